@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Base of every engine, game and display class.
+//
+// Objects carry an intrusive, non-atomic reference count and are shared through Ref<T>.
+// A new object starts with a count of one that belongs to its creator: make<T>() (or
+// Ref<T>::adopt) takes that count over once the constructor has finished. Because the
+// count never drops to zero while the constructor runs, a constructor may hand `this`
+// out as a Ref (to a listener list, a parent, a pool) without being deleted early.
+class Object {
+public:
+    Object() noexcept = default;
+    // Copying an object never copies its count: the copy is a new, separately owned object.
+    Object(const Object&) noexcept {}
+    Object& operator=(const Object&) noexcept { return *this; }
+    virtual ~Object() = default;
+
+    void retain() const noexcept { ++refCount_; }
+    void release() const noexcept {
+        if (--refCount_ == 0) delete this;
+    }
+    int refCount() const noexcept { return refCount_; }
+
+    // The text form used by every value-to-text conversion.
+    virtual std::string toString() const;
+
+private:
+    mutable int refCount_ = 1;
+};
+
+}  // namespace platform
