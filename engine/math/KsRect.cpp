@@ -1,0 +1,158 @@
+#include "engine/math/KsRect.h"
+
+#include <cmath>
+
+#include "engine/math/KsMath.h"
+#include "platform/runtime/ToInt.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsStringUtil.h"
+#include "engine/math/LabelValuePair.h"
+
+namespace kestrel {
+
+using platform::Ref;
+
+namespace {
+// The smaller / larger of two values, NaN when either is NaN.
+double minOf(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : (a < b ? a : b); }
+double maxOf(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : (a > b ? a : b); }
+}  // namespace
+
+KsRect::KsRect(double X, double Y, double Width, double Height)
+    : x(X), y(Y), width(Width), height(Height) {}
+
+KsPool<KsRect>& KsRect::_pool() {
+    static Ref<KsPool<KsRect>> pool = platform::make<KsPool<KsRect>>();
+    return *pool;
+}
+
+const Ref<KsRect>& KsRect::ksRect() {
+    static Ref<KsRect> scratch = platform::make<KsRect>();
+    return scratch;
+}
+
+Ref<KsRect> KsRect::get(double X, double Y, double Width, double Height) {
+    Ref<KsRect> rect = _pool().get();
+    rect->set(X, Y, Width, Height);
+    rect->_inPool = false;
+    return rect;
+}
+
+Ref<KsRect> KsRect::weak(double X, double Y, double Width, double Height) {
+    Ref<KsRect> rect = get(X, Y, Width, Height);
+    rect->_weak = true;
+    return rect;
+}
+
+void KsRect::put() {
+    if (_inPool) return;
+    _inPool = true;
+    _weak = false;
+    _pool().putUnsafe(Ref<KsRect>(this));
+}
+
+void KsRect::putWeak() {
+    if (_weak && !_inPool) put();
+}
+
+KsRect& KsRect::setSize(double Width, double Height) {
+    width = Width;
+    height = Height;
+    return *this;
+}
+
+KsRect& KsRect::setPosition(double X, double Y) {
+    x = X;
+    y = Y;
+    return *this;
+}
+
+KsRect& KsRect::set(double X, double Y, double Width, double Height) {
+    x = X;
+    y = Y;
+    width = Width;
+    height = Height;
+    return *this;
+}
+
+KsRect& KsRect::copyFrom(const Ref<KsRect>& rect) {
+    return set(rect->x, rect->y, rect->width, rect->height);
+}
+
+Ref<KsRect> KsRect::copyTo(const Ref<KsRect>& rect) {
+    rect->set(x, y, width, height);
+    return rect;
+}
+
+bool KsRect::overlaps(const Ref<KsRect>& rect) {
+    return rect->x + rect->width > x && x + width > rect->x && rect->y + rect->height > y &&
+           y + height > rect->y;
+}
+
+bool KsRect::containsKsPoint(const Ref<KsPoint>& point) {
+    return KsMath::pointInKsRect(point->x, point->y, Ref<KsRect>(this));
+}
+
+KsRect& KsRect::union_(const Ref<KsRect>& rect) {
+    double minX = minOf(x, rect->x);
+    double minY = minOf(y, rect->y);
+    double maxX = maxOf(x + width, rect->x + rect->width);
+    double maxY = maxOf(y + height, rect->y + rect->height);
+    return set(minX, minY, maxX - minX, maxY - minY);
+}
+
+Ref<KsRect> KsRect::intersection(const Ref<KsRect>& rect) {
+    double left = rect->x > x ? rect->x : x;
+    double right = x + width > rect->x + rect->width ? rect->x + rect->width : x + width;
+    if (left < right) {
+        double top = rect->y > y ? rect->y : y;
+        double bottom = y + height > rect->y + rect->height ? rect->y + rect->height : y + height;
+        if (top < bottom) return platform::make<KsRect>(left, top, right - left, bottom - top);
+    }
+    return platform::make<KsRect>(0, 0, 0, 0);
+}
+
+KsRect& KsRect::floor() {
+    return set(platform::toInt(std::floor(x)), platform::toInt(std::floor(y)),
+               platform::toInt(std::floor(width)), platform::toInt(std::floor(height)));
+}
+
+KsRect& KsRect::ceil() {
+    return set(platform::toInt(std::ceil(x)), platform::toInt(std::ceil(y)),
+               platform::toInt(std::ceil(width)), platform::toInt(std::ceil(height)));
+}
+
+bool KsRect::equals(const Ref<KsRect>& rect) {
+    return KsMath::equal(x, rect->x) && KsMath::equal(y, rect->y) &&
+           KsMath::equal(width, rect->width) && KsMath::equal(height, rect->height);
+}
+
+double KsRect::set_left(double value) {
+    width -= value - x;
+    x = value;
+    return value;
+}
+
+double KsRect::set_right(double value) {
+    width = value - x;
+    return value;
+}
+
+double KsRect::set_top(double value) {
+    height -= value - y;
+    y = value;
+    return value;
+}
+
+double KsRect::set_bottom(double value) {
+    height = value - y;
+    return value;
+}
+
+std::string KsRect::toString() const {
+    return KsStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
+                                         LabelValuePair::weak("w", width),
+                                         LabelValuePair::weak("h", height)});
+}
+
+}  // namespace kestrel

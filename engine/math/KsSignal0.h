@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math/KsBaseSignal.h"
+
+namespace kestrel {
+
+// A signal whose listeners take no arguments.
+class KsSignal0 : public KsBaseSignal<> {
+public:
+    using Base = KsBaseSignal<>;
+
+    KsSignal0() { this->dispatch = Base::Listener::bindWeak(this, &KsSignal0::dispatch0); }
+
+    virtual void dispatch0() { this->dispatchToHandlers(); }
+};
+
+}  // namespace kestrel
