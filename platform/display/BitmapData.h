@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/BlendMode.h"
+#include "platform/display/IBitmapDrawable.h"
+#include "platform/display/PixelRect.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/runtime/ByteArray.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Ref.h"
+
+namespace platform {
+
+// A CPU surface of 32-bit ARGB pixels (not premultiplied), row after row.
+//
+// Colours are passed as signed 32-bit ints holding 0xAARRGGBB. An opaque bitmap
+// (transparent = false) keeps every alpha at 0xFF. Every rectangle and point a caller passes
+// is clipped to the surfaces involved, so no call reads or writes outside the pixels; reading
+// outside gives 0. After dispose() the bitmap is 0 x 0; after dumpBits() it keeps its size
+// but has no pixels (reads give 0, writes do nothing) until new pixels are loaded.
+class BitmapData : public Object, public IBitmapDrawable {
+public:
+    BitmapData(int width, int height, bool transparent = true, int fillColor = -1);
+
+    // A bitmap decoded from PNG bytes, or null when the data is not a readable image.
+    static Ref<BitmapData> fromBytes(const std::uint8_t* data, std::size_t size);
+    static Ref<BitmapData> fromBytes(const ByteArray& bytes);
+    static Ref<BitmapData> fromFile(const std::string& path);
+    // Replaces this bitmap's pixels (and size) by a decoded PNG image; false, and nothing
+    // changed, when the data is not a readable image.
+    bool loadFromBytes(const std::uint8_t* data, std::size_t size);
+    bool loadFromBytes(const ByteArray& bytes);
+
+    int get_width() const { return _width; }
+    int get_height() const { return _height; }
+    bool get_transparent() const { return _transparent; }
+    Rectangle get_rect() const { return Rectangle(0, 0, _width, _height); }
+
+    void fillRect(const Rectangle& rect, int color);
+    // Copies a rectangle of `source` to `destPoint`. With an alpha bitmap, the copied pixels'
+    // alpha is multiplied by its alpha channel (read from `alphaPoint`, default (0, 0)). With
+    // mergeAlpha the pixels are laid over the target (source-over) instead of replacing it.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmapData = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    // Copies one channel (a BitmapDataChannel value) of `source` into one channel of this.
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     int sourceChannel, int destChannel);
+    // Draws a bitmap or a display object through `matrix` (its own placement is ignored),
+    // tinted by `colorTransform`, combined by `blendMode`, limited to `clipRect` (target
+    // pixels), with bilinear sampling of bitmaps when `smoothing`.
+    void draw(const IBitmapDrawable& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr,
+              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr,
+              bool smoothing = false);
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+
+    // 0xRRGGBB without alpha / 0xAARRGGBB; 0 outside the bitmap.
+    int getPixel(int x, int y) const;
+    int getPixel32(int x, int y) const;
+    // setPixel keeps the pixel's alpha; both do nothing outside the bitmap.
+    void setPixel(int x, int y, int color);
+    void setPixel32(int x, int y, int color);
+    // The pixels of a rectangle, 4 bytes each (alpha, red, green, blue), row after row.
+    Ref<ByteArray> getPixels(const Rectangle& rect) const;
+    // Writes pixels read from `bytes` at its position over a rectangle, row after row; stops
+    // when the bytes run out.
+    void setPixels(const Rectangle& rect, ByteArray& bytes);
+
+    // Pixel refreshes are immediate in a software surface; these only count nesting.
+    void lock() { ++_lockCount; }
+    void unlock() {
+        if (_lockCount > 0) --_lockCount;
+    }
+
+    Ref<BitmapData> clone() const;
+    void dispose();
+    void dumpBits();
+    bool isDisposed() const { return _disposed; }
+    bool hasPixels() const { return !_pixels.empty(); }
+
+    // The pixels of `rect` as a PNG file ("png" is the only format); empty for no pixels.
+    Ref<ByteArray> encode(const Rectangle& rect, const std::string& format = "png") const;
+
+    // Direct access for renderers and codecs: width * height pixels, no padding.
+    std::uint32_t* pixels() { return _pixels.data(); }
+    const std::uint32_t* pixels() const { return _pixels.data(); }
+    PixelRect bounds() const { return {0, 0, _width, _height}; }
+    // Takes over a decoded image of the given size (pixels.size() must be width * height).
+    void replacePixels(int width, int height, std::vector<std::uint32_t> pixels);
+
+    void emitTo(RenderList& list, const RenderState& state) const override;
+
+private:
+    PixelRect clipToSurface(const Rectangle& rect) const;
+    std::uint32_t opaqueIfNeeded(std::uint32_t argb) const {
+        return _transparent ? argb : (argb | 0xFF000000u);
+    }
+
+    int _width = 0;
+    int _height = 0;
+    bool _transparent = true;
+    bool _disposed = false;
+    int _lockCount = 0;
+    std::vector<std::uint32_t> _pixels;
+};
+
+}  // namespace platform

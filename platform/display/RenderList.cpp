@@ -1,0 +1,19 @@
+#include "platform/display/RenderList.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+
+namespace platform {
+
+void RenderList::addBitmap(const Ref<BitmapData>& bitmap, const RenderState& state,
+                           bool smoothing) {
+    if (!bitmap) return;
+    _commands.push_back(Command{Kind::Bitmap, bitmap, state, smoothing || state.smoothing});
+}
+
+void RenderList::addGraphics(const Ref<Graphics>& graphics, const RenderState& state) {
+    if (!graphics || graphics->empty()) return;
+    _commands.push_back(Command{Kind::Graphics, graphics, state, state.smoothing});
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/PixelRect.h"
+#include "platform/display/RenderList.h"
+
+namespace platform {
+
+class BitmapData;
+struct GraphicsCommand;
+
+// Rasterises a RenderList into a bitmap, on the CPU, deterministically.
+//
+// Pixel rules: target pixel (x, y) is covered by the square [x, x+1) x [y, y+1) and sampled at
+// its centre (x + 0.5, y + 0.5). Bitmaps and tiles map that centre back into the source;
+// without smoothing the source pixel whose square holds it is taken (nearest), with
+// smoothing the four nearest source pixels are mixed bilinearly (clamped at the tile's or
+// bitmap's edges). A bitmap or tile covers the pixels whose centres fall inside it; vector
+// fills and lines are anti-aliased by exact area coverage. Blending is done in 8-bit
+// integer arithmetic on non-premultiplied pixels.
+class SoftwareRenderer {
+public:
+    SoftwareRenderer();
+    ~SoftwareRenderer();
+
+    void render(const RenderList& list, BitmapData& target);
+    // Renders only the pixels inside `band` (a horizontal strip for a worker, say).
+    void render(const RenderList& list, BitmapData& target, const PixelRect& band);
+
+private:
+    struct Scratch;
+    std::unique_ptr<Scratch> _scratch;
+};
+
+}  // namespace platform
