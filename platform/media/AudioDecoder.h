@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/media/ByteSource.h"
+
+namespace platform {
+
+// Turns a compressed or container format into stereo float frames at the file's own rate.
+// Mono input is doubled onto both sides; wider layouts keep their front left and right.
+class AudioDecoder {
+public:
+    // Text tags found in the file, keys upper-case ("TITLE", "ARTIST", "ALBUM", "COMMENT",
+    // "GENRE", "TRACKNUMBER", "DATE").
+    using Tags = std::vector<std::pair<std::string, std::string>>;
+
+    virtual ~AudioDecoder() = default;
+
+    // Picks the decoder from the first bytes (RIFF/WAVE or Ogg Vorbis). Null when the data is
+    // of neither kind or its header is malformed.
+    static std::unique_ptr<AudioDecoder> open(std::unique_ptr<ByteSource> source);
+
+    virtual int sampleRate() const = 0;
+    // Frames at the native rate, or -1 when the source cannot tell.
+    virtual std::int64_t frameCount() const = 0;
+    // Fills `out` with up to `frames` interleaved left/right frames; 0 means the end.
+    virtual int read(float* out, int frames) = 0;
+    // Moves to a native frame; false when the source cannot seek there.
+    virtual bool seek(std::int64_t frame) = 0;
+
+    const Tags& tags() const { return _tags; }
+
+protected:
+    Tags _tags;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// A seekable run of bytes that a decoder reads: a file on disk or a block in memory.
+// Decoders read through this so that one parser serves both loading paths.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Copies up to `count` bytes from the current offset; returns how many were copied.
+    virtual std::size_t read(void* destination, std::size_t count) = 0;
+    // Moves to an absolute offset; false (offset unchanged) when it lies outside the source.
+    virtual bool seek(std::int64_t offset) = 0;
+    virtual std::int64_t tell() const = 0;
+    virtual std::int64_t size() const = 0;
+
+    // Reads exactly `count` bytes or reports failure.
+    bool readExact(void* destination, std::size_t count) { return read(destination, count) == count; }
+};
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/media/WavDecoder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr int FORMAT_PCM = 1;
+constexpr int FORMAT_FLOAT = 3;
+constexpr int FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr int MAX_CHANNELS = 64;
+constexpr int MAX_SAMPLE_RATE = 1'000'000;
+
+std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The INFO sub-chunks that carry what the tag fields name.
+const char* tagNameFor(const char id[4]) {
+    static const struct { const char* id; const char* tag; } table[] = {
+        {"INAM", "TITLE"}, {"IART", "ARTIST"},  {"IPRD", "ALBUM"},       {"ICMT", "COMMENT"},
+        {"IGNR", "GENRE"}, {"ICRD", "DATE"},    {"ITRK", "TRACKNUMBER"}, {"IPRT", "TRACKNUMBER"},
+    };
+    for (const auto& entry : table)
+        if (std::memcmp(entry.id, id, 4) == 0) return entry.tag;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<WavDecoder> WavDecoder::open(std::unique_ptr<ByteSource> source) {
+    std::unique_ptr<WavDecoder> decoder(new WavDecoder(std::move(source)));
+    if (!decoder->parseChunks()) return nullptr;
+    decoder->seek(0);
+    return decoder;
+}
+
+bool WavDecoder::parseChunks() {
+    std::uint8_t header[12];
+    if (!_source->seek(0) || !_source->readExact(header, sizeof header)) return false;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
+
+    const std::int64_t end = _source->size();
+    std::int64_t offset = 12;
+    while (offset + 8 <= end) {
+        std::uint8_t chunk[8];
+        if (!_source->seek(offset) || !_source->readExact(chunk, sizeof chunk)) break;
+        std::int64_t size = le32(chunk + 4);
+        std::int64_t body = offset + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (!parseFormat(std::min(size, end - body))) return false;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            // Writers that stream often leave the size wrong: trust only what the file holds.
+            size = std::min(size, end - body);
+            _dataOffset = body;
+            _dataSize = size;
+        } else if (std::memcmp(chunk, "LIST", 4) == 0) {
+            parseInfoList(std::min(size, end - body));
+        }
+        offset = body + size + (size & 1);  // chunks are padded to even sizes
+    }
+    if (!_haveFormat || _dataOffset < 0) return false;
+    _frameCount = _dataSize / _format.blockAlign;
+    return true;
+}
+
+bool WavDecoder::parseFormat(std::int64_t size) {
+    std::uint8_t f[40] = {};
+    if (size < 16 || !_source->readExact(f, static_cast<std::size_t>(std::min<std::int64_t>(size, 40))))
+        return false;
+    int tag = static_cast<int>(le16(f));
+    if (tag == FORMAT_EXTENSIBLE) {
+        if (size < 40) return false;
+        tag = static_cast<int>(le16(f + 24));  // first two bytes of the sub-format GUID
+    }
+    Format format;
+    format.channels = static_cast<int>(le16(f + 2));
+    format.sampleRate = static_cast<int>(std::min<std::uint32_t>(le32(f + 4), MAX_SAMPLE_RATE + 1));
+    format.blockAlign = static_cast<int>(le16(f + 12));
+    int bits = static_cast<int>(le16(f + 14));
+    format.bytesPerSample = bits / 8;
+
+    bool integer = tag == FORMAT_PCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    bool floating = tag == FORMAT_FLOAT && (bits == 32 || bits == 64);
+    if (!integer && !floating) return false;
+    format.encoding = floating ? Encoding::Float : Encoding::Integer;
+    if (format.channels < 1 || format.channels > MAX_CHANNELS) return false;
+    if (format.sampleRate < 1 || format.sampleRate > MAX_SAMPLE_RATE) return false;
+    if (format.blockAlign < format.channels * format.bytesPerSample) return false;
+    _format = format;
+    _haveFormat = true;
+    return true;
+}
+
+void WavDecoder::parseInfoList(std::int64_t size) {
+    char type[4];
+    if (size < 4 || !_source->readExact(type, 4) || std::memcmp(type, "INFO", 4) != 0) return;
+    std::int64_t offset = _source->tell();
+    const std::int64_t end = offset - 4 + size;
+    while (offset + 8 <= end) {
+        std::uint8_t sub[8];
+        if (!_source->seek(offset) || !_source->readExact(sub, sizeof sub)) return;
+        std::int64_t length = std::min<std::int64_t>(le32(sub + 4), end - offset - 8);
+        const char* tag = tagNameFor(reinterpret_cast<const char*>(sub));
+        if (tag && length > 0) {
+            std::string text(static_cast<std::size_t>(length), '\0');
+            if (!_source->readExact(text.data(), text.size())) return;
+            text.resize(std::strlen(text.c_str()));  // values are zero-terminated
+            _tags.emplace_back(tag, text);
+        }
+        offset += 8 + length + (length & 1);
+    }
+}
+
+float WavDecoder::sampleAt(const std::uint8_t* p) const {
+    if (_format.encoding == Encoding::Float) {
+        double value;
+        if (_format.bytesPerSample == 4) {
+            float f;
+            std::memcpy(&f, p, 4);
+            value = f;
+        } else {
+            std::memcpy(&value, p, 8);
+        }
+        return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+    }
+    switch (_format.bytesPerSample) {
+        case 1: return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit is unsigned
+        case 2: return static_cast<std::int16_t>(le16(p)) / 32768.0f;
+        case 3: {
+            // Placed in the top three bytes of a 32-bit word, so the sign comes along.
+            std::uint32_t bits = (static_cast<std::uint32_t>(p[0]) << 8) |
+                                 (static_cast<std::uint32_t>(p[1]) << 16) |
+                                 (static_cast<std::uint32_t>(p[2]) << 24);
+            return static_cast<float>(static_cast<std::int32_t>(bits) / 2147483648.0);
+        }
+        default: return static_cast<float>(static_cast<std::int32_t>(le32(p)) / 2147483648.0);
+    }
+}
+
+int WavDecoder::read(float* out, int frames) {
+    std::int64_t left = _frameCount - _frame;
+    int wanted = static_cast<int>(std::min<std::int64_t>(frames, std::max<std::int64_t>(left, 0)));
+    if (wanted <= 0) return 0;
+    _scratch.resize(static_cast<std::size_t>(wanted) * _format.blockAlign);
+    std::size_t got = _source->read(_scratch.data(), _scratch.size());
+    int count = static_cast<int>(got / _format.blockAlign);
+    const int rightChannel = _format.channels > 1 ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* frame = _scratch.data() + static_cast<std::size_t>(i) * _format.blockAlign;
+        out[2 * i] = sampleAt(frame);
+        out[2 * i + 1] = sampleAt(frame + rightChannel * _format.bytesPerSample);
+    }
+    _frame += count;
+    if (count < wanted) _frameCount = _frame;  // the file ended early
+    return count;
+}
+
+bool WavDecoder::seek(std::int64_t frame) {
+    if (frame < 0 || frame > _frameCount) return false;
+    if (!_source->seek(_dataOffset + frame * _format.blockAlign)) return false;
+    _frame = frame;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/media/AudioDecoder.h"
+
+namespace platform {
+
+// RIFF/WAVE reader: integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, plain
+// or in the extensible layout, any channel count and rate. Samples are read from the source on
+// demand; the LIST/INFO chunk supplies the tags.
+class WavDecoder : public AudioDecoder {
+public:
+    // Null when the header is malformed or the sample format is not one of the above.
+    static std::unique_ptr<WavDecoder> open(std::unique_ptr<ByteSource> source);
+
+    int sampleRate() const override { return _format.sampleRate; }
+    std::int64_t frameCount() const override { return _frameCount; }
+    int read(float* out, int frames) override;
+    bool seek(std::int64_t frame) override;
+
+private:
+    enum class Encoding { Integer, Float };
+    struct Format {
+        Encoding encoding = Encoding::Integer;
+        int channels = 0;
+        int sampleRate = 0;
+        int bytesPerSample = 0;
+        int blockAlign = 0;
+    };
+
+    explicit WavDecoder(std::unique_ptr<ByteSource> source) : _source(std::move(source)) {}
+
+    bool parseChunks();
+    bool parseFormat(std::int64_t size);
+    void parseInfoList(std::int64_t size);
+    float sampleAt(const std::uint8_t* p) const;
+
+    std::unique_ptr<ByteSource> _source;
+    Format _format;
+    bool _haveFormat = false;
+    std::int64_t _dataOffset = -1;
+    std::int64_t _dataSize = 0;
+    std::int64_t _frameCount = 0;
+    std::int64_t _frame = 0;
+    std::vector<std::uint8_t> _scratch;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Sound data made by the tests themselves: WAV bytes in any sample format and Ogg Vorbis bytes
+// encoded with libvorbisenc, plus the signals that fill them.
+namespace audiotest {
+
+using Bytes = std::vector<std::uint8_t>;
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+enum class SampleFormat { U8, S16, S24, S32, F32, F64 };
+
+struct WavSpec {
+    SampleFormat format = SampleFormat::S16;
+    int channels = 2;
+    int rate = 44100;
+    bool extensible = false;
+    Tags tags;  // written as a LIST/INFO chunk after the data (TITLE -> INAM, ARTIST -> IART)
+};
+
+// `samples` holds channels x frames values in [-1, 1], interleaved.
+Bytes makeWav(const WavSpec& spec, const std::vector<double>& samples);
+Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags = {});
+
+// Interleaved signals: the same value on every channel.
+std::vector<double> constant(double value, int frames, int channels = 2);
+std::vector<double> sine(double hertz, double amplitude, int rate, int frames, int channels = 2);
+// A ramp 0, 1/frames, 2/frames ... on every channel, to see positions and resampling.
+std::vector<double> ramp(int frames, int channels = 2);
+
+// A fresh file under the test temp folder holding `bytes`; returns its path.
+std::string writeTempFile(const std::string& name, const Bytes& bytes);
+
+}  // namespace audiotest

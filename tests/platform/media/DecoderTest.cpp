@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "AudioFixtures.h"
+#include "platform/media/AudioDecoder.h"
+#include "platform/media/FileByteSource.h"
+#include "platform/media/MemoryByteSource.h"
+#include "platform/media/PcmBuffer.h"
+#include "platform/media/ResampledStream.h"
+
+using namespace audiotest;
+using platform::AudioDecoder;
+using platform::MemoryByteSource;
+using platform::PcmBuffer;
+using platform::ResampledStream;
+
+namespace {
+
+std::unique_ptr<AudioDecoder> decoderFor(const Bytes& bytes) {
+    auto shared = std::make_shared<const Bytes>(bytes);
+    return AudioDecoder::open(std::make_unique<MemoryByteSource>(shared));
+}
+
+std::vector<float> readAll(platform::AudioSource& source, int chunk) {
+    std::vector<float> out;
+    std::vector<float> buffer(static_cast<std::size_t>(chunk) * 2);
+    while (int got = source.read(buffer.data(), chunk)) out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * got);
+    return out;
+}
+
+float peakOf(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+struct FormatCase {
+    const char* name;
+    SampleFormat format;
+    bool extensible;
+    double tolerance;
+};
+
+class WavFormats : public ::testing::TestWithParam<FormatCase> {};
+
+}  // namespace
+
+TEST_P(WavFormats, DecodeToTheValuesWritten) {
+    const FormatCase& c = GetParam();
+    std::vector<double> samples;
+    for (int i = 0; i < 50; ++i) samples.insert(samples.end(), {0.5, -0.25});
+    auto decoder = decoderFor(makeWav({c.format, 2, 44100, c.extensible, {}}, samples));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->sampleRate(), 44100);
+    EXPECT_EQ(decoder->frameCount(), 50);
+    std::vector<float> out(200);
+    ASSERT_EQ(decoder->read(out.data(), 100), 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_NEAR(out[2 * i], 0.5, c.tolerance);
+        EXPECT_NEAR(out[2 * i + 1], -0.25, c.tolerance);
+    }
+    EXPECT_EQ(decoder->read(out.data(), 100), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSampleFormats, WavFormats,
+    ::testing::Values(FormatCase{"U8", SampleFormat::U8, false, 1.0 / 64},
+                      FormatCase{"S16", SampleFormat::S16, false, 1e-4},
+                      FormatCase{"S24", SampleFormat::S24, false, 1e-6},
+                      FormatCase{"S32", SampleFormat::S32, false, 1e-7},
+                      FormatCase{"F32", SampleFormat::F32, false, 0},
+                      FormatCase{"F64", SampleFormat::F64, false, 0},
+                      FormatCase{"ExtensibleS16", SampleFormat::S16, true, 1e-4},
+                      FormatCase{"ExtensibleF32", SampleFormat::F32, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavDecoder, MonoIsHeardOnBothSidesAndWideLayoutsKeepTheFrontPair) {
+    auto mono = decoderFor(makeWav({SampleFormat::S16, 1, 44100, false, {}}, {0.5, -0.5}));
+    ASSERT_TRUE(mono);
+    float out[4];
+    ASSERT_EQ(mono->read(out, 2), 2);
+    EXPECT_NEAR(out[0], 0.5, 1e-4);
+    EXPECT_NEAR(out[1], 0.5, 1e-4);
+    EXPECT_NEAR(out[3], -0.5, 1e-4);
+
+    auto quad = decoderFor(makeWav({SampleFormat::F32, 4, 44100, false, {}}, {0.1, 0.2, 0.3, 0.4}));
+    ASSERT_TRUE(quad);
+    ASSERT_EQ(quad->read(out, 2), 1);
+    EXPECT_FLOAT_EQ(out[0], 0.1f);
+    EXPECT_FLOAT_EQ(out[1], 0.2f);
+}
+
+TEST(WavDecoder, ReadsInfoTagsAndSeeks) {
+    auto decoder = decoderFor(makeWav({SampleFormat::F32, 2, 8000, false, {{"TITLE", "Air"}, {"ARTIST", "Fleet"}}},
+                                      ramp(10)));
+    ASSERT_TRUE(decoder);
+    AudioDecoder::Tags expected{{"TITLE", "Air"}, {"ARTIST", "Fleet"}};
+    EXPECT_EQ(decoder->tags(), expected);
+    ASSERT_TRUE(decoder->seek(7));
+    float out[2];
+    ASSERT_EQ(decoder->read(out, 1), 1);
+    EXPECT_FLOAT_EQ(out[0], 0.7f);
+    EXPECT_FALSE(decoder->seek(11));
+}
+
+TEST(WavDecoder, ADataSizeBeyondTheFileIsCutToWhatTheFileHolds) {
+    Bytes bytes = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 100));
+    bytes.resize(bytes.size() - 40 * 4);  // lose the last 40 frames; the header still says 100
+    auto decoder = decoderFor(bytes);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->frameCount(), 60);
+}
+
+TEST(AudioDecoder, RejectsWhatItCannotPlay) {
+    Bytes valid = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.1, 8));
+    Bytes ogg = makeOgg(44100, 1, constant(0.1, 4000, 1));
+    auto with = [&](std::size_t offset, std::initializer_list<std::uint8_t> patch) {
+        Bytes b = valid;
+        std::copy(patch.begin(), patch.end(), b.begin() + static_cast<long>(offset));
+        return b;
+    };
+    // Layout of `valid`: RIFF header 0..11, "fmt " chunk header 12..19, fields from 20
+    // (tag 20, channels 22, rate 24, block align 32, bits 34), "data" chunk at 36.
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"empty", {}},
+        {"unknown magic", Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}},
+        {"only the magic", Bytes{'R', 'I', 'F', 'F'}},
+        {"not WAVE", with(8, {'A', 'V', 'I', ' '})},
+        {"compressed format", with(20, {0x55, 0})},
+        {"12-bit samples", with(34, {12, 0})},
+        {"no channels", with(22, {0, 0})},
+        {"zero rate", with(24, {0, 0, 0, 0})},
+        {"block smaller than a frame", with(32, {1, 0})},
+        {"no data chunk", with(36, {'j', 'u', 'n', 'k'})},
+        {"truncated Ogg", Bytes(ogg.begin(), ogg.begin() + 30)},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_FALSE(decoderFor(bytes)) << name;
+    EXPECT_TRUE(decoderFor(valid));
+    EXPECT_FALSE(platform::FileByteSource::open("no/such/file.wav"));
+    EXPECT_FALSE(platform::FileByteSource::open("."));
+}
+
+TEST(OggDecoder, DecodesLengthLevelAndComments) {
+    auto decoder = decoderFor(makeOgg(44100, 1, sine(440, 0.5, 44100, 22050, 1), {{"title", "Intro"}, {"ARTIST", "Brisel"}}));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->sampleRate(), 44100);
+    EXPECT_EQ(decoder->frameCount(), 22050);
+    AudioDecoder::Tags expected{{"TITLE", "Intro"}, {"ARTIST", "Brisel"}};
+    EXPECT_EQ(decoder->tags(), expected);
+    ResampledStream stream(std::move(decoder));
+    std::vector<float> all = readAll(stream, 1000);
+    ASSERT_EQ(all.size(), 2u * 22050);
+    EXPECT_NEAR(peakOf(all), 0.5, 0.05);
+    EXPECT_FLOAT_EQ(all[1000], all[1001]);  // mono on both sides
+}
+
+TEST(ResampledStream, DoublesA22050HzRampWithMidpoints) {
+    auto buffer = PcmBuffer::decode(decoderFor(makeWav({SampleFormat::F32, 2, 22050, false, {}}, ramp(100))));
+    ASSERT_TRUE(buffer);
+    ASSERT_EQ(buffer->frameCount(), 200);
+    const float* f = buffer->frames();
+    EXPECT_FLOAT_EQ(f[2 * 10], 0.05f);       // source frame 5
+    EXPECT_FLOAT_EQ(f[2 * 11], 0.055f);      // halfway to frame 6
+    EXPECT_FLOAT_EQ(f[2 * 199], 0.99f);      // the tail holds the last value
+}
+
+TEST(ResampledStream, ChunkingAndSeekingGiveTheSameFrames) {
+    for (int rate : {48000, 32000, 11025, 44100}) {
+        Bytes wav = makeWav({SampleFormat::F32, 2, rate, false, {}}, sine(300, 0.8, rate, 5000));
+        ResampledStream whole(decoderFor(wav));
+        std::int64_t expectedLength = (5000LL * 44100 + rate - 1) / rate;
+        EXPECT_EQ(whole.frameCount(), expectedLength) << rate;
+        std::vector<float> reference = readAll(whole, 4096);
+        ASSERT_EQ(static_cast<std::int64_t>(reference.size()), 2 * expectedLength) << rate;
+
+        ResampledStream pieces(decoderFor(wav));
+        EXPECT_EQ(readAll(pieces, 7), reference) << rate;
+
+        ResampledStream seeked(decoderFor(wav));
+        ASSERT_TRUE(seeked.seek(1234));
+        std::vector<float> tail = readAll(seeked, 333);
+        EXPECT_EQ(tail, std::vector<float>(reference.begin() + 2 * 1234, reference.end())) << rate;
+    }
+}
