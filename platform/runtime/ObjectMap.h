@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/runtime/OrderedMap.h"
+
+namespace platform {
+
+// Hash consistent with Dynamic equality: equal numbers hash alike whether Int or Float, strings
+// by their text, references by identity, and all functions alike (they compare by Callback
+// equality, which has no hash of its own).
+struct DynamicKeyHash {
+    std::size_t operator()(const Dynamic& key) const noexcept;
+};
+
+// The runtime's map with keys of any kind, objects compared by identity (insertion order).
+class ObjectMap : public OrderedMap<Dynamic, DynamicKeyHash> {
+public:
+    using OrderedMap::OrderedMap;
+};
+
+}  // namespace platform

@@ -1,0 +1,478 @@
+#include "platform/runtime/TextUnserializer.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+#include "platform/runtime/AnonObject.h"
+#include "platform/runtime/ByteArray.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/CustomSerializable.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/DynamicArray.h"
+#include "platform/runtime/EnumInfo.h"
+#include "platform/runtime/EnumValue.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/IntMap.h"
+#include "platform/runtime/List.h"
+#include "platform/runtime/ObjectMap.h"
+#include "platform/runtime/StringMap.h"
+#include "platform/runtime/ThrownValue.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int NONE = -1;  // the character "read" past the end of the text
+constexpr std::size_t DATE_LENGTH = 19;
+
+bool isFloatChar(int c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == '/' ||
+           c == 'e' || c == 'E';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;  // not a hexadecimal digit: counts as 0
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '%') return 62;
+    if (c == ':') return 63;
+    return 0;  // outside the alphabet: counts as 0
+}
+
+// The longest number at the start of `run`, whatever the program's locale; NaN when none.
+double parseFloatPrefix(const std::string& run) {
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    char* end = nullptr;
+    double value = strtod_l(run.c_str(), &end, cLocale);
+    return end == run.c_str() ? std::nan("") : value;
+}
+
+// Counts the reader's nesting depth for the duration of one value.
+class DepthGuard {
+public:
+    DepthGuard(int& depth, std::size_t position) : _depth(depth) {
+        if (++_depth > TextUnserializer::MAX_DEPTH) {
+            --_depth;
+            throw Error("Values nested deeper than " + std::to_string(TextUnserializer::MAX_DEPTH) +
+                        " at position " + std::to_string(position));
+        }
+    }
+    ~DepthGuard() { --_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& _depth;
+};
+
+// The reflection the reader needs: an instance made without running its constructor, and
+// fields set by name.
+Ref<Object> createEmptyInstance(const ClassInfo& cls) {
+    throw Error("Class not found " + cls.name());
+}
+void setFieldByName(const Dynamic&, const std::string&, Dynamic) {}
+
+}  // namespace
+
+TextUnserializer::TextUnserializer(std::string text, const TypeResolver& resolver)
+    : _text(std::move(text)), _resolver(&resolver) {}
+
+Dynamic TextUnserializer::run(std::string text, const TypeResolver& resolver) {
+    return TextUnserializer(std::move(text), resolver).unserializeAll();
+}
+
+Dynamic TextUnserializer::runUntrusted(std::string text) {
+    TextUnserializer reader(std::move(text), TypeResolver::none());
+    reader.allowCycles = false;
+    return reader.unserializeAll();
+}
+
+// One value; after a failure, nothing read is handed out, so the containers read so far are
+// emptied: back-references may have tied them into cycles that counting would never free.
+Dynamic TextUnserializer::unserializeAll() {
+    try {
+        return unserialize();
+    } catch (...) {
+        emptyContainers();
+        throw;
+    }
+}
+
+void TextUnserializer::emptyContainers() {
+    for (const Dynamic& value : _objects) {
+        if (auto* array = value.arrayObject()) array->items.clear();
+        if (auto* anon = value.anonObject()) {
+            for (const std::string& name : anon->names()) anon->remove(name);
+        }
+        if (auto list = value.as<List>()) list->clear();
+        if (auto map = value.as<StringMap>()) map->clear();
+        if (auto map = value.as<IntMap>()) map->clear();
+        if (auto map = value.as<ObjectMap>()) map->clear();
+    }
+}
+
+std::string TextUnserializer::urlDecode(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            decoded += ' ';
+        } else if (c != '%') {
+            decoded += c;
+        } else if (i + 1 == text.size()) {
+            break;  // a "%" at the very end is dropped
+        } else if (i + 2 == text.size()) {
+            throw Error("Invalid escape at the end of a string");
+        } else {
+            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        }
+    }
+    return decoded;
+}
+
+std::vector<std::uint8_t> TextUnserializer::base64Decode(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() * 3 / 4);
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        int c1 = base64Value(text[i]), c2 = base64Value(text[i + 1]);
+        int c3 = base64Value(text[i + 2]), c4 = base64Value(text[i + 3]);
+        bytes.push_back(static_cast<std::uint8_t>((c1 << 2) | (c2 >> 4)));
+        bytes.push_back(static_cast<std::uint8_t>((c2 << 4) | (c3 >> 2)));
+        bytes.push_back(static_cast<std::uint8_t>((c3 << 6) | c4));
+    }
+    std::size_t rest = text.size() - i;
+    if (rest >= 2) {
+        int c1 = base64Value(text[i]), c2 = base64Value(text[i + 1]);
+        bytes.push_back(static_cast<std::uint8_t>((c1 << 2) | (c2 >> 4)));
+        if (rest == 3) {
+            int c3 = base64Value(text[i + 2]);
+            bytes.push_back(static_cast<std::uint8_t>((c2 << 4) | (c3 >> 2)));
+        }
+    }
+    return bytes;
+}
+
+int TextUnserializer::next() {
+    int c = peek();
+    ++_pos;  // also past the end, so that stepping back works the same everywhere
+    return c;
+}
+
+int TextUnserializer::peek() const {
+    return _pos < _text.size() ? static_cast<unsigned char>(_text[_pos]) : NONE;
+}
+
+std::size_t TextUnserializer::remaining() const {
+    return _pos < _text.size() ? _text.size() - _pos : 0;
+}
+
+// An optional "-" first, then digits up to the first other character; no digits give 0.
+// The value wraps at 32 bits.
+std::int32_t TextUnserializer::readInt() {
+    bool negative = peek() == '-';
+    if (negative) ++_pos;
+    std::uint32_t value = 0;
+    while (peek() >= '0' && peek() <= '9') value = value * 10 + static_cast<std::uint32_t>(next() - '0');
+    if (negative) value = 0u - value;
+    return static_cast<std::int32_t>(value);
+}
+
+// A length or count, read like an Int but without wrapping: negative values stay negative
+// and values past the Int range read as the largest Int + 1, so that callers can reject both.
+std::int64_t TextUnserializer::readCount() {
+    bool negative = peek() == '-';
+    if (negative) ++_pos;
+    constexpr std::int64_t TOO_BIG = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    while (peek() >= '0' && peek() <= '9') value = std::min(value * 10 + (next() - '0'), TOO_BIG);
+    return negative ? -value : value;
+}
+
+Dynamic TextUnserializer::unserialize() {
+    DepthGuard guard(_depth, _pos);
+    return readValue(next());
+}
+
+Dynamic TextUnserializer::readValue(int code) {
+    switch (code) {
+        case 'n': return Dynamic();
+        case 't': return true;
+        case 'f': return false;
+        case 'z': return 0;
+        case 'i': return readInt();
+        case 'd': return readFloat();
+        case 'k': return std::numeric_limits<double>::quiet_NaN();
+        case 'm': return -std::numeric_limits<double>::infinity();
+        case 'p': return std::numeric_limits<double>::infinity();
+        case 'y': return readString();
+        case 'R': return readStringReference();
+        case 'r': return readObjectReference();
+        case 'a': return readArray();
+        case 'o': return readAnon();
+        case 'c': return readClassInstance(false);
+        case 'C': return readClassInstance(true);
+        case 'w': return readEnumByName();
+        case 'j': return readEnumByIndex();
+        case 'l': return readList();
+        case 'b': return readStringMap();
+        case 'M': return readObjectMap();
+        case 'q': return readIntMap();
+        case 'v': return readDate();
+        case 's': return readBytes();
+        case 'x': throw ThrownValue(unserialize());
+        default: failInvalidChar();
+    }
+}
+
+void TextUnserializer::failInvalidChar() {
+    --_pos;
+    std::string shown = _pos < _text.size() ? std::string(1, _text[_pos]) : std::string();
+    throw Error("Invalid char " + shown + " at position " + std::to_string(_pos));
+}
+
+Dynamic TextUnserializer::readFloat() {
+    std::size_t start = _pos;
+    while (isFloatChar(peek())) ++_pos;
+    return parseFloatPrefix(_text.substr(start, _pos - start));
+}
+
+Dynamic TextUnserializer::readString() {
+    std::int64_t length = readCount();
+    if (next() != ':' || length < 0 || static_cast<std::uint64_t>(length) > remaining()) {
+        throw Error("Invalid string length");
+    }
+    std::string text = urlDecode(std::string_view(_text).substr(_pos, static_cast<std::size_t>(length)));
+    _pos += static_cast<std::size_t>(length);
+    _strings.push_back(text);
+    return text;
+}
+
+Dynamic TextUnserializer::readStringReference() {
+    std::int32_t index = readInt();
+    if (index < 0 || static_cast<std::size_t>(index) >= _strings.size()) {
+        throw Error("Invalid string reference");
+    }
+    return _strings[static_cast<std::size_t>(index)];
+}
+
+Dynamic TextUnserializer::readObjectReference() {
+    std::int32_t index = readInt();
+    if (index < 0 || static_cast<std::size_t>(index) >= _objects.size()) {
+        throw Error("Invalid reference");
+    }
+    auto number = static_cast<std::size_t>(index);
+    if (!allowCycles && _reading[number]) throw Error("Invalid cyclic reference");
+    return _objects[number];
+}
+
+Dynamic TextUnserializer::remember(Dynamic value) {
+    _objects.push_back(value);
+    _reading.push_back(false);
+    return value;
+}
+
+// Numbers a container before its contents; it stays open (a back-reference to it would make
+// a cycle) until close().
+std::size_t TextUnserializer::open(const Dynamic& value) {
+    remember(value);
+    _reading.back() = true;
+    return _objects.size() - 1;
+}
+
+void TextUnserializer::close(std::size_t number) { _reading[number] = false; }
+
+Dynamic TextUnserializer::readArray() {
+    Dynamic array = Dynamic::array();
+    std::size_t number = open(array);
+    auto& items = array.arrayObject()->items;
+    while (true) {
+        int c = peek();
+        if (c == 'h') {
+            ++_pos;
+            close(number);
+            return array;
+        }
+        if (c != 'u') {
+            items.push(unserialize());
+            continue;
+        }
+        ++_pos;
+        std::int64_t count = readCount();
+        _nullRunTotal += std::max<std::int64_t>(count, 0);
+        if (count < 0 || _nullRunTotal > MAX_NULL_RUN_TOTAL) throw Error("Invalid null run length");
+        items.resize(items.length() + static_cast<int>(count));
+    }
+}
+
+Dynamic TextUnserializer::readAnon() {
+    Dynamic anon = Dynamic::anon();
+    std::size_t number = open(anon);
+    readFields(anon);
+    close(number);
+    return anon;
+}
+
+// Name and value pairs up to "g", set by name on `target`.
+void TextUnserializer::readFields(const Dynamic& target) {
+    while (true) {
+        if (_pos >= _text.size()) throw Error("Invalid object");
+        if (peek() == 'g') {
+            ++_pos;
+            return;
+        }
+        Dynamic key = unserialize();
+        if (!key.isString()) throw Error("Invalid object key");
+        Dynamic value = unserialize();
+        if (target.isAnon()) {
+            target.anonObject()->set(key.stringRef(), std::move(value));
+        } else {
+            setFieldByName(target, key.stringRef(), std::move(value));
+        }
+    }
+}
+
+// A name that must be a String; anything else fails with `failure` and its text.
+std::string TextUnserializer::readName(const char* failure) {
+    Dynamic name = unserialize();
+    if (!name.isString()) throw Error(failure + name.toString());
+    return name.stringRef();
+}
+
+Dynamic TextUnserializer::readClassInstance(bool custom) {
+    std::string name = readName("Class not found ");
+    const ClassInfo* cls = _resolver->resolveClass(name);
+    if (!cls) throw Error("Class not found " + name);
+    Dynamic instance(createEmptyInstance(*cls));
+    std::size_t number = open(instance);
+    if (custom) {
+        auto* reader = dynamic_cast<CustomSerializable*>(instance.object().get());
+        if (!reader) throw Error("Class " + name + " cannot read custom data");
+        reader->readSerialized(*this);
+        if (next() != 'g') throw Error("Invalid custom data");
+    } else {
+        readFields(instance);
+    }
+    close(number);
+    return instance;
+}
+
+Dynamic TextUnserializer::readEnumByName() {
+    std::string name = readName("Enum not found ");
+    const EnumInfo* info = _resolver->resolveEnum(name);
+    if (!info) throw Error("Enum not found " + name);
+    Dynamic constructor = unserialize();
+    int index = constructor.isString() ? info->indexOf(constructor.stringRef()) : -1;
+    return readEnumValue(*info, index);
+}
+
+Dynamic TextUnserializer::readEnumByIndex() {
+    std::string name = readName("Enum not found ");
+    const EnumInfo* info = _resolver->resolveEnum(name);
+    if (!info) throw Error("Enum not found " + name);
+    ++_pos;  // the ":" before the index
+    std::int32_t index = readInt();
+    if (index < 0 || static_cast<std::size_t>(index) >= info->constructors().size()) {
+        throw Error("Unknown enum index " + name + "@" + std::to_string(index));
+    }
+    return readEnumValue(*info, index);
+}
+
+// ":", the argument count and the arguments; `constructor` is -1 for a name the enumeration
+// does not have (reported once the arguments are read, as the value is built).
+Dynamic TextUnserializer::readEnumValue(const EnumInfo& info, int constructor) {
+    if (next() != ':') throw Error("Invalid enum format");
+    std::int64_t count = readCount();
+    std::vector<Dynamic> args;
+    for (std::int64_t i = 0; i < count; ++i) args.push_back(unserialize());
+    if (constructor < 0) throw Error("Invalid constructor");
+    if (count != info.constructors()[static_cast<std::size_t>(constructor)].argCount) {
+        throw Error("Invalid Arg Count");
+    }
+    return remember(Dynamic(info.createByIndex(constructor, args)));
+}
+
+Dynamic TextUnserializer::readList() {
+    auto list = make<List>();
+    std::size_t number = open(Dynamic(list));
+    while (peek() != 'h') list->add(unserialize());
+    ++_pos;
+    close(number);
+    return Dynamic(list);
+}
+
+Dynamic TextUnserializer::readStringMap() {
+    auto map = make<StringMap>();
+    std::size_t number = open(Dynamic(map));
+    while (peek() != 'h') {
+        Dynamic key = unserialize();
+        if (!key.isString()) throw Error("Invalid StringMap key");
+        map->set(key.stringRef(), unserialize());
+    }
+    ++_pos;
+    close(number);
+    return Dynamic(map);
+}
+
+Dynamic TextUnserializer::readObjectMap() {
+    auto map = make<ObjectMap>();
+    std::size_t number = open(Dynamic(map));
+    while (peek() != 'h') {
+        Dynamic key = unserialize();
+        map->set(key, unserialize());
+    }
+    ++_pos;
+    close(number);
+    return Dynamic(map);
+}
+
+Dynamic TextUnserializer::readIntMap() {
+    auto map = make<IntMap>();
+    std::size_t number = open(Dynamic(map));
+    int c = next();
+    while (c == ':') {
+        std::int32_t key = readInt();
+        map->set(key, unserialize());
+        c = next();
+    }
+    if (c != 'h') throw Error("Invalid IntMap format");
+    close(number);
+    return Dynamic(map);
+}
+
+Dynamic TextUnserializer::readDate() {
+    if (remaining() < DATE_LENGTH) throw Error("Invalid date length");
+    std::string_view text = std::string_view(_text).substr(_pos, DATE_LENGTH);
+    Ref<Date> date;
+    try {
+        date = Date::fromString(text);
+    } catch (const std::invalid_argument&) {
+        throw Error("Invalid date " + std::string(text));
+    }
+    _pos += DATE_LENGTH;
+    return remember(Dynamic(date));
+}
+
+Dynamic TextUnserializer::readBytes() {
+    std::int64_t length = readCount();
+    if (next() != ':' || length < 0 || static_cast<std::uint64_t>(length) > remaining()) {
+        throw Error("Invalid bytes length");
+    }
+    auto bytes = base64Decode(std::string_view(_text).substr(_pos, static_cast<std::size_t>(length)));
+    _pos += static_cast<std::size_t>(length);
+    return remember(Dynamic(make<ByteArray>(std::move(bytes))));
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Dynamic.h"
+#include "platform/runtime/TypeResolver.h"
+
+namespace platform {
+
+class EnumInfo;
+
+// Reads the text that TextSerializer writes: the one value at the start of the text (what
+// follows it is ignored).
+//
+// Every failure throws platform::Error with the format's message ("Invalid char Q at position
+// 0", "Invalid string length", "Class not found Foo", ...); the code "x" throws its value as a
+// platform::ThrownValue. Text from outside the program is safe to read: lengths and counts are
+// checked against the text before anything is allocated, nesting is bounded by MAX_DEPTH,
+// nulls added by runs are bounded by MAX_NULL_RUN_TOTAL, and class and enumeration names are
+// only resolved through the resolver given (TypeResolver::none() for untrusted text).
+class TextUnserializer {
+public:
+    static constexpr int MAX_DEPTH = 256;
+    static constexpr int MAX_NULL_RUN_TOTAL = 1 << 20;
+
+    explicit TextUnserializer(std::string text,
+                              const TypeResolver& resolver = TypeResolver::registry());
+
+    // The first value of `text`.
+    static Dynamic run(std::string text, const TypeResolver& resolver = TypeResolver::registry());
+    // The first value of text from outside the program (a file, the network): no class or
+    // enumeration is resolved and back-references that would close a cycle are refused, so
+    // the result is a plain tree of data that the program can walk and print safely.
+    static Dynamic runUntrusted(std::string text);
+
+    // Whether a back-reference may point at a container still being read (making a cycle).
+    bool allowCycles = true;
+
+    void setResolver(const TypeResolver& resolver) { _resolver = &resolver; }
+    const TypeResolver& getResolver() const { return *_resolver; }
+
+    // Reads the next value (also what custom readers call for their parts).
+    Dynamic unserialize();
+    // Reads the next value as a whole: after a failure, the containers read are emptied.
+    Dynamic unserializeAll();
+
+    // The decodings of the format, exposed for tests and custom readers.
+    static std::string urlDecode(std::string_view text);
+    static std::vector<std::uint8_t> base64Decode(std::string_view text);
+
+private:
+    Dynamic readValue(int code);
+    int next();
+    int peek() const;
+    std::size_t remaining() const;
+    std::int32_t readInt();
+    std::int64_t readCount();
+    std::string readName(const char* failure);
+
+    Dynamic readFloat();
+    Dynamic readString();
+    Dynamic readStringReference();
+    Dynamic readObjectReference();
+    Dynamic readArray();
+    Dynamic readAnon();
+    void readFields(const Dynamic& target);
+    Dynamic readClassInstance(bool custom);
+    Dynamic readEnumByName();
+    Dynamic readEnumByIndex();
+    Dynamic readEnumValue(const EnumInfo& info, int constructor);
+    Dynamic readList();
+    Dynamic readStringMap();
+    Dynamic readObjectMap();
+    Dynamic readIntMap();
+    Dynamic readDate();
+    Dynamic readBytes();
+    Dynamic remember(Dynamic value);
+    std::size_t open(const Dynamic& value);
+    void close(std::size_t number);
+    void emptyContainers();
+    [[noreturn]] void failInvalidChar();
+
+    std::string _text;
+    std::size_t _pos = 0;
+    const TypeResolver* _resolver;
+    std::vector<Dynamic> _objects;
+    std::vector<bool> _reading;  // per object: its contents are still being read
+    std::vector<std::string> _strings;
+    int _depth = 0;
+    std::int64_t _nullRunTotal = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/runtime/AnonObject.h"
+#include "platform/runtime/ByteArray.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/DynamicArray.h"
+#include "platform/runtime/EnumInfo.h"
+#include "platform/runtime/EnumValue.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/IntMap.h"
+#include "platform/runtime/List.h"
+#include "platform/runtime/ObjectMap.h"
+#include "platform/runtime/StringMap.h"
+#include "platform/runtime/TextSerializer.h"
+#include "platform/runtime/TextUnserializer.h"
+#include "platform/runtime/ThrownValue.h"
+#include "platform/runtime/TypeResolver.h"
+
+using platform::ByteArray;
+using platform::Dynamic;
+using platform::EnumInfo;
+using platform::make;
+using platform::TextSerializer;
+using platform::TextUnserializer;
+using platform::TypeResolver;
+
+namespace {
+
+// Knows one enumeration, "test.Shade": Dark, Light, Mix(a, b).
+class ShadeResolver : public TypeResolver {
+public:
+    EnumInfo shade{"test.Shade", {{"Dark", 0}, {"Light", 0}, {"Mix", 2}}};
+
+    const platform::ClassInfo* resolveClass(const std::string&) const override { return nullptr; }
+    const EnumInfo* resolveEnum(const std::string& name) const override {
+        return name == shade.name() ? &shade : nullptr;
+    }
+};
+
+std::string write(const Dynamic& value) { return TextSerializer::run(value); }
+
+Dynamic read(const std::string& text, const TypeResolver& resolver = TypeResolver::none()) {
+    return TextUnserializer::run(text, resolver);
+}
+
+std::string readError(const std::string& text, const TypeResolver& resolver = TypeResolver::none()) {
+    try {
+        read(text, resolver);
+    } catch (const platform::Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+Dynamic bytesOf(std::vector<std::uint8_t> bytes) {
+    return Dynamic(make<ByteArray>(std::move(bytes)));
+}
+
+class Serializer : public ::testing::Test {
+protected:
+    ShadeResolver resolver;
+    Dynamic shade(const char* name, std::vector<Dynamic> args = {}) {
+        return Dynamic(resolver.shade.create(name, args));
+    }
+};
+
+}  // namespace
+
+TEST(SerializerFormat, WritesTheDocumentedForms) {
+    struct Case {
+        Dynamic value;
+        const char* text;
+    } cases[] = {
+        {Dynamic(), "n"},
+        {true, "t"},
+        {false, "f"},
+        {0, "z"},
+        {-12, "i-12"},
+        {0.1, "d0.1"},
+        {1.0, "d1"},
+        {1e20, "d1e+20"},
+        {std::nan(""), "k"},
+        {-INFINITY, "m"},
+        {INFINITY, "p"},
+        {"a b%", "y8:a%20b%25"},
+        {"\xC3\xA9-_.~", "y12:%C3%A9-_.%7E"},
+        {Dynamic::array({1, nullptr, 2}), "ai1ni2h"},
+        {Dynamic::array({nullptr, nullptr}), "au2h"},
+        {Dynamic::array({nullptr, 1, nullptr, nullptr, nullptr}), "ani1u3h"},
+        {Dynamic::anon({{"a", "b"}, {"b", "b"}}), "oy1:ay1:bR1R1g"},
+        {Dynamic::anon({{"volume", 0.5}, {"mute", false}}), "oy6:volumed0.5y4:mutefg"},
+        {bytesOf({0xFB, 0xFF}), "s3:%:8"},
+        {bytesOf({1, 2, 3, 4}), "s6:AQIDBA"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(write(c.value), c.text) << c.text;
+}
+
+TEST(SerializerFormat, ReadsTheDocumentedForms) {
+    EXPECT_EQ(write(read("ai1u3i2h")), write(Dynamic::array({1, nullptr, nullptr, nullptr, 2})));
+    EXPECT_EQ(read("y3:a+b"), Dynamic("a b"));
+    EXPECT_EQ(read("y4:%4a%"), Dynamic("J"));        // a final "%" is dropped
+    EXPECT_EQ(read("y6:%zz%41").stringRef(), std::string("\0A", 2));  // no hex digit counts as 0
+    EXPECT_EQ(read("i2147483648"), Dynamic(-2147483647 - 1));       // wraps at 32 bits
+    EXPECT_EQ(read("i-"), Dynamic(0));
+    EXPECT_EQ(read("d1.5e3junk"), Dynamic(1500.0));
+    EXPECT_TRUE(std::isnan(read("d.").toFloat()));
+    EXPECT_TRUE(read("d-1").isFloat());
+    EXPECT_EQ(read("ztrailing text"), Dynamic(0));
+
+    auto object = read("oy1:ay1:bR1R1g");
+    EXPECT_EQ(object.field("a"), Dynamic("b"));
+    EXPECT_EQ(object.field("b"), Dynamic("b"));
+    EXPECT_EQ(write(object), "oy1:ay1:bR1R1g");
+
+    // Five characters decode as four: the fifth is ignored. Unknown characters read as 0.
+    EXPECT_EQ(read("s5:AQIDB").as<ByteArray>()->get_length(), 3);
+    EXPECT_EQ(read("s3:%:8").as<ByteArray>()->bytes(), (std::vector<std::uint8_t>{0xFB, 0xFF}));
+    EXPECT_EQ(read("s2:!!").as<ByteArray>()->bytes(), (std::vector<std::uint8_t>{0}));
+}
+
+TEST_F(Serializer, EveryCodeRoundTrips) {
+    auto list = make<platform::List>();
+    list->add(1);
+    list->add("two");
+    auto strings = make<platform::StringMap>();
+    strings->set("volume", 0.5);
+    strings->set("mute", true);
+    auto ints = make<platform::IntMap>();
+    ints->set(-3, "minus");
+    ints->set(7, Dynamic::array({1}));
+    auto objects = make<platform::ObjectMap>();
+    objects->set(Dynamic(list), "the list");
+    objects->set(2, nullptr);
+    auto date = platform::Date::fromString("2026-12-14 16:05:09");
+
+    const Dynamic values[] = {
+        Dynamic(), true, false, 0, 123456, -2147483647 - 1, 2.5, -1e-7, INFINITY, -INFINITY,
+        "", "plain", "sp ace+%&/\xE2\x82\xAC",
+        Dynamic::array({1, nullptr, nullptr, "x", "x", nullptr}),
+        Dynamic::anon({{"history", Dynamic::array({"a", "b"})}, {"n", nullptr}}),
+        shade("Dark"), shade("Mix", {shade("Light"), Dynamic::array({2})}),
+        Dynamic(list), Dynamic(strings), Dynamic(ints), Dynamic(objects), Dynamic(date),
+        bytesOf({}), bytesOf({0}), bytesOf({0, 255}), bytesOf({9, 8, 7, 6, 5}),
+    };
+    for (const auto& value : values) {
+        std::string text = write(value);
+        Dynamic back = read(text, resolver);
+        EXPECT_EQ(write(back), text);
+        EXPECT_EQ(back.toString(), value.toString()) << text;
+    }
+    EXPECT_TRUE(std::isnan(read(write(std::nan(""))).toFloat()));
+}
+
+TEST_F(Serializer, EnumerationsByNameAndByIndex) {
+    Dynamic mix = shade("Mix", {1, shade("Dark")});
+    EXPECT_EQ(write(mix), "wy10:test.Shadey3:Mix:2i1wR0y4:Dark:0");
+
+    TextSerializer byIndex;
+    byIndex.useEnumIndex = true;
+    byIndex.serialize(mix);
+    EXPECT_EQ(byIndex.toString(), "jy10:test.Shade:2:2i1jR0:0:0");
+
+    for (const std::string& text : {write(mix), byIndex.toString()}) {
+        Dynamic back = read(text, resolver);
+        auto* value = back.enumValue();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->name(), "Mix");
+        EXPECT_TRUE(value->equals(*mix.enumValue()));
+    }
+    // A shared value without arguments reads back as that very value.
+    EXPECT_EQ(read("wy10:test.Shadey5:Light:0", resolver), shade("Light"));
+}
+
+TEST_F(Serializer, BackReferencesNumberObjectsInOrder) {
+    Dynamic shared = Dynamic::array({1});
+    Dynamic outer = Dynamic::array({shared, shared, shade("Dark"), shade("Dark")});
+    // Without the cache every occurrence is written in full.
+    EXPECT_EQ(write(outer), "aai1hai1hwy10:test.Shadey4:Dark:0wR0R1:0h");
+
+    TextSerializer cached;
+    cached.useCache = true;
+    cached.serialize(outer);
+    // outer is object 0, shared object 1, the enumeration (numbered after its arguments) 2.
+    EXPECT_EQ(cached.toString(), "aai1hr1wy10:test.Shadey4:Dark:0r2h");
+    Dynamic back = read(cached.toString(), resolver);
+    EXPECT_EQ(back.at(0), back.at(1));  // the same array object
+    EXPECT_EQ(back.at(2), back.at(3));
+
+    // A cycle written with the cache reads back as a cycle.
+    Dynamic loop = Dynamic::anon();
+    loop.setField("self", loop);
+    TextSerializer cyclic;
+    cyclic.useCache = true;
+    cyclic.serialize(loop);
+    EXPECT_EQ(cyclic.toString(), "oy4:selfr0g");
+    Dynamic loopBack = read(cyclic.toString());
+    EXPECT_EQ(loopBack.field("self"), loopBack);
+    loopBack.anonObject()->remove("self");  // break the cycle so it can be freed
+    loop.anonObject()->remove("self");
+}
+
+TEST(SerializerFormat, ExceptionsAreRaisedWhenRead) {
+    TextSerializer out;
+    out.serializeException("boom");
+    EXPECT_EQ(out.toString(), "xy4:boom");
+    try {
+        read(out.toString());
+        FAIL() << "no exception";
+    } catch (const platform::ThrownValue& thrown) {
+        EXPECT_EQ(thrown.value(), Dynamic("boom"));
+        EXPECT_STREQ(thrown.what(), "boom");
+    }
+}
+
+TEST_F(Serializer, ReaderFailuresCarryTheirMessages) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"y5:ab", "Invalid string length"},
+        {"y5ab", "Invalid string length"},
+        {"Q", "Invalid char Q at position 0"},
+        {"", "Invalid char  at position 0"},
+        {"ai1", "Invalid char  at position 3"},
+        {"ah", "(no error)"},
+        {"oy1:ag", "Invalid char g at position 5"},
+        {"r0", "Invalid reference"},
+        {"ar1h", "Invalid reference"},
+        {"ar-1h", "Invalid reference"},
+        {"R0", "Invalid string reference"},
+        {"ay1:aR1h", "Invalid string reference"},
+        {"o", "Invalid object"},
+        {"oy1:a", "Invalid char  at position 5"},
+        {"oi1i2g", "Invalid object key"},
+        {"cy3:Foog", "Class not found Foo"},
+        {"Cy3:Foog", "Class not found Foo"},
+        {"wy3:Foo", "Enum not found Foo"},
+        {"jy3:Foo:0:0", "Enum not found Foo"},
+        {"jy10:test.Shade:9:0", "Unknown enum index test.Shade@9"},
+        {"wy10:test.Shadey4:Dark0", "Invalid enum format"},
+        {"wy10:test.Shadey4:Pink:0", "Invalid constructor"},
+        {"wy10:test.Shadey4:Dark:1z", "Invalid Arg Count"},
+        {"wy10:test.Shadey3:Mix:1z", "Invalid Arg Count"},
+        {"q:1zi", "Invalid IntMap format"},
+        {"s5:AQ", "Invalid bytes length"},
+        {"l", "Invalid char  at position 1"},
+        {"bi1zh", "Invalid StringMap key"},
+        {"h", "Invalid char h at position 0"},
+        {"u3", "Invalid char u at position 0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readError(c.text, resolver), c.message) << c.text;
+}
+
+TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"y-1:", "Invalid string length"},
+        {"y4294967297:a", "Invalid string length"},  // would wrap to 1
+        {"y99999999999999999999999:a", "Invalid string length"},
+        {"s-4:AQID", "Invalid bytes length"},
+        {"s4294967299:AQI", "Invalid bytes length"},
+        {"au-1h", "Invalid null run length"},
+        {"au2000000h", "Invalid null run length"},
+        {"aau600000hau600000hh", "Invalid null run length"},  // the budget is per text
+        {"wy10:test.Shadey4:Dark:-1", "Invalid Arg Count"},
+        {"v2026-12-14", "Invalid date length"},
+        {"v2026-12-14 16:05:0x", "Invalid date 2026-12-14 16:05:0x"},
+        {"y2:%4", "Invalid escape at the end of a string"},
+        {std::string(300, 'a'), "Values nested deeper than 256 at position 256"},
+        {std::string(300, 'x') + "n", "Values nested deeper than 256 at position 256"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readError(c.text, resolver), c.message) << c.text;
+    EXPECT_EQ(read(std::string(200, 'a') + std::string(200, 'h')).length(), 1);
+}
+
+TEST(SerializerFormat, UntrustedTextCannotCloseCycles) {
+    for (const char* text : {"ar0h", "oy1:ar0g", "aaar1hhh", "lr0h", "by1:kr0h", "q:1r0h", "Mr0zh"}) {
+        try {
+            TextUnserializer::runUntrusted(text);
+            ADD_FAILURE() << text;
+        } catch (const platform::Error& error) {
+            EXPECT_STREQ(error.what(), "Invalid cyclic reference") << text;
+        }
+    }
+    // Trusted text may (the format allows cycles).
+    Dynamic loop = read("ar0h");
+    EXPECT_EQ(loop.at(0), loop);
+    loop.arrayObject()->items.clear();
+    // A back-reference to a finished object is no cycle.
+    Dynamic shared = TextUnserializer::runUntrusted("aai1hr1h");
+    EXPECT_EQ(shared.at(0), shared.at(1));
+}
+
+TEST_F(Serializer, TheNullResolverNeverCreatesTypes) {
+    std::string text = write(shade("Dark"));
+    EXPECT_EQ(read(text, resolver), shade("Dark"));
+    EXPECT_EQ(readError(text, TypeResolver::none()), "Enum not found test.Shade");
+    EXPECT_EQ(readError("cy10:test.Shadeg", TypeResolver::none()), "Class not found test.Shade");
+}
+
+TEST(SerializerFormat, WriterRefusesWhatItCannotWrite) {
+    auto message = [](const Dynamic& value) -> std::string {
+        try {
+            write(value);
+        } catch (const platform::Error& error) {
+            return error.what();
+        }
+        return "(no error)";
+    };
+    EXPECT_EQ(message(Dynamic::function([](const std::vector<Dynamic>&) { return Dynamic(); })),
+              "Cannot serialize function");
+    struct Unregistered : platform::Object {
+        std::string toString() const override { return "Unregistered"; }
+    };
+    EXPECT_EQ(message(Dynamic(make<Unregistered>())), "Cannot serialize Unregistered");
+
+    Dynamic loop = Dynamic::array();
+    loop.push(Dynamic::array({loop}));
+    EXPECT_EQ(message(loop), "Cannot serialize a structure that contains itself");
+    loop.arrayObject()->items.clear();
+
+    Dynamic deep = Dynamic::array();
+    for (int i = 0; i < 300; ++i) deep = Dynamic::array({deep});
+    EXPECT_EQ(message(deep), "Cannot serialize values nested deeper than 256");
+
+    // Repeated (not cyclic) objects are fine and written in full.
+    Dynamic leaf = Dynamic::array({1});
+    EXPECT_EQ(write(Dynamic::array({leaf, leaf})), "aai1hai1hh");
+}
+
+TEST(SerializerFormat, TruncatedAndMutatedTextNeverCrashes) {
+    std::string text =
+        "aoy1:ai-5y1:bd1.5e3gby1:kau3hhq:1y4:%41%2Bh Mzy1:zhly1:xhv2026-12-14 16:05:09"
+        "s6:AQIDBAR0r1wy3:Foo:0jy3:Foo:1:0kmptfnzh";
+    // Every prefix, then deterministic byte flips: each read gives a value or an Error.
+    auto tryRead = [](const std::string& input) {
+        try {
+            TextUnserializer::runUntrusted(input);
+        } catch (const platform::Error&) {
+        }
+    };
+    for (std::size_t n = 0; n <= text.size(); ++n) tryRead(text.substr(0, n));
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string mutated = text;
+        for (int flips = 0; flips < 3; ++flips) {
+            seed = seed * 1664525u + 1013904223u;
+            mutated[(seed >> 8) % mutated.size()] = static_cast<char>(seed >> 24);
+        }
+        tryRead(mutated);
+    }
+}
