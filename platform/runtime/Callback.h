@@ -69,6 +69,20 @@ public:
         return cb;
     }
 
+    // A callable known by the pair (object, tag): equal to every other callable made with the
+    // same pair. By-name access uses it so that reading one method of one object twice gives
+    // two equal function values.
+    template <typename F>
+    static Callback withIdentity(const Object* object, const void* tag, F&& f) {
+        Callback cb;
+        cb.fn_ = std::forward<F>(f);
+        cb.key_.kind = Key::Bound;
+        cb.key_.object = object ? dynamic_cast<const void*>(object) : nullptr;
+        cb.key_.methodType = &typeid(const void*);
+        std::memcpy(cb.key_.method.data(), &tag, sizeof tag);
+        return cb;
+    }
+
     R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
 
     explicit operator bool() const noexcept { return static_cast<bool>(fn_); }

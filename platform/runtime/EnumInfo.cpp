@@ -1,9 +1,59 @@
 #include "platform/runtime/EnumInfo.h"
 
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/runtime/EnumValue.h"
 #include "platform/runtime/Error.h"
 
 namespace platform {
+
+namespace {
+
+// Built on first use, so registrations never depend on the order of static initialisation.
+struct EnumRegistry {
+    std::map<std::string, std::unique_ptr<EnumInfo>, std::less<>> byName;
+    std::unordered_map<std::type_index, const EnumInfo*> byType;
+};
+
+EnumRegistry& enumRegistry() {
+    static EnumRegistry instance;
+    return instance;
+}
+
+}  // namespace
+
+EnumInfo& EnumInfo::define(std::string dottedName, std::vector<Constructor> constructors) {
+    auto& byName = enumRegistry().byName;
+    auto it = byName.find(dottedName);
+    if (it != byName.end()) return *it->second;
+    auto info = std::make_unique<EnumInfo>(dottedName, std::move(constructors));
+    return *byName.emplace(std::move(dottedName), std::move(info)).first->second;
+}
+
+EnumInfo& EnumInfo::definePlain(std::string dottedName, const std::vector<std::string>& names) {
+    std::vector<Constructor> constructors;
+    for (const auto& name : names) constructors.push_back({name, 0});
+    return define(std::move(dottedName), std::move(constructors));
+}
+
+const EnumInfo* EnumInfo::resolve(std::string_view dottedName) {
+    auto& byName = enumRegistry().byName;
+    auto it = byName.find(dottedName);
+    return it == byName.end() ? nullptr : it->second.get();
+}
+
+const EnumInfo* EnumInfo::forType(const std::type_info& type) {
+    auto& byType = enumRegistry().byType;
+    auto it = byType.find(std::type_index(type));
+    return it == byType.end() ? nullptr : it->second;
+}
+
+void EnumInfo::bindType(const std::type_info& type, const EnumInfo& info) {
+    enumRegistry().byType[std::type_index(type)] = &info;
+}
 
 EnumInfo::EnumInfo(std::string dottedName, std::vector<Constructor> constructors)
     : _name(std::move(dottedName)), _constructors(std::move(constructors)) {

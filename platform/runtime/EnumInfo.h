@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/runtime/Dynamic.h"
@@ -21,6 +23,26 @@ public:
     };
 
     EnumInfo(std::string dottedName, std::vector<Constructor> constructors);
+
+    // Registers an enumeration under its dotted name. Registering a name again keeps the
+    // first registration (its values stay valid) and returns it.
+    static EnumInfo& define(std::string dottedName, std::vector<Constructor> constructors);
+    // An enumeration whose constructors take no arguments.
+    static EnumInfo& definePlain(std::string dottedName, const std::vector<std::string>& names);
+    // The same, bound to a C++ enumeration whose values are the constructor indices 0..n-1,
+    // so by-name access turns values of E into this enumeration's values and back.
+    template <typename E>
+    static EnumInfo& definePlain(std::string dottedName, const std::vector<std::string>& names) {
+        static_assert(std::is_enum_v<E>);
+        EnumInfo& info = definePlain(std::move(dottedName), names);
+        bindType(typeid(E), info);
+        return info;
+    }
+    // The enumeration with this dotted name, or null.
+    static const EnumInfo* resolve(std::string_view dottedName);
+    // The enumeration bound to this C++ type, or null.
+    static const EnumInfo* forType(const std::type_info& type);
+    static void bindType(const std::type_info& type, const EnumInfo& info);
     EnumInfo(const EnumInfo&) = delete;
     EnumInfo& operator=(const EnumInfo&) = delete;
     ~EnumInfo();

@@ -2,11 +2,13 @@
 
 #include <typeinfo>
 
+#include "platform/runtime/ClassInfo.h"
+
 namespace platform {
 
 std::string Object::toString() const {
-    // Classes registered for reflection override this with their dotted name; the
-    // compiler's name is a usable fallback for the rest.
+    // A registered class shows its dotted name; the compiler's name is a fallback for the rest.
+    if (const ClassInfo* cls = ClassInfo::of(*this)) return cls->name();
     return std::string("[object ") + typeid(*this).name() + "]";
 }
 

@@ -25,6 +25,10 @@ public:
     }
     int refCount() const noexcept { return refCount_; }
 
+    // The set-up step of the two-step construction (see platform::create): runs once the
+    // object is fully constructed, so overrides are reached. Does nothing by default.
+    virtual void afterConstruct() {}
+
     // The text form used by every value-to-text conversion.
     virtual std::string toString() const;
 

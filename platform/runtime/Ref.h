@@ -84,6 +84,15 @@ Ref<T> make(Args&&... args) {
     return Ref<T>::adopt(new T(std::forward<Args>(args)...));
 }
 
+// Creates an object, then runs its set-up step: for classes whose set-up calls operations
+// that subclasses override (a constructor cannot reach an override; afterConstruct can).
+template <typename T, typename... Args>
+Ref<T> create(Args&&... args) {
+    Ref<T> object = make<T>(std::forward<Args>(args)...);
+    object->afterConstruct();
+    return object;
+}
+
 }  // namespace platform
 
 template <typename T>
