@@ -209,9 +209,24 @@ std::vector<double> ramp(int frames, int channels) {
     return out;
 }
 
+namespace {
+
+// One folder per test process, removed when the process ends.
+struct TempFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ks_media_" + std::to_string(::getpid()));
+    TempFolder() { std::filesystem::create_directories(path); }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 std::string writeTempFile(const std::string& name, const Bytes& bytes) {
-    auto dir = std::filesystem::temp_directory_path() / ("ks_media_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    static TempFolder folder;
+    const auto& dir = folder.path;
     auto path = (dir / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
