@@ -57,12 +57,6 @@ private:
     const Object* _object;
 };
 
-// The reflection the writer needs of a class instance: its registered class, its instance
-// fields in listing order and their values.
-const ClassInfo* classOfInstance(const Object&) { return nullptr; }
-std::vector<std::string> instanceFieldNames(const ClassInfo&) { return {}; }
-Dynamic fieldValue(const ClassInfo&, const Object&, const std::string&) { return {}; }
-
 }  // namespace
 
 std::string TextSerializer::run(const Dynamic& value) {
@@ -279,7 +273,7 @@ void TextSerializer::writeBytes(const ByteArray& bytes) {
 
 void TextSerializer::writeClassInstance(const Dynamic& value) {
     const Object& object = *value.object();
-    const ClassInfo* cls = classOfInstance(object);
+    const ClassInfo* cls = ClassInfo::of(object);
     if (!cls) failUnknown(value);
     if (auto* custom = dynamic_cast<const CustomSerializable*>(&object)) {
         _buffer += 'C';
@@ -290,9 +284,9 @@ void TextSerializer::writeClassInstance(const Dynamic& value) {
     }
     _buffer += 'c';
     writeString(cls->name());
-    for (const std::string& name : instanceFieldNames(*cls)) {
+    for (const std::string& name : cls->instanceFields()) {
         writeString(name);
-        serialize(fieldValue(*cls, object, name));
+        serialize(cls->getField(object, name));
     }
     _buffer += 'g';
 }

@@ -75,13 +75,6 @@ private:
     int& _depth;
 };
 
-// The reflection the reader needs: an instance made without running its constructor, and
-// fields set by name.
-Ref<Object> createEmptyInstance(const ClassInfo& cls) {
-    throw Error("Class not found " + cls.name());
-}
-void setFieldByName(const Dynamic&, const std::string&, Dynamic) {}
-
 }  // namespace
 
 TextUnserializer::TextUnserializer(std::string text, const TypeResolver& resolver)
@@ -325,8 +318,9 @@ Dynamic TextUnserializer::readAnon() {
     return anon;
 }
 
-// Name and value pairs up to "g", set by name on `target`.
-void TextUnserializer::readFields(const Dynamic& target) {
+// Name and value pairs up to "g", set on an anonymous object or, with `cls`, by name on an
+// instance of that class.
+void TextUnserializer::readFields(const Dynamic& target, const ClassInfo* cls) {
     while (true) {
         if (_pos >= _text.size()) throw Error("Invalid object");
         if (peek() == 'g') {
@@ -336,10 +330,11 @@ void TextUnserializer::readFields(const Dynamic& target) {
         Dynamic key = unserialize();
         if (!key.isString()) throw Error("Invalid object key");
         Dynamic value = unserialize();
-        if (target.isAnon()) {
-            target.anonObject()->set(key.stringRef(), std::move(value));
+        if (cls) {
+            // A name the class does not have is skipped, like an extra field of a newer writer.
+            cls->setField(*target.object(), key.stringRef(), value);
         } else {
-            setFieldByName(target, key.stringRef(), std::move(value));
+            target.anonObject()->set(key.stringRef(), std::move(value));
         }
     }
 }
@@ -355,7 +350,8 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
     std::string name = readName("Class not found ");
     const ClassInfo* cls = _resolver->resolveClass(name);
     if (!cls) throw Error("Class not found " + name);
-    Dynamic instance(createEmptyInstance(*cls));
+    Dynamic instance(cls->createEmptyInstance());
+    if (!instance.isReference()) throw Error("Cannot create an instance of " + name);
     std::size_t number = open(instance);
     if (custom) {
         auto* reader = dynamic_cast<CustomSerializable*>(instance.object().get());
@@ -363,7 +359,7 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
         reader->readSerialized(*this);
         if (next() != 'g') throw Error("Invalid custom data");
     } else {
-        readFields(instance);
+        readFields(instance, cls);
     }
     close(number);
     return instance;

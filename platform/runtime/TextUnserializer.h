@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class ClassInfo;
 class EnumInfo;
 
 // Reads the text that TextSerializer writes: the one value at the start of the text (what
@@ -66,7 +67,7 @@ private:
     Dynamic readObjectReference();
     Dynamic readArray();
     Dynamic readAnon();
-    void readFields(const Dynamic& target);
+    void readFields(const Dynamic& target, const ClassInfo* cls = nullptr);
     Dynamic readClassInstance(bool custom);
     Dynamic readEnumByName();
     Dynamic readEnumByIndex();

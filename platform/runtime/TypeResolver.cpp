@@ -1,5 +1,8 @@
 #include "platform/runtime/TypeResolver.h"
 
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/EnumInfo.h"
+
 namespace platform {
 
 namespace {
@@ -12,8 +15,12 @@ public:
 
 class RegistryResolver final : public TypeResolver {
 public:
-    const ClassInfo* resolveClass(const std::string&) const override { return nullptr; }
-    const EnumInfo* resolveEnum(const std::string&) const override { return nullptr; }
+    const ClassInfo* resolveClass(const std::string& name) const override {
+        return ClassInfo::resolve(name);
+    }
+    const EnumInfo* resolveEnum(const std::string& name) const override {
+        return EnumInfo::resolve(name);
+    }
 };
 
 }  // namespace
