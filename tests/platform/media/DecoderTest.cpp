@@ -185,3 +185,27 @@ TEST(ResampledStream, ChunkingAndSeekingGiveTheSameFrames) {
         EXPECT_EQ(tail, std::vector<float>(reference.begin() + 2 * 1234, reference.end())) << rate;
     }
 }
+
+TEST(AudioDecoder, DamagedFilesDecodeToSomethingOrNothingButNeverCrash) {
+    const Bytes originals[] = {
+        makeWav({SampleFormat::S24, 2, 22050, false, {{"TITLE", "t"}}}, sine(200, 0.5, 22050, 600)),
+        makeOgg(22050, 2, sine(200, 0.5, 22050, 3000), {{"ARTIST", "a"}}),
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int decoded = 0;
+    for (const Bytes& original : originals) {
+        for (int round = 0; round < 150; ++round) {
+            Bytes damaged = original;
+            int flips = 1 + static_cast<int>(next() % 8);
+            for (int i = 0; i < flips; ++i) damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next() >> 24);
+            if (round % 3 == 0) damaged.resize(next() % damaged.size());
+            if (auto buffer = PcmBuffer::decode(decoderFor(damaged))) {
+                ++decoded;
+                for (std::int64_t i = 0; i < 2 * buffer->frameCount(); ++i)
+                    ASSERT_TRUE(std::isfinite(buffer->frames()[i]));
+            }
+        }
+    }
+    EXPECT_GT(decoded, 0);  // most single flips land in sample data and still decode
+}
