@@ -201,6 +201,32 @@ TEST_F(Reflection, UnregisteredSubclassesUseTheirNearestRegisteredClass) {
     EXPECT_EQ(ClassInfo::of(*make<Unrelated>()), nullptr);
 }
 
+namespace {
+struct Button : platform::Object {
+    platform::Callback<int(int)> onClick;
+    std::vector<int> values;
+};
+}  // namespace
+
+TEST(ReflectionConversions, CallbacksAndSequencesCrossTheDynamicBoundary) {
+    ClassInfo::define<Button>("test.ui.Button").field("onClick", &Button::onClick).field("values", &Button::values);
+    auto button = make<Button>();
+    Dynamic target(button);
+    button->onClick = [](int v) { return v + 1; };
+    Dynamic read = Reflect::getProperty(target, "onClick");
+    ASSERT_TRUE(read.isFunction());
+    EXPECT_EQ(read.call({"41"}), Dynamic(42));  // arguments convert to the parameter types
+
+    platform::DynamicFunction twice = [](const std::vector<Dynamic>& args) { return Dynamic(args.at(0).toInt() * 2); };
+    EXPECT_TRUE(Reflect::setProperty(target, "onClick", Dynamic(twice)));
+    EXPECT_EQ(button->onClick(5), 10);
+    EXPECT_THROW(Reflect::setProperty(target, "onClick", Dynamic(3)), platform::InvalidCast);
+
+    EXPECT_TRUE(Reflect::setProperty(target, "values", Dynamic::array({1, 2.9, "3"})));
+    EXPECT_EQ(button->values, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Reflect::getProperty(target, "values").toString(), "[1,2,3]");
+}
+
 TEST(ClassNames, GenericCopiesJoinTheOperationAndTheElementType) {
     EXPECT_EQ(ClassInfo::genericName("setLength", "Int"), "setLength_Int");
     EXPECT_EQ(ClassInfo::genericName("get", "kestrel.math.KsPoint"), "get_kestrel_math_KsPoint");
