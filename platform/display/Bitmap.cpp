@@ -1,0 +1,20 @@
+#include "platform/display/Bitmap.h"
+
+#include "platform/display/RenderList.h"
+
+namespace platform {
+
+Rectangle Bitmap::contentBounds() const {
+    if (!_bitmapData) return Rectangle();
+    return _bitmapData->get_rect();
+}
+
+bool Bitmap::hitTestContent(double localX, double localY) const {
+    return contentBounds().contains(localX, localY);
+}
+
+void Bitmap::emitContent(RenderList& list, const RenderState& state) const {
+    if (_bitmapData && _bitmapData->hasPixels()) list.addBitmap(_bitmapData, state, smoothing);
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include "platform/display/Shape.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/RenderList.h"
+#include "platform/display/Tilesheet.h"
+
+namespace platform {
+
+Shape::Shape() : _graphics(make<Graphics>()) {}
+
+Rectangle Shape::contentBounds() const { return _graphics->getBounds(); }
+
+bool Shape::hitTestContent(double localX, double localY) const {
+    return _graphics->hitTestLocal(localX, localY);
+}
+
+void Shape::emitContent(RenderList& list, const RenderState& state) const {
+    list.addGraphics(_graphics, state);
+}
+
+}  // namespace platform
