@@ -21,7 +21,7 @@ int sanitizeSide(int v) { return (v > 0 && v <= kMaxSide) ? v : 0; }
 // where later arithmetic cannot overflow.
 int pixelEdge(double v) {
     if (!(v == v)) return 0;  // NaN
-    return static_cast<int>(std::clamp(v, -1e9, 1e9));
+    return static_cast<int>(std::clamp(v, -1e8, 1e8));
 }
 
 std::uint32_t channelMask(int channel) {

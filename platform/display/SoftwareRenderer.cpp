@@ -1,10 +1,58 @@
 #include "platform/display/SoftwareRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/BitmapData.h"
+#include "platform/display/ColorMod.h"
+#include "platform/display/FillPaint.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/PathRasterizer.h"
+#include "platform/display/PixelOps.h"
+#include "platform/display/QuadRasterizer.h"
+#include "platform/display/StrokeBuilder.h"
+#include "platform/display/Tilesheet.h"
 
 namespace platform {
 
-struct SoftwareRenderer::Scratch {};
+namespace {
+
+using Vec = PathRasterizer::Vec;
+
+BlendMode tileBlend(int flags, BlendMode inherited) {
+    if (flags & Tilesheet::TILE_BLEND_ADD) return BlendMode::ADD;
+    if (flags & Tilesheet::TILE_BLEND_MULTIPLY) return BlendMode::MULTIPLY;
+    if (flags & Tilesheet::TILE_BLEND_SCREEN) return BlendMode::SCREEN;
+    return inherited;
+}
+
+// The target pixels touched by points (plus a margin), limited to `clip`.
+PixelRect regionAround(const std::vector<Vec>& points, double margin, const PixelRect& clip) {
+    if (points.empty()) return {};
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const Vec& p : points) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e8, 1e8)); };
+    const auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8, 1e8)); };
+    return PixelRect{lo(minX - margin), lo(minY - margin), hi(maxX + margin) + 1,
+                     hi(maxY + margin) + 1}
+        .intersect(clip);
+}
+
+}  // namespace
+
+struct SoftwareRenderer::Scratch {
+    PathRasterizer rasterizer;
+    std::vector<std::uint8_t> mask;
+    std::vector<std::uint32_t> paintRow;
+    std::vector<std::uint32_t> selfCopy;
+    std::vector<Vec> points;
+    std::vector<std::vector<Vec>> contours;
+    std::vector<StrokeBuilder::Polygon> pieces;
+    FillPaint paint;
+};
 
 SoftwareRenderer::SoftwareRenderer() : _scratch(std::make_unique<Scratch>()) {}
 SoftwareRenderer::~SoftwareRenderer() = default;
@@ -13,6 +61,164 @@ void SoftwareRenderer::render(const RenderList& list, BitmapData& target) {
     render(list, target, target.bounds());
 }
 
-void SoftwareRenderer::render(const RenderList&, BitmapData&, const PixelRect&) {}
+void SoftwareRenderer::render(const RenderList& list, BitmapData& target, const PixelRect& band) {
+    if (!target.hasPixels()) return;
+    const PixelRect frame = band.intersect(target.bounds());
+    RasterTarget out{target.pixels(), target.get_width(), !target.get_transparent(), frame};
+    for (const RenderList::Command& cmd : list.commands()) {
+        out.clip = cmd.state.clip.intersect(frame);
+        if (out.clip.isEmpty()) continue;
+        if (cmd.kind == RenderList::Kind::Bitmap) {
+            drawBitmap(static_cast<const BitmapData&>(*cmd.source), cmd.state, cmd.smoothing, out);
+            continue;
+        }
+        const auto& graphics = static_cast<const Graphics&>(*cmd.source);
+        for (const GraphicsCommand& gc : graphics.commands()) {
+            switch (gc.kind) {
+                case GraphicsCommand::Kind::Tiles: drawTiles(gc, cmd.state, cmd.smoothing, out); break;
+                case GraphicsCommand::Kind::Fill: drawFill(gc, cmd.state, out); break;
+                case GraphicsCommand::Kind::Stroke: drawStroke(gc, cmd.state, out); break;
+            }
+        }
+    }
+}
+
+void SoftwareRenderer::drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,
+                                  const RasterTarget& out) {
+    if (!source.hasPixels()) return;
+    TexturedQuad quad;
+    quad.pixels = source.pixels();
+    if (quad.pixels == out.pixels) {
+        // Drawing a bitmap into itself reads from a snapshot taken before the draw.
+        _scratch->selfCopy.assign(source.pixels(),
+                                  source.pixels() + static_cast<std::size_t>(source.get_width()) *
+                                                        source.get_height());
+        quad.pixels = _scratch->selfCopy.data();
+    }
+    quad.stride = source.get_width();
+    quad.width = source.get_width();
+    quad.height = source.get_height();
+    quad.toTarget.copyFrom(state.matrix);
+    quad.color = ColorMod::from(state.colorTransform);
+    quad.blend = state.blendMode;
+    quad.smooth = smooth;
+    QuadRasterizer::draw(quad, out);
+}
+
+void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& state,
+                                 bool forceSmooth, const RasterTarget& out) {
+    const BitmapData* sheetBitmap = gc.sheet->get_bitmapData().get();
+    if (!sheetBitmap || !sheetBitmap->hasPixels()) return;
+    const int bw = sheetBitmap->get_width(), bh = sheetBitmap->get_height();
+    const std::uint32_t* pixels = sheetBitmap->pixels();
+    if (pixels == out.pixels) {
+        _scratch->selfCopy.assign(pixels, pixels + static_cast<std::size_t>(bw) * bh);
+        pixels = _scratch->selfCopy.data();
+    }
+    TexturedQuad quad;
+    quad.stride = bw;
+    quad.blend = tileBlend(gc.blendFlags, state.blendMode);
+    quad.smooth = gc.smooth || forceSmooth;
+    const Matrix& world = state.matrix;
+    for (const TileInstance& t : gc.tiles) {
+        const Rectangle rect = gc.sheet->getTileRect(t.id);
+        const Point centre = gc.sheet->getTileCenter(t.id);
+        // The tile's pixels, cut to the sheet's bitmap.
+        const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+        const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
+        const int sx1 = std::min(rx + static_cast<int>(rect.width), bw);
+        const int sy1 = std::min(ry + static_cast<int>(rect.height), bh);
+        if (sx1 <= sx0 || sy1 <= sy0) continue;
+        quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
+        if (quad.color.invisible() && quad.blend != BlendMode::ERASE) continue;
+        quad.pixels = pixels + static_cast<std::ptrdiff_t>(sy0) * bw + sx0;
+        quad.width = sx1 - sx0;
+        quad.height = sy1 - sy0;
+        // Source pixel (u, v) of the cut rectangle, relative to the tile's centre point.
+        const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
+        quad.toTarget.setTo(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
+        quad.toTarget.concat(world);
+        QuadRasterizer::draw(quad, out);
+    }
+}
+
+void SoftwareRenderer::transformContours(const std::vector<Contour>& contours, const Matrix& m) {
+    auto& result = _scratch->contours;
+    result.resize(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        result[i].clear();
+        for (const PathPoint& p : contours[i].points)
+            result[i].push_back({m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty});
+    }
+}
+
+void SoftwareRenderer::drawFill(const GraphicsCommand& gc, const RenderState& state,
+                                const RasterTarget& out) {
+    transformContours(gc.contours, state.matrix);
+    auto& all = _scratch->points;
+    all.clear();
+    for (const auto& c : _scratch->contours) all.insert(all.end(), c.begin(), c.end());
+    const PixelRect region = regionAround(all, 0, out.clip);
+    if (region.isEmpty()) return;
+    PathRasterizer& r = _scratch->rasterizer;
+    r.begin(region);
+    for (const auto& c : _scratch->contours) r.addPolygon(c.data(), c.size());
+    r.resolveInto(_scratch->mask);
+    if (_scratch->paint.prepare(gc.fill, state.matrix)) compositeMask(region, state, out);
+}
+
+void SoftwareRenderer::drawStroke(const GraphicsCommand& gc, const RenderState& state,
+                                  const RasterTarget& out) {
+    transformContours(gc.contours, state.matrix);
+    auto& all = _scratch->points;
+    all.clear();
+    for (const auto& c : _scratch->contours) all.insert(all.end(), c.begin(), c.end());
+    const double margin = gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1;
+    const PixelRect region = regionAround(all, margin, out.clip);
+    if (region.isEmpty()) return;
+    auto& mask = _scratch->mask;
+    mask.assign(static_cast<std::size_t>(region.width()) * region.height(), 0);
+    PathRasterizer& r = _scratch->rasterizer;
+    for (std::size_t i = 0; i < gc.contours.size(); ++i) {
+        _scratch->pieces.clear();
+        StrokeBuilder::build(_scratch->contours[i], gc.contours[i].closed, gc.stroke, _scratch->pieces);
+        for (const auto& piece : _scratch->pieces) {
+            r.begin(region);
+            r.addPolygon(piece.data(), piece.size());
+            r.resolveMaxInto(mask);
+        }
+    }
+    FillStyle solid;
+    solid.argb = gc.stroke.argb;
+    _scratch->paint.prepare(solid, state.matrix);
+    compositeMask(region, state, out);
+}
+
+void SoftwareRenderer::compositeMask(const PixelRect& region, const RenderState& state,
+                                     const RasterTarget& out) {
+    const ColorMod color = ColorMod::from(state.colorTransform);
+    const bool plain = color.kind == ColorMod::AlphaOnly && color.am == 256;
+    auto& row = _scratch->paintRow;
+    row.resize(static_cast<std::size_t>(region.width()));
+    const int w = region.width();
+    for (int y = region.y0; y < region.y1; ++y) {
+        const std::uint8_t* cover = _scratch->mask.data() + static_cast<std::size_t>(y - region.y0) * w;
+        int x = 0;
+        while (x < w) {
+            while (x < w && cover[x] == 0) ++x;
+            int end = x;
+            while (end < w && cover[end] != 0) ++end;
+            if (end == x) break;
+            _scratch->paint.paintRow(region.x0 + x, y, end - x, row.data());
+            std::uint32_t* dst = out.pixels + static_cast<std::ptrdiff_t>(y) * out.stride + region.x0;
+            for (int i = x; i < end; ++i) {
+                std::uint32_t p = plain ? row[i - x] : color.apply(row[i - x]);
+                p = (p & 0x00FFFFFFu) | PixelOps::mul255(p >> 24, cover[i]) << 24;
+                dst[i] = PixelOps::blend(state.blendMode, dst[i], p, out.opaque);
+            }
+            x = end;
+        }
+    }
+}
 
 }  // namespace platform

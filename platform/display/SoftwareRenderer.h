@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "platform/display/GraphicsCommand.h"
 #include "platform/display/PixelRect.h"
 #include "platform/display/RenderList.h"
 
 namespace platform {
 
 class BitmapData;
-struct GraphicsCommand;
+struct RasterTarget;
 
 // Rasterises a RenderList into a bitmap, on the CPU, deterministically.
 //
@@ -29,6 +30,16 @@ public:
     void render(const RenderList& list, BitmapData& target, const PixelRect& band);
 
 private:
+    void drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,
+                    const RasterTarget& out);
+    void drawTiles(const GraphicsCommand& gc, const RenderState& state, bool forceSmooth,
+                   const RasterTarget& out);
+    void drawFill(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
+    void drawStroke(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
+    void transformContours(const std::vector<Contour>& contours, const Matrix& m);
+    // Paints the prepared fill through the coverage mask of `region`.
+    void compositeMask(const PixelRect& region, const RenderState& state, const RasterTarget& out);
+
     struct Scratch;
     std::unique_ptr<Scratch> _scratch;
 };

@@ -1,0 +1,218 @@
+#include "platform/display/QuadRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/PixelOps.h"
+
+namespace platform {
+
+namespace {
+
+struct Source {
+    const std::uint32_t* pixels;
+    int stride;
+    int maxU, maxV;  // width - 1, height - 1
+};
+
+enum FastBlend { Normal = 0, Add = 1, Multiply = 2, Screen = 3, Generic = 4 };
+
+inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+inline std::uint32_t sampleNearest(const Source& s, std::int32_t u, std::int32_t v) {
+    const int x = clampInt(u >> 16, 0, s.maxU);
+    const int y = clampInt(v >> 16, 0, s.maxV);
+    return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
+}
+
+// Bilinear sample at the pixel-centre-corrected position, mixed with alpha weighting so that
+// transparent neighbours do not darken the colour.
+inline std::uint32_t sampleBilinear(const Source& s, std::int32_t u, std::int32_t v) {
+    const std::int32_t fu = u - 32768, fv = v - 32768;
+    const int x0 = fu >> 16, y0 = fv >> 16;
+    const std::uint32_t fx = (static_cast<std::uint32_t>(fu) >> 9) & 127;
+    const std::uint32_t fy = (static_cast<std::uint32_t>(fv) >> 9) & 127;
+    const int xa = clampInt(x0, 0, s.maxU), xb = clampInt(x0 + 1, 0, s.maxU);
+    const int ya = clampInt(y0, 0, s.maxV), yb = clampInt(y0 + 1, 0, s.maxV);
+    const std::uint32_t* r0 = s.pixels + static_cast<std::ptrdiff_t>(ya) * s.stride;
+    const std::uint32_t* r1 = s.pixels + static_cast<std::ptrdiff_t>(yb) * s.stride;
+    const std::uint32_t p[4] = {r0[xa], r0[xb], r1[xa], r1[xb]};
+    const std::uint32_t w[4] = {(128 - fx) * (128 - fy), fx * (128 - fy), (128 - fx) * fy, fx * fy};
+    std::uint32_t aw = 0, r = 0, g = 0, b = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t wa = (p[i] >> 24) * w[i];
+        aw += wa;
+        r += ((p[i] >> 16) & 0xFF) * wa;
+        g += ((p[i] >> 8) & 0xFF) * wa;
+        b += (p[i] & 0xFF) * wa;
+    }
+    if (aw == 0) return 0;
+    const std::uint32_t half = aw / 2;
+    return PixelOps::pack((aw + 8192) >> 14, (r + half) / aw, (g + half) / aw, (b + half) / aw);
+}
+
+template <int COLOR>
+inline std::uint32_t modulate(std::uint32_t p, const ColorMod& m) {
+    std::uint32_t a = ((p >> 24) * m.am + 128) >> 8;
+    if constexpr (COLOR == ColorMod::AlphaOnly) {
+        if (a > 255) a = 255;
+        return (p & 0x00FFFFFFu) | a << 24;
+    } else {
+        int r = static_cast<int>((((p >> 16) & 0xFF) * m.rm + 128) >> 8);
+        int g = static_cast<int>((((p >> 8) & 0xFF) * m.gm + 128) >> 8);
+        int b = static_cast<int>(((p & 0xFF) * m.bm + 128) >> 8);
+        int ai = static_cast<int>(a);
+        if constexpr (COLOR == ColorMod::Full) r += m.ro, g += m.go, b += m.bo, ai += m.ao;
+        return PixelOps::pack(clampInt(ai, 0, 255), clampInt(r, 0, 255), clampInt(g, 0, 255),
+                              clampInt(b, 0, 255));
+    }
+}
+
+// d*(256-w) + s*w over the packed red/blue and green lanes, w in 0..256.
+inline std::uint32_t lerpOpaque(std::uint32_t d, std::uint32_t s, std::uint32_t w) {
+    const std::uint32_t iw = 256 - w;
+    const std::uint32_t rb = (((s & 0xFF00FFu) * w + (d & 0xFF00FFu) * iw) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = (((s & 0x00FF00u) * w + (d & 0x00FF00u) * iw) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+inline std::uint32_t addOpaque(std::uint32_t d, std::uint32_t s, std::uint32_t w) {
+    const auto ch = [&](int shift) {
+        const std::uint32_t v = ((d >> shift) & 0xFF) + ((((s >> shift) & 0xFF) * w) >> 8);
+        return (v > 255 ? 255u : v) << shift;
+    };
+    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+template <int BLEND>
+inline std::uint32_t blendChannels(std::uint32_t d, std::uint32_t s) {
+    const auto ch = [&](int shift) {
+        const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        const std::uint32_t m = PixelOps::mul255(sc, dc);
+        return (BLEND == Multiply ? m : sc + dc - m) << shift;
+    };
+    return ch(16) | ch(8) | ch(0);
+}
+
+template <int BLEND>
+inline std::uint32_t blendOpaque(std::uint32_t d, std::uint32_t s) {
+    const std::uint32_t a = s >> 24;
+    const std::uint32_t w = a + (a >> 7);  // 0..255 -> 0..256
+    if constexpr (BLEND == Normal) return lerpOpaque(d, s, w);
+    else if constexpr (BLEND == Add) return addOpaque(d, s, w);
+    else return lerpOpaque(d, blendChannels<BLEND>(d, s), w);
+}
+
+template <bool SMOOTH, int COLOR, int BLEND, bool OPAQUE>
+void span(std::uint32_t* d, int n, std::int32_t u, std::int32_t v, std::int32_t du,
+          std::int32_t dv, const Source& src, const ColorMod& m, BlendMode mode) {
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const std::uint32_t texel = SMOOTH ? sampleBilinear(src, u, v) : sampleNearest(src, u, v);
+        const std::uint32_t s = modulate<COLOR>(texel, m);
+        if constexpr (OPAQUE && BLEND != Generic) {
+            if ((s >> 24) != 0) d[i] = blendOpaque<BLEND>(d[i], s);
+        } else {
+            d[i] = PixelOps::blend(mode, d[i], s, OPAQUE);
+        }
+    }
+}
+
+using SpanFn = void (*)(std::uint32_t*, int, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t, const Source&, const ColorMod&, BlendMode);
+
+template <bool SMOOTH, int COLOR, int BLEND>
+SpanFn pickOpacity(bool opaque) {
+    return opaque ? &span<SMOOTH, COLOR, BLEND, true> : &span<SMOOTH, COLOR, BLEND, false>;
+}
+
+template <bool SMOOTH, int COLOR>
+SpanFn pickBlend(int blend, bool opaque) {
+    switch (blend) {
+        case Normal: return pickOpacity<SMOOTH, COLOR, Normal>(opaque);
+        case Add: return pickOpacity<SMOOTH, COLOR, Add>(opaque);
+        case Multiply: return pickOpacity<SMOOTH, COLOR, Multiply>(opaque);
+        case Screen: return pickOpacity<SMOOTH, COLOR, Screen>(opaque);
+        default: return pickOpacity<SMOOTH, COLOR, Generic>(opaque);
+    }
+}
+
+template <bool SMOOTH>
+SpanFn pickColor(ColorMod::Kind kind, int blend, bool opaque) {
+    switch (kind) {
+        case ColorMod::AlphaOnly: return pickBlend<SMOOTH, ColorMod::AlphaOnly>(blend, opaque);
+        case ColorMod::Tint: return pickBlend<SMOOTH, ColorMod::Tint>(blend, opaque);
+        default: return pickBlend<SMOOTH, ColorMod::Full>(blend, opaque);
+    }
+}
+
+int fastBlendOf(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::NORMAL:
+        case BlendMode::LAYER:
+        case BlendMode::SHADER: return Normal;
+        case BlendMode::ADD: return Add;
+        case BlendMode::MULTIPLY: return Multiply;
+        case BlendMode::SCREEN: return Screen;
+        default: return Generic;
+    }
+}
+
+// Narrows [lo, hi) to the x where 0 <= slope*x + base < limit.
+inline void limitInterval(double slope, double base, double limit, double& lo, double& hi) {
+    if (std::abs(slope) < 1e-12) {
+        if (base < 0 || base >= limit) hi = lo;
+        return;
+    }
+    double t0 = -base / slope, t1 = (limit - base) / slope;
+    if (slope < 0) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+}
+
+// The pixel whose centre is the first at or after a real coordinate.
+inline int firstPixelAtOrAfter(double v) {
+    return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e8, 1e8));
+}
+
+}  // namespace
+
+void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
+    if (!q.pixels || q.width <= 0 || q.height <= 0 || t.clip.isEmpty()) return;
+    if (q.color.invisible() && q.blend != BlendMode::ERASE && q.blend != BlendMode::ALPHA) return;
+    const Matrix& m = q.toTarget;
+    const double det = m.determinant();
+    if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return;
+    Matrix inv = m.clone();
+    inv.invert();
+
+    // Rows whose centres fall inside the quad's vertical extent.
+    const double w = q.width, h = q.height;
+    const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
+    const int y0 = std::max(t.clip.y0, firstPixelAtOrAfter(*std::min_element(ys, ys + 4)));
+    const int y1 = std::min(t.clip.y1, firstPixelAtOrAfter(*std::max_element(ys, ys + 4)));
+
+    const Source src{q.pixels, q.stride, q.width - 1, q.height - 1};
+    const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, fastBlendOf(q.blend), t.opaque)
+                               : pickColor<false>(q.color.kind, fastBlendOf(q.blend), t.opaque);
+    const auto du = static_cast<std::int32_t>(std::lround(inv.a * 65536));
+    const auto dv = static_cast<std::int32_t>(std::lround(inv.b * 65536));
+
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5;
+        const double baseU = inv.c * cy + inv.tx, baseV = inv.d * cy + inv.ty;
+        double lo = -1e9, hi = 1e9;
+        limitInterval(inv.a, baseU, w, lo, hi);
+        limitInterval(inv.b, baseV, h, lo, hi);
+        if (!(hi > lo)) continue;
+        const int x0 = std::max(t.clip.x0, firstPixelAtOrAfter(lo));
+        const int x1 = std::min(t.clip.x1, firstPixelAtOrAfter(hi));
+        if (x0 >= x1) continue;
+        const double cx = x0 + 0.5;
+        const auto u = static_cast<std::int32_t>(std::lround((inv.a * cx + baseU) * 65536));
+        const auto v = static_cast<std::int32_t>(std::lround((inv.b * cx + baseV) * 65536));
+        fn(t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0, x1 - x0, u, v, du, dv, src,
+           q.color, q.blend);
+    }
+}
+
+}  // namespace platform
