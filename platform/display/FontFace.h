@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/runtime/Ref.h"
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace platform {
+
+class GlyphCache;
+
+// One loaded font file (TrueType or any other format FreeType reads), kept in memory with its
+// bytes, and the glyph caches made from it, one per size and synthesised style.
+class FontFace : public Object {
+public:
+    // Null when FreeType cannot read the data.
+    static Ref<FontFace> load(std::vector<std::uint8_t> bytes);
+    ~FontFace() override;
+
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    // The family and style the file itself declares.
+    std::string familyName() const;
+    bool isBold() const;
+    bool isItalic() const;
+    bool isScalable() const;
+
+    // The cache for `size` pixels; `emboldened` and `slanted` synthesise bold and italic for
+    // faces that lack them. Lives as long as this face.
+    GlyphCache& cache(double size, bool emboldened, bool slanted);
+
+    FT_Face handle() const { return _face; }
+
+private:
+    FontFace(std::vector<std::uint8_t> bytes, FT_Face face);
+
+    std::vector<std::uint8_t> _bytes;  // FreeType reads from this buffer for the face's lifetime
+    FT_Face _face;
+    std::map<std::tuple<int, bool, bool>, std::unique_ptr<GlyphCache>> _caches;
+};
+
+}  // namespace platform

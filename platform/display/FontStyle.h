@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+// Style of a registered font face.
+struct FontStyle {
+    static constexpr const char* REGULAR = "regular";
+    static constexpr const char* BOLD = "bold";
+    static constexpr const char* ITALIC = "italic";
+    static constexpr const char* BOLD_ITALIC = "boldItalic";
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
+
+namespace platform {
+
+// Rasterised glyphs of one face at one pixel size, made on first use and kept. Coverage is
+// 8-bit grey; positions and advances are whole pixels (hinted), so text laid out with them is
+// crisp and the same on every run.
+class GlyphCache {
+public:
+    struct Glyph {
+        int advance = 0;   // pen advance in pixels
+        int left = 0;      // bitmap offset from the pen position
+        int top = 0;       // bitmap top above the baseline
+        int width = 0;
+        int height = 0;
+        unsigned index = 0;  // glyph index in the face, 0 when the face has no such character
+        std::vector<std::uint8_t> coverage;  // width * height, row by row
+    };
+
+    GlyphCache(FT_Face face, double size, bool emboldened, bool slanted);
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    const Glyph& glyph(char32_t c);
+    // Extra spacing between two characters from the face's kerning table (0 without one).
+    int kerning(char32_t left, char32_t right);
+
+    double size() const { return _size; }
+    double ascent() const { return _ascent; }
+    double descent() const { return _descent; }
+    // Thickness and offset below the baseline of an underline, in pixels.
+    int underlineThickness() const { return _underlineThickness; }
+    int underlinePosition() const { return _underlinePosition; }
+
+private:
+    void activate();
+    Glyph rasterise(char32_t c);
+
+    FT_Face _face;
+    FT_Size _ftSize = nullptr;
+    double _size;
+    bool _emboldened;
+    bool _slanted;
+    double _ascent = 0;
+    double _descent = 0;
+    int _underlineThickness = 1;
+    int _underlinePosition = 1;
+    std::unordered_map<char32_t, Glyph> _glyphs;
+};
+
+}  // namespace platform

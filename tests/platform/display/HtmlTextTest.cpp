@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/HtmlText.h"
+#include "platform/display/TextFormatAlign.h"
+#include "platform/display/Utf8.h"
+
+using platform::FormattedText;
+using platform::HtmlText;
+using platform::TextFormat;
+using platform::Utf8;
+
+namespace {
+
+class HtmlTextTest : public ::testing::Test {
+protected:
+    HtmlTextTest() {
+        TextFormat f;
+        f.font = "Base";
+        f.size = 12;
+        f.color = 0xFFFFFF;
+        base = TextFormat::completed(f);
+    }
+
+    std::string parse(const std::string& html) {
+        HtmlText::parse(html, base, text);
+        return Utf8::encode(text.chars());
+    }
+
+    TextFormat base;
+    FormattedText text;
+};
+
+TEST_F(HtmlTextTest, TagsBecomeFormatsOfTheirContent) {
+    EXPECT_EQ(parse("a<font size='20' color='#FF0000' face=\"Other\">b<b>c</b></font><i>d</i><u>e</u>"), "abcde");
+    EXPECT_EQ(text.formatAt(0), base);
+    EXPECT_EQ(*text.formatAt(1).size, 20);
+    EXPECT_EQ(*text.formatAt(1).color, 0xFF0000);
+    EXPECT_EQ(*text.formatAt(1).font, "Other");
+    EXPECT_FALSE(*text.formatAt(1).bold);
+    EXPECT_TRUE(*text.formatAt(2).bold);
+    EXPECT_EQ(*text.formatAt(2).size, 20);
+    EXPECT_TRUE(*text.formatAt(3).italic);
+    EXPECT_EQ(*text.formatAt(3).size, 12);
+    EXPECT_TRUE(*text.formatAt(4).underline);
+}
+
+TEST_F(HtmlTextTest, EntitiesAndBreaksDecode) {
+    struct Case { const char* html; const char* text; };
+    for (Case c : {Case{"&#62; x", "> x"}, {"1 a&lt;b &amp; &gt; &quot;&apos;", "1 a<b & > \"'"},
+                   {"&#x41;&unknown; & x", "A&unknown; & x"}, {"a<br>b<br/>c<BR />", "a\nb\nc\n"},
+                   {"a < b", "a < b"}, {"x<!-- hidden -->y", "xy"}, {"<unknown>kept</unknown>", "kept"},
+                   {"dangling <b", "dangling <b"}, {"", ""}}) {
+        EXPECT_EQ(parse(c.html), c.text) << c.html;
+    }
+}
+
+TEST_F(HtmlTextTest, ParagraphsStartLinesAndCarryAlignment) {
+    EXPECT_EQ(parse("<p align='center'>a</p><p>b</p>"), "a\nb");
+    EXPECT_EQ(*text.formatAt(0).align, "center");
+    EXPECT_EQ(*text.formatAt(2).align, "left");
+    EXPECT_EQ(parse("x<p>y</p>"), "x\ny");
+    EXPECT_EQ(parse("<p>y<br></p>z"), "y\nz");
+}
+
+TEST_F(HtmlTextTest, LogLinesAppendAndReadBack) {
+    // The way a log appends lines: what was read, plus one more line and a break.
+    std::string html;
+    for (const char* line : {"<font size='12' color='#FFFF00'><b>[WARNING] x</b></font>",
+                             "<font size='12' color='#FFFFFF'>1 a&lt;b</font>"}) {
+        parse(html + line + "<br>");
+        html = HtmlText::write(text, base);
+    }
+    parse(html);
+    EXPECT_EQ(Utf8::encode(text.chars()), "[WARNING] x\n1 a<b\n");
+    EXPECT_TRUE(*text.formatAt(0).bold);
+    EXPECT_EQ(*text.formatAt(0).color, 0xFFFF00);
+    EXPECT_FALSE(*text.formatAt(12).bold);
+    EXPECT_EQ(*text.formatAt(12).color, 0xFFFFFF);
+}
+
+TEST_F(HtmlTextTest, WritingThenReadingKeepsTextAndFormats) {
+    parse("<p align='right'>r<font color='#00FF00' size='+4'>g&amp;</font></p><i>it</i><a href='u'>l</a>");
+    FormattedText first = text;
+    parse(HtmlText::write(first, base));
+    ASSERT_EQ(text.chars(), first.chars());
+    for (int i = 0; i < text.length(); ++i) EXPECT_EQ(text.formatAt(i), first.formatAt(i)) << i;
+    EXPECT_EQ(*text.formatAt(1).size, 16);
+    EXPECT_EQ(*text.formatAt(6).url, "u");
+}
+
+}  // namespace
