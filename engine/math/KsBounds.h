@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/math/KsStringUtil.h"
@@ -18,12 +17,15 @@ public:
     T max{};
     bool active = false;
 
-    explicit KsBounds(T min_ = T{}, std::optional<T> max_ = std::nullopt) { set(min_, max_); }
-
+    KsBounds() = default;
     // `max` defaults to `min`.
-    virtual KsBounds& set(T min_, std::optional<T> max_ = std::nullopt) {
+    explicit KsBounds(const T& min_) : KsBounds(min_, min_) {}
+    KsBounds(const T& min_, const T& max_) : min(min_), max(max_) {}
+
+    virtual KsBounds& set(const T& min_) { return set(min_, min_); }
+    virtual KsBounds& set(const T& min_, const T& max_) {
         min = min_;
-        max = max_ ? *max_ : min_;
+        max = max_;
         return *this;
     }
     virtual bool equals(const platform::Ref<KsBounds>& other) const {

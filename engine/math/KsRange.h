@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/math/KsStringUtil.h"
@@ -17,12 +16,15 @@ public:
     T end{};
     bool active = false;
 
-    explicit KsRange(T start_ = T{}, std::optional<T> end_ = std::nullopt) { set(start_, end_); }
-
+    KsRange() = default;
     // `end` defaults to `start`.
-    virtual KsRange& set(T start_, std::optional<T> end_ = std::nullopt) {
+    explicit KsRange(const T& start_) : KsRange(start_, start_) {}
+    KsRange(const T& start_, const T& end_) : start(start_), end(end_) {}
+
+    virtual KsRange& set(const T& start_) { return set(start_, start_); }
+    virtual KsRange& set(const T& start_, const T& end_) {
         start = start_;
-        end = end_ ? *end_ : start_;
+        end = end_;
         return *this;
     }
     virtual bool equals(const platform::Ref<KsRange>& other) const {
