@@ -1,0 +1,193 @@
+#include "platform/media/Sound.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/media/AudioDecoder.h"
+#include "platform/media/FileByteSource.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/PcmBuffer.h"
+#include "platform/media/PcmSource.h"
+#include "platform/media/ResampledStream.h"
+
+namespace platform {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int high = i + 2 < text.size() && text[i] == '%' ? hexValue(text[i + 1]) : -1;
+        int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// The file a URL names: a plain path as it is, a "file:" URL without its scheme and host.
+// False for any other scheme: only local files are read.
+bool localPathOf(const std::string& url, std::string& path) {
+    std::size_t colon = url.find(':');
+    bool hasScheme = colon != std::string::npos && colon >= 2 &&
+                     std::all_of(url.begin(), url.begin() + static_cast<long>(colon), [](unsigned char c) {
+                         return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                     });
+    if (!hasScheme) {
+        path = url;
+        return !url.empty();
+    }
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "file") return false;
+    std::string rest = url.substr(colon + 1);
+    if (rest.rfind("//", 0) == 0) {
+        std::size_t slash = rest.find('/', 2);
+        std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!host.empty() && host != "localhost") return false;
+        rest = slash == std::string::npos ? "" : rest.substr(slash);
+    }
+    path = percentDecoded(rest);
+    return !path.empty();
+}
+
+std::int64_t frameAt(double milliseconds) {
+    if (!(milliseconds > 0)) return 0;  // negative and NaN start at the beginning
+    double frame = std::floor(milliseconds * Mixer::SAMPLE_RATE / 1000.0);
+    return frame > 9e15 ? static_cast<std::int64_t>(9e15) : static_cast<std::int64_t>(frame);
+}
+
+}  // namespace
+
+Sound::Sound(const std::string& url, const Ref<SoundLoaderContext>& context, bool forcePlayAsMusic) {
+    if (!url.empty()) load(url, context, forcePlayAsMusic);
+}
+
+void Sound::clear() {
+    _pcm.reset();
+    _streamPath.clear();
+    _streamBytes.reset();
+    _frameCount = 0;
+    _id3 = make<ID3Info>();
+    _loadError.clear();
+    _bytesTotal = 0;
+}
+
+void Sound::load(const std::string& url, const Ref<SoundLoaderContext>&, bool forcePlayAsMusic) {
+    clear();
+    _url = url;
+    std::string path;
+    if (!localPathOf(url, path)) return fail("Error #2032: Stream Error. URL: " + url);
+    auto file = FileByteSource::open(path);
+    if (!file) return fail("Error #2032: Stream Error. URL: " + url);
+    _bytesTotal = static_cast<int>(std::min<std::int64_t>(file->size(), INT32_MAX));
+    loadFromDecoder(AudioDecoder::open(std::move(file)), forcePlayAsMusic);
+    if (!_loadError.empty()) return fail(_loadError);
+    if (forcePlayAsMusic) _streamPath = path;
+    postLoadEvents();
+}
+
+void Sound::loadCompressedDataFromByteArray(const Ref<ByteArray>& bytes, int length, bool forcePlayAsMusic) {
+    if (!bytes) {
+        clear();
+        _loadError = "No sound data.";
+        return;
+    }
+    int start = std::min(bytes->get_position(), bytes->get_length());
+    std::size_t count = static_cast<std::size_t>(std::clamp(length, 0, bytes->get_length() - start));
+    loadCompressedData(bytes->data() + start, count, forcePlayAsMusic);
+}
+
+void Sound::loadCompressedData(const void* data, std::size_t length, bool forcePlayAsMusic) {
+    clear();
+    if (!data || length == 0) {
+        _loadError = "No sound data.";
+        return;
+    }
+    auto begin = static_cast<const std::uint8_t*>(data);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + length);
+    _bytesTotal = static_cast<int>(std::min<std::size_t>(length, INT32_MAX));
+    loadFromDecoder(AudioDecoder::open(std::make_unique<MemoryByteSource>(bytes)), forcePlayAsMusic);
+    if (_loadError.empty() && forcePlayAsMusic) _streamBytes = bytes;
+}
+
+void Sound::loadFromDecoder(std::unique_ptr<AudioDecoder> decoder, bool stream) {
+    if (!decoder) {
+        _loadError = "Sound data is not WAV or Ogg Vorbis, or is damaged.";
+        return;
+    }
+    _id3 = ID3Info::fromTags(decoder->tags());
+    if (stream) {
+        _frameCount = std::max<std::int64_t>(ResampledStream(std::move(decoder)).frameCount(), 0);
+        return;
+    }
+    _pcm = PcmBuffer::decode(std::move(decoder));
+    _frameCount = _pcm->frameCount();
+}
+
+void Sound::fail(std::string why) {
+    std::string url = _url;
+    clear();
+    _url = url;
+    _loadError = why;
+    Ref<Sound> self(this);
+    Mixer::instance().post([self, why] {
+        self->dispatchEvent(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, why, 2032));
+    });
+}
+
+void Sound::postLoadEvents() {
+    Ref<Sound> self(this);
+    bool tagged = !(_id3->songName.empty() && _id3->artist.empty() && _id3->album.empty() &&
+                    _id3->comment.empty() && _id3->genre.empty() && _id3->track.empty() &&
+                    _id3->year.empty());
+    Mixer::instance().post([self, tagged] {
+        if (tagged) self->dispatchEvent(make<Event>(Event::ID3));
+        self->dispatchEvent(make<Event>(Event::COMPLETE));
+    });
+}
+
+std::unique_ptr<AudioDecoder> Sound::openStream() const {
+    if (_streamBytes) return AudioDecoder::open(std::make_unique<MemoryByteSource>(_streamBytes));
+    return AudioDecoder::open(FileByteSource::open(_streamPath));
+}
+
+Ref<SoundChannel> Sound::play(double startTime, int loops, const Ref<SoundTransform>& sndTransform) {
+    std::unique_ptr<AudioSource> source;
+    if (_pcm) {
+        source = std::make_unique<PcmSource>(_pcm);
+    } else if (isStream()) {
+        // The file may have gone since it was loaded: then there is nothing to play.
+        auto decoder = openStream();
+        if (decoder) source = std::make_unique<ResampledStream>(std::move(decoder));
+    }
+    if (!source) return nullptr;
+
+    SoundTransform transform = sndTransform ? *sndTransform : SoundTransform();
+    auto channel = make<SoundChannel>();
+    auto voice = Mixer::instance().start(std::move(source), frameAt(startTime), std::max(loops, 0),
+                                         transform.get_volume(), transform.get_pan(),
+                                         [channel] { channel->complete(); });
+    if (!voice) return nullptr;
+    channel->attach(std::move(voice), transform);
+    return channel;
+}
+
+double Sound::get_length() const {
+    return static_cast<double>(_frameCount) * 1000.0 / Mixer::SAMPLE_RATE;
+}
+
+}  // namespace platform

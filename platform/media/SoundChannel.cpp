@@ -1,0 +1,33 @@
+#include "platform/media/SoundChannel.h"
+
+#include "platform/media/Mixer.h"
+
+namespace platform {
+
+double SoundChannel::get_position() const {
+    return static_cast<double>(Mixer::instance().status(_voice).frame) * 1000.0 / Mixer::SAMPLE_RATE;
+}
+
+double SoundChannel::get_leftPeak() const { return Mixer::instance().status(_voice).peakLeft; }
+
+double SoundChannel::get_rightPeak() const { return Mixer::instance().status(_voice).peakRight; }
+
+Ref<SoundTransform> SoundChannel::get_soundTransform() const { return _transform->clone(); }
+
+Ref<SoundTransform> SoundChannel::set_soundTransform(const Ref<SoundTransform>& value) {
+    if (!value) return value;
+    _transform = value->clone();
+    Mixer::instance().setTransform(_voice, _transform->get_volume(), _transform->get_pan());
+    return value;
+}
+
+void SoundChannel::stop() { Mixer::instance().stop(_voice); }
+
+void SoundChannel::attach(std::shared_ptr<Voice> voice, const SoundTransform& transform) {
+    _voice = std::move(voice);
+    _transform = transform.clone();
+}
+
+void SoundChannel::complete() { dispatchEvent(make<Event>(Event::SOUND_COMPLETE)); }
+
+}  // namespace platform

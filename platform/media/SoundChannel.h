@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/EventDispatcher.h"
+#include "platform/media/SoundTransform.h"
+
+namespace platform {
+
+class Voice;
+
+// One playback of a Sound. It raises "soundComplete" on the main thread when the playback
+// (with all its loops) has ended by itself; stop() ends it silently.
+class SoundChannel : public EventDispatcher {
+public:
+    SoundChannel() = default;
+
+    // Milliseconds from the start of the sound, within the current pass of a looping playback.
+    double get_position() const;
+    // The loudest sample of each side in the last mixed block, after volume and pan (0 to 1).
+    double get_leftPeak() const;
+    double get_rightPeak() const;
+    // A copy of the transform in use; assigning one copies its values into the playback.
+    Ref<SoundTransform> get_soundTransform() const;
+    Ref<SoundTransform> set_soundTransform(const Ref<SoundTransform>& value);
+
+    void stop();
+
+private:
+    friend class Sound;
+
+    void attach(std::shared_ptr<Voice> voice, const SoundTransform& transform);
+    void complete();
+
+    std::shared_ptr<Voice> _voice;
+    Ref<SoundTransform> _transform = make<SoundTransform>();
+};
+
+}  // namespace platform

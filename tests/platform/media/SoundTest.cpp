@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AudioFixtures.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+
+using namespace audiotest;
+using platform::Event;
+using platform::IOErrorEvent;
+using platform::make;
+using platform::Mixer;
+using platform::Ref;
+using platform::Sound;
+using platform::SoundChannel;
+using platform::SoundTransform;
+
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 61;
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { mixer.reset(); }
+    void TearDown() override { mixer.reset(); }
+
+    static Ref<Sound> fromBytes(const Bytes& bytes, bool stream = false) {
+        auto sound = make<Sound>();
+        sound->loadCompressedData(bytes.data(), bytes.size(), stream);
+        return sound;
+    }
+
+    std::vector<float> pull(int frames) {
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+        mixer.mix(out.data(), frames);
+        return out;
+    }
+
+    // Records the type of every event `target` raises of the given kinds.
+    static void record(const Ref<platform::EventDispatcher>& target, std::vector<std::string>& log,
+                       std::initializer_list<const char*> types) {
+        for (const char* type : types)
+            target->addEventListener(type, [&log](Event* e) {
+                auto* error = e->as<IOErrorEvent>();
+                log.push_back(e->get_type() + (error ? ":" + std::to_string(error->errorID) : ""));
+            });
+    }
+
+    Mixer& mixer = Mixer::instance();
+};
+
+}  // namespace
+
+TEST_F(SoundTest, SmokeAWavAndAnOggPlayTogetherIntoTheBuffer) {
+    // A WAV holding a steady level on the left only, and an Ogg sine on both sides.
+    std::vector<double> wavSamples;
+    for (int i = 0; i < 4410; ++i) wavSamples.insert(wavSamples.end(), {0.25, 0.0});
+    auto wav = fromBytes(makeWav({SampleFormat::S16, 2, 22050, false, {}}, wavSamples));
+    auto ogg = fromBytes(makeOgg(44100, 1, sine(441, 0.5, 44100, 8820, 1)));
+    ASSERT_TRUE(wav->isLoaded()) << wav->loadError();
+    ASSERT_TRUE(ogg->isLoaded()) << ogg->loadError();
+    EXPECT_NEAR(wav->get_length(), 200, 0.05);
+    EXPECT_NEAR(ogg->get_length(), 200, 0.05);
+
+    ASSERT_TRUE(wav->play());
+    ASSERT_TRUE(ogg->play());
+    auto out = pull(8820);
+    // The right side hears the sine alone, the left side the sine lifted by the WAV's level.
+    float rightPeak = 0, leftMinusRight = 0;
+    for (int i = 1000; i < 8000; ++i) {
+        rightPeak = std::max(rightPeak, std::fabs(out[2 * i + 1]));
+        leftMinusRight += out[2 * i] - out[2 * i + 1];
+    }
+    EXPECT_NEAR(rightPeak, 0.5, 0.05);
+    EXPECT_NEAR(leftMinusRight / 7000, 0.25, 1e-3);
+    EXPECT_EQ(mixer.voiceCount(), 0);
+}
+
+TEST_F(SoundTest, ChannelsFollowTheDrivenClockAndReportTheirEndOnTheMainThread) {
+    auto sound = fromBytes(makeWav({SampleFormat::S16, 1, 44100, false, {}}, constant(0.5, 44100, 1)));
+    auto channel = sound->play(250, 1);
+    ASSERT_TRUE(channel);
+    std::vector<std::string> events;
+    record(channel, events, {Event::SOUND_COMPLETE});
+
+    for (int i = 0; i < 30; ++i) mixer.advance(FRAME_MS);  // 491.8 ms
+    EXPECT_NEAR(channel->get_position(), 250 + 491.8, 0.1);
+    EXPECT_NEAR(channel->get_leftPeak(), 0.5, 1e-4);
+    for (int i = 0; i < 30; ++i) mixer.advance(FRAME_MS);  // past 1000 ms: the second pass, from 250
+    EXPECT_NEAR(channel->get_position(), 250 + 983.6 - 750, 0.1);
+    mixer.dispatchCompletions();
+    EXPECT_TRUE(events.empty());
+
+    for (int i = 0; i < 40; ++i) mixer.advance(FRAME_MS);
+    EXPECT_TRUE(events.empty());  // ended, but not yet delivered
+    mixer.dispatchCompletions();
+    EXPECT_EQ(events, std::vector<std::string>{"soundComplete"});
+    EXPECT_DOUBLE_EQ(channel->get_position(), 1000);
+    EXPECT_EQ(channel->get_leftPeak(), 0);
+}
+
+TEST_F(SoundTest, StoppingEndsSilentlyAndKeepsThePosition) {
+    auto sound = fromBytes(makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 4410)));
+    auto channel = sound->play();
+    std::vector<std::string> events;
+    record(channel, events, {Event::SOUND_COMPLETE});
+    mixer.advance(50);
+    channel->stop();
+    mixer.advance(100);
+    mixer.dispatchCompletions();
+    EXPECT_TRUE(events.empty());
+    EXPECT_NEAR(channel->get_position(), 50, 0.03);
+    EXPECT_EQ(pull(4)[0], 0.0f);
+}
+
+TEST_F(SoundTest, TransformsAreCopiedInAndOut) {
+    auto sound = fromBytes(makeWav({SampleFormat::F32, 2, 44100, false, {}}, constant(0.5, 1000)));
+    auto transform = make<SoundTransform>(0.5, -1);
+    auto channel = sound->play(0, 0, transform);
+    transform->set_volume(1);  // after handing over: no effect
+    auto out = pull(1);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[1], 0.0f);
+
+    auto current = channel->get_soundTransform();
+    EXPECT_DOUBLE_EQ(current->get_pan(), -1);
+    current->set_pan(0.5);
+    EXPECT_FLOAT_EQ(pull(1)[1], 0.0f);  // a copy: the playback is unchanged until assigned
+    channel->set_soundTransform(current);
+    out = pull(1);
+    EXPECT_FLOAT_EQ(out[0], 0.125f);
+    EXPECT_FLOAT_EQ(out[1], 0.25f);
+    EXPECT_FLOAT_EQ(static_cast<float>(channel->get_rightPeak()), 0.25f);
+}
+
+TEST_F(SoundTest, AStreamPlaysTheSameSamplesAsAFullLoad) {
+    Bytes wav = makeWav({SampleFormat::S16, 2, 32000, false, {}}, sine(500, 0.7, 32000, 6000));
+    auto full = fromBytes(wav);
+    std::string path = writeTempFile("stream.wav", wav);
+    auto stream = make<Sound>(path, nullptr, true);
+    ASSERT_TRUE(stream->isLoaded()) << stream->loadError();
+    EXPECT_DOUBLE_EQ(stream->get_length(), full->get_length());
+
+    full->play(100);
+    std::vector<float> expected = pull(4000);
+    stream->play(100);
+    EXPECT_EQ(pull(4000), expected);
+
+    // Two playbacks of one stream run side by side, each with its own position.
+    auto first = stream->play();
+    mixer.advance(50);
+    auto second = stream->play();
+    mixer.advance(20);
+    EXPECT_NEAR(first->get_position(), 70, 0.03);
+    EXPECT_NEAR(second->get_position(), 20, 0.03);
+}
+
+TEST_F(SoundTest, LoadingAFileRaisesTagsThenCompleteAfterTheCall) {
+    Bytes ogg = makeOgg(22050, 2, sine(300, 0.3, 22050, 11025), {{"TITLE", "Air"}, {"ARTIST", "Brisel"}});
+    std::string path = writeTempFile("tagged.ogg", ogg);
+    struct Case { std::string url; bool stream; };
+    for (const Case& c : {Case{path, false}, Case{"file://" + path, true}}) {
+        auto sound = make<Sound>();
+        std::vector<std::string> events;
+        record(sound, events, {Event::ID3, Event::COMPLETE, IOErrorEvent::IO_ERROR});
+        sound->load(c.url, nullptr, c.stream);
+        EXPECT_TRUE(events.empty()) << c.url;
+        EXPECT_EQ(sound->get_id3()->songName, "Air");
+        EXPECT_EQ(sound->get_id3()->artist, "Brisel");
+        EXPECT_NEAR(sound->get_length(), 500, 0.05);
+        mixer.dispatchCompletions();
+        EXPECT_EQ(events, (std::vector<std::string>{"id3", "complete"})) << c.url;
+    }
+
+    // Without tags there is no "id3" event.
+    auto plain = make<Sound>();
+    std::vector<std::string> events;
+    record(plain, events, {Event::ID3, Event::COMPLETE});
+    plain->load(writeTempFile("plain.wav", makeWav({}, constant(0.1, 100))));
+    mixer.dispatchCompletions();
+    EXPECT_EQ(events, std::vector<std::string>{"complete"});
+}
+
+TEST_F(SoundTest, FailedLoadsReportAnErrorAndNeverPlay) {
+    std::string garbage = writeTempFile("garbage.ogg", Bytes(300, 0x4F));
+    const std::vector<std::string> urls = {
+        "http://example.invalid/air.wav", "https://host/a.ogg", "file://otherhost/a.wav",
+        "no/such/file.wav", garbage, "",
+    };
+    for (const std::string& url : urls) {
+        auto sound = make<Sound>();
+        std::vector<std::string> events;
+        record(sound, events, {Event::COMPLETE, IOErrorEvent::IO_ERROR});
+        sound->load(url, nullptr, url.size() % 2 == 0);
+        EXPECT_FALSE(sound->loadError().empty()) << url;
+        EXPECT_FALSE(sound->play()) << url;
+        EXPECT_EQ(sound->get_length(), 0) << url;
+        mixer.dispatchCompletions();
+        EXPECT_EQ(events, std::vector<std::string>{"ioError:2032"}) << url;
+    }
+}
+
+TEST_F(SoundTest, BadOrMissingBytesGiveAnUnplayableSound) {
+    auto valid = makeWav({}, constant(0.1, 100));
+    auto damaged = Bytes(valid.begin(), valid.begin() + 20);
+    auto notSound = Bytes{'P', 'K', 3, 4, 0, 0, 0, 0};
+    for (const Bytes& bytes : {damaged, notSound, Bytes{}}) {
+        auto sound = fromBytes(bytes);
+        EXPECT_FALSE(sound->loadError().empty());
+        EXPECT_FALSE(sound->isLoaded());
+        EXPECT_FALSE(sound->play());
+    }
+    auto none = make<Sound>();
+    none->loadCompressedDataFromByteArray(nullptr, 10);
+    EXPECT_FALSE(none->play());
+    EXPECT_FALSE(make<Sound>()->play());  // never loaded
+}
+
+TEST_F(SoundTest, LoadsFromAByteArrayAtItsPosition) {
+    auto wav = makeWav({SampleFormat::S16, 1, 44100, false, {}}, constant(0.5, 441, 1));
+    auto buffer = make<platform::ByteArray>();
+    buffer->writeUTFBytes("xyz");
+    buffer->writeBytes(wav.data(), wav.size());
+    buffer->set_position(3);
+    auto sound = make<Sound>();
+    sound->loadCompressedDataFromByteArray(buffer, buffer->get_length(), false);
+    ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
+    EXPECT_NEAR(sound->get_length(), 10, 1e-9);
+    sound->play();
+    EXPECT_NEAR(pull(1)[0], 0.5, 1e-4);
+}
