@@ -47,6 +47,12 @@ bool KsMath::pointInKsRect(double pointX, double pointY, const platform::Ref<KsR
     return pointInCoordinates(pointX, pointY, rect->x, rect->y, rect->width, rect->height);
 }
 
+bool KsMath::pointInRectangle(double pointX, double pointY,
+                              const platform::Ref<platform::Rectangle>& rect) {
+    return pointX >= rect->x && pointX <= rect->get_right() && pointY >= rect->y &&
+           pointY <= rect->get_bottom();
+}
+
 bool KsMath::mouseInKsRect(bool useWorldCoords, const platform::Ref<KsRect>& rect) {
     if (!rect) return true;
     auto mouse = KsEngineHooks::readMouse();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/math/KsEngineHooks.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/ToInt.h"
 
@@ -39,12 +40,8 @@ public:
     static bool pointInCoordinates(double pointX, double pointY, double rectX, double rectY,
                                    double rectWidth, double rectHeight);
     static bool pointInKsRect(double pointX, double pointY, const platform::Ref<KsRect>& rect);
-    // Any rectangle type with x, y, width and height (the platform Rectangle).
-    template <typename Rect>
-    static bool pointInRectangle(double pointX, double pointY, const Rect& rect) {
-        return pointX >= rect.x && pointX <= rect.x + rect.width && pointY >= rect.y &&
-               pointY <= rect.y + rect.height;
-    }
+    static bool pointInRectangle(double pointX, double pointY,
+                                 const platform::Ref<platform::Rectangle>& rect);
     static bool mouseInKsRect(bool useWorldCoords, const platform::Ref<KsRect>& rect);
 
     static int maxAdd(int value, int amount, int max, int min = 0);

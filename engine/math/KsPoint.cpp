@@ -36,6 +36,11 @@ const Ref<KsPoint>& KsPoint::ksPoint() {
     return scratch;
 }
 
+const Ref<platform::Point>& KsPoint::point() {
+    static Ref<platform::Point> scratch = platform::make<platform::Point>();
+    return scratch;
+}
+
 Ref<KsPoint> KsPoint::get(double X, double Y) {
     Ref<KsPoint> point = _pool().get();
     point->set(X, Y);
@@ -97,6 +102,21 @@ Ref<KsPoint> KsPoint::copyTo(Ref<KsPoint> point) {
     point->set_x(x);
     point->set_y(y);
     return point;
+}
+
+KsPoint& KsPoint::copyFromFlash(const Ref<platform::Point>& flashPoint) {
+    return set(flashPoint->x, flashPoint->y);
+}
+
+Ref<platform::Point> KsPoint::copyToFlash(Ref<platform::Point> flashPoint) {
+    if (!flashPoint) flashPoint = platform::make<platform::Point>();
+    flashPoint->x = x;
+    flashPoint->y = y;
+    return flashPoint;
+}
+
+KsPoint& KsPoint::transform(const Ref<platform::Matrix>& m) {
+    return set(m->a * x + m->c * y + m->tx, m->b * x + m->d * y + m->ty);
 }
 
 bool KsPoint::inCoords(double rectX, double rectY, double rectWidth, double rectHeight) {

@@ -4,6 +4,8 @@
 
 #include "engine/math/IKsPooled.h"
 #include "engine/math/KsPool.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -29,6 +31,7 @@ public:
     // Class statics, built on first use so that start-up order never matters.
     static KsPool<KsPoint>& _pool();
     static const platform::Ref<KsPoint>& ksPoint();
+    static const platform::Ref<platform::Point>& point();
 
     void put() override;
     virtual void putWeak();
@@ -39,6 +42,9 @@ public:
     virtual KsPoint& subtractPoint(const platform::Ref<KsPoint>& point);
     virtual KsPoint& copyFrom(const platform::Ref<KsPoint>& point);
     virtual platform::Ref<KsPoint> copyTo(platform::Ref<KsPoint> point = nullptr);
+    virtual KsPoint& copyFromFlash(const platform::Ref<platform::Point>& flashPoint);
+    virtual platform::Ref<platform::Point> copyToFlash(
+        platform::Ref<platform::Point> flashPoint = nullptr);
     virtual bool inCoords(double rectX, double rectY, double rectWidth, double rectHeight);
     virtual bool inKsRect(const platform::Ref<KsRect>& rect);
     virtual double distanceTo(const platform::Ref<KsPoint>& point);
@@ -50,11 +56,7 @@ public:
     virtual double angleBetween(const platform::Ref<KsPoint>& point);
     virtual bool equals(const platform::Ref<KsPoint>& point);
     void destroy() override {}
-    // Maps the point through any affine matrix with fields a, b, c, d, tx, ty.
-    template <typename Matrix>
-    KsPoint& transform(const Matrix& matrix) {
-        return set(matrix.a * x + matrix.c * y + matrix.tx, matrix.b * x + matrix.d * y + matrix.ty);
-    }
+    virtual KsPoint& transform(const platform::Ref<platform::Matrix>& matrix);
     virtual double set_x(double value);
     virtual double set_y(double value);
     std::string toString() const override;

@@ -31,6 +31,11 @@ const Ref<KsRect>& KsRect::ksRect() {
     return scratch;
 }
 
+const Ref<platform::Rectangle>& KsRect::rect() {
+    static Ref<platform::Rectangle> scratch = platform::make<platform::Rectangle>();
+    return scratch;
+}
+
 Ref<KsRect> KsRect::get(double X, double Y, double Width, double Height) {
     Ref<KsRect> rect = _pool().get();
     rect->set(X, Y, Width, Height);
@@ -82,6 +87,16 @@ KsRect& KsRect::copyFrom(const Ref<KsRect>& rect) {
 Ref<KsRect> KsRect::copyTo(const Ref<KsRect>& rect) {
     rect->set(x, y, width, height);
     return rect;
+}
+
+KsRect& KsRect::copyFromFlash(const Ref<platform::Rectangle>& flashRect) {
+    return set(flashRect->x, flashRect->y, flashRect->width, flashRect->height);
+}
+
+Ref<platform::Rectangle> KsRect::copyToFlash(Ref<platform::Rectangle> flashRect) {
+    if (!flashRect) flashRect = platform::make<platform::Rectangle>();
+    flashRect->setTo(x, y, width, height);
+    return flashRect;
 }
 
 bool KsRect::overlaps(const Ref<KsRect>& rect) {

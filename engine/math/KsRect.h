@@ -4,6 +4,7 @@
 
 #include "engine/math/IKsPooled.h"
 #include "engine/math/KsPool.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -32,6 +33,7 @@ public:
     // Class statics, built on first use so that start-up order never matters.
     static KsPool<KsRect>& _pool();
     static const platform::Ref<KsRect>& ksRect();
+    static const platform::Ref<platform::Rectangle>& rect();
 
     void put() override;
     virtual void putWeak();
@@ -40,6 +42,9 @@ public:
     virtual KsRect& set(double X = 0, double Y = 0, double Width = 0, double Height = 0);
     virtual KsRect& copyFrom(const platform::Ref<KsRect>& rect);
     virtual platform::Ref<KsRect> copyTo(const platform::Ref<KsRect>& rect);
+    virtual KsRect& copyFromFlash(const platform::Ref<platform::Rectangle>& flashRect);
+    virtual platform::Ref<platform::Rectangle> copyToFlash(
+        platform::Ref<platform::Rectangle> flashRect = nullptr);
     virtual bool overlaps(const platform::Ref<KsRect>& rect);
     virtual bool containsKsPoint(const platform::Ref<KsPoint>& point);
     virtual KsRect& union_(const platform::Ref<KsRect>& rect);

@@ -74,10 +74,9 @@ TEST(Math, PointsInRectangles) {
     EXPECT_TRUE(KsMath::pointInKsRect(10, 20, rect));
     EXPECT_FALSE(KsMath::pointInKsRect(10.1, 20, rect));
     EXPECT_FALSE(KsMath::pointInCoordinates(NAN, 0, 0, 0, 1, 1));
-    struct R {
-        double x, y, width, height;
-    } plain{0, 0, 10, 20};
-    EXPECT_TRUE(KsMath::pointInRectangle(10, 20, plain));
+    auto flash = platform::make<platform::Rectangle>(0, 0, 10, 20);
+    EXPECT_TRUE(KsMath::pointInRectangle(10, 20, flash));
+    EXPECT_FALSE(KsMath::pointInRectangle(-1, 20, flash));
     EXPECT_TRUE(KsMath::mouseInKsRect(false, nullptr));
     rect->put();
 }

@@ -133,9 +133,7 @@ TEST(Point, ContainmentFloorCeilTransformAndEquality) {
     EXPECT_EQ(p->x, -1);
     EXPECT_EQ(p->y, 3);
 
-    struct M {
-        double a, b, c, d, tx, ty;
-    } m{0, 1, -1, 0, 5, 0};
+    auto m = platform::make<platform::Matrix>(0, 1, -1, 0, 5, 0);
     p->set(1, 2);
     p->transform(m);
     EXPECT_EQ(p->x, 3);
@@ -143,6 +141,16 @@ TEST(Point, ContainmentFloorCeilTransformAndEquality) {
 
     EXPECT_TRUE(p->equals(KsPoint::weak(3 + 5e-8, 1 - 5e-8)));
     EXPECT_FALSE(p->equals(KsPoint::weak(3 + 2e-7, 1)));
+    p->put();
+}
+
+TEST(Point, CopiesToAndFromPlatformPoints) {
+    Ref<KsPoint> p = KsPoint::get();
+    p->copyFromFlash(platform::make<platform::Point>(4, 5));
+    EXPECT_EQ(p->x, 4);
+    Ref<platform::Point> flash = p->copyToFlash();
+    EXPECT_EQ(flash->y, 5);
+    EXPECT_EQ(p->copyToFlash(KsPoint::point()), KsPoint::point());
     p->put();
 }
 

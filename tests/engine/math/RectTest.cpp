@@ -92,6 +92,16 @@ TEST(Rect, ContainsFloorsAndComparesWithinEpsilon) {
     r->put();
 }
 
+TEST(Rect, CopiesToAndFromPlatformRectangles) {
+    Ref<KsRect> r = KsRect::get();
+    r->copyFromFlash(platform::make<platform::Rectangle>(1, 2, 3, 4));
+    expectRect(r, 1, 2, 3, 4);
+    Ref<platform::Rectangle> flash = r->copyToFlash();
+    EXPECT_EQ(flash->get_right(), 4);
+    EXPECT_EQ(r->copyToFlash(KsRect::rect()), KsRect::rect());
+    r->put();
+}
+
 TEST(Rect, PutOnceAndWeakOnlyWhenWeak) {
     Ref<KsRect> r = KsRect::get();
     int before = KsRect::_pool().get_length();
