@@ -215,7 +215,8 @@ void Graphics::drawCircle(double x, double y, double radius) {
 void Graphics::drawEllipse(double x, double y, double width, double height) {
     const double rx = width / 2, ry = height / 2;
     const double cx = x + rx, cy = y + ry;
-    const int n = segmentsForArc(std::max(std::abs(rx), std::abs(ry)), 2 * kPi);
+    // A multiple of four puts vertices on the ellipse's extremes, so bounds are exact.
+    const int n = (segmentsForArc(std::max(std::abs(rx), std::abs(ry)), 2 * kPi) + 3) / 4 * 4;
     std::vector<PathPoint> points;
     points.reserve(n);
     for (int i = 0; i < n; ++i) {

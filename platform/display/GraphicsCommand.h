@@ -2,18 +2,17 @@
 
 #include <vector>
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/CapsStyle.h"
 #include "platform/display/GradientType.h"
 #include "platform/display/InterpolationMethod.h"
 #include "platform/display/JointStyle.h"
 #include "platform/display/SpreadMethod.h"
+#include "platform/display/Tilesheet.h"
 #include "platform/geom/Matrix.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {
-
-class BitmapData;
-class Tilesheet;
 
 // A point of a recorded path, in the graphics' local coordinates.
 struct PathPoint {

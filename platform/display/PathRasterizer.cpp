@@ -29,6 +29,10 @@ void PathRasterizer::addPolygon(const Vec* points, std::size_t count) {
 void PathRasterizer::addEdge(Vec p0, Vec p1) {
     if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) || !std::isfinite(p1.y))
         return;
+    // Far-away coordinates are pulled in; only absurd inputs reach this bound.
+    constexpr double kFar = 1e7;
+    p0.y = std::clamp(p0.y, -kFar, kFar), p1.y = std::clamp(p1.y, -kFar, kFar);
+    p0.x = std::clamp(p0.x, -kFar, kFar), p1.x = std::clamp(p1.x, -kFar, kFar);
     if (p0.y == p1.y) return;
     const double right = _width;
     struct Cut {
@@ -63,8 +67,8 @@ void PathRasterizer::accumulateLine(Vec p0, Vec p1) {
     const double dxdy = (p1.x - p0.x) / (p1.y - p0.y);
     double x = p0.x;
     if (p0.y < 0) x -= p0.y * dxdy;
-    const int rowStart = std::max(0, static_cast<int>(std::floor(p0.y)));
-    const int rowEnd = std::min(_height, static_cast<int>(std::ceil(p1.y)));
+    const int rowStart = static_cast<int>(std::max(0.0, std::floor(p0.y)));
+    const int rowEnd = static_cast<int>(std::min(static_cast<double>(_height), std::ceil(p1.y)));
     _minRow = std::min(_minRow, rowStart);
     _maxRow = std::max(_maxRow, rowEnd - 1);
     const int stride = _width + 2;
@@ -108,11 +112,10 @@ void PathRasterizer::accumulateLine(Vec p0, Vec p1) {
     }
 }
 
-template <bool MAX>
-void PathRasterizer::resolve(std::vector<std::uint8_t>& mask) {
+void PathRasterizer::resolveInto(std::vector<std::uint8_t>& mask) {
     const std::size_t size = static_cast<std::size_t>(_width) * _height;
     if (mask.size() < size) mask.resize(size);
-    if (!MAX) std::fill(mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(size), 0);
+    std::fill(mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(size), 0);
     const int stride = _width + 2;
     for (int y = _minRow; y <= _maxRow; ++y) {
         float* row = _area.data() + static_cast<std::size_t>(y) * stride;
@@ -122,7 +125,7 @@ void PathRasterizer::resolve(std::vector<std::uint8_t>& mask) {
             sum += row[x];
             const float cover = std::min(1.0f, std::abs(sum));
             const auto value = static_cast<std::uint8_t>(cover * 255.0f + 0.5f);
-            out[x] = MAX ? std::max(out[x], value) : value;
+            out[x] = value;
         }
         std::fill(row, row + stride, 0.0f);
     }
@@ -130,7 +133,5 @@ void PathRasterizer::resolve(std::vector<std::uint8_t>& mask) {
     _maxRow = -1;
 }
 
-void PathRasterizer::resolveInto(std::vector<std::uint8_t>& mask) { resolve<false>(mask); }
-void PathRasterizer::resolveMaxInto(std::vector<std::uint8_t>& mask) { resolve<true>(mask); }
 
 }  // namespace platform

@@ -9,7 +9,9 @@ namespace platform {
 
 // Anti-aliased polygon coverage by exact signed area: every edge adds the area it covers to
 // an accumulation row, and a running sum across the row gives each pixel's coverage.
-// Overlapping polygons of one fill combine by the non-zero rule (coverage saturates at 1).
+// Overlapping polygons of one pass add up, and coverage saturates at 1: polygons of one
+// orientation (outline pieces) merge into their union, up to a slight excess in pixels where
+// two partly covering edges meet.
 class PathRasterizer {
 public:
     struct Vec {
@@ -22,16 +24,12 @@ public:
     void addPolygon(const Vec* points, std::size_t count);
     // Turns the accumulated area into 0..255 coverage, replacing `mask` (region-sized).
     void resolveInto(std::vector<std::uint8_t>& mask);
-    // Merges the coverage into `mask` by taking the larger value (outlines built from pieces).
-    void resolveMaxInto(std::vector<std::uint8_t>& mask);
 
     const PixelRect& region() const { return _region; }
 
 private:
     void addEdge(Vec p0, Vec p1);
     void accumulateLine(Vec p0, Vec p1);
-    template <bool MAX>
-    void resolve(std::vector<std::uint8_t>& mask);
 
     PixelRect _region;
     int _width = 0, _height = 0;

@@ -176,18 +176,14 @@ void SoftwareRenderer::drawStroke(const GraphicsCommand& gc, const RenderState& 
     const double margin = gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1;
     const PixelRect region = regionAround(all, margin, out.clip);
     if (region.isEmpty()) return;
-    auto& mask = _scratch->mask;
-    mask.assign(static_cast<std::size_t>(region.width()) * region.height(), 0);
     PathRasterizer& r = _scratch->rasterizer;
+    r.begin(region);
     for (std::size_t i = 0; i < gc.contours.size(); ++i) {
         _scratch->pieces.clear();
         StrokeBuilder::build(_scratch->contours[i], gc.contours[i].closed, gc.stroke, _scratch->pieces);
-        for (const auto& piece : _scratch->pieces) {
-            r.begin(region);
-            r.addPolygon(piece.data(), piece.size());
-            r.resolveMaxInto(mask);
-        }
+        for (const auto& piece : _scratch->pieces) r.addPolygon(piece.data(), piece.size());
     }
+    r.resolveInto(_scratch->mask);
     FillStyle solid;
     solid.argb = gc.stroke.argb;
     _scratch->paint.prepare(solid, state.matrix);

@@ -29,8 +29,22 @@ std::vector<Vec> distinctPoints(const std::vector<Vec>& points, bool closed) {
 
 }  // namespace
 
+void StrokeBuilder::orientPositively(Polygon& polygon) {
+    double area = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        area += cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    if (area < 0) std::reverse(polygon.begin(), polygon.end());
+}
+
 void StrokeBuilder::build(const std::vector<Vec>& input, bool closed, const StrokeStyle& style,
                           std::vector<Polygon>& out) {
+    const std::size_t first = out.size();
+    buildPieces(input, closed, style, out);
+    for (std::size_t i = first; i < out.size(); ++i) orientPositively(out[i]);
+}
+
+void StrokeBuilder::buildPieces(const std::vector<Vec>& input, bool closed,
+                                const StrokeStyle& style, std::vector<Polygon>& out) {
     const double hw = style.thickness / 2;
     const std::vector<Vec> pts = distinctPoints(input, closed);
     const std::size_t n = pts.size();

@@ -8,8 +8,8 @@
 namespace platform {
 
 // Turns a polyline (target pixels) into the polygons that make up its outline: one quad per
-// segment, a joint piece at each corner and a cap at each open end. The pieces overlap, so
-// they are rasterised one by one and merged by taking the larger coverage.
+// segment, a joint piece at each corner and a cap at each open end. All pieces are given the
+// same orientation, so rasterised together they add up to their union.
 class StrokeBuilder {
 public:
     using Vec = PathRasterizer::Vec;
@@ -19,6 +19,9 @@ public:
                       std::vector<Polygon>& out);
 
 private:
+    static void buildPieces(const std::vector<Vec>& points, bool closed, const StrokeStyle& style,
+                            std::vector<Polygon>& out);
+    static void orientPositively(Polygon& polygon);
     static void addDisc(Vec centre, double radius, std::vector<Polygon>& out);
     static void addJoint(Vec v, Vec d1, Vec d2, double hw, const StrokeStyle& style,
                          std::vector<Polygon>& out);
