@@ -32,16 +32,19 @@ Canvas battleSea() {
     return c;
 }
 
-// Light overlay above everything: a soft vignette and a warm light from the top, transparent in
-// the middle.
+// Light overlay above everything: a soft dark vignette at the edges and faint slanted rays of
+// light from the top; clear in the middle.
 Canvas lightOverlay() {
     Canvas c(680, 512);
-    c.shade([](int x, int y, const Rgba&) {
+    const Noise rays(4);
+    c.shade([&](int x, int y, const Rgba&) {
         const float dx = (x + 0.5f - 340) / 340, dy = (y + 0.5f - 256) / 256;
-        const float edge = std::clamp((dx * dx + dy * dy - 0.55f) * 0.7f, 0.0f, 0.55f);
-        const float top = std::clamp(0.25f - y / 512.0f, 0.0f, 0.25f);
-        if (top > edge) return Rgba::hex(0xFFF4D6, top);
-        return Rgba::hex(0x04121C, edge);
+        const float dark = std::clamp((dx * dx + dy * dy - 0.45f) * 0.6f, 0.0f, 0.5f);
+        const float beam = rays.value((x + y * 0.45f) * 0.02f, 0.5f);
+        const float light = std::clamp((beam - 0.45f) * 0.35f, 0.0f, 0.12f) * std::clamp(1 - y / 300.0f, 0.0f, 1.0f);
+        const float alpha = dark + light;
+        if (alpha <= 0) return Rgba{};
+        return Rgba::hex(0x04121C).mix(Rgba::hex(0xFFF4D6), light / alpha).withAlpha(alpha);
     });
     return c;
 }

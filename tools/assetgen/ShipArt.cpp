@@ -38,6 +38,11 @@ void hull(Canvas& c) {
     // Portholes and hull plates.
     for (float x = 40; x < 350; x += 11) c.fillEllipse(x, deckY(x) + 10, 1.1f, 1.1f, Rgba::hex(0x20252B));
     for (float x = 60; x < 360; x += 40) c.line({x, deckY(x) + 4}, {x, 64}, 0.7f, Rgba::hex(0x3A4149, 0.5f));
+    // Deck railing.
+    for (float x = 18; x < 374; x += 3) c.fillRect(x, deckY(x) - 3, 0.6f, 3, Rgba::hex(0x59626D, 0.8f));
+    Contour rail;
+    for (float x = 18; x <= 374; x += 8) rail.push_back({x, deckY(x) - 3.2f});
+    c.stroke(rail, 0.7f, Rgba::hex(0x59626D, 0.9f), false);
     // Anchor at the bow.
     c.fillEllipse(362, 47, 2.2f, 2.2f, Rgba::hex(0x2A2F35));
 }
@@ -61,6 +66,12 @@ void superstructure(Canvas& c) {
     c.line({232, 5}, {248, 5}, 1.2f, Rgba::hex(0x3F464F));
     c.fillRect(236, 0, 8, 2, Rgba::hex(0x59626D));
     c.line({120, 44}, {120, 24}, 1.0f, Rgba::hex(0x3F464F));  // aft mast
+    // Aft deckhouse with its own funnel, and a breakwater ahead of the front guns.
+    c.fill(Contour{{96, 47}, {98, 38}, {126, 38}, {128, 47}}, grey);
+    for (float x = 101; x < 124; x += 7) c.fillRect(x, 41, 3, 2.5f, Rgba::hex(0x2A323A));
+    c.fill(Contour{{104, 38}, {106, 29}, {116, 29}, {117, 38}}, Canvas::vertical(Rgba::hex(0x9EA8B2), Rgba::hex(0x59626D), 29, 38));
+    c.fillRect(105.6f, 28.5f, 10.6f, 2.5f, Rgba::hex(0x1B1F24));
+    c.fill(Contour{{318, 45}, {326, 40}, {332, 44.5f}}, Rgba::hex(0x8A949E));
     // Lifeboats.
     c.fillEllipse(142, 30, 7, 2, Rgba::hex(0xE7E2D6));
     c.fillEllipse(232, 30, 6, 2, Rgba::hex(0xE7E2D6));
@@ -80,9 +91,9 @@ void smokeAndFoam(Canvas& c, int frame) {
     // Funnel smoke drifting aft (left); the two frames shift the puffs.
     const float shift = frame * 5.0f;
     for (int i = 0; i < 4; ++i) {
-        const float x = 172 - i * 13 - shift, y = 3.5f - i * 0.3f;
-        const float r = 3.2f + i * 1.2f;
-        c.fillEllipse(x, y, r * 1.4f, std::min(r, 3.5f), Rgba::hex(0x3A3F45, 0.55f - i * 0.1f));
+        const float x = 168 - i * 12 - shift, y = 4.0f + i * 0.6f;
+        const float r = 2.6f + i * 0.8f;
+        c.fillEllipse(x, y, r * 1.5f, std::min(r, 3.8f), Rgba::hex(0x4A4F55, 0.6f - i * 0.12f));
     }
     // Bow wave and wake at the waterline.
     const Rgba foam = Rgba::hex(0xF2F8FF, 0.85f);

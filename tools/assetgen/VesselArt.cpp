@@ -49,21 +49,22 @@ Canvas boatFrame(int frame) {
     return c;
 }
 
-// Fighter plane seen from the side, nose to the left.
+// Fighter plane seen from the side, nose to the left: fuselage, canopy, a wing seen slightly
+// from below, tail, a spinning propeller and a red roundel.
 Canvas plane() {
     Canvas c(34, 16);
-    const Paint body = Canvas::vertical(Rgba::hex(0x9AA27A), Rgba::hex(0x4E5638), 3, 12);
-    c.fill(Contour{{26, 7}, {31, 1.5f}, {33.5f, 1.5f}, {32, 8}}, body);                  // tail fin
-    c.fill(Contour{{24, 8}, {33, 7.5f}, {33, 9}, {25, 10}}, Rgba::hex(0x5C6444));         // tail plane
-    c.fill(Shapes::smooth(Contour{{3, 7}, {8, 4.5f}, {20, 5}, {31, 7}, {31, 9}, {18, 11}, {6, 10.5f}}, 5), body);
-    c.fillEllipse(13.5f, 5, 4.5f, 2.4f, Rgba::hex(0xBFE4F2, 0.95f));                    // canopy
-    c.fillEllipse(12.5f, 4.4f, 1.8f, 0.9f, Rgba::hex(0xFFFFFF, 0.9f));
-    c.fill(Contour{{9, 9}, {20, 9}, {18, 13}, {8, 12.5f}}, Rgba::hex(0x3E4530));          // wing
-    c.fillEllipse(6, 8, 2, 2, Rgba::hex(0xC8281E));                                       // roundel-ish nose band
-    c.fillRect(1.2f, 3.5f, 1.2f, 9, Rgba::hex(0xD7DDE2, 0.7f));                           // propeller disc
-    c.fillEllipse(2.6f, 8, 1.4f, 1.4f, Rgba::hex(0x30343A));
-    c.fillEllipse(22, 8.5f, 1.6f, 1.6f, Rgba::hex(0xFFFFFF));
-    c.fillEllipse(22, 8.5f, 0.9f, 0.9f, Rgba::hex(0xC8281E));
+    const Paint body = Canvas::vertical(Rgba::hex(0xA4AC82), Rgba::hex(0x4E5638), 3, 12);
+    c.fill(Contour{{25, 7}, {30, 1}, {33.5f, 1}, {32.5f, 8}}, body);                      // tail fin
+    c.fill(Shapes::smooth(Contour{{3, 7.5f}, {8, 4.5f}, {20, 5}, {32, 6.5f}, {32, 8.5f}, {18, 10.5f}, {6, 10.5f}}, 5), body);
+    c.fill(Contour{{8, 9}, {19, 8.5f}, {16, 15}, {10, 15}}, Canvas::vertical(Rgba::hex(0x6A7350), Rgba::hex(0x30361F), 8.5f, 15));  // wing
+    c.fillEllipse(14, 4.8f, 4.5f, 2.4f, Rgba::hex(0xBFE4F2));                              // canopy
+    c.fillEllipse(12.8f, 4.2f, 1.8f, 0.9f, Rgba::hex(0xFFFFFF, 0.9f));
+    c.fillEllipse(13, 12, 2.2f, 2.2f, Rgba::hex(0xFFFFFF));                                // roundel on the wing
+    c.fillEllipse(13, 12, 1.4f, 1.4f, Rgba::hex(0xC8281E));
+    c.fillRect(3.5f, 6, 2, 3.5f, Rgba::hex(0x30343A));                                     // engine cowling
+    c.fillRect(1.2f, 2.5f, 1.3f, 11, Rgba::hex(0xD7DDE2, 0.75f));                           // propeller disc
+    c.fillEllipse(2.4f, 7.8f, 1.5f, 1.5f, Rgba::hex(0xC8281E));
+    c.fill(Contour{{26, 8}, {33, 8}, {33, 9.6f}, {27, 10}}, Rgba::hex(0x3E4530));             // tail plane
     c.outline(kOutline);
     return c;
 }
@@ -72,9 +73,9 @@ Canvas plane() {
 Canvas subFrame(int frame) {
     Canvas c(101, 25);
     const Paint body = Canvas::vertical(Rgba::hex(0x56646E), Rgba::hex(0x1E262C), 8, 22);
-    c.fill(Contour{{40, 12}, {44, 3}, {60, 3}, {64, 12}}, body);                     // conning tower
-    c.line({50, 3}, {50, 0.5f}, 1.2f, Rgba::hex(0x1E262C));                             // periscope
-    c.line({50, 0.8f}, {46, 0.8f}, 1.2f, Rgba::hex(0x1E262C));
+    c.fill(Contour{{40, 12}, {44, 4}, {60, 4}, {64, 12}}, body);                     // conning tower
+    c.line({52, 3.5f}, {52, 1.5f}, 1.2f, Rgba::hex(0x1E262C));                             // periscope
+    c.line({52.5f, 1.6f}, {49, 1.6f}, 1.2f, Rgba::hex(0x1E262C));
     c.fill(Shapes::smooth(Contour{{2, 15}, {10, 10.5f}, {50, 10}, {88, 11.5f}, {96, 15}, {88, 19}, {50, 21}, {10, 20}}, 6), body);
     c.fill(Contour{{90, 9}, {97, 7}, {97, 23}, {90, 21}}, Rgba::hex(0x2A343B));           // rudder
     c.fillRect(12, 13, 70, 1, Rgba::hex(0x8495A0, 0.5f));

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "AssetFiles.h"
+#include "platform/runtime/TextUnserializer.h"
 #include "platform/system/EmbeddedResources.h"
 
 void registerBuiltinBlocks();
@@ -279,4 +280,18 @@ TEST(Generator, ASecondRunWritesTheSameBytes) {
     EXPECT_GE(compareTree(out, kRuntime), 42);
     EXPECT_EQ(compareTree(embedded, kEmbedded), 32);
     fs::remove_all(dir);
+}
+
+TEST_F(Manifest, TheRuntimeReaderGetsTheSameRecords) {
+    auto bytes = readBytes(kRuntime + "/manifest");
+    ASSERT_TRUE(bytes);
+    const platform::Dynamic list = platform::TextUnserializer::runUntrusted(std::string(bytes->begin(), bytes->end()));
+    ASSERT_TRUE(list.isArray());
+    ASSERT_EQ(static_cast<std::size_t>(list.length()), records.size());
+    for (int i = 0; i < list.length(); ++i) {
+        const platform::Dynamic record = list.at(i);
+        EXPECT_EQ(record.field("id").asString(), records[i].id);
+        EXPECT_EQ(record.field("path").asString(), records[i].path);
+        EXPECT_EQ(record.field("type").asString(), records[i].type);
+    }
 }
