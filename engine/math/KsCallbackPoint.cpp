@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/runtime/ClassBuilder.h"
+
 namespace kestrel {
 
 KsCallbackPoint::KsCallbackPoint(Listener setXCallback, Listener setYCallback,
@@ -37,6 +39,19 @@ double KsCallbackPoint::set_y(double value) {
     y = value;
     if (_setYCallback) _setYCallback(platform::Ref<KsPoint>(this));
     return value;
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsCallbackPoint::registerClass() {
+    platform::ClassInfo::define<KsCallbackPoint>("kestrel.math.KsCallbackPoint")
+        .parent<KsPoint>()
+        .field("_setXCallback", &KsCallbackPoint::_setXCallback)
+        .field("_setYCallback", &KsCallbackPoint::_setYCallback)
+        .field("_setXYCallback", &KsCallbackPoint::_setXYCallback)
+        .constructor<Listener, Listener, Listener>({platform::Dynamic(), platform::Dynamic()});
 }
 
 }  // namespace kestrel

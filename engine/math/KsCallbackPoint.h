@@ -18,6 +18,8 @@ public:
     explicit KsCallbackPoint(Listener setXCallback, Listener setYCallback = nullptr,
                              Listener setXYCallback = nullptr);
 
+    static void registerClass();
+
     void put() override {}
     KsPoint& set(double X = 0, double Y = 0) override;
     void destroy() override;

@@ -13,6 +13,8 @@ public:
                       double ty = 0)
         : platform::Matrix(a, b, c, d, tx, ty) {}
 
+    static void registerClass();
+
     // A shared scratch matrix: set it up and use it within one operation.
     static const platform::Ref<KsMatrix>& matrix();
 

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "engine/math/KsMath.h"
+#include "engine/math/KsSelfConvert.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
@@ -206,6 +208,50 @@ double KsPoint::set_y(double value) {
 
 std::string KsPoint::toString() const {
     return KsStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y)});
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsPoint::registerClass() {
+    using platform::Dynamic;
+    KsPool<KsPoint>::registerClass("kestrel.util.KsPool_kestrel_math_KsPoint");
+    platform::ClassInfo::define<KsPoint>("kestrel.math.KsPoint")
+        .property("x", &KsPoint::get_x, &KsPoint::set_x, &KsPoint::x)
+        .property("y", &KsPoint::get_y, &KsPoint::set_y, &KsPoint::y)
+        .field("_weak", &KsPoint::_weak)
+        .field("_inPool", &KsPoint::_inPool)
+        .method("put", &KsPoint::put)
+        .method("putWeak", &KsPoint::putWeak)
+        .method("set", &KsPoint::set, {Dynamic(0.0), Dynamic(0.0)})
+        .method("add", &KsPoint::add, {Dynamic(0.0), Dynamic(0.0)})
+        .method("addPoint", &KsPoint::addPoint)
+        .method("subtract", &KsPoint::subtract, {Dynamic(0.0), Dynamic(0.0)})
+        .method("subtractPoint", &KsPoint::subtractPoint)
+        .method("copyFrom", &KsPoint::copyFrom)
+        .method("copyTo", &KsPoint::copyTo, {Dynamic()})
+        .method("copyFromFlash", &KsPoint::copyFromFlash)
+        .method("copyToFlash", &KsPoint::copyToFlash, {Dynamic()})
+        .method("inCoords", &KsPoint::inCoords)
+        .method("inKsRect", &KsPoint::inKsRect)
+        .method("distanceTo", &KsPoint::distanceTo)
+        .method("floor", &KsPoint::floor)
+        .method("ceil", &KsPoint::ceil)
+        .method("rotate", &KsPoint::rotate)
+        .method("angleBetween", &KsPoint::angleBetween)
+        .method("equals", &KsPoint::equals)
+        .method("destroy", &KsPoint::destroy)
+        .method("transform", &KsPoint::transform)
+        .method("set_x", &KsPoint::set_x)
+        .method("set_y", &KsPoint::set_y)
+        .method("toString", &KsPoint::toString)
+        .staticProperty("ksPoint", [] { return KsPoint::ksPoint(); })
+        .staticProperty("point", [] { return KsPoint::point(); })
+        .staticProperty("_pool", [] { return Ref<KsPool<KsPoint>>(&KsPoint::_pool()); })
+        .staticMethod("get", &KsPoint::get, {Dynamic(0.0), Dynamic(0.0)})
+        .staticMethod("weak", &KsPoint::weak, {Dynamic(0.0), Dynamic(0.0)})
+        .constructor<double, double>({Dynamic(0.0), Dynamic(0.0)});
 }
 
 }  // namespace kestrel

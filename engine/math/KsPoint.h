@@ -26,6 +26,9 @@ public:
 
     explicit KsPoint(double X = 0, double Y = 0);
 
+    // Makes the class known by name ("kestrel.math.KsPoint"); run once by the boot.
+    static void registerClass();
+
     static platform::Ref<KsPoint> get(double X = 0, double Y = 0);
     static platform::Ref<KsPoint> weak(double X = 0, double Y = 0);
     // Class statics, built on first use so that start-up order never matters.
@@ -58,6 +61,8 @@ public:
     void destroy() override {}
     virtual KsPoint& transform(const platform::Ref<platform::Matrix>& matrix);
     virtual double set_x(double value);
+    double get_x() const { return x; }
+    double get_y() const { return y; }
     virtual double set_y(double value);
     std::string toString() const override;
 

@@ -1,6 +1,7 @@
 #include "engine/math/KsPointRangeBounds.h"
 
 #include "engine/math/KsDestroyUtil.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
 
@@ -52,6 +53,29 @@ std::string KsPointRangeBounds::toString() const {
                                          LabelValuePair::weak("end.min.y", end->min->y),
                                          LabelValuePair::weak("end.max.x", end->max->x),
                                          LabelValuePair::weak("end.max.y", end->max->y)});
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsPointRangeBounds::registerClass() {
+    platform::ClassInfo::define<KsPointRangeBounds>("kestrel.util.helpers.KsPointRangeBounds")
+        .field("start", &KsPointRangeBounds::start)
+        .field("end", &KsPointRangeBounds::end)
+        .field("active", &KsPointRangeBounds::active)
+        .method("equals", &KsPointRangeBounds::equals)
+        .method("destroy", &KsPointRangeBounds::destroy)
+        .method("toString", &KsPointRangeBounds::toString)
+        .factory([](const std::vector<platform::Dynamic>& a) {
+            auto coordinate = [&a](std::size_t i) -> Optional {
+                if (i >= a.size() || a[i].isNull()) return std::nullopt;
+                return a[i].toFloat();
+            };
+            return platform::Ref<platform::Object>(platform::make<KsPointRangeBounds>(
+                coordinate(0).value_or(0), coordinate(1), coordinate(2), coordinate(3),
+                coordinate(4), coordinate(5), coordinate(6), coordinate(7)));
+        });
 }
 
 }  // namespace kestrel

@@ -26,6 +26,8 @@ public:
                                 Optional endMinY = std::nullopt, Optional endMaxX = std::nullopt,
                                 Optional endMaxY = std::nullopt);
 
+    static void registerClass();
+
     virtual KsPointRangeBounds& set(double startMinX, Optional startMinY = std::nullopt,
                                     Optional startMaxX = std::nullopt,
                                     Optional startMaxY = std::nullopt,

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -56,6 +57,19 @@ public:
     }
 
     virtual int get_length() const { return _count; }
+
+    // Makes this pool class known by name, e.g. "kestrel.util.KsPool_kestrel_math_KsPoint".
+    static void registerClass(const std::string& dottedName) {
+        platform::ClassInfo::define<KsPool>(dottedName)
+            .method("get", &KsPool::get)
+            .method("put", &KsPool::put)
+            .method("putUnsafe", &KsPool::putUnsafe)
+            .method("preAllocate", &KsPool::preAllocate)
+            .method("clear", &KsPool::clear)
+            .method("get_length", &KsPool::get_length)
+            .property("length", &KsPool::get_length)
+            .noFactory();
+    }
 
 private:
     void store(const Element& object) {

@@ -3,20 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <random>
 
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/RuntimeRandom.h"
 #include "platform/runtime/ToInt.h"
 
 namespace kestrel {
 
 namespace {
-
-// The process's own uniform source in [0, 1), kept apart from every KsRandom so that seeding one
-// never shifts the other's draws.
-double processRandom() {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-}
 
 int packColor(int red, int green, int blue, int alpha) {
     auto clamp = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
@@ -41,7 +35,7 @@ int KsRandom::rangeBound(int value) {
 }
 
 int KsRandom::resetInitialSeed() {
-    int seed = rangeBound(platform::toInt(processRandom() * 2147483647.0));
+    int seed = rangeBound(platform::toInt(platform::RuntimeRandom::random() * 2147483647.0));
     internalSeed = seed;
     initialSeed = seed;
     return seed;
@@ -147,6 +141,59 @@ int KsRandom::color(std::optional<int> min, std::optional<int> max, std::optiona
     int blue = (greyScale && bounded) ? red : channel(min, max, 0);
     int a = alpha ? *alpha : channel(min, max, 24);
     return packColor(red, green, blue, a);
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsRandom::registerClass() {
+    using platform::Dynamic;
+    platform::ClassInfo::define<KsRandom>("kestrel.math.KsRandom")
+        .property("initialSeed", &KsRandom::get_initialSeed, &KsRandom::set_initialSeed,
+                  &KsRandom::initialSeed)
+        .property("currentSeed", &KsRandom::get_currentSeed, &KsRandom::set_currentSeed)
+        .field("_hasFloatNormalSpare", &KsRandom::_hasFloatNormalSpare)
+        .field("_floatNormalRand1", &KsRandom::_floatNormalRand1)
+        .field("_floatNormalRand2", &KsRandom::_floatNormalRand2)
+        .field("_twoPI", &KsRandom::_twoPI)
+        .field("_floatNormalRho", &KsRandom::_floatNormalRho)
+        .field("internalSeed", &KsRandom::internalSeed)
+        .method("resetInitialSeed", &KsRandom::resetInitialSeed)
+        .method("int", [](KsRandom& r, const std::vector<Dynamic>& a) {
+            std::vector<int> excludes;
+            bool hasExcludes = a.size() > 2 && a[2].isArray();
+            if (hasExcludes) {
+                for (int i = 0; i < a[2].length(); ++i) excludes.push_back(a[2].at(i).toInt());
+            }
+            return Dynamic(r.int_(a.size() > 0 && !a[0].isNull() ? a[0].toInt() : 0,
+                                  a.size() > 1 && !a[1].isNull() ? a[1].toInt() : 2147483647,
+                                  hasExcludes ? &excludes : nullptr));
+        })
+        .method("float", [](KsRandom& r, const std::vector<Dynamic>& a) {
+            std::vector<double> excludes;
+            bool hasExcludes = a.size() > 2 && a[2].isArray();
+            if (hasExcludes) {
+                for (int i = 0; i < a[2].length(); ++i) excludes.push_back(a[2].at(i).toFloat());
+            }
+            return Dynamic(r.float_(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0,
+                                    a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1,
+                                    hasExcludes ? &excludes : nullptr));
+        })
+        .method("floatNormal", &KsRandom::floatNormal, {Dynamic(0.0), Dynamic(1.0)})
+        .method("bool", &KsRandom::bool_, {Dynamic(50.0)})
+        .method("sign", &KsRandom::sign, {Dynamic(50.0)})
+        .method("weightedPick", &KsRandom::weightedPick)
+        .method("generate", &KsRandom::generate)
+        .staticField("MULTIPLIER", &KsRandom::MULTIPLIER)
+        .staticField("MODULUS", &KsRandom::MODULUS)
+        .staticMethod("rangeBound", &KsRandom::rangeBound)
+        .emptyFactory([] { return platform::Ref<platform::Object>(platform::make<KsRandom>()); })
+        .factory([](const std::vector<Dynamic>& a) {
+            std::optional<int> seed;
+            if (!a.empty() && !a[0].isNull()) seed = a[0].toInt();
+            return platform::Ref<platform::Object>(platform::make<KsRandom>(seed));
+        });
 }
 
 }  // namespace kestrel

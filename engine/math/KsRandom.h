@@ -28,6 +28,8 @@ public:
     // Seeds with `initialSeed`, or from the process's own random source when none is given.
     explicit KsRandom(std::optional<int> initialSeed = std::nullopt);
 
+    static void registerClass();
+
     static int rangeBound(int value);
 
     virtual int resetInitialSeed();
@@ -63,6 +65,7 @@ public:
                       std::optional<int> alpha = std::nullopt, bool greyScale = false);
     // One step of the generator: the next state.
     virtual double generate();
+    int get_initialSeed() const { return initialSeed; }
     virtual int set_initialSeed(int newSeed);
     virtual int get_currentSeed();
     virtual int set_currentSeed(int newSeed);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/math/KsMath.h"
+#include "engine/math/KsSelfConvert.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsStringUtil.h"
@@ -168,6 +170,51 @@ std::string KsRect::toString() const {
     return KsStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
                                          LabelValuePair::weak("w", width),
                                          LabelValuePair::weak("h", height)});
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsRect::registerClass() {
+    using platform::Dynamic;
+    const std::vector<Dynamic> fourZeros{Dynamic(0.0), Dynamic(0.0), Dynamic(0.0), Dynamic(0.0)};
+    KsPool<KsRect>::registerClass("kestrel.util.KsPool_kestrel_math_KsRect");
+    platform::ClassInfo::define<KsRect>("kestrel.math.KsRect")
+        .field("x", &KsRect::x)
+        .field("y", &KsRect::y)
+        .field("width", &KsRect::width)
+        .field("height", &KsRect::height)
+        .field("_weak", &KsRect::_weak)
+        .field("_inPool", &KsRect::_inPool)
+        .property("left", &KsRect::get_left, &KsRect::set_left)
+        .property("right", &KsRect::get_right, &KsRect::set_right)
+        .property("top", &KsRect::get_top, &KsRect::set_top)
+        .property("bottom", &KsRect::get_bottom, &KsRect::set_bottom)
+        .method("put", &KsRect::put)
+        .method("putWeak", &KsRect::putWeak)
+        .method("setSize", &KsRect::setSize)
+        .method("setPosition", &KsRect::setPosition)
+        .method("set", &KsRect::set, fourZeros)
+        .method("copyFrom", &KsRect::copyFrom)
+        .method("copyTo", &KsRect::copyTo)
+        .method("copyFromFlash", &KsRect::copyFromFlash)
+        .method("copyToFlash", &KsRect::copyToFlash, {Dynamic()})
+        .method("overlaps", &KsRect::overlaps)
+        .method("containsKsPoint", &KsRect::containsKsPoint)
+        .method("union", &KsRect::union_)
+        .method("floor", &KsRect::floor)
+        .method("ceil", &KsRect::ceil)
+        .method("destroy", &KsRect::destroy)
+        .method("equals", &KsRect::equals)
+        .method("intersection", &KsRect::intersection)
+        .method("toString", &KsRect::toString)
+        .staticProperty("ksRect", [] { return KsRect::ksRect(); })
+        .staticProperty("rect", [] { return KsRect::rect(); })
+        .staticProperty("_pool", [] { return Ref<KsPool<KsRect>>(&KsRect::_pool()); })
+        .staticMethod("get", &KsRect::get, fourZeros)
+        .staticMethod("weak", &KsRect::weak, fourZeros)
+        .constructor<double, double, double, double>(fourZeros);
 }
 
 }  // namespace kestrel

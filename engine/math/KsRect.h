@@ -26,6 +26,8 @@ public:
 
     explicit KsRect(double X = 0, double Y = 0, double Width = 0, double Height = 0);
 
+    static void registerClass();
+
     static platform::Ref<KsRect> get(double X = 0, double Y = 0, double Width = 0,
                                      double Height = 0);
     static platform::Ref<KsRect> weak(double X = 0, double Y = 0, double Width = 0,

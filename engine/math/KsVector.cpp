@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/math/KsSelfConvert.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 
 namespace kestrel {
@@ -291,6 +293,69 @@ double KsVector::set_radians(double value) {
     set_x(std::cos(value) * length);
     set_y(std::sin(value) * length);
     return value;
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsVector::registerClass() {
+    using platform::Dynamic;
+    KsPool<KsVector>::registerClass("kestrel.util.KsPool_kestrel_math_KsVector");
+    platform::ClassInfo::define<KsVector>("kestrel.math.KsVector")
+        .parent<KsPoint>()
+        .method("set", &KsVector::set, {Dynamic(0.0), Dynamic(0.0)})
+        .method("scale", &KsVector::scale)
+        .method("scaleNew", &KsVector::scaleNew)
+        .method("addNew", &KsVector::addNew)
+        .method("subtractNew", &KsVector::subtractNew)
+        .method("dotProduct", &KsVector::dotProduct)
+        .method("dotProdWithNormalizing", &KsVector::dotProdWithNormalizing)
+        .method("isPerpendicular", &KsVector::isPerpendicular)
+        .method("crossProductLength", &KsVector::crossProductLength)
+        .method("isParallel", &KsVector::isParallel)
+        .method("isZero", &KsVector::isZero)
+        .method("zero", &KsVector::zero)
+        .method("normalize", &KsVector::normalize)
+        .method("isNormalized", &KsVector::isNormalized)
+        .method("rotateByRadians", &KsVector::rotateByRadians)
+        .method("rotateByDegrees", &KsVector::rotateByDegrees)
+        .method("rotateWithTrig", &KsVector::rotateWithTrig)
+        .method("rightNormal", &KsVector::rightNormal, {Dynamic()})
+        .method("leftNormal", &KsVector::leftNormal, {Dynamic()})
+        .method("negate", &KsVector::negate)
+        .method("negateNew", &KsVector::negateNew)
+        .method("projectTo", &KsVector::projectTo, {Dynamic()})
+        .method("projectToNormalized", &KsVector::projectToNormalized, {Dynamic()})
+        .method("perpProduct", &KsVector::perpProduct)
+        .method("ratio", &KsVector::ratio)
+        .method("findIntersection", &KsVector::findIntersection, {Dynamic()})
+        .method("findIntersectionInBounds", &KsVector::findIntersectionInBounds, {Dynamic()})
+        .method("truncate", &KsVector::truncate)
+        .method("radiansBetween", &KsVector::radiansBetween)
+        .method("degreesBetween", &KsVector::degreesBetween)
+        .method("sign", &KsVector::sign)
+        .method("dist", &KsVector::dist)
+        .method("distSquared", &KsVector::distSquared)
+        .method("bounce", &KsVector::bounce, {Dynamic(1.0)})
+        .method("bounceWithFriction", &KsVector::bounceWithFriction, {Dynamic(1.0), Dynamic(0.0)})
+        .method("isValid", &KsVector::isValid)
+        .method("clone", &KsVector::clone, {Dynamic()})
+        .property("dx", &KsVector::get_dx)
+        .property("dy", &KsVector::get_dy)
+        .property("length", &KsVector::get_length, &KsVector::set_length)
+        .property("lengthSquared", &KsVector::get_lengthSquared)
+        .property("degrees", &KsVector::get_degrees, &KsVector::set_degrees)
+        .property("radians", &KsVector::get_radians, &KsVector::set_radians)
+        .property("rx", &KsVector::get_rx)
+        .property("ry", &KsVector::get_ry)
+        .property("lx", &KsVector::get_lx)
+        .property("ly", &KsVector::get_ly)
+        .staticField("EPSILON", &KsVector::EPSILON)
+        .staticField("EPSILON_SQUARED", &KsVector::EPSILON_SQUARED)
+        .staticProperty("_pool", [] { return Ref<KsPool<KsVector>>(&KsVector::_pool()); })
+        .staticMethod("get", &KsVector::get, {Dynamic(0.0), Dynamic(0.0)})
+        .constructor<double, double>({Dynamic(0.0), Dynamic(0.0)});
 }
 
 }  // namespace kestrel

@@ -18,6 +18,8 @@ public:
 
     explicit KsVector(double X = 0, double Y = 0) : KsPoint(X, Y) {}
 
+    static void registerClass();
+
     static VectorRef get(double X = 0, double Y = 0);
     // Class statics, built on first use.
     static KsPool<KsVector>& _pool();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/runtime/ClassBuilder.h"
+
 namespace kestrel {
 
 using platform::Ref;
@@ -28,6 +30,27 @@ void LabelValuePair::put() { _pool().put(Ref<LabelValuePair>(this)); }
 void LabelValuePair::destroy() {
     label.clear();
     value = nullptr;
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void LabelValuePair::registerClass() {
+    KsPool<LabelValuePair>::registerClass("kestrel.util.KsPool_kestrel_util_LabelValuePair");
+    platform::ClassInfo::define<LabelValuePair>("kestrel.util.LabelValuePair")
+        .field("label", &LabelValuePair::label)
+        .field("value", &LabelValuePair::value)
+        .method("create", [](LabelValuePair& pair, const std::vector<platform::Dynamic>& a) {
+            pair.create(a.empty() ? std::string() : a[0].asString(),
+                        a.size() > 1 ? a[1] : platform::Dynamic());
+            return platform::Dynamic(Ref<LabelValuePair>(&pair));
+        })
+        .method("put", &LabelValuePair::put)
+        .method("destroy", &LabelValuePair::destroy)
+        .staticProperty("_pool",
+                        [] { return Ref<KsPool<LabelValuePair>>(&LabelValuePair::_pool()); })
+        .staticMethod("weak", &LabelValuePair::weak);
 }
 
 }  // namespace kestrel

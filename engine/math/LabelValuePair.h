@@ -21,6 +21,8 @@ public:
 
     LabelValuePair() = default;
 
+    static void registerClass();
+
     static platform::Ref<LabelValuePair> weak(const std::string& label, Value value);
     static KsPool<LabelValuePair>& _pool();
 

@@ -1,0 +1,25 @@
+#include "engine/math/KsMathRegistration.h"
+
+#include "engine/math/KsCallbackPoint.h"
+#include "engine/math/KsMatrix.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsPointRangeBounds.h"
+#include "engine/math/KsRandom.h"
+#include "engine/math/KsRect.h"
+#include "engine/math/KsVector.h"
+#include "engine/math/LabelValuePair.h"
+
+namespace kestrel {
+
+void KsMathRegistration::registerClasses() {
+    KsPoint::registerClass();
+    KsCallbackPoint::registerClass();
+    KsVector::registerClass();
+    KsRect::registerClass();
+    KsMatrix::registerClass();
+    KsRandom::registerClass();
+    LabelValuePair::registerClass();
+    KsPointRangeBounds::registerClass();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/KsCallbackPoint.h"
+#include "engine/math/KsMathRegistration.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsRandom.h"
+#include "engine/math/KsRect.h"
+#include "engine/math/KsVector.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Reflect.h"
+
+using kestrel::KsCallbackPoint;
+using kestrel::KsPoint;
+using kestrel::KsRect;
+using kestrel::KsVector;
+using platform::ClassInfo;
+using platform::Dynamic;
+using platform::Reflect;
+using platform::Ref;
+
+namespace {
+struct RegistrationTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        if (!ClassInfo::resolve("kestrel.math.KsPoint")) kestrel::KsMathRegistration::registerClasses();
+    }
+};
+}  // namespace
+
+TEST_F(RegistrationTest, ClassesAndPoolsAreKnownByName) {
+    for (const char* name :
+         {"kestrel.math.KsPoint", "kestrel.math.KsVector", "kestrel.math.KsRect",
+          "kestrel.math.KsMatrix", "kestrel.math.KsRandom", "kestrel.math.KsCallbackPoint",
+          "kestrel.util.LabelValuePair", "kestrel.util.helpers.KsPointRangeBounds",
+          "kestrel.util.KsPool_kestrel_math_KsPoint", "kestrel.util.KsPool_kestrel_math_KsVector",
+          "kestrel.util.KsPool_kestrel_math_KsRect",
+          "kestrel.util.KsPool_kestrel_util_LabelValuePair"}) {
+        EXPECT_NE(ClassInfo::resolve(name), nullptr) << name;
+    }
+    Ref<platform::Object> made = ClassInfo::resolve("kestrel.math.KsPoint")->createInstance({3});
+    auto point = made.as<KsPoint>();
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->x, 3);
+    EXPECT_EQ(point->y, 0);
+}
+
+TEST_F(RegistrationTest, WritesByNameGoThroughTheSetters) {
+    int calls = 0;
+    auto point = platform::make<KsCallbackPoint>(
+        KsCallbackPoint::Listener([&](const Ref<KsPoint>&) { ++calls; }));
+    Dynamic target(point);
+    EXPECT_TRUE(Reflect::setProperty(target, "x", 4.5));
+    EXPECT_EQ(point->x, 4.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Reflect::getProperty(target, "x").toFloat(), 4.5);
+
+    auto vector = platform::make<KsVector>(3, 4);
+    EXPECT_EQ(Reflect::getProperty(Dynamic(vector), "length").toFloat(), 5);
+    Reflect::setProperty(Dynamic(vector), "length", 10);
+    EXPECT_NEAR(vector->x, 6, 1e-12);
+
+    auto rect = platform::make<KsRect>(0, 0, 10, 10);
+    Reflect::setProperty(Dynamic(rect), "left", 2);
+    EXPECT_EQ(rect->width, 8);
+}
+
+TEST_F(RegistrationTest, MethodsAndStaticsAreCallableByName) {
+    auto point = platform::make<KsPoint>(1, 1);
+    Dynamic same = Reflect::callMethod(Dynamic(point), "add", {Dynamic(2)});
+    EXPECT_EQ(point->x, 3);
+    EXPECT_EQ(point->y, 1);
+    EXPECT_EQ(same.as<KsPoint>(), point);
+
+    Dynamic pool = Reflect::getProperty(Dynamic(ClassInfo::resolve("kestrel.math.KsPoint")), "_pool");
+    EXPECT_EQ(Reflect::getProperty(pool, "length").toInt(), KsPoint::_pool().get_length());
+
+    auto random = platform::make<kestrel::KsRandom>(1);
+    EXPECT_EQ(Reflect::callMethod(Dynamic(random), "int", {}).toInt(), 48271);
+    EXPECT_EQ(Reflect::callMethod(Dynamic(random), "int", {Dynamic(4), Dynamic(4)}).toInt(), 4);
+}
