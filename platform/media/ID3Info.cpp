@@ -1,5 +1,7 @@
 #include "platform/media/ID3Info.h"
 
+#include "platform/runtime/ClassBuilder.h"
+
 namespace platform {
 
 Ref<ID3Info> ID3Info::fromTags(const AudioDecoder::Tags& tags) {
@@ -14,6 +16,17 @@ Ref<ID3Info> ID3Info::fromTags(const AudioDecoder::Tags& tags) {
         for (const auto& f : fields)
             if (key == f.tag && (info.get()->*f.field).empty()) info.get()->*f.field = value;
     return info;
+}
+
+void ID3Info::registerClass() {
+    ClassInfo::define<ID3Info>("platform.media.ID3Info")
+        .field("songName", &ID3Info::songName)
+        .field("artist", &ID3Info::artist)
+        .field("album", &ID3Info::album)
+        .field("comment", &ID3Info::comment)
+        .field("genre", &ID3Info::genre)
+        .field("track", &ID3Info::track)
+        .field("year", &ID3Info::year);
 }
 
 }  // namespace platform

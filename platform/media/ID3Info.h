@@ -10,6 +10,8 @@ namespace platform {
 // What a sound file's tags say about it. A field the file does not carry stays empty.
 class ID3Info : public Object {
 public:
+    static void registerClass();
+
     // Fills the fields from decoder tags ("TITLE" -> songName, "ARTIST" -> artist, ...).
     static Ref<ID3Info> fromTags(const AudioDecoder::Tags& tags);
 

@@ -1,5 +1,7 @@
 #include "platform/media/IOErrorEvent.h"
 
+#include "platform/runtime/ClassBuilder.h"
+
 namespace platform {
 
 Ref<Event> IOErrorEvent::clone() const {
@@ -8,6 +10,15 @@ Ref<Event> IOErrorEvent::clone() const {
 
 std::string IOErrorEvent::toString() const {
     return describe("IOErrorEvent") + " text=\"" + text + "\"]";
+}
+
+void IOErrorEvent::registerClass() {
+    ClassInfo::define<IOErrorEvent>("platform.media.IOErrorEvent")
+        .parent<Event>()
+        .constructor<std::string, bool, bool, std::string, int>(
+            {Dynamic(false), Dynamic(false), Dynamic(""), Dynamic(0)})
+        .field("text", &IOErrorEvent::text)
+        .field("errorID", &IOErrorEvent::errorID);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@ namespace platform {
 // A load that failed: the file is missing or unreadable, or the address is not a local one.
 class IOErrorEvent : public Event {
 public:
+    static void registerClass();
+
     static constexpr const char* IO_ERROR = "ioError";
 
     explicit IOErrorEvent(std::string type, bool bubbles = false, bool cancelable = false,

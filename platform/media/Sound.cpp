@@ -1,5 +1,7 @@
 #include "platform/media/Sound.h"
 
+#include "platform/runtime/ClassBuilder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -188,6 +190,21 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const Ref<SoundTransf
 
 double Sound::get_length() const {
     return static_cast<double>(_frameCount) * 1000.0 / Mixer::SAMPLE_RATE;
+}
+
+void Sound::registerClass() {
+    ClassInfo::define<Sound>("platform.media.Sound")
+        .parent<EventDispatcher>()
+        .constructor<std::string, Ref<SoundLoaderContext>, bool>({Dynamic(""), Dynamic(), Dynamic(false)})
+        .property("length", &Sound::get_length)
+        .property("id3", &Sound::get_id3)
+        .property("url", &Sound::get_url)
+        .property("bytesLoaded", &Sound::get_bytesLoaded)
+        .property("bytesTotal", &Sound::get_bytesTotal)
+        .property("isBuffering", &Sound::get_isBuffering)
+        .method("load", &Sound::load, {Dynamic(), Dynamic(false)})
+        .method("loadCompressedDataFromByteArray", &Sound::loadCompressedDataFromByteArray, {Dynamic(false)})
+        .method("play", &Sound::play, {Dynamic(0.0), Dynamic(0), Dynamic()});
 }
 
 }  // namespace platform

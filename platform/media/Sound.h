@@ -32,6 +32,9 @@ class PcmBuffer;
 // says what went wrong.
 class Sound : public EventDispatcher {
 public:
+    // Makes the class known to the runtime by name (run once by the boot).
+    static void registerClass();
+
     Sound() = default;
     // With a non-empty address, loads it at once (see load).
     explicit Sound(const std::string& url, const Ref<SoundLoaderContext>& context = nullptr,

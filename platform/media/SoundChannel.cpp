@@ -1,5 +1,7 @@
 #include "platform/media/SoundChannel.h"
 
+#include "platform/runtime/ClassBuilder.h"
+
 #include "platform/media/Mixer.h"
 
 namespace platform {
@@ -29,5 +31,15 @@ void SoundChannel::attach(std::shared_ptr<Voice> voice, const SoundTransform& tr
 }
 
 void SoundChannel::complete() { dispatchEvent(make<Event>(Event::SOUND_COMPLETE)); }
+
+void SoundChannel::registerClass() {
+    ClassInfo::define<SoundChannel>("platform.media.SoundChannel")
+        .parent<EventDispatcher>()
+        .property("position", &SoundChannel::get_position)
+        .property("leftPeak", &SoundChannel::get_leftPeak)
+        .property("rightPeak", &SoundChannel::get_rightPeak)
+        .property("soundTransform", &SoundChannel::get_soundTransform, &SoundChannel::set_soundTransform)
+        .method("stop", &SoundChannel::stop);
+}
 
 }  // namespace platform

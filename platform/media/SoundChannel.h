@@ -13,6 +13,8 @@ class Voice;
 // (with all its loops) has ended by itself; stop() ends it silently.
 class SoundChannel : public EventDispatcher {
 public:
+    static void registerClass();
+
     SoundChannel() = default;
 
     // Milliseconds from the start of the sound, within the current pass of a looping playback.

@@ -8,6 +8,8 @@ namespace platform {
 // and the policy-file check have no effect; they are kept so callers can pass a context.
 class SoundLoaderContext : public Object {
 public:
+    static void registerClass();
+
     explicit SoundLoaderContext(double bufferTime = 1000, bool checkPolicyFile = false)
         : bufferTime(bufferTime), checkPolicyFile(checkPolicyFile) {}
 

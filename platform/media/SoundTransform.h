@@ -8,6 +8,8 @@ namespace platform {
 // handing it over changes nothing until it is handed over again.
 class SoundTransform : public Object {
 public:
+    static void registerClass();
+
     // `volume` 0 is silent and 1 full; `panning` runs from -1 (left only) to 1 (right only).
     explicit SoundTransform(double volume = 1, double panning = 0) : _volume(volume), _pan(panning) {}
 

@@ -6,8 +6,11 @@
 
 #include "AudioFixtures.h"
 #include "platform/media/IOErrorEvent.h"
+#include "platform/media/MediaRegistration.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Reflect.h"
 
 using namespace audiotest;
 using platform::Event;
@@ -232,4 +235,27 @@ TEST_F(SoundTest, LoadsFromAByteArrayAtItsPosition) {
     EXPECT_NEAR(sound->get_length(), 10, 1e-9);
     sound->play();
     EXPECT_NEAR(pull(1)[0], 0.5, 1e-4);
+}
+
+TEST_F(SoundTest, TheClassesAnswerByName) {
+    platform::MediaRegistration::registerClasses();
+    using platform::ClassInfo;
+    using platform::Dynamic;
+    using platform::Reflect;
+
+    const ClassInfo* transformClass = ClassInfo::resolve("platform.media.SoundTransform");
+    ASSERT_TRUE(transformClass);
+    Dynamic transform(transformClass->createInstance({Dynamic(0.5)}));
+    EXPECT_DOUBLE_EQ(Reflect::getProperty(transform, "volume").toFloat(), 0.5);
+    EXPECT_TRUE(Reflect::setProperty(transform, "pan", Dynamic(1.0)));
+
+    auto path = writeTempFile("named.wav", makeWav({}, constant(0.5, 441)));
+    Dynamic sound(ClassInfo::resolve("platform.media.Sound")->createInstance({Dynamic(path)}));
+    EXPECT_NEAR(Reflect::getProperty(sound, "length").toFloat(), 10, 1e-9);
+    Dynamic channel = Reflect::callMethod(sound, "play", {Dynamic(0.0), Dynamic(0), transform});
+    ASSERT_TRUE(channel.as<SoundChannel>());
+    auto out = pull(1);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.25f);
+    EXPECT_NEAR(Reflect::getProperty(channel, "position").toFloat(), 1000.0 / 44100, 1e-9);
 }

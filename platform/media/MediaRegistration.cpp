@@ -1,0 +1,21 @@
+#include "platform/media/MediaRegistration.h"
+
+#include "platform/media/ID3Info.h"
+#include "platform/media/IOErrorEvent.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/media/SoundLoaderContext.h"
+#include "platform/media/SoundTransform.h"
+
+namespace platform {
+
+void MediaRegistration::registerClasses() {
+    Sound::registerClass();
+    SoundChannel::registerClass();
+    SoundTransform::registerClass();
+    ID3Info::registerClass();
+    SoundLoaderContext::registerClass();
+    IOErrorEvent::registerClass();
+}
+
+}  // namespace platform
