@@ -42,6 +42,7 @@ void TextLayout::resolveStyles(const FormattedText& text, const TextFormat& defa
 
 void TextLayout::measure(const FormattedText& text) {
     const std::u32string& chars = text.chars();
+    _chars = chars;
     _length = text.length();
     _formatOfChar.resize(_length);
     _advance.assign(_length, 0);
@@ -242,6 +243,11 @@ TextLineMetrics TextLayout::lineMetrics(int index) const {
 double TextLayout::charX(int index) const {
     if (_x.empty()) return GUTTER;
     return _x[std::clamp(index, 0, _length)];
+}
+
+const TextLayout::Style& TextLayout::styleNear(int index) const {
+    if (_length == 0) return _styles.back();
+    return styleAt(std::clamp(index, 0, _length - 1));
 }
 
 int TextLayout::lineOfChar(int index) const {

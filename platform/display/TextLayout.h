@@ -53,6 +53,7 @@ public:
     void align(double width);
 
     const std::vector<Line>& lines() const { return _lines; }
+    int length() const { return _length; }
     int numLines() const { return static_cast<int>(_lines.size()); }
     double textWidth() const { return _textWidth; }
     double textHeight() const { return _textHeight; }
@@ -62,6 +63,9 @@ public:
     double charX(int index) const;
     double charAdvance(int index) const { return _advance[index]; }
     const Style& styleAt(int index) const { return _styles[_formatOfChar[index]]; }
+    // The style of character `index`, or of the last one / the default beyond the text.
+    const Style& styleNear(int index) const;
+    char32_t charAt(int index) const { return _chars[index]; }
     // The style of an empty text, for its caret.
     const Style& defaultStyle() const { return _styles.back(); }
 
@@ -86,6 +90,7 @@ private:
     std::vector<bool> _blank;            // per character: a blank where lines may break
     std::vector<double> _x;              // per character and the end, after align()
     std::vector<double> _fallbackSize;   // per style: size used when no font can be found
+    std::u32string _chars;
     std::vector<Line> _lines;
     std::vector<TextFormat> _paragraphFormats;  // per line: the format its paragraph follows
     double _textWidth = 0;
