@@ -95,21 +95,18 @@ Canvas shard() {
     return c;
 }
 
-// Light grey smoke puffs, one per square frame.
+// Light grey smoke puffs, one per square frame: a cluster of round puffs, lit from the top left.
 Canvas smoke() {
     constexpr int size = 32, frames = 4;
     Canvas sheet(size * frames, size);
-    const Noise noise(21);
+    Rng rng(21);
     for (int f = 0; f < frames; ++f) {
-        sheet.shade([&](int x, int y, const Rgba& p) {
-            if (x / size != f) return p;
-            const float lx = x % size + 0.5f - size / 2.0f, ly = y + 0.5f - size / 2.0f;
-            const float d = std::sqrt(lx * lx + ly * ly) / (size / 2.0f - 1);
-            const float n = noise.fractal(x * 0.18f, y * 0.18f + f * 3.1f, 3);
-            const float a = std::clamp((1 - d) * 1.8f * (0.4f + n), 0.0f, 1.0f);
-            if (a <= 0) return Rgba{};
-            return Rgba::hex(0xD8D8D8).mix(Rgba::hex(0x8C8C8C), std::clamp(ly / size + 0.5f - n * 0.3f, 0.0f, 1.0f)).withAlpha(a * 0.9f);
-        });
+        const float ox = static_cast<float>(f * size);
+        for (int i = 0; i < 7; ++i) {
+            const float a = rng.range(0, 6.2832f), d = i == 0 ? 0 : rng.range(4, 8);
+            const float cx = ox + 16 + std::cos(a) * d, cy = 16 + std::sin(a) * d, r = rng.range(5, 8.5f);
+            sheet.fillEllipse(cx, cy, r, r, Canvas::radial(Rgba::hex(0xEEEEEE, 0.95f), Rgba::hex(0x9A9A9A, 0.85f), cx - r * 0.4f, cy - r * 0.4f, r * 1.5f));
+        }
     }
     return sheet;
 }
@@ -144,24 +141,32 @@ Canvas splashColumn() {
     return c;
 }
 
-// Wave crest: rising (0), full (1), breaking into foam (2).
+// Wave crest: rising (0), full with a curling lip (1), breaking into foam (2).
 Canvas waves() {
     Canvas sheet(150, 14);
+    const float heights[] = {5, 9.5f, 7};
     for (int f = 0; f < 3; ++f) {
-        const float ox = static_cast<float>(f * 50);
-        const float h = f == 0 ? 5 : (f == 1 ? 9 : 7);
-        Contour crest;
-        for (int i = 0; i <= 20; ++i) {
-            const float x = 2 + 46 * i / 20.0f;
-            const float bump = std::sin(3.14159f * i / 20.0f);
-            crest.push_back({ox + x, 13 - h * std::pow(bump, 1.5f) - (f == 1 ? 2.0f * bump * bump * bump : 0)});
+        const float ox = static_cast<float>(f * 50), h = heights[f];
+        Contour body;
+        for (int i = 0; i <= 24; ++i) {
+            const float u = i / 24.0f;
+            // Steeper on the left (the side it rolls toward), long back slope on the right.
+            const float shape = u < 0.35f ? std::sin(u / 0.35f * 1.5708f) : std::cos((u - 0.35f) / 0.65f * 1.5708f);
+            body.push_back({ox + 2 + 46 * u, 13.5f - h * shape});
         }
-        crest.push_back({ox + 48, 13.5f});
-        crest.push_back({ox + 2, 13.5f});
-        sheet.fill(crest, Canvas::vertical(Rgba::hex(0xFFFFFF, 0.95f), Rgba::hex(0x9CCCE6, 0.5f), 13 - h, 14));
+        sheet.fill(body, Canvas::vertical(Rgba::hex(0x6FB3D2, 0.8f), Rgba::hex(0x2F7E93, 0.3f), 13.5f - h, 14));
+        // Foam along the top of the crest.
+        Contour foam;
+        for (int i = 2; i <= 16; ++i) {
+            const float u = i / 24.0f;
+            const float shape = u < 0.35f ? std::sin(u / 0.35f * 1.5708f) : std::cos((u - 0.35f) / 0.65f * 1.5708f);
+            foam.push_back({ox + 2 + 46 * u, 13.5f - h * shape + 0.5f});
+        }
+        sheet.stroke(foam, f == 0 ? 1.2f : 2.0f, Rgba::hex(0xFFFFFF, 0.95f), false);
+        if (f == 1) sheet.fill(Contour{{ox + 18, 13.5f - h}, {ox + 12, 13.5f - h + 1.5f}, {ox + 10, 13.5f - h + 4}, {ox + 14, 13.5f - h + 2.5f}}, Rgba::hex(0xFFFFFF));
         if (f == 2) {
             Rng rng(77);
-            for (int i = 0; i < 10; ++i) sheet.fillEllipse(ox + rng.range(6, 44), rng.range(4, 10), 1.3f, 1.1f, Rgba::hex(0xFFFFFF));
+            for (int i = 0; i < 12; ++i) sheet.fillEllipse(ox + rng.range(4, 30), rng.range(5, 12), 1.4f, 1.1f, Rgba::hex(0xFFFFFF));
         }
     }
     return sheet;

@@ -1,5 +1,6 @@
 #include "tools/assetgen/Speech.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,16 +24,14 @@ constexpr int kRate = 22050;
 constexpr double kLongest = 10.8;
 constexpr double kShoutAt = 6.45;
 
+// Runs a program found on PATH with the given arguments (no shell) and waits for it.
+// posix_spawn is safe here although other threads are running, unlike fork followed by exec.
 bool runProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

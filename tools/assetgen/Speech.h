@@ -18,7 +18,7 @@ public:
         int amplitude = 140; // 0..200
     };
 
-    // The line spoken by espeak-ng (run directly with an argument vector, never through a shell),
+    // The line spoken by espeak-ng (spawned directly with an argument vector, never through a shell),
     // read back from a temporary WAV in `workDir`; nothing when espeak-ng cannot be run.
     static std::optional<AudioClip> speak(const std::string& text, const Voice& voice, const std::string& workDir);
     // A voice-like babble of the given length, for machines without espeak-ng.
