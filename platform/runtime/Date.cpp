@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -57,6 +58,13 @@ bool matchLayout(std::string_view text, std::string_view layout, int* fields) {
     return true;
 }
 
+// Month 1-12, day 1-31, hour 0-23, minute and second 0-59 (a day past the month's end
+// carries over into the next month, as the constructor does).
+bool inRange(const int* date, const int* time) {
+    if (date && (date[1] < 1 || date[1] > 12 || date[2] < 1 || date[2] > 31)) return false;
+    return !time || (time[0] <= 23 && time[1] <= 59 && time[2] <= 59);
+}
+
 }  // namespace
 
 Date::Date(int year, int month, int day, int hour, int minute, int second)
@@ -72,11 +80,13 @@ Ref<Date> Date::fromTime(double milliseconds) { return Ref<Date>::adopt(new Date
 
 Ref<Date> Date::fromString(std::string_view text) {
     int f[6] = {};
-    if (matchLayout(text, "dddd-dd-dd dd:dd:dd", f)) {
+    if (matchLayout(text, "dddd-dd-dd dd:dd:dd", f) && inRange(f, f + 3)) {
         return make<Date>(f[0], f[1] - 1, f[2], f[3], f[4], f[5]);
     }
-    if (matchLayout(text, "dddd-dd-dd", f)) return make<Date>(f[0], f[1] - 1, f[2], 0, 0, 0);
-    if (matchLayout(text, "dd:dd:dd", f)) {
+    if (matchLayout(text, "dddd-dd-dd", f) && inRange(f, nullptr)) {
+        return make<Date>(f[0], f[1] - 1, f[2], 0, 0, 0);
+    }
+    if (matchLayout(text, "dd:dd:dd", f) && inRange(nullptr, f)) {
         auto today = now();
         return make<Date>(today->getFullYear(), today->getMonth(), today->getDate(), f[0], f[1],
                           f[2]);
@@ -103,10 +113,12 @@ int Date::getSeconds() const { return local().tm.tm_sec; }
 
 std::string Date::toString() const {
     LocalParts parts = local();
-    char text[64] = "";
-    if (!parts.valid || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts.tm) == 0) {
-        return "Invalid Date";
-    }
+    if (!parts.valid) return "Invalid Date";
+    const std::tm& tm = parts.tm;
+    // The year always has at least four digits, so every year from 0 to 9999 gives 19 characters.
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 

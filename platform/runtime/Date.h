@@ -16,7 +16,8 @@ public:
 
     static Ref<Date> now();
     static Ref<Date> fromTime(double milliseconds);
-    // "YYYY-MM-DD hh:mm:ss", "YYYY-MM-DD" or "hh:mm:ss" (today) in local time; other text throws.
+    // "YYYY-MM-DD hh:mm:ss", "YYYY-MM-DD" or "hh:mm:ss" (today) in local time; other text, or
+    // a part out of its range (month 13, hour 24, ...), throws std::invalid_argument.
     static Ref<Date> fromString(std::string_view text);
 
     double getTime() const { return _time; }
@@ -28,7 +29,7 @@ public:
     int getMinutes() const;
     int getSeconds() const;
 
-    // "YYYY-MM-DD hh:mm:ss" in local time: always 19 characters for years 1000 to 9999.
+    // "YYYY-MM-DD hh:mm:ss" in local time: 19 characters for years 0 to 9999.
     std::string toString() const override;
 
 private:

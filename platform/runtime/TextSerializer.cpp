@@ -231,8 +231,11 @@ bool TextSerializer::writeRuntimeValue(const Object& object) {
         for (const auto& item : *list) serialize(item);
         _buffer += 'h';
     } else if (auto* date = dynamic_cast<const Date*>(&object)) {
+        std::string text = date->toString();
+        // Only a 19-character date can be read back; years past 9999 or invalid times cannot.
+        if (text.size() != 19) throw Error("Cannot serialize date " + text);
         _buffer += 'v';
-        _buffer += date->toString();
+        _buffer += text;
     } else if (auto* strings = dynamic_cast<const StringMap*>(&object)) {
         _buffer += 'b';
         for (const auto& [key, value] : *strings) {

@@ -86,7 +86,7 @@ Dynamic TextUnserializer::run(std::string text, const TypeResolver& resolver) {
 
 Dynamic TextUnserializer::runUntrusted(std::string text) {
     TextUnserializer reader(std::move(text), TypeResolver::none());
-    reader.allowCycles = false;
+    reader.allowReferences = false;
     return reader.unserializeAll();
 }
 
@@ -262,40 +262,27 @@ Dynamic TextUnserializer::readStringReference() {
 }
 
 Dynamic TextUnserializer::readObjectReference() {
+    if (!allowReferences) throw Error("Object reference refused at position " + std::to_string(_pos - 1));
     std::int32_t index = readInt();
     if (index < 0 || static_cast<std::size_t>(index) >= _objects.size()) {
         throw Error("Invalid reference");
     }
-    auto number = static_cast<std::size_t>(index);
-    if (!allowCycles && _reading[number]) throw Error("Invalid cyclic reference");
-    return _objects[number];
+    return _objects[static_cast<std::size_t>(index)];
 }
 
 Dynamic TextUnserializer::remember(Dynamic value) {
     _objects.push_back(value);
-    _reading.push_back(false);
     return value;
 }
 
-// Numbers a container before its contents; it stays open (a back-reference to it would make
-// a cycle) until close().
-std::size_t TextUnserializer::open(const Dynamic& value) {
-    remember(value);
-    _reading.back() = true;
-    return _objects.size() - 1;
-}
-
-void TextUnserializer::close(std::size_t number) { _reading[number] = false; }
-
 Dynamic TextUnserializer::readArray() {
     Dynamic array = Dynamic::array();
-    std::size_t number = open(array);
+    remember(array);
     auto& items = array.arrayObject()->items;
     while (true) {
         int c = peek();
         if (c == 'h') {
             ++_pos;
-            close(number);
             return array;
         }
         if (c != 'u') {
@@ -312,9 +299,8 @@ Dynamic TextUnserializer::readArray() {
 
 Dynamic TextUnserializer::readAnon() {
     Dynamic anon = Dynamic::anon();
-    std::size_t number = open(anon);
+    remember(anon);
     readFields(anon);
-    close(number);
     return anon;
 }
 
@@ -352,7 +338,7 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
     if (!cls) throw Error("Class not found " + name);
     Dynamic instance(cls->createEmptyInstance());
     if (!instance.isReference()) throw Error("Cannot create an instance of " + name);
-    std::size_t number = open(instance);
+    remember(instance);
     if (custom) {
         auto* reader = dynamic_cast<CustomSerializable*>(instance.object().get());
         if (!reader) throw Error("Class " + name + " cannot read custom data");
@@ -361,7 +347,6 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
     } else {
         readFields(instance, cls);
     }
-    close(number);
     return instance;
 }
 
@@ -402,41 +387,38 @@ Dynamic TextUnserializer::readEnumValue(const EnumInfo& info, int constructor) {
 
 Dynamic TextUnserializer::readList() {
     auto list = make<List>();
-    std::size_t number = open(Dynamic(list));
+    remember(Dynamic(list));
     while (peek() != 'h') list->add(unserialize());
     ++_pos;
-    close(number);
     return Dynamic(list);
 }
 
 Dynamic TextUnserializer::readStringMap() {
     auto map = make<StringMap>();
-    std::size_t number = open(Dynamic(map));
+    remember(Dynamic(map));
     while (peek() != 'h') {
         Dynamic key = unserialize();
         if (!key.isString()) throw Error("Invalid StringMap key");
         map->set(key.stringRef(), unserialize());
     }
     ++_pos;
-    close(number);
     return Dynamic(map);
 }
 
 Dynamic TextUnserializer::readObjectMap() {
     auto map = make<ObjectMap>();
-    std::size_t number = open(Dynamic(map));
+    remember(Dynamic(map));
     while (peek() != 'h') {
         Dynamic key = unserialize();
         map->set(key, unserialize());
     }
     ++_pos;
-    close(number);
     return Dynamic(map);
 }
 
 Dynamic TextUnserializer::readIntMap() {
     auto map = make<IntMap>();
-    std::size_t number = open(Dynamic(map));
+    remember(Dynamic(map));
     int c = next();
     while (c == ':') {
         std::int32_t key = readInt();
@@ -444,7 +426,6 @@ Dynamic TextUnserializer::readIntMap() {
         c = next();
     }
     if (c != 'h') throw Error("Invalid IntMap format");
-    close(number);
     return Dynamic(map);
 }
 

@@ -25,7 +25,7 @@ class EnumInfo;
 class TextUnserializer {
 public:
     static constexpr int MAX_DEPTH = 256;
-    static constexpr int MAX_NULL_RUN_TOTAL = 1 << 20;
+    static constexpr int MAX_NULL_RUN_TOTAL = 1 << 16;
 
     explicit TextUnserializer(std::string text,
                               const TypeResolver& resolver = TypeResolver::registry());
@@ -33,12 +33,14 @@ public:
     // The first value of `text`.
     static Dynamic run(std::string text, const TypeResolver& resolver = TypeResolver::registry());
     // The first value of text from outside the program (a file, the network): no class or
-    // enumeration is resolved and back-references that would close a cycle are refused, so
-    // the result is a plain tree of data that the program can walk and print safely.
+    // enumeration is resolved and object back-references are refused, so the result is a plain
+    // tree of data (no cycles, no shared parts that would multiply when written again) that
+    // the program can walk, print and save safely. The writer never writes such references
+    // unless asked to (useCache), so the program's own files read the same either way.
     static Dynamic runUntrusted(std::string text);
 
-    // Whether a back-reference may point at a container still being read (making a cycle).
-    bool allowCycles = true;
+    // Whether "r" (an object read before) is accepted.
+    bool allowReferences = true;
 
     void setResolver(const TypeResolver& resolver) { _resolver = &resolver; }
     const TypeResolver& getResolver() const { return *_resolver; }
@@ -79,8 +81,6 @@ private:
     Dynamic readDate();
     Dynamic readBytes();
     Dynamic remember(Dynamic value);
-    std::size_t open(const Dynamic& value);
-    void close(std::size_t number);
     void emptyContainers();
     [[noreturn]] void failInvalidChar();
 
@@ -88,7 +88,6 @@ private:
     std::size_t _pos = 0;
     const TypeResolver* _resolver;
     std::vector<Dynamic> _objects;
-    std::vector<bool> _reading;  // per object: its contents are still being read
     std::vector<std::string> _strings;
     int _depth = 0;
     std::int64_t _nullRunTotal = 0;

@@ -24,11 +24,14 @@ TEST(Date, ShortFormsAndCarryOver) {
     EXPECT_EQ(Date::fromString("1999-12-31")->toString(), "1999-12-31 00:00:00");
     EXPECT_EQ(Date::fromString("23:59:58")->toString().substr(11), "23:59:58");
     EXPECT_EQ(make<Date>(2025, 12, 1, 0, 0, 0)->toString(), "2026-01-01 00:00:00");
+    EXPECT_EQ(Date::fromString("2026-02-31")->toString(), "2026-03-03 00:00:00");
+    EXPECT_EQ(Date::fromString("0999-01-02 03:04:05")->toString(), "0999-01-02 03:04:05");
 }
 
 TEST(Date, MalformedTextIsRejected) {
     for (const char* text : {"", "2026-07-04 09:05:0x", "2026/07/04 09:05:07", "2026-07-04 09:05",
-                             "2026-07-04 09:05:07 "}) {
+                             "2026-07-04 09:05:07 ", "2026-13-01 00:00:00", "2026-00-10",
+                             "2026-01-01 24:00:00", "2026-01-00 10:00:00", "12:60:00"}) {
         EXPECT_THROW(Date::fromString(text), std::invalid_argument) << text;
     }
 }

@@ -266,7 +266,7 @@ TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
         {"s4294967299:AQI", "Invalid bytes length"},
         {"au-1h", "Invalid null run length"},
         {"au2000000h", "Invalid null run length"},
-        {"aau600000hau600000hh", "Invalid null run length"},  // the budget is per text
+        {"aau40000hau40000hh", "Invalid null run length"},  // the budget is per text
         {"wy10:test.Shadey4:Dark:-1", "Invalid Arg Count"},
         {"v2026-12-14", "Invalid date length"},
         {"v2026-12-14 16:05:0x", "Invalid date 2026-12-14 16:05:0x"},
@@ -278,21 +278,28 @@ TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
     EXPECT_EQ(read(std::string(200, 'a') + std::string(200, 'h')).length(), 1);
 }
 
-TEST(SerializerFormat, UntrustedTextCannotCloseCycles) {
-    for (const char* text : {"ar0h", "oy1:ar0g", "aaar1hhh", "lr0h", "by1:kr0h", "q:1r0h", "Mr0zh"}) {
+TEST(SerializerFormat, UntrustedTextRefusesObjectReferences) {
+    // Cycles, and shared parts that would multiply each time the data is written again.
+    for (const char* text : {"ar0h", "oy1:ar0g", "aaar1hhh", "lr0h", "by1:kr0h", "q:1r0h", "Mr0zh",
+                             "aai1hr1h"}) {
         try {
             TextUnserializer::runUntrusted(text);
             ADD_FAILURE() << text;
         } catch (const platform::Error& error) {
-            EXPECT_STREQ(error.what(), "Invalid cyclic reference") << text;
+            EXPECT_EQ(std::string(error.what()).rfind("Object reference refused at position ", 0), 0u)
+                << text;
         }
     }
-    // Trusted text may (the format allows cycles).
+    EXPECT_EQ(readError("aai1hr1h"), "(no error)");
+    // Repeated strings are no objects and stay allowed.
+    EXPECT_EQ(TextUnserializer::runUntrusted("ay1:aR0h").at(1), Dynamic("a"));
+}
+
+TEST(SerializerFormat, TrustedTextKeepsSharedAndCyclicObjects) {
     Dynamic loop = read("ar0h");
     EXPECT_EQ(loop.at(0), loop);
-    loop.arrayObject()->items.clear();
-    // A back-reference to a finished object is no cycle.
-    Dynamic shared = TextUnserializer::runUntrusted("aai1hr1h");
+    loop.arrayObject()->items.clear();  // counting alone would never free the cycle
+    Dynamic shared = read("aai1hr1h");
     EXPECT_EQ(shared.at(0), shared.at(1));
 }
 
@@ -327,6 +334,10 @@ TEST(SerializerFormat, WriterRefusesWhatItCannotWrite) {
     Dynamic deep = Dynamic::array();
     for (int i = 0; i < 300; ++i) deep = Dynamic::array({deep});
     EXPECT_EQ(message(deep), "Cannot serialize values nested deeper than 256");
+
+    // A date whose text would not be 19 characters long could not be read back.
+    EXPECT_EQ(message(Dynamic(make<platform::Date>(12000, 0, 1, 0, 0, 0))),
+              "Cannot serialize date 12000-01-01 00:00:00");
 
     // Repeated (not cyclic) objects are fine and written in full.
     Dynamic leaf = Dynamic::array({1});

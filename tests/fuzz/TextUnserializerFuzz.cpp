@@ -1,0 +1,54 @@
+// Feeds arbitrary text to the serializer's reader, the way a damaged or hostile manifest or
+// save file reaches it. Every input must end in a value or a platform::Error, and whatever was
+// read must write back to text that reads and writes back to itself.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/EnumInfo.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/TextSerializer.h"
+#include "platform/runtime/TextUnserializer.h"
+#include "platform/runtime/TypeResolver.h"
+
+namespace {
+
+// Lets a second pass reach the enumeration codes without touching the global registry.
+class FuzzResolver final : public platform::TypeResolver {
+public:
+    const platform::ClassInfo* resolveClass(const std::string&) const override { return nullptr; }
+    const platform::EnumInfo* resolveEnum(const std::string& name) const override {
+        static const platform::EnumInfo shade("E", {{"A", 0}, {"B", 1}, {"C", 2}});
+        return name == shade.name() ? &shade : nullptr;
+    }
+};
+
+// Object references stay refused, as for every outside text: accepted, they could tie the
+// result into cycles (which would outlive the run and read as leaks) or multiply its size
+// when written again.
+platform::Dynamic readUntrusted(const std::string& text, const platform::TypeResolver& resolver) {
+    platform::TextUnserializer reader(text, resolver);
+    reader.allowReferences = false;
+    return reader.unserializeAll();
+}
+
+void readAndWriteBack(const std::string& text, const platform::TypeResolver& resolver) {
+    std::string once;
+    try {
+        once = platform::TextSerializer::run(readUntrusted(text, resolver));
+    } catch (const platform::Error&) {
+        return;  // a clear refusal is a correct outcome
+    }
+    std::string twice = platform::TextSerializer::run(readUntrusted(once, resolver));
+    if (twice != once) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const FuzzResolver resolver;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    readAndWriteBack(text, platform::TypeResolver::none());
+    readAndWriteBack(text, resolver);
+    return 0;
+}
