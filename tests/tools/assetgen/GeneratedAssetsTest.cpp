@@ -76,7 +76,9 @@ TEST_F(Manifest, ListsEveryIdentifierOfTheGameWithItsTypeAndAnExistingFile) {
         EXPECT_EQ(record->type, type);
         EXPECT_TRUE(fs::is_regular_file(kRuntime + "/" + record->path)) << record->path;
         // Image, music and font identifiers are their own paths.
-        if (type != "SOUND") EXPECT_EQ(record->path, id);
+        if (type != "SOUND") {
+            EXPECT_EQ(record->path, id);
+        }
     }
     std::set<std::string> ids;
     const std::set<std::string> types = {"IMAGE", "SOUND", "MUSIC", "FONT"};
@@ -183,7 +185,9 @@ TEST(GeneratedPictures, ContentMatchesHowTheGameDrawsThem) {
     // Shards are tinted by the game, so they are white.
     const Picture shard = picture("assets/exploshard.png");
     for (std::size_t i = 0; i < shard.rgba.size(); i += 4)
-        if (shard.rgba[i + 3] > 128) EXPECT_GE(std::min({shard.rgba[i], shard.rgba[i + 1], shard.rgba[i + 2]}), 200);
+        if (shard.rgba[i + 3] > 128) {
+            EXPECT_GE(std::min({shard.rgba[i], shard.rgba[i + 1], shard.rgba[i + 2]}), 200);
+        }
 }
 
 TEST(EmbeddedBlocks, EveryBuiltInBlockResolvesByNameWithItsFormat) {
