@@ -115,7 +115,8 @@ Canvas tutorial(const TextRenderer& font, const TextRenderer& body) {
     for (const Card& card : cards) {
         c.fill(Shapes::roundRect(card.x, card.y, 102, 120, 10), Rgba::hex(0x0B1416, 0.82f));
         c.stroke(Shapes::roundRect(card.x, card.y, 102, 120, 10), 2, Rgba::hex(0xF2A93B));
-        TextRenderer::paint(c, font.render(card.title, 24), card.x + 10, card.y + 10, Canvas::solid(Rgba::hex(0xFFF3B0)));
+        const TextMask heading = font.render(card.title, 22);
+        TextRenderer::paint(c, heading, card.x + 51 - heading.width / 2.0f, card.y + 8, Canvas::solid(Rgba::hex(0xFFF3B0)));
         TextRenderer::paint(c, body.render(card.line1, 13), card.x + 10, card.y + 78, Canvas::solid(Rgba::hex(0xFFFFFF)));
         TextRenderer::paint(c, body.render(card.line2, 13), card.x + 10, card.y + 96, Canvas::solid(Rgba::hex(0xFFFFFF)));
     }
@@ -126,7 +127,12 @@ Canvas tutorial(const TextRenderer& font, const TextRenderer& body) {
         c.line({x + 11, y}, {x + 11, y + 12}, 1.2f, Rgba::hex(0x131C1B));
     };
     mouse(44, 292, true);
-    mouse(612, 102, false);
+    mouse(614, 102, false);
+    // A gun sight on the AIM card and a star on the SCORE card.
+    c.stroke(Shapes::ellipse(55, 117, 11, 11, 32), 2, Rgba::hex(0xE8402E));
+    c.line({55, 101}, {55, 133}, 1.5f, Rgba::hex(0xFFFFFF));
+    c.line({39, 117}, {71, 117}, 1.5f, Rgba::hex(0xFFFFFF));
+    c.fill(Shapes::star(625, 307, 13, 5.5f, 5, -1.5708f), Rgba::hex(0xF2A93B));
     return c;
 }
 
