@@ -59,6 +59,16 @@ public:
         requires std::derived_from<T, Object>
     Dynamic(const Ref<T>& object) : Dynamic(Ref<Object>(object)) {}
     Dynamic(const Ref<Object>& object);
+    // A raw pointer to an object (a back reference) is that object. Other pointers would
+    // silently turn into a Bool, so they do not convert.
+    template <typename T>
+        requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, ClassInfo> &&
+                 std::derived_from<std::remove_cv_t<T>, Object>)
+    Dynamic(T* object) : Dynamic(Ref<Object>(const_cast<std::remove_cv_t<T>*>(object))) {}
+    template <typename T>
+        requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, ClassInfo> &&
+                 !std::derived_from<std::remove_cv_t<T>, Object>)
+    Dynamic(T*) = delete;
     Dynamic(const ClassInfo* cls) noexcept;
     Dynamic(DynamicFunction fn);
 

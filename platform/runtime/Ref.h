@@ -5,7 +5,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "Object.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Object.h"
 
 namespace platform {
 
@@ -58,6 +59,15 @@ public:
     template <typename U>
     Ref<U> as() const noexcept {
         return Ref<U>(dynamic_cast<U*>(ptr_));
+    }
+    // The same object seen as U; null stays null, an object that is no U raises the
+    // runtime's invalid-cast error.
+    template <typename U>
+    Ref<U> cast() const {
+        if (!ptr_) return nullptr;
+        U* target = dynamic_cast<U*>(ptr_);
+        if (!target) throw InvalidCast();
+        return Ref<U>(target);
     }
 
 private:

@@ -101,6 +101,13 @@ TEST(Dynamic, ReadsConvertLenientlyOrStrictly) {
 
 TEST(Dynamic, CastToAnotherClassRaisesInvalidCast) {
     Dynamic named(platform::Ref<Named>(platform::make<Named>()));
+    Dynamic viaRawPointer(named.as<Named>().get());  // an object, not a Bool
+    EXPECT_EQ(viaRawPointer, named);
+    static_assert(!std::is_constructible_v<Dynamic, int*>);
+    platform::Ref<platform::Object> base = named.object();
+    EXPECT_EQ(base.cast<Named>(), named.as<Named>());
+    EXPECT_THROW(base.cast<platform::DynamicArray>(), platform::InvalidCast);
+    EXPECT_TRUE(platform::Ref<platform::Object>().cast<Named>().isNull());
     EXPECT_TRUE(named.cast<Named>());
     EXPECT_TRUE(Dynamic().cast<Named>().isNull());
     try {
