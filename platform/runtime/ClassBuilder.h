@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/BlankInstance.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/MethodTraits.h"
@@ -60,17 +61,20 @@ Dynamic callWithTraits(F&& f, const std::vector<Dynamic>& args, const std::vecto
 //
 // Members may belong to T or to a base of T. Argument and result types convert through
 // Convert<T>. A default-constructible class gets a factory (create<T>()) and an empty
-// factory (make<T>(), no set-up step) unless told otherwise.
+// factory: make<T>(BlankInstance{}) when T has a blank constructor, else make<T>(); neither
+// runs the set-up step. `constructor`, `factory`, `emptyFactory` and `noFactory` override.
 template <typename T>
 class ClassBuilder {
 public:
     static_assert(std::is_base_of_v<Object, T>, "registered classes derive from platform::Object");
 
     explicit ClassBuilder(ClassInfo& info) : _info(info) {
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             _info.setFactory([](const std::vector<Dynamic>&) -> Ref<Object> { return create<T>(); });
+        if constexpr (std::is_constructible_v<T, BlankInstance> && !std::is_abstract_v<T>)
+            _info.setEmptyFactory([]() -> Ref<Object> { return make<T>(BlankInstance{}); });
+        else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             _info.setEmptyFactory([]() -> Ref<Object> { return make<T>(); });
-        }
     }
 
     ClassInfo& info() const noexcept { return _info; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct Circle : Shape {
 };
 
 struct Unrelated : platform::Object {};
+
+// A class whose ordinary constructor does work that a blank instance must not.
+struct Heavy : platform::Object {
+    Heavy() : members(std::make_unique<std::vector<int>>(100)) {}
+    explicit Heavy(platform::BlankInstance) {}
+    std::unique_ptr<std::vector<int>> members;
+};
 
 class Reflection : public ::testing::Test {
 protected:
@@ -190,6 +198,10 @@ TEST_F(Reflection, RegistryResolvesNamesAndCreatesInstances) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->setupRuns, 0);
     EXPECT_EQ(ClassInfo::of(*made), cls);
+
+    ClassInfo::define<Heavy>("test.Heavy");
+    EXPECT_EQ(ClassInfo::of<Heavy>()->createEmptyInstance().as<Heavy>()->members, nullptr);
+    EXPECT_NE(ClassInfo::of<Heavy>()->createInstance().as<Heavy>()->members, nullptr);
     EXPECT_EQ(made->toString(), "test.geom.Circle");
 }
 
