@@ -33,11 +33,11 @@ Canvas outlinedText(const TextRenderer& font, const std::string& text, int size,
 Canvas title(const TextRenderer& font) {
     // Steel letters with a hot edge at the bottom, then a red bar under them.
     const Paint steel = [](float, float y) {
-        const float t = std::clamp((y - 20) / 120.0f, 0.0f, 1.0f);
+        const float t = std::clamp((y - 16) / 96.0f, 0.0f, 1.0f);
         if (t < 0.5f) return Rgba::hex(0xF4F7FA).mix(Rgba::hex(0x9AA8B5), t * 2);
         return Rgba::hex(0x6A7886).mix(Rgba::hex(0xE0A040), (t - 0.5f) * 2);
     };
-    Canvas text = outlinedText(font, "VORNAK", 150, 6, steel, 4);
+    Canvas text = outlinedText(font, "VORNAK", 118, 5, steel, 3);
     Canvas c(text.width(), text.height() + 30);
     c.draw(text, 0, 0);
     const float w = static_cast<float>(c.width());

@@ -146,6 +146,7 @@ TEST(GeneratedPictures, HaveTheSizesAndFrameLayoutsTheGameCutsThemInto) {
     const Picture title = picture("assets/title.png");
     const double pi = 3.14159265358979;
     EXPECT_LE(title.height * (1 + std::cos(20 * pi / 180)) + title.width * std::sin(20 * pi / 180), 800.0);
+    EXPECT_LE(title.width * 1.1, 680.0);  // it bobs up to scale 1.1 and stays on the screen
     EXPECT_LE(picture("assets/briefing.png").height, 480);
     for (const char* prompt : {"assets/start.png", "assets/continue.png"}) {
         const Picture p = picture(prompt);
