@@ -27,6 +27,18 @@ Registry& registry() {
     return instance;
 }
 
+// Replaces the entry of the same name in place (keeping its listing position) or appends it.
+template <typename Entry>
+void upsert(std::deque<Entry>& entries, std::map<std::string, std::size_t, std::less<>>& index, Entry entry) {
+    auto it = index.find(entry.name);
+    if (it != index.end()) {
+        entries[it->second] = std::move(entry);
+        return;
+    }
+    index.emplace(entry.name, entries.size());
+    entries.push_back(std::move(entry));
+}
+
 const ClassInfo* findNearest(const Object& object) {
     const ClassInfo* best = nullptr;
     for (const auto& cls : registry().classes)
@@ -187,24 +199,8 @@ void ClassInfo::reset() {
     _emptyFactory = nullptr;
 }
 
-void ClassInfo::addMember(Member member) {
-    auto it = _memberIndex.find(member.name);
-    if (it != _memberIndex.end()) {
-        _members[it->second] = std::move(member);
-        return;
-    }
-    _memberIndex.emplace(member.name, _members.size());
-    _members.push_back(std::move(member));
-}
+void ClassInfo::addMember(Member member) { upsert(_members, _memberIndex, std::move(member)); }
 
-void ClassInfo::addStatic(StaticMember member) {
-    auto it = _staticIndex.find(member.name);
-    if (it != _staticIndex.end()) {
-        _statics[it->second] = std::move(member);
-        return;
-    }
-    _staticIndex.emplace(member.name, _statics.size());
-    _statics.push_back(std::move(member));
-}
+void ClassInfo::addStatic(StaticMember member) { upsert(_statics, _staticIndex, std::move(member)); }
 
 }  // namespace platform
