@@ -301,3 +301,19 @@ TEST_F(Manifest, TheRuntimeReaderGetsTheSameRecords) {
         EXPECT_EQ(record.field("type").asString(), records[i].type);
     }
 }
+
+TEST(EmbeddedBlocks, HoldExactlyTheBytesOfTheGeneratedFiles) {
+    registerBuiltinBlocks();
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(kEmbedded)) {
+        const std::string stem = entry.path().stem().string();
+        // Files are named after the block: fonts carry the font prefix, the others "__ASSET__:".
+        const std::string name = stem.rfind("font_", 0) == 0 ? "__ASSET___" + stem : "__ASSET__:" + stem;
+        SCOPED_TRACE(name);
+        auto block = platform::EmbeddedResources::lookup(name);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(readBytes(entry.path().string()), block->bytes());
+        ++compared;
+    }
+    EXPECT_EQ(compared, 32);
+}
