@@ -369,3 +369,22 @@ TEST(SerializerFormat, TruncatedAndMutatedTextNeverCrashes) {
         tryRead(mutated);
     }
 }
+
+TEST(SerializerFormat, SaveSlotAndManifestShapesReadAsUntrustedText) {
+    Dynamic slot = Dynamic::anon({{"volume", 0.5},
+                                  {"mute", false},
+                                  {"windowSettings", Dynamic::array({true, true, false})},
+                                  {"history", Dynamic::array({"help", "help"})}});
+    std::string text = write(slot);
+    EXPECT_EQ(text,
+              "oy6:volumed0.5y4:mutefy14:windowSettingsattfhy7:historyay4:helpR4hg");
+    Dynamic back = TextUnserializer::runUntrusted(text);
+    EXPECT_EQ(write(back), text);
+    EXPECT_EQ(back.field("history").at(1), Dynamic("help"));
+
+    Dynamic manifest = TextUnserializer::runUntrusted(
+        "aoy2:idy11:img%2Fa.pngy4:pathy20:assets%2Fimg%2Fa.pngy4:typey5:IMAGEgh");
+    EXPECT_EQ(manifest.at(0).field("id"), Dynamic("img/a.png"));
+    EXPECT_EQ(manifest.at(0).field("path"), Dynamic("assets/img/a.png"));
+    EXPECT_EQ(manifest.at(0).field("type"), Dynamic("IMAGE"));
+}
