@@ -72,6 +72,10 @@ Ref<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& fa
     return font;
 }
 
+Ref<Font> Font::fromBytes(const ByteArray& bytes, const std::string& familyName) {
+    return fromBytes(bytes.bytes(), familyName);
+}
+
 void Font::registerFont(const Ref<Font>& font) {
     if (!font || !font->_face) return;
     auto& fonts = registry();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/display/FontFace.h"
+#include "platform/display/FontType.h"
+#include "platform/runtime/ByteArray.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {
@@ -24,6 +26,7 @@ public:
     static Ref<Font> fromFile(const std::string& path);
     // Null when the bytes are not a font. An empty family keeps the name the data declares.
     static Ref<Font> fromBytes(std::vector<std::uint8_t> bytes, const std::string& familyName = {});
+    static Ref<Font> fromBytes(const ByteArray& bytes, const std::string& familyName = {});
 
     const std::string& get_fontName() const { return _fontName; }
     const std::string& get_fontStyle() const { return _fontStyle; }  // a FontStyle value
@@ -50,7 +53,7 @@ public:
 protected:
     // For fonts built from data the program carries: loads the face and takes its names.
     bool load(std::vector<std::uint8_t> bytes, const std::string& familyName,
-              const char* fontType);
+              const char* fontType = FontType::EMBEDDED);
 
 private:
     static Ref<Font> deviceFallback();

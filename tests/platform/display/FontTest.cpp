@@ -27,8 +27,9 @@ TEST_F(FontRegistryTest, FontTakesTheFamilyNameTheCallerGivesOrElseTheFilesOwn) 
 
 TEST_F(FontRegistryTest, UnreadableFontDataGivesNoFont) {
     EXPECT_FALSE(Font::fromFile("/nonexistent/font.ttf"));
-    EXPECT_FALSE(Font::fromBytes({1, 2, 3, 4, 5}, "Broken"));
-    EXPECT_FALSE(Font::fromBytes({}, "Empty"));
+    EXPECT_FALSE(Font::fromBytes(std::vector<std::uint8_t>{1, 2, 3, 4, 5}, "Broken"));
+    EXPECT_FALSE(Font::fromBytes(std::vector<std::uint8_t>{}, "Empty"));
+    EXPECT_FALSE(Font::fromBytes(*platform::ByteArray::fromString("not a font"), "Text"));
     Font::registerFont(nullptr);  // ignored
     EXPECT_EQ(Font::enumerateFonts().size(), 2u);
 }
