@@ -33,6 +33,9 @@ Dynamic::Kind kindOf(const Object* object) {
 }  // namespace
 
 std::string floatToString(double value) {
+    // printf shows the sign bit of a NaN ("-nan" for 0.0 / 0.0 on most machines); a NaN has
+    // no sign to a reader, so every NaN prints alike.
+    if (std::isnan(value)) return "nan";
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;

@@ -37,6 +37,7 @@ TEST(Dynamic, ValueToTextFollowsTheOneRule) {
         {Dynamic(123456789012.0), "1.23456789e+11"},
         {Dynamic(-0.0), "-0"},
         {Dynamic(inf), "inf"},
+        {Dynamic(-std::nan("")), "nan"},
         {Dynamic("text"), "text"},
         {Dynamic(platform::Ref<Named>(platform::make<Named>())), "(x: 1 | y: 2)"},
         {Dynamic::array({1, 2.5, "a", nullptr}), "[1,2.5,a,null]"},
