@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
+
+#include "platform/display/BitmapData.h"
+#include "platform/runtime/Ref.h"
+
 namespace kestrel {
 
 // What the math, angle, velocity and string functions read from the running game: the mouse
-// position and the debugger's number precision. The game hub installs the readers when it starts;
-// until then the mouse reads as (0, 0) everywhere and debug text uses three decimals.
+// position, the debugger's number precision and images by asset identifier. The game hub installs
+// the readers when it starts; until then the mouse reads as (0, 0) everywhere, debug text uses
+// three decimals and no image is found.
 class KsEngineHooks {
 public:
     struct MousePosition {
@@ -15,13 +21,18 @@ public:
     };
     using MouseReader = MousePosition (*)();
     using PrecisionReader = int (*)();
+    using BitmapReader = platform::Ref<platform::BitmapData> (*)(const std::string& identifier);
 
     static inline MouseReader mouse = nullptr;
     static inline PrecisionReader debugPrecision = nullptr;
+    static inline BitmapReader assetBitmap = nullptr;
 
     static constexpr int DEFAULT_DEBUG_PRECISION = 3;
 
     static MousePosition readMouse() { return mouse ? mouse() : MousePosition{}; }
+    static platform::Ref<platform::BitmapData> readAssetBitmap(const std::string& identifier) {
+        return assetBitmap ? assetBitmap(identifier) : nullptr;
+    }
     static int readDebugPrecision() {
         return debugPrecision ? debugPrecision() : DEFAULT_DEBUG_PRECISION;
     }

@@ -10,6 +10,7 @@
 
 #include "engine/math/KsEngineHooks.h"
 #include "engine/math/KsMath.h"
+#include "platform/runtime/Reflect.h"
 #include "platform/runtime/ToInt.h"
 
 namespace kestrel {
@@ -34,9 +35,16 @@ std::string demangledName(const std::type_info& type) {
     return status == 0 ? std::string(name.get()) : std::string(type.name());
 }
 
-std::string dottedClassName(const platform::Ref<platform::Object>& object, bool simple) {
+std::string className(const platform::Dynamic& value) {
+    if (value.isClass()) return value.classInfo()->name();
+    const platform::Ref<platform::Object>& object = value.object();
     if (!object) return "";
-    std::string name = demangledName(typeid(*object));
+    if (const platform::ClassInfo* cls = platform::ClassInfo::of(*object)) return cls->name();
+    return demangledName(typeid(*object));
+}
+
+std::string dottedClassName(const platform::Dynamic& value, bool simple) {
+    std::string name = className(value);
     std::string dotted;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name.compare(i, 2, "::") == 0) {
@@ -171,8 +179,8 @@ std::string KsStringUtil::getDomain(const std::string& url) {
     return host.empty() ? "local" : host;
 }
 
-bool KsStringUtil::sameClassName(const platform::Ref<platform::Object>& obj1,
-                                 const platform::Ref<platform::Object>& obj2, bool simple) {
+bool KsStringUtil::sameClassName(const platform::Dynamic& obj1, const platform::Dynamic& obj2,
+                                 bool simple) {
     return dottedClassName(obj1, simple) == dottedClassName(obj2, simple);
 }
 
@@ -261,6 +269,27 @@ std::string KsStringUtil::pixelsToCSV(int width, int height, const PixelReader& 
         }
     }
     return csv;
+}
+
+std::string KsStringUtil::bitmapToCSV(const platform::Ref<platform::BitmapData>& bitmap,
+                                      bool invert, int scale, std::vector<int>* colorMap) {
+    if (!bitmap) return "";
+    return pixelsToCSV(
+        bitmap->get_width(), bitmap->get_height(),
+        [&bitmap](int x, int y) { return bitmap->getPixel(x, y); }, invert, scale, colorMap);
+}
+
+std::string KsStringUtil::imageToCSV(const std::string& imageFile, bool invert, int scale,
+                                     std::vector<int>* colorMap) {
+    return bitmapToCSV(KsEngineHooks::readAssetBitmap(imageFile), invert, scale, colorMap);
+}
+
+std::string KsStringUtil::imageToCSV(const platform::ClassInfo* imageClass, bool invert, int scale,
+                                     std::vector<int>* colorMap) {
+    if (!imageClass) return "";
+    platform::Dynamic image(imageClass->createInstance());
+    auto bitmap = platform::Reflect::field(image, "bitmapData").as<platform::BitmapData>();
+    return bitmapToCSV(bitmap, invert, scale, colorMap);
 }
 
 std::string KsStringUtil::getDebugString(const PairList& labelValuePairs) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/math/LabelValuePair.h"
+#include "platform/display/BitmapData.h"
+#include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -41,8 +43,9 @@ public:
                                   const std::string& color = "FFFFFF", bool bold = false,
                                   bool italic = false, bool underlined = false);
     static std::string getDomain(const std::string& url);
-    static bool sameClassName(const platform::Ref<platform::Object>& obj1,
-                              const platform::Ref<platform::Object>& obj2, bool simple = true);
+    // Each argument is an object or a class; registered classes go by their dotted name.
+    static bool sameClassName(const platform::Dynamic& obj1, const platform::Dynamic& obj2,
+                              bool simple = true);
     static std::optional<std::vector<int>> toIntArray(const std::optional<std::string>& data);
     static std::optional<std::vector<double>> toFloatArray(const std::optional<std::string>& data);
     static std::string arrayToCSV(const std::vector<int>& data, int width, bool invert = false);
@@ -50,6 +53,17 @@ public:
     static std::string pixelsToCSV(int width, int height, const PixelReader& getPixel,
                                    bool invert = false, int scale = 1,
                                    std::vector<int>* colorMap = nullptr);
+    // Black pixels are solid (1) unless inverted; with a colour map, each cell is the index of
+    // the pixel's colour in the map (-1 when absent).
+    static std::string bitmapToCSV(const platform::Ref<platform::BitmapData>& bitmap,
+                                   bool invert = false, int scale = 1,
+                                   std::vector<int>* colorMap = nullptr);
+    // bitmapToCSV of the image with this asset identifier.
+    static std::string imageToCSV(const std::string& imageFile, bool invert = false, int scale = 1,
+                                  std::vector<int>* colorMap = nullptr);
+    // bitmapToCSV of the "bitmapData" of a new instance of a bitmap class.
+    static std::string imageToCSV(const platform::ClassInfo* imageClass, bool invert = false,
+                                  int scale = 1, std::vector<int>* colorMap = nullptr);
     // "(label: value | label: value)"; numbers are rounded to the debugger's precision and every
     // pair goes back to its pool.
     static std::string getDebugString(const PairList& labelValuePairs);

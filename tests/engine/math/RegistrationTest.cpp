@@ -5,6 +5,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"
+#include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVector.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
@@ -61,6 +62,14 @@ TEST_F(RegistrationTest, WritesByNameGoThroughTheSetters) {
     auto rect = platform::make<KsRect>(0, 0, 10, 10);
     Reflect::setProperty(Dynamic(rect), "left", 2);
     EXPECT_EQ(rect->width, 8);
+}
+
+TEST_F(RegistrationTest, RegisteredClassesCompareByTheirDottedNames) {
+    const ClassInfo* pointClass = ClassInfo::resolve("kestrel.math.KsPoint");
+    EXPECT_TRUE(kestrel::KsStringUtil::sameClassName(Dynamic(platform::make<KsPoint>()),
+                                                     Dynamic(pointClass), false));
+    EXPECT_FALSE(kestrel::KsStringUtil::sameClassName(Dynamic(platform::make<KsVector>()),
+                                                      Dynamic(pointClass)));
 }
 
 TEST_F(RegistrationTest, MethodsAndStaticsAreCallableByName) {

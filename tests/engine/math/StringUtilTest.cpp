@@ -97,6 +97,7 @@ TEST(StringUtil, SameClassName) {
     EXPECT_TRUE(KsStringUtil::sameClassName(a, b));
     EXPECT_FALSE(KsStringUtil::sameClassName(a, b, false));
     EXPECT_FALSE(KsStringUtil::sameClassName(a, platform::make<KsPoint>()));
+    EXPECT_TRUE(KsStringUtil::sameClassName(Dynamic(), Dynamic()));
 }
 
 TEST(StringUtil, NumberLists) {
@@ -124,6 +125,20 @@ TEST(StringUtil, TileGridText) {
     std::vector<int> colorMap{static_cast<int>(0xFFFFFFFF), 0x123456};
     EXPECT_EQ(KsStringUtil::pixelsToCSV(2, 1, pixels, false, 1, &colorMap), "-1, 0");
     EXPECT_EQ(colorMap[0], 0xFFFFFF);  // reduced to 24 bits in place
+}
+
+TEST(StringUtil, TileGridFromBitmaps) {
+    auto bitmap = platform::make<platform::BitmapData>(2, 1, false, 0xFFFFFFFF);
+    bitmap->setPixel(0, 0, 0x000000);
+    EXPECT_EQ(KsStringUtil::bitmapToCSV(bitmap), "1, 0");
+    EXPECT_EQ(KsStringUtil::bitmapToCSV(bitmap, true), "0, 1");
+    EXPECT_EQ(KsStringUtil::imageToCSV("missing"), "");
+    KsEngineHooks::assetBitmap = [](const std::string& id) {
+        return id == "assets/map.png" ? platform::make<platform::BitmapData>(1, 2, false, 0)
+                                      : platform::Ref<platform::BitmapData>();
+    };
+    EXPECT_EQ(KsStringUtil::imageToCSV("assets/map.png"), "1\n1");
+    KsEngineHooks::assetBitmap = nullptr;
 }
 
 TEST(StringUtil, DebugStringRoundsNumbersAndReturnsPairs) {
