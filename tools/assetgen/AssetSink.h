@@ -22,6 +22,8 @@ public:
     AssetSink(std::string outDir, std::string embeddedDir, bool withAudio);
 
     bool withAudio() const { return _withAudio; }
+    // True when game files are written (an output folder was given).
+    bool writesGameFiles() const { return !_outDir.empty(); }
     const std::string& outDir() const { return _outDir; }
 
     // A game picture, listed as IMAGE under its path.

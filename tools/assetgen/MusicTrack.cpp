@@ -196,7 +196,7 @@ AudioClip menuTheme() {
 }  // namespace
 
 void MusicTrack::make(AssetSink& sink) {
-    if (!sink.withAudio()) return;
+    if (!sink.withAudio() || !sink.writesGameFiles()) return;
     auto menu = std::async(std::launch::async, menuTheme);
     sink.music("assets/air.wav", battle());
     sink.music("assets/intro.wav", menu.get());

@@ -142,7 +142,7 @@ AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
 }
 
 void Speech::make(AssetSink& sink) {
-    if (!sink.withAudio()) return;
+    if (!sink.withAudio() || !sink.writesGameFiles()) return;
     const std::string work = sink.outDir() + "/assets/sounds";
     AudioClip speech(kRate, 1, kLongest);
     auto calm = speak("Sailors, this is your commander. Planes, boats and submarines are coming for us. Hold this ship!",
