@@ -6,6 +6,7 @@
 
 #include "platform/display/FontStyle.h"
 #include "platform/display/FontType.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -136,6 +137,15 @@ Font::Match Font::match(const std::string& family, bool bold, bool italic) {
     m.emboldened = bold && !m.face->isBold();
     m.slanted = italic && !m.face->isItalic();
     return m;
+}
+
+void Font::registerClass() {
+    ClassInfo::define<Font>("platform.display.Font")
+        .property("fontName", &Font::get_fontName)
+        .property("fontStyle", &Font::get_fontStyle)
+        .property("fontType", &Font::get_fontType)
+        .staticMethod("registerFont", &Font::registerFont)
+        .staticMethod("enumerateFonts", &Font::enumerateFonts, {Dynamic(false)});
 }
 
 }  // namespace platform

@@ -50,6 +50,8 @@ public:
     };
     static Match match(const std::string& family, bool bold, bool italic);
 
+    static void registerClass();
+
 protected:
     // For fonts built from data the program carries: loads the face and takes its names.
     bool load(std::vector<std::uint8_t> bytes, const std::string& familyName,

@@ -15,6 +15,7 @@
 #include "platform/display/TextRasterizer.h"
 #include "platform/display/AntiAliasType.h"
 #include "platform/display/Utf8.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -635,6 +636,59 @@ void TextField::onMouseMove(double localX, double localY) {
     ensureLayout();
     double top = _layout.lines()[_scrollV - 1].y - GUTTER;
     moveCaret(_layout.charIndexNear(localX + _scrollH, localY + top), true);
+}
+
+void TextField::registerClass() {
+    using T = TextField;
+    using FormatRef = const Ref<TextFormat>&;
+    ClassInfo::define<TextField>("platform.display.TextField")
+        .parent<InteractiveObject>()
+        .property("text", &T::get_text, &T::set_text)
+        .property("htmlText", &T::get_htmlText, &T::set_htmlText)
+        .property("defaultTextFormat", &T::get_defaultTextFormat,
+                  static_cast<void (T::*)(FormatRef)>(&T::set_defaultTextFormat))
+        .property("textColor", &T::get_textColor, &T::set_textColor)
+        .property("width", &T::get_width, &T::set_width)
+        .property("height", &T::get_height, &T::set_height)
+        .property("type", &T::get_type, &T::set_type)
+        .property("selectable", &T::get_selectable, &T::set_selectable)
+        .property("multiline", &T::get_multiline, &T::set_multiline)
+        .property("wordWrap", &T::get_wordWrap, &T::set_wordWrap)
+        .property("autoSize", &T::get_autoSize, &T::set_autoSize)
+        .property("embedFonts", &T::get_embedFonts, &T::set_embedFonts)
+        .property("antiAliasType", &T::get_antiAliasType, &T::set_antiAliasType)
+        .property("background", &T::get_background, &T::set_background)
+        .property("backgroundColor", &T::get_backgroundColor, &T::set_backgroundColor)
+        .property("border", &T::get_border, &T::set_border)
+        .property("borderColor", &T::get_borderColor, &T::set_borderColor)
+        .property("maxChars", &T::get_maxChars, &T::set_maxChars)
+        .property("alwaysShowSelection", &T::get_alwaysShowSelection, &T::set_alwaysShowSelection)
+        .property("scrollV", &T::get_scrollV, &T::set_scrollV)
+        .property("scrollH", &T::get_scrollH, &T::set_scrollH)
+        .property("length", &T::get_length)
+        .property("textWidth", &T::get_textWidth)
+        .property("textHeight", &T::get_textHeight)
+        .property("numLines", &T::get_numLines)
+        .property("maxScrollV", &T::get_maxScrollV)
+        .property("bottomScrollV", &T::get_bottomScrollV)
+        .property("maxScrollH", &T::get_maxScrollH)
+        .property("caretIndex", &T::get_caretIndex)
+        .property("selectionBeginIndex", &T::get_selectionBeginIndex)
+        .property("selectionEndIndex", &T::get_selectionEndIndex)
+        .method("appendText", &T::appendText)
+        .method("replaceText", &T::replaceText)
+        .method("replaceSelectedText", &T::replaceSelectedText)
+        .method("setTextFormat", static_cast<void (T::*)(FormatRef, int, int)>(&T::setTextFormat),
+                {Dynamic(-1), Dynamic(-1)})
+        .method("getTextFormat", &T::getTextFormat, {Dynamic(-1), Dynamic(-1)})
+        .method("setSelection", &T::setSelection)
+        .method("getLineText", &T::getLineText)
+        .method("getLineOffset", &T::getLineOffset)
+        .method("getLineLength", &T::getLineLength)
+        .method("getLineIndexOfChar", &T::getLineIndexOfChar)
+        .method("getLineIndexAtPoint", &T::getLineIndexAtPoint)
+        .method("getCharIndexAtPoint", &T::getCharIndexAtPoint)
+        .method("getCharBoundaries", &T::getCharBoundaries);
 }
 
 }  // namespace platform

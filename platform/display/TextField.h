@@ -122,6 +122,8 @@ public:
 
     std::string toString() const override { return "[object TextField]"; }
 
+    static void registerClass();
+
 protected:
     Rectangle contentBounds() const override;
     bool hitTestContent(double localX, double localY) const override;

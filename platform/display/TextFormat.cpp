@@ -3,8 +3,19 @@
 #include <sstream>
 
 #include "platform/display/TextFormatAlign.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
+
+// An unset property reads as null, and null written by name unsets it.
+template <typename T>
+struct Convert<std::optional<T>> {
+    static Dynamic to(const std::optional<T>& v) { return v ? Convert<T>::to(*v) : Dynamic(); }
+    static std::optional<T> from(const Dynamic& v) {
+        if (v.isNull()) return std::nullopt;
+        return Convert<T>::from(v);
+    }
+};
 
 namespace {
 
@@ -106,6 +117,30 @@ std::string TextFormat::toString() const {
     if (color) out << *color; else out << "null";
     out << "]";
     return out.str();
+}
+
+void TextFormat::registerClass() {
+    using S = std::optional<std::string>;
+    using D = std::optional<double>;
+    using B = std::optional<bool>;
+    ClassInfo::define<TextFormat>("platform.display.TextFormat")
+        .constructor<S, D, std::optional<int>, B, B, B, S, S, S, D, D, D, D>()
+        .field("font", &TextFormat::font)
+        .field("size", &TextFormat::size)
+        .field("color", &TextFormat::color)
+        .field("bold", &TextFormat::bold)
+        .field("italic", &TextFormat::italic)
+        .field("underline", &TextFormat::underline)
+        .field("url", &TextFormat::url)
+        .field("target", &TextFormat::target)
+        .field("align", &TextFormat::align)
+        .field("leftMargin", &TextFormat::leftMargin)
+        .field("rightMargin", &TextFormat::rightMargin)
+        .field("indent", &TextFormat::indent)
+        .field("blockIndent", &TextFormat::blockIndent)
+        .field("leading", &TextFormat::leading)
+        .field("letterSpacing", &TextFormat::letterSpacing)
+        .field("kerning", &TextFormat::kerning);
 }
 
 }  // namespace platform

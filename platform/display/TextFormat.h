@@ -48,6 +48,9 @@ public:
     bool operator==(const TextFormat& other) const;
 
     std::string toString() const override;
+
+    // Makes the class known by name (properties read and written through the runtime).
+    static void registerClass();
 };
 
 }  // namespace platform
