@@ -1,5 +1,7 @@
 #include "platform/media/PcmBuffer.h"
 
+#include <algorithm>
+
 #include "platform/media/ResampledStream.h"
 
 namespace platform {
@@ -8,7 +10,10 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::decode(std::unique_ptr<AudioDecoder>
     if (!decoder) return nullptr;
     ResampledStream stream(std::move(decoder));
     std::vector<float> samples;
-    std::int64_t expected = stream.frameCount();
+    // The header's length only sizes the first allocation, and only up to a bound: a damaged
+    // header may claim far more than the data holds.
+    constexpr std::int64_t MAX_RESERVED_FRAMES = 1 << 22;
+    std::int64_t expected = std::min(stream.frameCount(), MAX_RESERVED_FRAMES);
     if (expected > 0) samples.reserve(static_cast<std::size_t>(expected) * 2);
 
     constexpr int CHUNK = 4096;

@@ -1,6 +1,7 @@
 #include "platform/media/ResampledStream.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -12,7 +13,10 @@ ResampledStream::ResampledStream(std::unique_ptr<AudioDecoder> decoder)
     : _decoder(std::move(decoder)), _sourceRate(_decoder->sampleRate()) {
     std::int64_t source = _decoder->frameCount();
     // An output frame exists for every position i * rate / OUTPUT_RATE that falls on the source.
-    _frameCount = source < 0 ? -1 : (source * OUTPUT_RATE + _sourceRate - 1) / _sourceRate;
+    // A length too large to convert (only a damaged header claims one) counts as unknown.
+    constexpr std::int64_t LARGEST = (INT64_MAX - 1'000'000) / OUTPUT_RATE;
+    bool known = source >= 0 && source <= LARGEST;
+    _frameCount = known ? (source * OUTPUT_RATE + _sourceRate - 1) / _sourceRate : -1;
 }
 
 int ResampledStream::read(float* out, int frames) {
@@ -57,7 +61,9 @@ void ResampledStream::fillAhead() {
 }
 
 bool ResampledStream::seek(std::int64_t frame) {
-    if (frame < 0 || (_frameCount >= 0 && frame > _frameCount)) return false;
+    // Rates stay below a million, so the bound keeps frame * rate within range.
+    constexpr std::int64_t FARTHEST = INT64_MAX / 1'000'000;
+    if (frame < 0 || frame > FARTHEST || (_frameCount >= 0 && frame > _frameCount)) return false;
     if (_sourceRate == OUTPUT_RATE) return _decoder->seek(frame);
     std::int64_t sourceFrame = frame * _sourceRate / OUTPUT_RATE;
     std::int64_t sourceLength = _decoder->frameCount();

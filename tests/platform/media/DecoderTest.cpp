@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <memory>
 
 #include "AudioFixtures.h"
@@ -208,4 +209,28 @@ TEST(AudioDecoder, DamagedFilesDecodeToSomethingOrNothingButNeverCrash) {
         }
     }
     EXPECT_GT(decoded, 0);  // most single flips land in sample data and still decode
+}
+
+TEST(ResampledStream, AnAbsurdLengthClaimIsNotTrusted) {
+    // A decoder whose header claims far more frames than its data holds.
+    class Boastful : public AudioDecoder {
+    public:
+        int sampleRate() const override { return 22050; }
+        std::int64_t frameCount() const override { return INT64_MAX / 2; }
+        int read(float* out, int frames) override {
+            int n = std::min(frames, 100 - _given);
+            std::fill(out, out + 2 * n, 0.25f);
+            _given += n;
+            return n;
+        }
+        bool seek(std::int64_t) override { return false; }
+
+    private:
+        int _given = 0;
+    };
+    ResampledStream stream(std::make_unique<Boastful>());
+    EXPECT_EQ(stream.frameCount(), -1);  // too large to convert: unknown
+    auto buffer = PcmBuffer::decode(std::make_unique<Boastful>());
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->frameCount(), 200);
 }
