@@ -58,7 +58,10 @@ std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source)
     if (ov_open_callbacks(decoder->_source.get(), &v.file, nullptr, 0, callbacks) != 0) return nullptr;
     v.open = true;
     const vorbis_info* info = ov_info(&v.file, -1);
-    if (!info || info->rate <= 0 || info->channels < 1) return nullptr;
+    // Rates beyond a million are not audio any player makes; refusing them keeps the rate
+    // conversion's arithmetic in range.
+    constexpr long MAX_SAMPLE_RATE = 1'000'000;
+    if (!info || info->rate <= 0 || info->rate > MAX_SAMPLE_RATE || info->channels < 1) return nullptr;
     decoder->_sampleRate = static_cast<int>(info->rate);
     ogg_int64_t total = ov_pcm_total(&v.file, -1);
     decoder->_frameCount = total >= 0 ? total : -1;
