@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/media/Mixer.h"
@@ -161,4 +163,30 @@ TEST_F(MixerTest, TheDeviceCallbackFillsFloatStereoBytes) {
                          static_cast<int>(device.size() * sizeof(float)));
     EXPECT_FLOAT_EQ(device[30], 0.25f);
     EXPECT_FLOAT_EQ(device[31], -0.5f);
+}
+
+TEST_F(MixerTest, AnAudioThreadMixesWhileTheMainThreadStartsStopsAndQueries) {
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> out(2 * 256);
+        while (!done) mixer.mix(out.data(), 256);
+    });
+    int completed = 0, stopped = 0;
+    const int started = 200;
+    for (int i = 0; i < started; ++i) {
+        auto voice = mixer.start(level(0.01f, 0.01f, 300 + i), 0, i % 3, 1, 0, [&] { ++completed; });
+        ASSERT_TRUE(voice);
+        mixer.setTransform(voice, 0.5, 0.1);
+        (void)mixer.status(voice);
+        if (i % 4 == 0 && !mixer.status(voice).finished) {
+            mixer.stop(voice);
+            ++stopped;
+        }
+        mixer.dispatchCompletions();
+    }
+    while (mixer.voiceCount() > 0) std::this_thread::yield();
+    done = true;
+    device.join();
+    mixer.dispatchCompletions();
+    EXPECT_EQ(completed + stopped, started);
 }
