@@ -48,7 +48,7 @@ void body(Canvas& c) {
     c.stroke(Contour{{170, 338}, {196, 342}, {236, 470}}, 2.5f, kLine, false);
     c.stroke(Contour{{302, 338}, {276, 342}, {236, 470}}, 2.5f, kLine, false);
     // Epaulettes with fringe.
-    for (float x : {92.0f, 372.0f}) {
+    for (float x : {96.0f, 366.0f}) {
         c.fill(Shapes::roundRect(x - 44, 356, 88, 22, 10), kGold);
         c.stroke(Shapes::roundRect(x - 44, 356, 88, 22, 10), 2.5f, kLine);
         for (float f = x - 40; f <= x + 40; f += 7) c.line({f, 378}, {f, 396}, 3, Rgba::hex(0xC8962E));

@@ -15,6 +15,11 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // row by row
     std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; }
+    // 0xRRGGBB of a pixel.
+    std::uint32_t rgb(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    }
     // Mean alpha (0..1) over a rectangle.
     double meanAlpha(int x, int y, int w, int h) const;
 };

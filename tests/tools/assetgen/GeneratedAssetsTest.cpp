@@ -317,3 +317,36 @@ TEST(EmbeddedBlocks, HoldExactlyTheBytesOfTheGeneratedFiles) {
     }
     EXPECT_EQ(compared, 32);
 }
+
+TEST(EmbeddedBlocks, EnginePicturesShowWhatTheEngineExpects) {
+    registerBuiltinBlocks();
+    const auto decoded = [](const std::string& part) {
+        auto block = platform::EmbeddedResources::lookup("__ASSET__:bitmap_" + part);
+        if (!block) throw std::runtime_error("missing block " + part);
+        return *decodePng(block->bytes());
+    };
+    // The logo's five opaque pieces, and the notch left open between two corners.
+    const Picture logo = decoded("kestrel_system_GraphicLogo");
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } pieces[] = {{50, 50, 0x00B922}, {5, 5, 0xFFC132}, {95, 5, 0xF5274E}, {5, 95, 0x3641FF}, {95, 95, 0x04CDFB}};
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(logo.rgb(piece.x, piece.y), piece.colour) << piece.x << "," << piece.y;
+        EXPECT_EQ(logo.alpha(piece.x, piece.y), 255);
+    }
+    EXPECT_EQ(logo.alpha(50, 4), 0);
+    // Button frames: black outline, transparent corners, the face colour of each state.
+    const Picture button = decoded("kestrel_ui_GraphicButton");
+    const std::uint32_t faces[] = {0xC0C0C0, 0xD3D3D3, 0xA1A1A1};
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(button.rgb(40, frame * 20 + 10), faces[frame]) << frame;
+        EXPECT_EQ(button.rgb(40, frame * 20), 0x000000u) << frame;
+        EXPECT_EQ(button.alpha(0, frame * 20), 0) << frame;
+        EXPECT_EQ(button.alpha(79, frame * 20 + 19), 0) << frame;
+    }
+    // The system cursor's tip (its hot spot) is the top-left pixel, in the dark outline colour.
+    const Picture cursor = decoded("kestrel_input_mouse__KsMouse_GraphicCursor");
+    EXPECT_EQ(cursor.alpha(0, 0), 255);
+    EXPECT_EQ(cursor.rgb(0, 0), 0x131C1Bu);
+}
