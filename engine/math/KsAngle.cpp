@@ -1,5 +1,7 @@
 #include "engine/math/KsAngle.h"
 
+#include "platform/runtime/ClassBuilder.h"
+
 namespace kestrel {
 
 namespace {
@@ -64,6 +66,30 @@ platform::Ref<KsPoint> KsAngle::getPolarCoords(double x, double y, platform::Ref
     point->set_x(std::sqrt(x * x + y * y));
     point->set_y(std::atan2(y, x) * (180 / PI));
     return point;
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsAngle::registerClass() {
+    using platform::Dynamic;
+    platform::ClassInfo::define<KsAngle>("kestrel.math.KsAngle")
+        .staticField("cosTable", &KsAngle::cosTable)
+        .staticField("sinTable", &KsAngle::sinTable)
+        .staticProperty("TO_DEG", &KsAngle::get_TO_DEG)
+        .staticProperty("TO_RAD", &KsAngle::get_TO_RAD)
+        .staticMethod("sinCosGenerator", &KsAngle::sinCosGenerator,
+                      {Dynamic(1.0), Dynamic(1.0), Dynamic(1.0)})
+        .staticMethod("wrapAngle", &KsAngle::wrapAngle)
+        .staticMethod("angleLimit", &KsAngle::angleLimit)
+        .staticMethod("asDegrees", &KsAngle::asDegrees)
+        .staticMethod("asRadians", &KsAngle::asRadians)
+        .staticMethod("getCartesianCoords", &KsAngle::getCartesianCoords, {Dynamic()})
+        .staticMethod("getPolarCoords", &KsAngle::getPolarCoords, {Dynamic()})
+        .staticMethod("get_TO_DEG", &KsAngle::get_TO_DEG)
+        .staticMethod("get_TO_RAD", &KsAngle::get_TO_RAD)
+        .noFactory();
 }
 
 }  // namespace kestrel

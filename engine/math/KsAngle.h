@@ -15,8 +15,11 @@ namespace kestrel {
 // (clockwise as seen); atan2-based results lie in [-pi, pi]. The sprite- and object-typed
 // functions are templates over the engine types that provide what they read (x, y, origin,
 // facing, getScreenPosition(), a pointer's screenX / screenY).
-class KsAngle {
+class KsAngle : public platform::Object {
 public:
+    // Makes the static functions reachable by name; run once by the boot.
+    static void registerClass();
+
     static constexpr double PI = std::numbers::pi;
 
     static inline std::vector<double> cosTable;

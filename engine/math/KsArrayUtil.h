@@ -12,8 +12,11 @@ namespace kestrel {
 // Array operations that work in place on an existing array object, so that other holders of the
 // array (a sprite group sharing its inner group's members) keep seeing the same object. Each
 // takes a std::vector or a runtime Array.
-class KsArrayUtil {
+class KsArrayUtil : public platform::Object {
 public:
+    // Makes the static functions reachable by name; run once by the boot.
+    static void registerClass();
+
     // Shortens the array to `newLength` by removing from the end; never grows it.
     template <typename T>
     static void setLength(std::vector<T>& array, int newLength) {

@@ -6,6 +6,7 @@
 
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
 
@@ -105,5 +106,56 @@ int KsMath::getDecimals(double n) {
 double KsMath::pointX(const platform::Ref<KsPoint>& point) { return point->x; }
 double KsMath::pointY(const platform::Ref<KsPoint>& point) { return point->y; }
 void KsMath::releaseWeak(const platform::Ref<KsPoint>& point) { point->putWeak(); }
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+namespace {
+// An optional bound given by name: null means absent.
+std::optional<double> optionalNumber(const platform::Dynamic& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.toFloat();
+}
+}  // namespace
+
+void KsMath::registerClass() {
+    using platform::Dynamic;
+    platform::ClassInfo::define<KsMath>("kestrel.math.KsMath")
+        .staticField("MIN_VALUE_FLOAT", &KsMath::MIN_VALUE_FLOAT)
+        .staticField("MAX_VALUE_FLOAT", &KsMath::MAX_VALUE_FLOAT)
+        .staticField("MIN_VALUE_INT", &KsMath::MIN_VALUE_INT)
+        .staticField("MAX_VALUE_INT", &KsMath::MAX_VALUE_INT)
+        .staticField("SQUARE_ROOT_OF_TWO", &KsMath::SQUARE_ROOT_OF_TWO)
+        .staticField("EPSILON", &KsMath::EPSILON)
+        .staticMethod("roundDecimal", &KsMath::roundDecimal)
+        .staticMethod("bound",
+                      +[](double value, Dynamic min, Dynamic max) {
+                          return KsMath::bound(value, optionalNumber(min), optionalNumber(max));
+                      },
+                      {Dynamic(), Dynamic()})
+        .staticMethod("lerp", &KsMath::lerp)
+        .staticMethod("inBounds", +[](double value, Dynamic min, Dynamic max) {
+            return KsMath::inBounds(value, optionalNumber(min), optionalNumber(max));
+        })
+        .staticMethod("isOdd", &KsMath::isOdd)
+        .staticMethod("isEven", &KsMath::isEven)
+        .staticMethod("numericComparison", &KsMath::numericComparison)
+        .staticMethod("pointInCoordinates", &KsMath::pointInCoordinates)
+        .staticMethod("pointInKsRect", &KsMath::pointInKsRect)
+        .staticMethod("mouseInKsRect", &KsMath::mouseInKsRect)
+        .staticMethod("pointInRectangle", &KsMath::pointInRectangle)
+        .staticMethod("maxAdd", &KsMath::maxAdd, {Dynamic(0)})
+        .staticMethod("wrapValue", &KsMath::wrapValue)
+        .staticMethod("dotProduct", &KsMath::dotProduct)
+        .staticMethod("vectorLength", &KsMath::vectorLength)
+        .staticMethod("getDistance", &KsMath::getDistance)
+        .staticMethod("getDecimals", &KsMath::getDecimals)
+        .staticMethod("equal", &KsMath::equal, {Dynamic(EPSILON)})
+        .staticMethod("signOf", &KsMath::signOf)
+        .staticMethod("sameSign", &KsMath::sameSign)
+        .staticMethod("sinh", &KsMath::sinh)
+        .noFactory();
+}
 
 }  // namespace kestrel

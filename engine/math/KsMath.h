@@ -17,8 +17,11 @@ class KsRect;
 // interpolation, point-in-rectangle tests and distances. The sprite, touch and rectangle-typed
 // functions are templates over the engine types that provide the members they read (a sprite's
 // x, y and origin; a pointer's screenX and screenY), so they work with any such type.
-class KsMath {
+class KsMath : public platform::Object {
 public:
+    // Makes the static functions reachable by name; run once by the boot.
+    static void registerClass();
+
     static constexpr double MIN_VALUE_FLOAT = 4.9406564584124654e-324;
     static constexpr double MAX_VALUE_FLOAT = 1.79e+308;
     static constexpr int MIN_VALUE_INT = -2147483647;

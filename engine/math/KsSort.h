@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/runtime/Object.h"
+
 namespace kestrel {
 
 // Sort orders and comparisons in the form group sorting expects: told the order and two items,
 // a comparison answers `order` when the first goes first in ascending order, -order for the
 // reverse, 0 otherwise.
-class KsSort {
+class KsSort : public platform::Object {
 public:
+    // Makes the static functions reachable by name; run once by the boot.
+    static void registerClass();
+
     static constexpr int ASCENDING = -1;
     static constexpr int DESCENDING = 1;
 

@@ -10,6 +10,7 @@
 
 #include "engine/math/KsEngineHooks.h"
 #include "engine/math/KsMath.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Reflect.h"
 #include "platform/runtime/ToInt.h"
 
@@ -309,6 +310,73 @@ std::string KsStringUtil::getDebugString(const PairList& labelValuePairs) {
     std::size_t last = text.find_last_not_of(' ');
     text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
     return text + ")";
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+namespace {
+platform::Dynamic numberList(const std::optional<std::vector<int>>& numbers) {
+    if (!numbers) return {};
+    return platform::Dynamic::array(std::vector<platform::Dynamic>(numbers->begin(), numbers->end()));
+}
+platform::Dynamic numberList(const std::optional<std::vector<double>>& numbers) {
+    if (!numbers) return {};
+    return platform::Dynamic::array(std::vector<platform::Dynamic>(numbers->begin(), numbers->end()));
+}
+std::optional<std::string> optionalText(const platform::Dynamic& text) {
+    if (text.isNull()) return std::nullopt;
+    return text.toString();
+}
+std::vector<int>* colorMapOf(const platform::Dynamic& colorMap, std::vector<int>& storage) {
+    if (!colorMap.isArray()) return nullptr;
+    for (int i = 0; i < colorMap.length(); ++i) storage.push_back(colorMap.at(i).toInt());
+    return &storage;
+}
+}  // namespace
+
+void KsStringUtil::registerClass() {
+    using platform::Dynamic;
+    platform::ClassInfo::define<KsStringUtil>("kestrel.util.KsStringUtil")
+        .staticMethod("formatTicks", &KsStringUtil::formatTicks)
+        .staticMethod("formatTime", &KsStringUtil::formatTime, {Dynamic(false)})
+        .staticMethod("formatArray",
+                      +[](Dynamic anyArray) {
+                          if (!anyArray.isArray()) return std::string();
+                          std::vector<Dynamic> items;
+                          for (int i = 0; i < anyArray.length(); ++i) items.push_back(anyArray.at(i));
+                          return formatArray(&items);
+                      })
+        .staticMethod("formatMoney", &KsStringUtil::formatMoney, {Dynamic(true), Dynamic(true)})
+        .staticMethod("formatBytes", &KsStringUtil::formatBytes, {Dynamic(2)})
+        .staticMethod("filterDigits", &KsStringUtil::filterDigits)
+        .staticMethod("htmlFormat", &KsStringUtil::htmlFormat,
+                      {Dynamic(12), Dynamic("FFFFFF"), Dynamic(false), Dynamic(false), Dynamic(false)})
+        .staticMethod("getDomain", &KsStringUtil::getDomain)
+        .staticMethod("sameClassName", &KsStringUtil::sameClassName, {Dynamic(true)})
+        .staticMethod("toIntArray", +[](Dynamic data) { return numberList(toIntArray(optionalText(data))); })
+        .staticMethod("toFloatArray",
+                      +[](Dynamic data) { return numberList(toFloatArray(optionalText(data))); })
+        .staticMethod("arrayToCSV", &KsStringUtil::arrayToCSV, {Dynamic(false)})
+        .staticMethod("bitmapToCSV",
+                      +[](platform::Ref<platform::BitmapData> bitmap, bool invert, int scale,
+                          Dynamic colorMap) {
+                          std::vector<int> storage;
+                          return bitmapToCSV(bitmap, invert, scale, colorMapOf(colorMap, storage));
+                      },
+                      {Dynamic(false), Dynamic(1), Dynamic()})
+        .staticMethod("imageToCSV",
+                      +[](Dynamic imageFile, bool invert, int scale, Dynamic colorMap) {
+                          std::vector<int> storage;
+                          std::vector<int>* map = colorMapOf(colorMap, storage);
+                          if (imageFile.isClass())
+                              return imageToCSV(imageFile.classInfo(), invert, scale, map);
+                          return imageToCSV(imageFile.toString(), invert, scale, map);
+                      },
+                      {Dynamic(false), Dynamic(1), Dynamic()})
+        .staticMethod("getDebugString", &KsStringUtil::getDebugString)
+        .noFactory();
 }
 
 }  // namespace kestrel

@@ -16,8 +16,11 @@ namespace kestrel {
 // Static text helpers: time, tick, money and byte-size formats, list formats, HTML wrapping of log
 // lines, host names, class-name comparison, number lists, the comma-separated tile grid text and
 // the uniform debug string of the engine's value types.
-class KsStringUtil {
+class KsStringUtil : public platform::Object {
 public:
+    // Makes the static functions reachable by name; run once by the boot.
+    static void registerClass();
+
     using Value = LabelValuePair::Value;
     using PairList = std::vector<platform::Ref<LabelValuePair>>;
     // Reads the 24-bit colour of the pixel at (x, y).

@@ -1,5 +1,7 @@
 #include "engine/math/KsVelocity.h"
 
+#include "platform/runtime/ClassBuilder.h"
+
 namespace kestrel {
 
 double KsVelocity::computeVelocity(double velocity, double acceleration, double drag, double max,
@@ -29,6 +31,17 @@ double KsVelocity::computeVelocity(double velocity, double acceleration, double 
 platform::Ref<KsPoint> KsVelocity::velocityFromAngle(double angle, double speed) {
     double r = (KsAngle::PI / 180) * angle;
     return KsPoint::get(std::cos(r) * speed, std::sin(r) * speed);
+}
+
+}  // namespace kestrel
+
+namespace kestrel {
+
+void KsVelocity::registerClass() {
+    platform::ClassInfo::define<KsVelocity>("kestrel.math.KsVelocity")
+        .staticMethod("computeVelocity", &KsVelocity::computeVelocity)
+        .staticMethod("velocityFromAngle", &KsVelocity::velocityFromAngle)
+        .noFactory();
 }
 
 }  // namespace kestrel

@@ -16,8 +16,11 @@ namespace kestrel {
 // the mouse or a touch. Templates over the engine types that provide what they touch (x, y,
 // origin, facing, velocity, acceleration, maxVelocity, getScreenPosition(), screenX / screenY).
 // Speeds are in pixels per second, MaxTime in milliseconds.
-class KsVelocity {
+class KsVelocity : public platform::Object {
 public:
+    // Makes the static functions reachable by name; run once by the boot.
+    static void registerClass();
+
     static double computeVelocity(double velocity, double acceleration, double drag, double max,
                                   double elapsed);
 

@@ -86,3 +86,24 @@ TEST_F(RegistrationTest, MethodsAndStaticsAreCallableByName) {
     EXPECT_EQ(Reflect::callMethod(Dynamic(random), "int", {}).toInt(), 48271);
     EXPECT_EQ(Reflect::callMethod(Dynamic(random), "int", {Dynamic(4), Dynamic(4)}).toInt(), 4);
 }
+
+TEST_F(RegistrationTest, StaticFunctionsAreCallableByName) {
+    auto call = [](const char* cls, const char* name, std::vector<Dynamic> args) {
+        return Reflect::callMethod(Dynamic(ClassInfo::resolve(cls)), name, args);
+    };
+    EXPECT_EQ(call("kestrel.math.KsMath", "roundDecimal", {1.2345, 2}).toFloat(), 1.23);
+    EXPECT_EQ(call("kestrel.math.KsMath", "bound", {5, Dynamic(), 3}).toFloat(), 3);
+    EXPECT_EQ(call("kestrel.math.KsAngle", "wrapAngle", {181}).toFloat(), -180);
+    EXPECT_EQ(call("kestrel.util.KsStringUtil", "formatMoney", {1000}).toString(), "1,000.00");
+    EXPECT_TRUE(call("kestrel.util.KsStringUtil", "toIntArray", {""}).isNull());
+    EXPECT_EQ(call("kestrel.util.KsSort", "byValues", {1, 2, 5}).toInt(), 1);
+    EXPECT_EQ(Reflect::getProperty(Dynamic(ClassInfo::resolve("kestrel.util.KsSort")), "ASCENDING")
+                  .toInt(),
+              -1);
+
+    Dynamic numbers = Dynamic::array({1, 2, 3, 4});
+    call("kestrel.util.KsArrayUtil", "setLength_Int", {numbers, 2});
+    EXPECT_EQ(numbers.length(), 2);
+    Dynamic nested = Dynamic::array({Dynamic::array({1, 2}), Dynamic::array({}), Dynamic::array({3})});
+    EXPECT_EQ(call("kestrel.util.KsArrayUtil", "flatten2DArray_Int", {nested}).toString(), "[1,2,3]");
+}
