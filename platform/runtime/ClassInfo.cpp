@@ -114,7 +114,10 @@ std::string ClassInfo::shortName() const {
     return dot == std::string::npos ? _name : _name.substr(dot + 1);
 }
 
-const ClassInfo* ClassInfo::parent() const { return _parentType ? forType(*_parentType) : nullptr; }
+const ClassInfo* ClassInfo::parent() const {
+    if (!_parent && _parentType) _parent = forType(*_parentType);
+    return _parent;
+}
 
 bool ClassInfo::isSubclassOf(const ClassInfo* other) const {
     // A bounded walk: a parent chain that loops (a registration mistake) must not hang.
@@ -191,6 +194,7 @@ Ref<Object> ClassInfo::createEmptyInstance() const {
 
 void ClassInfo::reset() {
     _parentType = nullptr;
+    _parent = nullptr;
     _members.clear();
     _memberIndex.clear();
     _statics.clear();

@@ -116,7 +116,10 @@ public:
 
     // Filled in by ClassBuilder.
     void reset();
-    void setParentType(const std::type_info& parent) { _parentType = &parent; }
+    void setParentType(const std::type_info& parent) {
+        _parentType = &parent;
+        _parent = nullptr;
+    }
     void addMember(Member member);
     void addStatic(StaticMember member);
     void setFactory(Factory factory) { _factory = std::move(factory); }
@@ -131,6 +134,9 @@ private:
     const std::type_info* _type;
     InstanceTest _isInstance;
     const std::type_info* _parentType = nullptr;
+    // Resolved on first use, so a class may register before its parent. Registrations never
+    // free a ClassInfo (a type registered again reuses its own), so the pointer stays valid.
+    mutable const ClassInfo* _parent = nullptr;
     // Deques keep member addresses stable: a bound method's identity is its member's address.
     std::deque<Member> _members;
     std::map<std::string, std::size_t, std::less<>> _memberIndex;
