@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/display/PixelOps.h"
+#include "platform/display/SimdSpans.h"
 
 namespace platform {
 
@@ -19,10 +20,9 @@ enum FastBlend { Normal = 0, Add = 1, Multiply = 2, Screen = 3, Generic = 4 };
 
 inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The caller has trimmed the span so that every position is inside the source.
 inline std::uint32_t sampleNearest(const Source& s, std::int32_t u, std::int32_t v) {
-    const int x = clampInt(u >> 16, 0, s.maxU);
-    const int y = clampInt(v >> 16, 0, s.maxV);
-    return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
+    return s.pixels[static_cast<std::ptrdiff_t>(v >> 16) * s.stride + (u >> 16)];
 }
 
 // Bilinear sample at the pixel-centre-corrected position, mixed with alpha weighting so that
@@ -169,6 +169,18 @@ inline void limitInterval(double slope, double base, double limit, double& lo, d
     hi = std::min(hi, t1);
 }
 
+// A 16.16 fixed-point value, rounded to nearest (the inputs stay far inside +-2^31).
+inline std::int32_t toFixed(double v) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(v * 65536 + 2147483648.5) - 2147483648LL);
+}
+
+// Whether the vector loops can draw this quad: their cases only.
+bool vectorFits(const TexturedQuad& q, int blend, bool opaqueTarget) {
+    const ColorMod& c = q.color;
+    return !q.smooth && opaqueTarget && blend != Generic && c.kind != ColorMod::Full &&
+           c.am <= 256 && c.rm <= 256 && c.gm <= 256 && c.bm <= 256 && SimdSpans::available();
+}
+
 // The pixel whose centre is the first at or after a real coordinate.
 inline int firstPixelAtOrAfter(double v) {
     return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e8, 1e8));
@@ -192,10 +204,16 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     const int y1 = std::min(t.clip.y1, firstPixelAtOrAfter(*std::max_element(ys, ys + 4)));
 
     const Source src{q.pixels, q.stride, q.width - 1, q.height - 1};
-    const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, fastBlendOf(q.blend), t.opaque)
-                               : pickColor<false>(q.color.kind, fastBlendOf(q.blend), t.opaque);
-    const auto du = static_cast<std::int32_t>(std::lround(inv.a * 65536));
-    const auto dv = static_cast<std::int32_t>(std::lround(inv.b * 65536));
+    const int blend = fastBlendOf(q.blend);
+    const bool vector = vectorFits(q, blend, t.opaque);
+    const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, blend, t.opaque)
+                               : pickColor<false>(q.color.kind, blend, t.opaque);
+    const std::int32_t du = toFixed(inv.a), dv = toFixed(inv.b);
+    const std::int64_t maxU = static_cast<std::int64_t>(q.width) << 16;
+    const std::int64_t maxV = static_cast<std::int64_t>(q.height) << 16;
+    const auto inside = [&](std::int64_t u, std::int64_t v) {
+        return u >= 0 && u < maxU && v >= 0 && v < maxV;
+    };
 
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
@@ -204,14 +222,25 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
         limitInterval(inv.a, baseU, w, lo, hi);
         limitInterval(inv.b, baseV, h, lo, hi);
         if (!(hi > lo)) continue;
-        const int x0 = std::max(t.clip.x0, firstPixelAtOrAfter(lo));
+        int x0 = std::max(t.clip.x0, firstPixelAtOrAfter(lo));
         const int x1 = std::min(t.clip.x1, firstPixelAtOrAfter(hi));
         if (x0 >= x1) continue;
         const double cx = x0 + 0.5;
-        const auto u = static_cast<std::int32_t>(std::lround((inv.a * cx + baseU) * 65536));
-        const auto v = static_cast<std::int32_t>(std::lround((inv.b * cx + baseV) * 65536));
-        fn(t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0, x1 - x0, u, v, du, dv, src,
-           q.color, q.blend);
+        std::int32_t u = toFixed(inv.a * cx + baseU), v = toFixed(inv.b * cx + baseV);
+        // Rounding may put an end sample a hair outside the source: such pixels are dropped,
+        // which keeps every read inside without a test per pixel.
+        int n = x1 - x0;
+        while (n > 0 && !inside(u, v)) u += du, v += dv, ++x0, --n;
+        while (n > 0 && !inside(u + std::int64_t(n - 1) * du, v + std::int64_t(n - 1) * dv)) --n;
+        if (n == 0) continue;
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
+        if (vector) {
+            const SimdSpans::Span span{row, n, u, v, du, dv, q.pixels, q.stride,
+                                       q.color.am, q.color.rm, q.color.gm, q.color.bm};
+            SimdSpans::draw(span, static_cast<SimdSpans::Blend>(blend));
+        } else {
+            fn(row, n, u, v, du, dv, src, q.color, q.blend);
+        }
     }
 }
 

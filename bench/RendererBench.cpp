@@ -1,0 +1,303 @@
+// Renderer throughput: N 32x32 tiles, each rotated, scaled, tinted and alpha-blended, drawn onto
+// a 680x512 frame (and the same scene zoomed onto 1434x1080), by our software renderer, by
+// SDL2's software renderer (SDL_RenderGeometry into a surface) and by SDL2's GLES2 renderer on
+// Mesa's software GL (offscreen video driver). After the benchmarks a summary prints the three
+// side by side with ratios.
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/RenderList.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/display/Tilesheet.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kTileSize = 32;
+constexpr int kTileKinds = 4;
+constexpr int kFlags = Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA;
+constexpr int kStride = 11;
+
+struct FrameSize {
+    int width, height;
+    double zoom;  // scene scale: the game zooms its 680x512 view to fill a 1080p screen
+};
+constexpr FrameSize kSmall{680, 512, 1.0};
+constexpr FrameSize kLarge{1434, 1080, 1434.0 / 680.0};
+
+// Deterministic pseudo-random numbers for the scene.
+struct Lcg {
+    std::uint32_t state = 12345;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    }
+    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
+
+// Four 32x32 sprites side by side: round blobs with soft edges and transparent corners.
+Ref<BitmapData> makeSheetBitmap() {
+    auto bitmap = make<BitmapData>(kTileSize * kTileKinds, kTileSize, true, 0);
+    const unsigned colours[kTileKinds] = {0xFFE0C040u, 0xFF40C0E0u, 0xFFE04080u, 0xFFA0E060u};
+    for (int k = 0; k < kTileKinds; ++k)
+        for (int y = 0; y < kTileSize; ++y)
+            for (int x = 0; x < kTileSize; ++x) {
+                const double d = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+                const double a = std::clamp((15.5 - d) / 3, 0.0, 1.0);
+                const unsigned shade = (x * 7 + y * 3) & 0x1F;
+                const unsigned c = colours[k] - (shade << 16 | shade << 8 | shade);
+                bitmap->setPixel32(k * kTileSize + x, y,
+                                   static_cast<int>((c & 0xFFFFFFu) | unsigned(a * 255) << 24));
+            }
+    return bitmap;
+}
+
+// The tile records (x, y, id, a, b, c, d, r, g, b, alpha) of the 680x512 scene.
+std::vector<double> makeScene(int count) {
+    Lcg rng;
+    std::vector<double> data;
+    data.reserve(static_cast<std::size_t>(count) * kStride);
+    for (int i = 0; i < count; ++i) {
+        const double angle = rng.range(0, 6.283185307);
+        const double scale = rng.range(0.6, 1.4);
+        const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+        const double values[kStride] = {rng.range(0, kSmall.width), rng.range(0, kSmall.height),
+                                        double(i % kTileKinds), cs, sn, -sn, cs,
+                                        rng.range(0.5, 1), rng.range(0.5, 1), rng.range(0.5, 1),
+                                        rng.range(0.4, 1)};
+        data.insert(data.end(), values, values + kStride);
+    }
+    return data;
+}
+
+// --- our renderer -------------------------------------------------------------------------
+
+struct OurScene {
+    Ref<Graphics> graphics = make<Graphics>();
+    RenderList list;
+    BitmapData frame;
+    SoftwareRenderer renderer;
+
+    OurScene(int count, const FrameSize& size) : frame(size.width, size.height, false, 0) {
+        auto sheet = make<Tilesheet>(makeSheetBitmap());
+        const Point centre(16, 16);
+        for (int k = 0; k < kTileKinds; ++k)
+            sheet->addTileRect(Rectangle(k * kTileSize, 0, kTileSize, kTileSize), &centre);
+        const std::vector<double> data = makeScene(count);
+        sheet->drawTiles(*graphics, data, false, kFlags);
+        RenderState state;
+        state.matrix.scale(size.zoom, size.zoom);
+        list.addGraphics(graphics, state);
+    }
+    void drawFrame() {
+        frame.fillRect(frame.get_rect(), static_cast<int>(0xFF203040u));
+        renderer.render(list, frame);
+    }
+};
+
+// --- SDL2 renderers -----------------------------------------------------------------------
+
+// The scene as SDL geometry: four vertices and six indices per tile.
+struct SdlGeometry {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    SdlGeometry(int count, const FrameSize& size, int sheetWidth) {
+        const std::vector<double> data = makeScene(count);
+        const double half = kTileSize / 2.0;
+        const double corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+        for (int i = 0; i < count; ++i) {
+            const double* t = &data[static_cast<std::size_t>(i) * kStride];
+            const SDL_Color colour{Uint8(t[7] * 255), Uint8(t[8] * 255), Uint8(t[9] * 255),
+                                   Uint8(t[10] * 255)};
+            const float u0 = float(t[2] * kTileSize / sheetWidth);
+            const float u1 = float((t[2] + 1) * kTileSize / sheetWidth);
+            const float uv[4][2] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+            const int base = static_cast<int>(vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                const double px = corners[k][0], py = corners[k][1];
+                const double x = (t[0] + t[3] * px + t[5] * py) * size.zoom;
+                const double y = (t[1] + t[4] * px + t[6] * py) * size.zoom;
+                vertices.push_back({{float(x), float(y)}, colour, {uv[k][0], uv[k][1]}});
+            }
+            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        }
+    }
+};
+
+SDL_Surface* makeSdlSheetSurface() {
+    const Ref<BitmapData> sheet = makeSheetBitmap();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, sheet->get_width(), sheet->get_height(),
+                                                          32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < sheet->get_height(); ++y)
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                    sheet->pixels() + y * sheet->get_width(), sheet->get_width() * 4);
+    return surface;
+}
+
+class SdlScene {
+public:
+    // kind: "software" (SDL_CreateSoftwareRenderer on a surface) or "opengles2" (offscreen
+    // window on Mesa's software GL).
+    SdlScene(int count, const FrameSize& size, const char* kind) : _size(size) {
+        const bool gles = std::string(kind) == "opengles2";
+        if (gles) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                fail("video init");
+                return;
+            }
+            _window = SDL_CreateWindow("bench", 0, 0, size.width, size.height,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (!_window) { fail("window"); return; }
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        } else {
+            _target = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+            _renderer = SDL_CreateSoftwareRenderer(_target);
+        }
+        if (!_renderer) { fail("renderer"); return; }
+        SDL_Surface* sheet = makeSdlSheetSurface();
+        _texture = SDL_CreateTextureFromSurface(_renderer, sheet);
+        SDL_FreeSurface(sheet);
+        if (!_texture) { fail("texture"); return; }
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(_texture, SDL_ScaleModeNearest);
+        _geometry = std::make_unique<SdlGeometry>(count, size, kTileSize * kTileKinds);
+        _readback.resize(static_cast<std::size_t>(size.width) * size.height);
+    }
+    ~SdlScene() {
+        if (_texture) SDL_DestroyTexture(_texture);
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        if (_target) SDL_FreeSurface(_target);
+    }
+    bool ok() const { return _error.empty(); }
+    const std::string& error() const { return _error; }
+
+    // One frame, finished: GL work is forced to complete by reading the frame back.
+    void drawFrame() {
+        SDL_SetRenderDrawColor(_renderer, 0x20, 0x30, 0x40, 0xFF);
+        SDL_RenderClear(_renderer);
+        SDL_RenderGeometry(_renderer, _texture, _geometry->vertices.data(),
+                           static_cast<int>(_geometry->vertices.size()), _geometry->indices.data(),
+                           static_cast<int>(_geometry->indices.size()));
+        if (_window)
+            SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _readback.data(),
+                                 _size.width * 4);
+        else
+            SDL_RenderFlush(_renderer);
+    }
+
+private:
+    void fail(const char* what) { _error = std::string(what) + ": " + SDL_GetError(); }
+
+    FrameSize _size;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _target = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _texture = nullptr;
+    std::unique_ptr<SdlGeometry> _geometry;
+    std::vector<Uint32> _readback;
+    std::string _error;
+};
+
+// Time per frame is the benchmark's own time column (milliseconds).
+void report(benchmark::State& state, int count) {
+    state.counters["tiles/s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const FrameSize& sizeOf(const benchmark::State& state) { return state.range(1) ? kLarge : kSmall; }
+
+void BM_Ours(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    OurScene scene(count, sizeOf(state));
+    for (auto _ : state) scene.drawFrame();
+    report(state, count);
+}
+
+template <const char* Kind>
+void BM_Sdl(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    SdlScene scene(count, sizeOf(state), Kind);
+    if (!scene.ok()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    for (auto _ : state) scene.drawFrame();
+    report(state, count);
+}
+
+constexpr char kSoftware[] = "software";
+constexpr char kGles[] = "opengles2";
+
+void sceneArgs(benchmark::internal::Benchmark* b) {
+    for (int large : {0, 1})
+        for (int n : {1000, 5000, 10000}) b->Args({n, large});
+    b->ArgNames({"tiles", "fullHD"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Ours)->Apply(sceneArgs);
+BENCHMARK(BM_Sdl<kSoftware>)->Name("BM_SdlSoftware")->Apply(sceneArgs);
+BENCHMARK(BM_Sdl<kGles>)->Name("BM_SdlGles2Mesa")->Apply(sceneArgs);
+
+// Average milliseconds per frame over about half a second of frames.
+template <typename Scene>
+double millisPerFrame(Scene& scene) {
+    using Clock = std::chrono::steady_clock;
+    scene.drawFrame();
+    int frames = 0;
+    const auto start = Clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(500) || frames < 3) {
+        scene.drawFrame();
+        ++frames;
+        now = Clock::now();
+    }
+    return std::chrono::duration<double, std::milli>(now - start).count() / frames;
+}
+
+void printSummary() {
+    std::printf("\nSummary: ms per frame (ratio = other / ours)\n");
+    std::printf("%-10s %7s %10s %12s %8s %12s %8s\n", "frame", "tiles", "ours", "SDL soft",
+                "ratio", "SDL GLES2", "ratio");
+    for (const FrameSize* size : {&kSmall, &kLarge})
+        for (int n : {1000, 5000, 10000}) {
+            OurScene ours(n, *size);
+            const double o = millisPerFrame(ours);
+            SdlScene soft(n, *size, kSoftware);
+            const double s = soft.ok() ? millisPerFrame(soft) : NAN;
+            SdlScene gles(n, *size, kGles);
+            const double g = gles.ok() ? millisPerFrame(gles) : NAN;
+            char frame[32];
+            std::snprintf(frame, sizeof frame, "%dx%d", size->width, size->height);
+            std::printf("%-10s %7d %10.2f %12.2f %8.2f %12.2f %8.2f\n", frame, n, o, s, s / o, g,
+                        g / o);
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "platform/display/SimdSpans.h"
+
+#include <immintrin.h>
+
+namespace platform {
+
+namespace {
+
+#define KS_AVX2 __attribute__((target("avx2")))
+
+// Sixteen-bit lanes of four pixels (b, g, r, a each) from four packed pixels.
+KS_AVX2 inline __m256i widen(__m128i px) { return _mm256_cvtepu8_epi16(px); }
+
+// x * y / 255 rounded, per 16-bit lane, for x, y <= 255 (the scalar mul255 exactly).
+KS_AVX2 inline __m256i mul255(__m256i x, __m256i y) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// (a * w + b * (256 - w)) >> 8 per lane.
+KS_AVX2 inline __m256i lerp(__m256i dst, __m256i src, __m256i w) {
+    const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(src, w), _mm256_mullo_epi16(dst, iw)), 8);
+}
+
+template <int BLEND>
+KS_AVX2 inline __m256i blendFour(__m256i d, __m256i s, __m256i mul) {
+    // Tint and alpha: (s * m + 128) >> 8 with m <= 256 stays within 16 bits.
+    s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, mul), _mm256_set1_epi16(128)), 8);
+    // The alpha of each pixel, spread over its four lanes, mapped 0..255 -> 0..256.
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+    if constexpr (BLEND == SimdSpans::Add) {
+        return _mm256_min_epi16(
+            _mm256_add_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(s, w), 8)),
+            _mm256_set1_epi16(255));
+    } else if constexpr (BLEND == SimdSpans::Normal) {
+        return lerp(d, s, w);
+    } else {
+        const __m256i m = mul255(s, d);
+        const __m256i b = BLEND == SimdSpans::Multiply ? m : _mm256_sub_epi16(_mm256_add_epi16(s, d), m);
+        return lerp(d, b, w);
+    }
+}
+
+template <int BLEND>
+KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.du)));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(sp.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.dv)));
+    const __m256i stepU = _mm256_set1_epi32(sp.du * 8), stepV = _mm256_set1_epi32(sp.dv * 8);
+    const __m256i stride = _mm256_set1_epi32(sp.stride);
+    // Lane order within a pixel is b, g, r, a.
+    const __m256i mul = _mm256_setr_epi16(
+        short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am), short(sp.bm), short(sp.gm),
+        short(sp.rm), short(sp.am), short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am),
+        short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    std::uint32_t* out = sp.target;
+    int left = sp.count;
+    alignas(32) std::uint32_t tail[8];
+    while (left > 0) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
+                                               _mm256_srai_epi32(u, 16));
+        const int n = left < 8 ? left : 8;
+        __m256i texels;
+        if (n == 8) {
+            texels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(sp.source), index, 4);
+        } else {
+            // Only the lanes in the span are fetched; the others read pixel 0 harmlessly.
+            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
+            texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                 reinterpret_cast<const int*>(sp.source),
+                                                 _mm256_and_si256(index, live), live, 4);
+        }
+        __m256i dst;
+        if (n == 8) dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        else {
+            for (int i = 0; i < n; ++i) tail[i] = out[i];
+            dst = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail));
+        }
+        const __m256i lo = blendFour<BLEND>(widen(_mm256_castsi256_si128(dst)),
+                                            widen(_mm256_castsi256_si128(texels)), mul);
+        const __m256i hi = blendFour<BLEND>(widen(_mm256_extracti128_si256(dst, 1)),
+                                            widen(_mm256_extracti128_si256(texels, 1)), mul);
+        // packus works within 128-bit halves: reorder the quadwords back into pixel order.
+        __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+        packed = _mm256_or_si256(packed, opaque);
+        if (n == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+        else {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(tail), packed);
+            for (int i = 0; i < n; ++i) out[i] = tail[i];
+        }
+        out += 8;
+        left -= 8;
+        u = _mm256_add_epi32(u, stepU);
+        v = _mm256_add_epi32(v, stepV);
+    }
+}
+
+}  // namespace
+
+bool SimdSpans::available() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+void SimdSpans::draw(const Span& span, Blend blend) {
+    switch (blend) {
+        case Normal: return drawSpan<Normal>(span);
+        case Add: return drawSpan<Add>(span);
+        case Multiply: return drawSpan<Multiply>(span);
+        case Screen: return drawSpan<Screen>(span);
+    }
+}
+
+}  // namespace platform
