@@ -33,6 +33,7 @@ struct Placement {
 void ContactSheet::write(const AssetSink& sink, const std::string& path) {
     // Shelf packing: pictures left to right, small ones enlarged so they can be judged.
     std::vector<Placement> placements;
+    const TextRenderer label(FontFiles::regularSans());
     int x = kGap, y = kGap, shelf = 0;
     // In name order: the generators finish in any order.
     std::vector<std::pair<std::string, const Canvas*>> pictures;
@@ -45,19 +46,20 @@ void ContactSheet::write(const AssetSink& sink, const std::string& path) {
         if (longest <= 40) scale = 4;
         else if (longest <= 120) scale = 2;
         if (picture.width() * scale > kSheetWidth - 2 * kGap) scale = static_cast<float>(kSheetWidth - 2 * kGap) / picture.width();
-        const int w = static_cast<int>(picture.width() * scale), h = static_cast<int>(picture.height() * scale) + kLabel;
+        // A cell is as wide as its picture or its label, whichever is wider.
+        const int w = std::max(static_cast<int>(picture.width() * scale), label.render(name, 12).width);
+        const int h = static_cast<int>(picture.height() * scale) + kLabel;
         if (x + w > kSheetWidth - kGap) {
             x = kGap;
             y += shelf + kGap;
             shelf = 0;
         }
         placements.push_back({&picture, name, x, y, scale});
-        x += std::max(w, 120) + kGap;
+        x += w + kGap;
         shelf = std::max(shelf, h);
     }
     Canvas sheet(kSheetWidth, y + shelf + kGap);
     sheet.clear(Rgba::hex(0x202428));
-    TextRenderer label(FontFiles::regularSans());
     for (const auto& p : placements) {
         const int w = static_cast<int>(p.picture->width() * p.scale), h = static_cast<int>(p.picture->height() * p.scale);
         for (int j = 0; j < h; ++j)

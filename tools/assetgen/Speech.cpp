@@ -132,7 +132,7 @@ AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
         // Two resonators (state-variable style, kept stable by small coefficients).
         const float k1 = 2 * std::sin(3.14159f * f1 / kRate), k2 = 2 * std::sin(3.14159f * f2 / kRate);
         y1a += k1 * y1b;
-        y1b += k1 * (source - y1a - 0.15f * y1b) - k1 * y1a * 0;
+        y1b += k1 * (source - y1a - 0.15f * y1b);
         y2a += k2 * y2b;
         y2b += k2 * (source - y2a - 0.2f * y2b);
         clip.sample(i, 0) = (y1a * 0.6f + y2a * 0.4f) * envelope * 0.3f;
