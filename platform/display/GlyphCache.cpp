@@ -45,6 +45,17 @@ void GlyphCache::activate() {
 }
 
 const GlyphCache::Glyph& GlyphCache::glyph(char32_t c) {
+    if (c < DIRECT) {
+        if (_direct.empty()) {
+            _direct.resize(DIRECT);
+            _directLoaded.assign(DIRECT, false);
+        }
+        if (!_directLoaded[c]) {
+            _direct[c] = rasterise(c);
+            _directLoaded[c] = true;
+        }
+        return _direct[c];
+    }
     auto found = _glyphs.find(c);
     if (found != _glyphs.end()) return found->second;
     return _glyphs.emplace(c, rasterise(c)).first->second;

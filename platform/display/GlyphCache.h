@@ -53,6 +53,10 @@ private:
     double _descent = 0;
     int _underlineThickness = 1;
     int _underlinePosition = 1;
+    // Latin-1 glyphs by code, the rest by map: most text never leaves the first range.
+    static constexpr char32_t DIRECT = 256;
+    std::vector<Glyph> _direct;
+    std::vector<bool> _directLoaded;
     std::unordered_map<char32_t, Glyph> _glyphs;
 };
 

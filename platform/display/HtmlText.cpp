@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -126,9 +126,12 @@ bool readTag(std::string_view html, std::size_t& i, Tag& tag) {
 
 class Parser {
 public:
-    Parser(const TextFormat& base, FormattedText& out) : _out(out) {
-        _out.clear();
-        _stack.push_back({"", base});
+    Parser(const TextFormat& base, FormattedText& out) : _out(out) { _stack.push_back({"", base}); }
+
+    // Whether parsing more HTML after this from a fresh start gives what parsing the two as one
+    // would: every tag closed, no line held back, nothing left open at the end.
+    bool endedClean(std::string_view html) const {
+        return _stack.size() == 1 && !_pendingBreak && !_openComment && !html.empty() && html.back() == '>';
     }
 
     void run(std::string_view html) {
@@ -138,7 +141,8 @@ public:
             if (c == '<' && startsTag(html, i)) {
                 if (html.compare(i, 4, "<!--") == 0) {
                     std::size_t end = html.find("-->", i + 4);
-                    i = end == std::string_view::npos ? html.size() : end + 3;
+                    _openComment = end == std::string_view::npos;
+                    i = _openComment ? html.size() : end + 3;
                     continue;
                 }
                 Tag tag;
@@ -155,8 +159,12 @@ public:
                 continue;
             }
             std::size_t next = i + 1;
-            while (next < html.size() && (static_cast<unsigned char>(html[next]) & 0xC0) == 0x80) ++next;
-            _run += Utf8::decode(html.substr(i, next - i));
+            if (static_cast<unsigned char>(c) < 0x80) {
+                _run.push_back(static_cast<char32_t>(c));
+            } else {
+                while (next < html.size() && (static_cast<unsigned char>(html[next]) & 0xC0) == 0x80) ++next;
+                _run += Utf8::decode(html.substr(i, next - i));
+            }
             startRun();
             i = next;
         }
@@ -283,6 +291,7 @@ private:
     std::vector<std::pair<std::string, TextFormat>> _stack;
     std::u32string _run;
     bool _pendingBreak = false;
+    bool _openComment = false;
     TextFormat _breakFormat;
 };
 
@@ -307,9 +316,9 @@ std::string attributeText(const std::string& value) {
 }
 
 std::string formatNumber(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    return buffer;
 }
 
 std::string hexColor(int color) {
@@ -370,9 +379,22 @@ void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int
 
 }  // namespace
 
-void HtmlText::parse(std::string_view html, const TextFormat& base, FormattedText& out) {
+bool HtmlText::parse(std::string_view html, const TextFormat& base, FormattedText& out) {
+    out.clear();
+    return append(html, base, out);
+}
+
+bool HtmlText::append(std::string_view html, const TextFormat& base, FormattedText& out) {
     Parser parser(base, out);
     parser.run(html);
+    return parser.endedClean(html);
+}
+
+bool HtmlText::appendable(std::string_view written) {
+    constexpr std::string_view closedParagraph = "</p>";
+    return !written.empty() && written.back() == '>' &&
+           !(written.size() >= closedParagraph.size() &&
+             written.substr(written.size() - closedParagraph.size()) == closedParagraph);
 }
 
 std::string HtmlText::write(const FormattedText& text, const TextFormat& base) {

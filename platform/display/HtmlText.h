@@ -21,8 +21,14 @@ namespace platform {
 class HtmlText {
 public:
     // Replaces the content of `out` with the text of `html`, formatted from `base` (complete).
-    static void parse(std::string_view html, const TextFormat& base, FormattedText& out);
+    // Returns whether HTML added after `html` may be read on its own with append(): true when
+    // `html` left no tag open, no line pending and ends with a tag.
+    static bool parse(std::string_view html, const TextFormat& base, FormattedText& out);
+    // Reads `html` as if it followed what `out` holds; same result as parse().
+    static bool append(std::string_view html, const TextFormat& base, FormattedText& out);
     static std::string write(const FormattedText& text, const TextFormat& base);
+    // Whether HTML added after this output of write() may be read on its own.
+    static bool appendable(std::string_view written);
 };
 
 }  // namespace platform

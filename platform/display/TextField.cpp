@@ -22,6 +22,8 @@ namespace platform {
 namespace {
 
 constexpr double GUTTER = TextLayout::GUTTER;
+// Largest side of a field's picture; larger fields show their first 8192 pixels.
+constexpr double MAX_PICTURE_SIDE = 8192;
 
 // Key codes the field handles itself.
 enum Key : int {
@@ -82,13 +84,28 @@ void TextField::set_text(const std::string& text) {
     changed();
 }
 
-std::string TextField::get_htmlText() { return HtmlText::write(_content, _defaultFormat); }
+const std::string& TextField::get_htmlText() {
+    if (!_htmlCacheValid) {
+        _htmlCache = HtmlText::write(_content, _defaultFormat);
+        _htmlAppendable = HtmlText::appendable(_htmlCache);
+        _htmlCacheValid = true;
+    }
+    return _htmlCache;
+}
 
 void TextField::set_htmlText(const std::string& html) {
-    HtmlText::parse(html, _defaultFormat, _content);
+    const std::size_t known = _htmlCache.size();
+    bool extendsKnown = _htmlCacheValid && _htmlAppendable && html.size() >= known &&
+                        html.compare(0, known, _htmlCache) == 0;
+    if (extendsKnown)
+        _htmlAppendable = HtmlText::append(std::string_view(html).substr(known), _defaultFormat, _content);
+    else
+        _htmlAppendable = HtmlText::parse(html, _defaultFormat, _content);
     _caret = clampIndex(_caret);
     _anchor = clampIndex(_anchor);
     changed();
+    _htmlCache = html;
+    _htmlCacheValid = true;
 }
 
 void TextField::appendText(const std::string& text) {
@@ -175,14 +192,14 @@ void TextField::set_textColor(int rgb) {
 // --- field settings ---
 
 void TextField::set_width(double width) {
-    width = std::max(0.0, width);
+    width = std::isfinite(width) ? std::max(0.0, width) : 0.0;
     if (width == _width) return;
     _width = width;
     changed();
 }
 
 void TextField::set_height(double height) {
-    height = std::max(0.0, height);
+    height = std::isfinite(height) ? std::max(0.0, height) : 0.0;
     if (height == _height) return;
     _height = height;
     changed();
@@ -250,6 +267,7 @@ void TextField::changed() {
     _layoutValid = false;
     _paintValid = false;
     _textCacheValid = false;
+    _htmlCacheValid = false;
     // An auto-sized field's size and position follow its text at once.
     if (_autoSize != TextFieldAutoSize::NONE) ensureLayout();
 }
@@ -447,8 +465,9 @@ const Ref<BitmapData>& TextField::bitmap() {
 
 void TextField::paint() {
     _paintValid = true;
-    int w = std::max(1, static_cast<int>(std::ceil(_width)));
-    int h = std::max(1, static_cast<int>(std::ceil(_height)));
+    // Sizes come from callers (and from the console, by name): keep the picture allocatable.
+    int w = static_cast<int>(std::clamp(std::ceil(_width), 1.0, MAX_PICTURE_SIDE));
+    int h = static_cast<int>(std::clamp(std::ceil(_height), 1.0, MAX_PICTURE_SIDE));
     if (!_bitmap || _bitmap->get_width() != w || _bitmap->get_height() != h)
         _bitmap = make<BitmapData>(w, h, true, 0);
     else

@@ -28,7 +28,7 @@ public:
     // --- content ---
     const std::string& get_text();
     void set_text(const std::string& text);
-    std::string get_htmlText();
+    const std::string& get_htmlText();
     void set_htmlText(const std::string& html);
     void appendText(const std::string& text);
     // Replaces characters [begin, end) with `text` in the default format.
@@ -156,6 +156,11 @@ private:
     TextFormat _defaultFormat;   // complete
     mutable std::string _textCache;
     mutable bool _textCacheValid = false;
+    // The HTML last set or written, while it still reads as the content. When it also ended
+    // clean, HTML that extends it (a log adding a line) is read from where it ended.
+    std::string _htmlCache;
+    bool _htmlCacheValid = false;
+    bool _htmlAppendable = false;
 
     TextLayout _layout;
     bool _layoutValid = false;

@@ -89,3 +89,28 @@ TEST_F(HtmlTextTest, WritingThenReadingKeepsTextAndFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading more HTML after a clean end gives what reading the whole at once gives; an end that
+// is not clean is reported, so callers read the whole again.
+TEST_F(HtmlTextTest, AppendingAfterACleanEndMatchesReadingTheWhole) {
+    struct Case { const char* first; const char* more; bool clean; };
+    for (Case c : {Case{"<b>a</b><br>", "<i>b</i><br>", true}, {"a<br>", "<p>b</p>", true},
+                   {"<font color='#FF0000'>a<br>", "b<br>", false},  // tag still open
+                   {"<p>a</p>", "b<br>", false},                       // line still pending
+                   {"a &amp", "; b<br>", false}, {"x<!-- open", " -->y<br>", false}, {"plain", "<br>", false}}) {
+        FormattedText whole;
+        HtmlText::parse(std::string(c.first) + c.more, base, whole);
+        EXPECT_EQ(HtmlText::parse(c.first, base, text), c.clean) << c.first;
+        if (!c.clean) continue;
+        HtmlText::append(c.more, base, text);
+        ASSERT_EQ(text.chars(), whole.chars()) << c.first;
+        for (int i = 0; i < text.length(); ++i) EXPECT_EQ(text.formatAt(i), whole.formatAt(i)) << c.first;
+    }
+    EXPECT_TRUE(HtmlText::appendable("<b>x</b><br>"));
+    EXPECT_FALSE(HtmlText::appendable("<p align=\"center\">x</p>"));
+    EXPECT_FALSE(HtmlText::appendable("x"));
+}
+
+}  // namespace

@@ -174,6 +174,17 @@ TEST_F(TextFieldTest, RangeEndLeftOutRunsToTheEndOfTheText) {
     EXPECT_EQ(*f->getTextFormat()->color, 0xFF0000);
 }
 
+TEST_F(TextFieldTest, OutlandishSizesStillGiveADrawablePicture) {
+    auto f = field("x");
+    struct Case { double width, height; int pictureWidth, pictureHeight; };
+    for (Case c : {Case{1e12, 10, 8192, 10}, {NAN, INFINITY, 1, 1}, {-5, 0.2, 1, 1}}) {
+        f->set_width(c.width);
+        f->set_height(c.height);
+        EXPECT_EQ(f->bitmap()->get_width(), c.pictureWidth) << c.width;
+        EXPECT_EQ(f->bitmap()->get_height(), c.pictureHeight) << c.height;
+    }
+}
+
 TEST_F(TextFieldTest, EmptyTextHasZeroTextHeightAndOneLine) {
     auto f = field("");
     EXPECT_EQ(f->get_textHeight(), 0);
@@ -209,6 +220,17 @@ TEST_F(TextFieldTest, HtmlTextAppendsLikeALog) {
     EXPECT_EQ(f->get_numLines(), 4);
     EXPECT_EQ(*f->getTextFormat(0, 8)->size, 12);
     EXPECT_TRUE(*f->getTextFormat(0, 8)->bold);
+}
+
+TEST_F(TextFieldTest, HtmlSetAfterOtherChangesIsReadWhole) {
+    auto f = field("");
+    f->set_htmlText("<b>a</b><br>");
+    f->set_text("plain<br>");  // the text changed: the HTML read before no longer holds
+    f->set_htmlText("<b>a</b><br>b");
+    EXPECT_EQ(f->get_text(), "a\nb");
+    f->set_htmlText("<font color='#FF0000'>x");  // left open: what follows is read whole
+    f->set_htmlText("<font color='#FF0000'>x</font>y");
+    EXPECT_EQ(*f->getTextFormat(1, 2)->color, 0);
 }
 
 TEST_F(TextFieldTest, DrawingIntoABitmapFollowsTheMatrix) {
