@@ -1,7 +1,5 @@
 #include "platform/media/Sound.h"
 
-#include "platform/runtime/ClassBuilder.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "platform/media/PcmBuffer.h"
 #include "platform/media/PcmSource.h"
 #include "platform/media/ResampledStream.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -68,7 +67,8 @@ bool localPathOf(const std::string& url, std::string& path) {
 
 std::int64_t frameAt(double milliseconds) {
     if (!(milliseconds > 0)) return 0;  // negative and NaN start at the beginning
-    double frame = std::floor(milliseconds * Mixer::SAMPLE_RATE / 1000.0);
+    // The tolerance makes a position read from a channel map back onto the same frame.
+    double frame = std::floor(milliseconds * Mixer::SAMPLE_RATE / 1000.0 + 1e-6);
     return frame > 9e15 ? static_cast<std::int64_t>(9e15) : static_cast<std::int64_t>(frame);
 }
 

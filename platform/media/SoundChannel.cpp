@@ -1,8 +1,7 @@
 #include "platform/media/SoundChannel.h"
 
-#include "platform/runtime/ClassBuilder.h"
-
 #include "platform/media/Mixer.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 

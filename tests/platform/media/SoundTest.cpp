@@ -259,3 +259,16 @@ TEST_F(SoundTest, TheClassesAnswerByName) {
     EXPECT_FLOAT_EQ(out[1], 0.25f);
     EXPECT_NEAR(Reflect::getProperty(channel, "position").toFloat(), 1000.0 / 44100, 1e-9);
 }
+
+TEST_F(SoundTest, APositionReadBackResumesOnTheSameFrame) {
+    auto sound = fromBytes(makeWav({SampleFormat::F32, 1, 44100, false, {}}, ramp(44100, 1)));
+    for (int frames : {1, 661, 30000, 44099}) {
+        auto first = sound->play();
+        mixer.mix(std::vector<float>(2 * frames).data(), frames);
+        double paused = first->get_position();
+        first->stop();
+        auto resumed = sound->play(paused);
+        EXPECT_FLOAT_EQ(pull(1)[0], static_cast<float>(frames) / 44100) << frames;
+        resumed->stop();
+    }
+}
