@@ -530,6 +530,9 @@ bool TextField::dispatchEvent(const Ref<Event>& event) {
         }
     } else if (type == MouseEvent::MOUSE_UP) {
         _dragging = false;
+    } else if (type == MouseEvent::MOUSE_WHEEL && _mouseWheelEnabled) {
+        // One line per notch; a positive delta (wheel away from the user) shows earlier lines.
+        if (auto mouse = event.as<MouseEvent>()) set_scrollV(get_scrollV() - mouse->delta);
     }
     return proceed;
 }
@@ -682,6 +685,7 @@ void TextField::registerClass() {
         .property("borderColor", &T::get_borderColor, &T::set_borderColor)
         .property("maxChars", &T::get_maxChars, &T::set_maxChars)
         .property("alwaysShowSelection", &T::get_alwaysShowSelection, &T::set_alwaysShowSelection)
+        .property("mouseWheelEnabled", &T::get_mouseWheelEnabled, &T::set_mouseWheelEnabled)
         .property("scrollV", &T::get_scrollV, &T::set_scrollV)
         .property("scrollH", &T::get_scrollH, &T::set_scrollH)
         .property("length", &T::get_length)

@@ -80,6 +80,9 @@ public:
     // The most characters the user may type; 0 for no limit. Code may set longer texts.
     int get_maxChars() const { return _maxChars; }
     void set_maxChars(int v) { _maxChars = v < 0 ? 0 : v; }
+    // Whether the mouse wheel over the field scrolls its lines.
+    bool get_mouseWheelEnabled() const { return _mouseWheelEnabled; }
+    void set_mouseWheelEnabled(bool v) { _mouseWheelEnabled = v; }
     bool get_alwaysShowSelection() const { return _alwaysShowSelection; }
     void set_alwaysShowSelection(bool v);
 
@@ -182,6 +185,7 @@ private:
     int _borderColor = 0x000000;
     int _maxChars = 0;
     bool _alwaysShowSelection = false;
+    bool _mouseWheelEnabled = true;
 
     int _scrollV = 1;
     double _scrollH = 0;

@@ -4,6 +4,7 @@
 
 #include "TextTestFonts.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextFieldAutoSize.h"
@@ -204,6 +205,8 @@ TEST_F(TextFieldTest, ScrollingShowsLaterLines) {
     EXPECT_EQ(f->get_scrollV(), 4);
     EXPECT_EQ(f->get_bottomScrollV(), 5);
     EXPECT_EQ(inkBands(*f->bitmap()), 2);
+    f->dispatchEvent(make<platform::MouseEvent>(platform::MouseEvent::MOUSE_WHEEL, true, false, 0, 0, 0, 0, 2));
+    EXPECT_EQ(f->get_scrollV(), 2);  // two notches back
     f->set_scrollV(0);
     EXPECT_EQ(f->get_scrollV(), 1);
     f->set_text("");
@@ -319,6 +322,26 @@ TEST_F(InputFieldTest, FocusedInputFieldShowsACaret) {
     EXPECT_TRUE(inkOf(*input->bitmap()).any());  // the caret, on an empty line
     stage->set_focus(nullptr);
     EXPECT_FALSE(inkOf(*input->bitmap()).any());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputFieldTest, ClickPlacesTheCaretAndDraggingSelects) {
+    input->set_text("abcdef");
+    stage->set_focus(nullptr);
+    auto at = [this](int index) { return input->getCharBoundaries(index)->x + 1; };
+    stage->handleMouseMove(at(3), 10);
+    stage->handleMouseButton(0, true);
+    EXPECT_EQ(stage->get_focus(), input.get());
+    EXPECT_EQ(input->get_caretIndex(), 3);
+    stage->handleMouseMove(at(5), 10);
+    stage->handleMouseButton(0, false);
+    EXPECT_EQ(input->get_selectionBeginIndex(), 3);
+    EXPECT_EQ(input->get_selectionEndIndex(), 5);
+    stage->handleMouseMove(at(1), 10);  // the button is up: no more selecting
+    EXPECT_EQ(input->get_selectionBeginIndex(), 3);
 }
 
 }  // namespace
