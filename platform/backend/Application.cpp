@@ -1,0 +1,78 @@
+#include "platform/backend/Application.h"
+
+#include <cstdlib>
+
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlBackend.h"
+#include "platform/backend/Timer.h"
+
+namespace platform {
+
+namespace {
+
+struct AppState {
+    ApplicationIdentity identity;
+    std::unique_ptr<Backend> backend;
+    Ref<Sprite> root;
+};
+
+AppState& app() {
+    static AppState s;
+    return s;
+}
+
+std::unique_ptr<Backend> defaultBackend() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland)) return std::make_unique<SdlBackend>();
+    return std::make_unique<HeadlessBackend>();
+}
+
+}  // namespace
+
+void Application::setIdentity(const std::string& company, const std::string& file,
+                              const std::string& packageIdentifier, const std::string& version) {
+    app().identity = {company, file, packageIdentifier, version};
+}
+
+const ApplicationIdentity& Application::identity() { return app().identity; }
+
+void Application::useBackend(std::unique_ptr<Backend> backend) {
+    app().backend = std::move(backend);
+}
+
+bool Application::open(const WindowConfig& config) {
+    if (!app().backend) app().backend = defaultBackend();
+    if (!app().backend->open(config)) return false;
+    app().root = make<Sprite>();
+    app().backend->stage()->addChild(app().root);
+    return true;
+}
+
+int Application::createWindow(const std::function<void()>& onLoaded, int width, int height,
+                              double frameRate, int background, int flags,
+                              const std::string& title) {
+    const WindowConfig config{width, height, frameRate, background, flags, title};
+    if (!open(config)) return 1;
+    if (onLoaded) onLoaded();
+    return app().backend->run();
+}
+
+Backend* Application::backend() { return app().backend.get(); }
+
+Stage* Application::stage() { return app().backend ? app().backend->stage() : nullptr; }
+
+Sprite* Application::current() { return app().root.get(); }
+
+void Application::exit(int code) {
+    if (app().backend) app().backend->requestQuit(code);
+}
+
+void Application::shutdown() {
+    Timer::stopAll();
+    if (app().root && app().root->get_parent()) app().root->get_parent()->removeChild(app().root);
+    app().root = nullptr;
+    app().backend.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/backend/HeadlessBackend.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/backend/Clock.h"
+#include "platform/backend/Cursor.h"
+#include "platform/backend/UrlOpener.h"
+#include "platform/display/JoystickEvent.h"
+#include "platform/runtime/ByteArray.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend() {
+    Clock::setSource([this] { return _clock; });
+    Cursor::setApplier([this](bool visible) { _cursorVisible = visible; });
+    UrlOpener::recordRequests();
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    Clock::setSource(nullptr);
+    Cursor::setApplier(nullptr);
+}
+
+bool HeadlessBackend::open(const WindowConfig& config) {
+    createStage(config);
+    return true;
+}
+
+void HeadlessBackend::setAudioCallback(AudioCallback callback) {
+    Backend::setAudioCallback(std::move(callback));
+}
+
+void HeadlessBackend::step() {
+    _script.apply(*this, frameCount());
+    _clock += 1000.0 / _stage->get_frameRate();
+    if (_audio) {
+        // Pull the frame's worth of sound, as a device would, and drop it.
+        const int frames = static_cast<int>(44100.0 / _stage->get_frameRate());
+        std::vector<float> buffer(static_cast<size_t>(frames) * 2);
+        _audio(buffer.data(), frames);
+    }
+    runFrame(_clock);
+}
+
+int HeadlessBackend::run() {
+    while (!quitting() && (_maxFrames < 0 || frameCount() < _maxFrames)) step();
+    if (!_screenshotPath.empty() && !saveFrame(_screenshotPath)) {
+        std::fprintf(stderr, "headless: cannot write the screenshot %s\n", _screenshotPath.c_str());
+        return _exitCode != 0 ? _exitCode : 1;
+    }
+    return _exitCode;
+}
+
+void HeadlessBackend::keyDown(int keyCode, int charCode, int location) {
+    _stage->handleKey(true, keyCode, charCode, location);
+}
+
+void HeadlessBackend::keyUp(int keyCode, int charCode, int location) {
+    _stage->handleKey(false, keyCode, charCode, location);
+}
+
+void HeadlessBackend::textInput(const std::string& text) { _stage->handleTextInput(text); }
+
+void HeadlessBackend::mouseMove(double x, double y) { _stage->handleMouseMove(x, y); }
+
+void HeadlessBackend::mouseDown(int button) { _stage->handleMouseButton(button, true); }
+
+void HeadlessBackend::mouseUp(int button) { _stage->handleMouseButton(button, false); }
+
+void HeadlessBackend::mouseWheel(int delta) { _stage->handleMouseWheel(delta); }
+
+void HeadlessBackend::mouseLeave() { _stage->handleMouseLeave(); }
+
+void HeadlessBackend::touch(const std::string& type, int id, double x, double y) {
+    _stage->handleTouch(type, id, x, y, id == 0);
+}
+
+void HeadlessBackend::joystick(const Ref<JoystickEvent>& event) { _stage->handleJoystick(event); }
+
+void HeadlessBackend::resizeWindow(int width, int height) { _stage->resize(width, height); }
+
+Ref<BitmapData> HeadlessBackend::frame() const {
+    if (!_stage->frame()) _stage->renderFrame();
+    return _stage->frame();
+}
+
+bool HeadlessBackend::saveFrame(const std::string& path) const {
+    const Ref<BitmapData> image = frame();
+    const Ref<ByteArray> png = image->encode(image->get_rect());
+    if (!png || png->get_length() == 0) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png->data()), png->get_length());
+    return static_cast<bool>(out);
+}
+
+}  // namespace platform

@@ -1,0 +1,337 @@
+#include "platform/backend/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend/Cursor.h"
+#include "platform/backend/Multitouch.h"
+#include "platform/backend/SdlKeyMap.h"
+#include "platform/backend/WindowFlags.h"
+#include "platform/display/JoystickEvent.h"
+#include "platform/display/StageDisplayState.h"
+#include "platform/display/StageScaleMode.h"
+#include "platform/display/TouchEvent.h"
+
+namespace platform {
+
+namespace {
+
+void audioTrampoline(void* user, Uint8* stream, int bytes) {
+    auto* callback = static_cast<AudioCallback*>(user);
+    const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+    if (*callback) (*callback)(reinterpret_cast<float*>(stream), frames);
+}
+
+double axisValue(Sint16 raw) { return std::max(-1.0, raw / 32767.0); }
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    closeAudio();
+    Cursor::setApplier(nullptr);
+    for (auto& [id, joystick] : _joysticks) SDL_JoystickClose(joystick);
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+}
+
+double SdlBackend::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency()) -
+           _start;
+}
+
+bool SdlBackend::open(const WindowConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "SDL: cannot start video: %s\n", SDL_GetError());
+        return false;
+    }
+    _start = 0;
+    _start = now();
+    Uint32 windowFlags = SDL_WINDOW_SHOWN;
+    if (config.flags & WindowFlags::FULLSCREEN) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (config.flags & WindowFlags::RESIZABLE) windowFlags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, config.width, config.height, windowFlags);
+    if (!_window) {
+        std::fprintf(stderr, "SDL: cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (config.flags & WindowFlags::HARDWARE)
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_renderer) {
+        // The software renderer draws into the window's own surface: keep that plain
+        // instead of letting SDL put a GL context behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) {
+        std::fprintf(stderr, "SDL: no renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    createStage(config);
+    if (config.flags & WindowFlags::FULLSCREEN)
+        _stage->set_displayState(StageDisplayState::FULL_SCREEN);
+    Cursor::setApplier([](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
+    Multitouch::setCapabilities(SDL_GetNumTouchDevices() > 0 ? 10 : 0);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::setAudioCallback(AudioCallback callback) {
+    closeAudio();
+    Backend::setAudioCallback(std::move(callback));
+    if (!_audio) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "SDL: no audio: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = audioTrampoline;
+    want.userdata = &_audio;
+    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (_audioDevice == 0) {
+        std::fprintf(stderr, "SDL: cannot open the audio device: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(_audioDevice, 0);
+}
+
+void SdlBackend::closeAudio() {
+    if (_audioDevice == 0) return;
+    SDL_CloseAudioDevice(_audioDevice);
+    _audioDevice = 0;
+}
+
+void SdlBackend::displayStateChanged(const std::string& state) {
+    if (!_window) return;
+    const bool full = state != StageDisplayState::NORMAL;
+    SDL_SetWindowFullscreen(_window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    syncStageSize();
+}
+
+void SdlBackend::layoutChanged() { syncStageSize(); }
+
+void SdlBackend::syncStageSize() {
+    if (!_renderer || !_stage) return;
+    if (_stage->get_scaleMode() != StageScaleMode::NO_SCALE) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    _stage->resize(w, h);
+}
+
+SdlBackend::Viewport SdlBackend::viewport() const {
+    int ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ww, &wh);
+    const double sw = std::max(1, _stage->get_stageWidth());
+    const double sh = std::max(1, _stage->get_stageHeight());
+    const std::string& mode = _stage->get_scaleMode();
+    Viewport v;
+    if (mode == StageScaleMode::NO_SCALE) return v;
+    if (mode == StageScaleMode::EXACT_FIT) {
+        v.scaleX = ww / sw, v.scaleY = wh / sh;
+        return v;
+    }
+    const double s = mode == StageScaleMode::NO_BORDER ? std::max(ww / sw, wh / sh)
+                                                       : std::min(ww / sw, wh / sh);
+    v.scaleX = v.scaleY = s;
+    v.x = (ww - sw * s) / 2, v.y = (wh - sh * s) / 2;
+    return v;
+}
+
+void SdlBackend::toStage(double windowX, double windowY, double& stageX, double& stageY) const {
+    // Pointer events come in window points; the renderer may have more pixels than points.
+    int pw = 0, ph = 0, ww = 1, wh = 1;
+    SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+    SDL_GetWindowSize(_window, &ww, &wh);
+    const double px = windowX * pw / std::max(1, ww), py = windowY * ph / std::max(1, wh);
+    const Viewport v = viewport();
+    stageX = (px - v.x) / v.scaleX;
+    stageY = (py - v.y) / v.scaleY;
+}
+
+void SdlBackend::present() {
+    const Ref<BitmapData>& frame = _stage->frame();
+    if (!frame) return;
+    const int w = frame->get_width(), h = frame->get_height();
+    if (!_texture || w != _textureWidth || h != _textureHeight) {
+        if (_texture) SDL_DestroyTexture(_texture);
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+        _textureWidth = w, _textureHeight = h;
+        if (!_texture) return;
+    }
+    SDL_UpdateTexture(_texture, nullptr, frame->pixels(), w * 4);
+    const Viewport v = viewport();
+    const SDL_Rect target{static_cast<int>(v.x), static_cast<int>(v.y),
+                          static_cast<int>(w * v.scaleX + 0.5),
+                          static_cast<int>(h * v.scaleY + 0.5)};
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _texture, nullptr, &target);
+    SDL_RenderPresent(_renderer);
+}
+
+Ref<BitmapData> SdlBackend::readWindowPixels() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    auto image = make<BitmapData>(std::max(1, w), std::max(1, h), false, 0);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->pixels(),
+                             image->get_width() * 4) != 0)
+        std::fprintf(stderr, "SDL: cannot read the window: %s\n", SDL_GetError());
+    return image;
+}
+
+void SdlBackend::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: setWindowFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: setWindowFocus(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: syncStageSize(); break;
+        case SDL_WINDOWEVENT_LEAVE: _stage->handleMouseLeave(); break;
+        case SDL_WINDOWEVENT_CLOSE: requestQuit(0); break;
+        default: break;
+    }
+}
+
+void SdlBackend::handleJoystickEvent(const SDL_Event& e) {
+    Ref<JoystickEvent> event;
+    switch (e.type) {
+        case SDL_JOYAXISMOTION: {
+            event = make<JoystickEvent>(JoystickEvent::AXIS_MOVE, false, false, e.jaxis.which,
+                                        e.jaxis.axis);
+            if (SDL_Joystick* j = SDL_JoystickFromInstanceID(e.jaxis.which))
+                for (int i = 0; i < SDL_JoystickNumAxes(j); ++i)
+                    event->axis.push_back(axisValue(SDL_JoystickGetAxis(j, i)));
+            break;
+        }
+        case SDL_JOYBALLMOTION:
+            event = make<JoystickEvent>(JoystickEvent::BALL_MOVE, false, false, e.jball.which,
+                                        e.jball.ball, e.jball.xrel, e.jball.yrel);
+            break;
+        case SDL_JOYHATMOTION: {
+            const int v = e.jhat.value;
+            const double x = (v & SDL_HAT_RIGHT) ? 1 : (v & SDL_HAT_LEFT) ? -1 : 0;
+            const double y = (v & SDL_HAT_DOWN) ? 1 : (v & SDL_HAT_UP) ? -1 : 0;
+            event = make<JoystickEvent>(JoystickEvent::HAT_MOVE, false, false, e.jhat.which,
+                                        e.jhat.hat, x, y);
+            break;
+        }
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            event = make<JoystickEvent>(e.type == SDL_JOYBUTTONDOWN ? JoystickEvent::BUTTON_DOWN
+                                                                    : JoystickEvent::BUTTON_UP,
+                                        false, false, e.jbutton.which, e.jbutton.button);
+            break;
+        case SDL_JOYDEVICEADDED: {
+            SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
+            if (!j) return;
+            const int id = SDL_JoystickInstanceID(j);
+            _joysticks[id] = j;
+            event = make<JoystickEvent>(JoystickEvent::DEVICE_ADDED, false, false, id);
+            break;
+        }
+        case SDL_JOYDEVICEREMOVED: {
+            auto found = _joysticks.find(e.jdevice.which);
+            if (found != _joysticks.end()) {
+                SDL_JoystickClose(found->second);
+                _joysticks.erase(found);
+            }
+            event = make<JoystickEvent>(JoystickEvent::DEVICE_REMOVED, false, false,
+                                        e.jdevice.which);
+            break;
+        }
+        default: return;
+    }
+    _stage->handleJoystick(event);
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+    double x = 0, y = 0;
+    switch (e.type) {
+        case SDL_QUIT: requestQuit(0); break;
+        case SDL_WINDOWEVENT: handleWindowEvent(e); break;
+        case SDL_MOUSEMOTION:
+            toStage(e.motion.x, e.motion.y, x, y);
+            _stage->handleMouseMove(x, y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 1
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                                                                      : -1;
+            toStage(e.button.x, e.button.y, x, y);
+            _stage->handleMouseMove(x, y);
+            _stage->handleMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            _stage->handleMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                                 : e.wheel.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keysym& k = e.key.keysym;
+            _stage->handleKey(e.type == SDL_KEYDOWN, SdlKeyMap::keyCode(k), SdlKeyMap::charCode(k),
+                              SdlKeyMap::location(k), (k.mod & KMOD_CTRL) != 0,
+                              (k.mod & KMOD_ALT) != 0, (k.mod & KMOD_SHIFT) != 0);
+            break;
+        }
+        case SDL_TEXTINPUT: _stage->handleTextInput(e.text.text); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(_window, &ww, &wh);
+            toStage(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
+            const char* type = e.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
+                               : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                                        : TouchEvent::TOUCH_MOVE;
+            _stage->handleTouch(type, static_cast<int>(e.tfinger.fingerId), x, y,
+                                e.tfinger.fingerId == 0);
+            break;
+        }
+        default: handleJoystickEvent(e); break;
+    }
+}
+
+void SdlBackend::pumpAndStep() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (quitting()) return;
+    runFrame(now());
+    present();
+}
+
+int SdlBackend::run() {
+    double next = now();
+    while (!quitting()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (quitting()) break;
+        const double period = 1000.0 / _stage->get_frameRate();
+        const double t = now();
+        if (t < next) {
+            SDL_Delay(static_cast<Uint32>(std::min(next - t, 5.0)));
+            continue;
+        }
+        runFrame(t);
+        present();
+        next += period;
+        if (next < t) next = t + period;  // fell behind: do not try to catch up
+    }
+    return _exitCode;
+}
+
+}  // namespace platform

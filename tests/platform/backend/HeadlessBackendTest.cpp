@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Application.h"
+#include "platform/backend/Clock.h"
+#include "platform/backend/Cursor.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/Timer.h"
+#include "platform/backend/UrlOpener.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/FocusEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
+#include "platform/display/StageScaleMode.h"
+
+using namespace platform;
+
+namespace {
+
+WindowConfig smallWindow(double fps = 61) { return WindowConfig{32, 24, fps, 0x0000FF, 0, "t"}; }
+
+Ref<Shape> square(double x, double y, double size, int rgb) {
+    auto s = make<Shape>();
+    s->get_graphics()->beginFill(rgb);
+    s->get_graphics()->drawRect(x, y, size, size);
+    s->get_graphics()->endFill();
+    return s;
+}
+
+}  // namespace
+
+class HeadlessBackendTest : public ::testing::Test {
+protected:
+    HeadlessBackend backend;
+    std::vector<std::string> log;
+
+    void SetUp() override { ASSERT_TRUE(backend.open(smallWindow())); }
+    void TearDown() override { Timer::stopAll(); }
+    Stage& stage() { return *backend.stage(); }
+};
+
+TEST_F(HeadlessBackendTest, DrawsASceneAndSavesItAsPng) {
+    stage().addChild(square(4, 4, 8, 0xFF0000));
+    backend.step();
+    const std::string path = ::testing::TempDir() + "headless_scene.png";
+    ASSERT_TRUE(backend.saveFrame(path));
+    Ref<BitmapData> back = BitmapData::fromFile(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->get_width(), 32);
+    EXPECT_EQ(back->getPixel32(8, 8), static_cast<int>(0xFFFF0000));
+    EXPECT_EQ(back->getPixel32(20, 20), static_cast<int>(0xFF0000FF));  // stage colour
+}
+
+TEST_F(HeadlessBackendTest, TheClockMovesOneStageFramePerStep) {
+    EXPECT_EQ(getTimer(), 0);
+    backend.step();
+    EXPECT_EQ(getTimer(), 16);  // 1000 / 61 = 16.39
+    for (int i = 0; i < 60; ++i) backend.step();
+    EXPECT_EQ(getTimer(), 1000);
+    stage().set_frameRate(10);
+    backend.step();
+    EXPECT_EQ(getTimer(), 1100);
+}
+
+TEST_F(HeadlessBackendTest, FirstFrameRaisesOneFocusInBeforeEnterFrame) {
+    stage().addEventListener(FocusEvent::FOCUS_IN, [&](Event*) { log.push_back("focusIn"); });
+    stage().addEventListener(FocusEvent::FOCUS_OUT, [&](Event*) { log.push_back("focusOut"); });
+    stage().addEventListener(Event::ENTER_FRAME, [&](Event*) { log.push_back("enterFrame"); });
+    backend.step();
+    backend.step();
+    backend.focus(false);
+    backend.focus(false);  // no change: nothing raised
+    backend.focus(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"focusIn", "enterFrame", "enterFrame", "focusOut",
+                                             "focusIn"}));
+}
+
+TEST_F(HeadlessBackendTest, FrameHooksAndTimersRunBeforeEnterFrame) {
+    backend.addFrameHook([&](double ms) { log.push_back("hook " + std::to_string(int(ms))); });
+    auto timer = make<Timer>(30);
+    timer->run = [&] { log.push_back("timer " + std::to_string(getTimer())); };
+    stage().addEventListener(Event::ENTER_FRAME, [&](Event*) { log.push_back("frame"); });
+    for (int i = 0; i < 4; ++i) backend.step();
+    timer->stop();
+    backend.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"hook 0", "frame", "hook 16", "timer 32", "frame",
+                                             "hook 16", "frame", "hook 16", "timer 65", "frame",
+                                             "hook 16", "frame"}));
+}
+
+TEST_F(HeadlessBackendTest, InjectedInputArrivesAsStageEvents) {
+    stage().addEventListener(KeyboardEvent::KEY_UP, [&](Event* e) {
+        log.push_back("keyUp " + std::to_string(e->as<KeyboardEvent>()->keyCode));
+    });
+    stage().addEventListener(MouseEvent::RIGHT_MOUSE_DOWN, [&](Event* e) {
+        auto* m = e->as<MouseEvent>();
+        log.push_back("right " + std::to_string(int(m->stageX)) + "," + std::to_string(int(m->stageY)));
+    });
+    stage().addEventListener(MouseEvent::MOUSE_WHEEL, [&](Event* e) {
+        log.push_back("wheel " + std::to_string(e->as<MouseEvent>()->delta));
+    });
+    backend.keyUp(27);
+    backend.mouseMove(5, 6);
+    backend.mouseDown(2);
+    backend.mouseWheel(-3);
+    EXPECT_EQ(log, (std::vector<std::string>{"keyUp 27", "right 5,6", "wheel -3"}));
+}
+
+TEST_F(HeadlessBackendTest, RunStopsAfterTheFrameLimitOrOnQuit) {
+    backend.setMaxFrames(5);
+    EXPECT_EQ(backend.run(), 0);
+    EXPECT_EQ(backend.frameCount(), 5);
+    backend.setMaxFrames(-1);
+    stage().addEventListener(Event::ENTER_FRAME, [&](Event*) {
+        if (backend.frameCount() == 7) stage().quit();
+    });
+    backend.run();
+    EXPECT_EQ(backend.frameCount(), 8);
+}
+
+TEST_F(HeadlessBackendTest, LinksAndCursorChangesAreRecorded) {
+    UrlOpener::clearRequests();
+    EXPECT_TRUE(UrlOpener::open("https://example.org/a?b=c"));
+    EXPECT_FALSE(UrlOpener::open("file:///etc/passwd"));
+    ASSERT_EQ(UrlOpener::requests().size(), 1u);
+    EXPECT_EQ(UrlOpener::requests()[0].target, "_blank");
+    Cursor::hide();
+    EXPECT_FALSE(backend.cursorVisible());
+    Cursor::show();
+    EXPECT_TRUE(backend.cursorVisible());
+}
+
+TEST(ApplicationTest, CreateWindowPutsTheRootOnTheStageAndCallsOnLoaded) {
+    Application::setIdentity("Brisel", "VORNAK", "org.example.vornak", "0.0.1");
+    auto headless = std::make_unique<HeadlessBackend>();
+    headless->setMaxFrames(3);
+    HeadlessBackend* backend = headless.get();
+    Application::useBackend(std::move(headless));
+    int loaded = 0, frames = 0;
+    const int code = Application::createWindow(
+        [&] {
+            ++loaded;
+            Stage* stage = Application::stage();
+            EXPECT_EQ(stage->get_stageWidth(), 680);
+            EXPECT_EQ(Application::current()->get_stage(), stage);
+            stage->set_scaleMode(StageScaleMode::NO_SCALE);
+            stage->addEventListener(Event::ENTER_FRAME, [&](Event*) { ++frames; });
+        },
+        680, 512, 61, 0xFFFFFF, 0x8D, "VORNAK");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(backend->frameCount(), 3);
+    EXPECT_EQ(Application::identity().company, "Brisel");
+    EXPECT_EQ(Application::identity().version, "0.0.1");
+    Application::shutdown();
+    EXPECT_EQ(Application::stage(), nullptr);
+}

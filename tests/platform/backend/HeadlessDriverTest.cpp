@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Application.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/backend/InputScript.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
+
+using namespace platform;
+
+TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
+    const char* argv[] = {"vornak", "--headless", "--frames", "120", "-livereload",
+                          "--screenshot=out.png", "--input", "in.txt"};
+    const HeadlessOptions o = HeadlessDriver::parse(8, argv);
+    EXPECT_TRUE(o.error.empty());
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.input, "in.txt");
+    EXPECT_EQ(o.arguments, (std::vector<std::string>{"vornak", "-livereload"}));
+}
+
+TEST(HeadlessDriverTest, BadSwitchValuesAreReported) {
+    for (std::vector<const char*> argv : {std::vector<const char*>{"v", "--frames", "ten"},
+                                          {"v", "--frames", "-4"},
+                                          {"v", "--frames"},
+                                          {"v", "--screenshot"},
+                                          {"v", "--input="}}) {
+        const HeadlessOptions o = HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());
+        EXPECT_FALSE(o.error.empty()) << argv.back();
+    }
+}
+
+TEST(InputScriptTest, ReadsEventsInFrameOrderAndSkipsBadLines) {
+    std::vector<std::string> errors;
+    const InputScript script = InputScript::parse(
+        "# a comment\n"
+        "5 keyup 70\n"
+        "0 mousemove 10 20\n"
+        "\n"
+        "3 MouseDown right\n"
+        "x keydown 1\n"        // no frame
+        "2 jump\n"             // unknown kind
+        "2 mousemove 1\n"      // too few values
+        "2 mousedown 7\n"      // no such button
+        "2 wheel nan\n"        // not a number
+        "-1 focusin\n"         // negative frame
+        "9 focusout\n",
+        &errors);
+    ASSERT_EQ(script.entries().size(), 4u);
+    EXPECT_EQ(script.entries()[0].kind, "mousemove");
+    EXPECT_EQ(script.entries()[1].kind, "mousedown");
+    EXPECT_EQ(script.entries()[1].a, 2);
+    EXPECT_EQ(script.entries()[3].frame, 9);
+    ASSERT_EQ(errors.size(), 6u);
+    EXPECT_EQ(errors[0].rfind("line 6:", 0), 0u);
+}
+
+TEST(InputScriptTest, KeysTypeTheirCharacterUnlessOneIsGiven) {
+    EXPECT_EQ(InputScript::defaultCharCode(70), 'f');
+    EXPECT_EQ(InputScript::defaultCharCode(48), '0');
+    EXPECT_EQ(InputScript::defaultCharCode(96), '0');
+    EXPECT_EQ(InputScript::defaultCharCode(112), 0);  // F1 types nothing
+}
+
+TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
+    const std::string dir = ::testing::TempDir();
+    const std::string input = dir + "driver_input.txt", shot = dir + "driver_shot.png";
+    std::ofstream(input) << "1 keydown 70\n2 keyup 70 102\n2 mousemove 3 4\n3 mousedown\n";
+    const char* argv[] = {"vornak", "--headless", "--frames", "5", "--input", input.c_str(),
+                          "--screenshot", shot.c_str()};
+    const HeadlessOptions options = HeadlessDriver::parse(8, argv);
+    ASSERT_TRUE(HeadlessDriver::install(options));
+    std::vector<std::string> log;
+    const int code = Application::createWindow(
+        [&] {
+            Stage* stage = Application::stage();
+            auto note = [&](Event* e) {
+                std::string entry = e->get_type();
+                if (auto* k = e->as<KeyboardEvent>())
+                    entry += " " + std::to_string(k->keyCode) + "/" + std::to_string(k->charCode);
+                if (auto* m = e->as<MouseEvent>())
+                    entry += " " + std::to_string(int(m->stageX)) + "," + std::to_string(int(m->stageY));
+                log.push_back(entry);
+            };
+            for (const char* type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP,
+                                     MouseEvent::MOUSE_DOWN})
+                stage->addEventListener(type, note);
+        },
+        16, 16, 61, 0x00FF00, 0, "t");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Application::backend()->frameCount(), 5);
+    Application::shutdown();
+    EXPECT_EQ(log, (std::vector<std::string>{"keyDown 70/102", "keyUp 70/102", "mouseDown 3,4"}));
+    Ref<BitmapData> image = BitmapData::fromFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getPixel32(1, 1), static_cast<int>(0xFF00FF00));
+    std::remove(input.c_str());
+    std::remove(shot.c_str());
+}
+
+TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
+    HeadlessOptions options;
+    options.headless = true;
+    options.input = ::testing::TempDir() + "no/such/file.txt";
+    EXPECT_FALSE(HeadlessDriver::install(options));
+}

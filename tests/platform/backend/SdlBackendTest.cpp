@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend/SdlBackend.h"
+#include "platform/backend/Timer.h"
+#include "platform/display/FocusEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Shape.h"
+#include "platform/display/StageScaleMode.h"
+
+extern char** environ;
+
+using namespace platform;
+
+// SDL's D-Bus connection keeps one block to the end of the process; it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
+
+namespace {
+
+// A virtual X server for the suite, started only when no display is set.
+class VirtualDisplay {
+public:
+    // True when a display is available (already there, or started here).
+    bool ensure() {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) return true;
+        if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                              "320x240x24", "-nolisten", "tcp", nullptr};
+        if (posix_spawn(&_pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            return close(fds[0]), close(fds[1]), false;
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;  // the server's display number
+        close(fds[0]);
+        if (number.empty()) return stop(), false;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
+    }
+    void stop() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        waitpid(_pid, nullptr, 0);
+        _pid = 0;
+        unsetenv("DISPLAY");
+    }
+
+private:
+    pid_t _pid = 0;
+};
+
+VirtualDisplay& display() {
+    static VirtualDisplay d;
+    return d;
+}
+
+}  // namespace
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { available = display().ensure(); }
+    static void TearDownTestSuite() {
+        display().stop();
+    }
+    static inline bool available = false;
+
+    void SetUp() override {
+        if (!available) GTEST_SKIP() << "no X display and no Xvfb";
+        backend = std::make_unique<SdlBackend>();
+        if (!backend->open(WindowConfig{64, 48, 60, 0x0000FF, 0, "test"}))
+            GTEST_SKIP() << "SDL cannot open a window here";
+    }
+    void TearDown() override {
+        backend.reset();
+        Timer::stopAll();
+    }
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, ShowsTheStageFrameInTheWindow) {
+    auto shape = make<Shape>();
+    shape->get_graphics()->beginFill(0xFF0000);
+    shape->get_graphics()->drawRect(0, 0, 32, 48);
+    shape->get_graphics()->endFill();
+    backend->stage()->addChild(shape);
+    for (int i = 0; i < 3; ++i) backend->pumpAndStep();
+    Ref<BitmapData> shown = backend->readWindowPixels();
+    ASSERT_EQ(shown->get_width(), 64);
+    EXPECT_EQ(shown->getPixel32(10, 20), static_cast<int>(0xFFFF0000));
+    EXPECT_EQ(shown->getPixel32(50, 20), static_cast<int>(0xFF0000FF));
+}
+
+TEST_F(SdlBackendTest, KeysAndFocusArriveAsStageEvents) {
+    std::vector<std::string> log;
+    Stage* stage = backend->stage();
+    stage->addEventListener(FocusEvent::FOCUS_IN, [&](Event*) { log.push_back("focusIn"); });
+    stage->addEventListener(KeyboardEvent::KEY_UP, [&](Event* e) {
+        log.push_back("keyUp " + std::to_string(e->as<KeyboardEvent>()->keyCode));
+    });
+    backend->pumpAndStep();
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym = SDL_Keysym{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0};
+    key.key.windowID = 0;
+    SDL_PushEvent(&key);
+    backend->pumpAndStep();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.front(), "focusIn");
+    EXPECT_EQ(log.back(), "keyUp 27");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "focusIn"), 1);
+}
+
+TEST_F(SdlBackendTest, NoScaleStageFollowsTheWindowSize) {
+    Stage* stage = backend->stage();
+    int resizes = 0;
+    stage->addEventListener(Event::RESIZE, [&](Event*) { ++resizes; });
+    stage->set_scaleMode(StageScaleMode::NO_SCALE);
+    EXPECT_EQ(stage->get_stageWidth(), 64);
+    EXPECT_EQ(resizes, 0);
+}
