@@ -79,17 +79,15 @@ protected:
 };
 
 TEST_F(TextFieldTest, AlignmentPlacesInkInsideTheGutters) {
-    struct Case { const char* align; double expectedLeft, expectedRight, expectedCenter; };
-    // Expected positions of the ink (NaN: not checked); glyph bearings allow a few pixels.
-    const double any = NAN;
-    for (Case c : {Case{TextFormatAlign::LEFT, 2, any, any}, {TextFormatAlign::RIGHT, any, 197, any},
-                   {TextFormatAlign::CENTER, any, any, 99.5}}) {
+    // The edge each alignment fixes, where it should be; glyph bearings allow a few pixels.
+    struct Case { const char* align; double (*measure)(const Ink&); double expected; };
+    for (Case c : {Case{TextFormatAlign::LEFT, [](const Ink& i) { return double(i.left); }, 2},
+                   {TextFormatAlign::RIGHT, [](const Ink& i) { return double(i.right); }, 197},
+                   {TextFormatAlign::CENTER, [](const Ink& i) { return i.centerX(); }, 99.5}}) {
         auto f = field("Hello", 200, c.align);
         Ink ink = inkOf(*f->bitmap());
         ASSERT_TRUE(ink.any()) << c.align;
-        if (!std::isnan(c.expectedLeft)) EXPECT_NEAR(ink.left, c.expectedLeft, 3) << c.align;
-        if (!std::isnan(c.expectedRight)) EXPECT_NEAR(ink.right, c.expectedRight, 3) << c.align;
-        if (!std::isnan(c.expectedCenter)) EXPECT_NEAR(ink.centerX(), c.expectedCenter, 2) << c.align;
+        EXPECT_NEAR(c.measure(ink), c.expected, 3) << c.align;
         EXPECT_GE(ink.top, 2) << c.align;
     }
 }
@@ -161,6 +159,24 @@ TEST_F(TextFieldTest, FormatRangesColourTheirCharactersOnly) {
     EXPECT_FALSE(f->getTextFormat(0, 8)->color.has_value());  // the span disagrees
     EXPECT_TRUE(*f->getTextFormat(2, 6)->bold);
     EXPECT_EQ(*f->getTextFormat(4, 6)->color, 0x000000);
+}
+
+TEST_F(TextFieldTest, BackgroundBorderAndUnderlineArePainted) {
+    auto f = field("ab");
+    f->set_height(30);
+    int plainBottom = inkOf(*f->bitmap()).bottom;
+    TextFormat underline;
+    underline.underline = true;
+    f->setTextFormat(underline);
+    EXPECT_GT(inkOf(*f->bitmap()).bottom, plainBottom);  // the line lies below the baseline
+    f->set_background(true);
+    f->set_backgroundColor(0x00FF00);
+    f->set_border(true);
+    f->set_borderColor(0x0000FF);
+    const auto& b = *f->bitmap();
+    EXPECT_EQ(static_cast<unsigned>(b.getPixel32(0, 0)), 0xFF0000FFu);
+    EXPECT_EQ(static_cast<unsigned>(b.getPixel32(199, 29)), 0xFF0000FFu);
+    EXPECT_EQ(static_cast<unsigned>(b.getPixel32(150, 15)), 0xFF00FF00u);
 }
 
 TEST_F(TextFieldTest, RangeEndLeftOutRunsToTheEndOfTheText) {
