@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 
 #include "platform/display/FontStyle.h"
 #include "platform/display/FontType.h"
@@ -34,6 +35,13 @@ const char* styleOf(bool bold, bool italic) {
     return FontStyle::REGULAR;
 }
 
+bool isRegistered(const std::string& family, const std::string& style) {
+    const auto& fonts = registry();
+    return std::any_of(fonts.begin(), fonts.end(), [&](const Ref<Font>& f) {
+        return f->get_fontName() == family && f->get_fontStyle() == style;
+    });
+}
+
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -62,9 +70,18 @@ bool Font::load(std::vector<std::uint8_t> bytes, const std::string& familyName,
 }
 
 Ref<Font> Font::fromFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) return nullptr;
-    return fromBytes(std::move(bytes));
+    static std::map<std::string, Ref<Font>> loaded;  // fonts never change once loaded
+    Ref<Font>& font = loaded[path];
+    if (!font) {
+        std::vector<std::uint8_t> bytes;
+        if (!readFile(path, bytes)) return nullptr;
+        font = fromBytes(std::move(bytes));
+        if (!font) return nullptr;
+    }
+    // A font file is usable by its own family name, unless the program registered that
+    // family and style itself.
+    if (!isRegistered(font->_fontName, font->_fontStyle)) registerFont(font);
+    return font;
 }
 
 Ref<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& familyName) {

@@ -22,7 +22,9 @@ class Font : public Object {
 public:
     Font() = default;
 
-    // Null when the file cannot be read or is not a font. The family is the file's own.
+    // Null when the file cannot be read or is not a font. The family is the file's own, and
+    // the font is registered under it unless that family and style are registered already.
+    // A path is read once; later calls return the same font.
     static Ref<Font> fromFile(const std::string& path);
     // Null when the bytes are not a font. An empty family keeps the name the data declares.
     static Ref<Font> fromBytes(std::vector<std::uint8_t> bytes, const std::string& familyName = {});

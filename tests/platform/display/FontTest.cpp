@@ -17,6 +17,9 @@ TEST_F(FontRegistryTest, FontTakesTheFamilyNameTheCallerGivesOrElseTheFilesOwn) 
     ASSERT_TRUE(own);
     EXPECT_EQ(own->get_fontName(), "DejaVu Sans");
     EXPECT_EQ(own->get_fontStyle(), FontStyle::REGULAR);
+    EXPECT_EQ(Font::fromFile(text_test::SANS), own);  // read once
+    // A font file serves its own family without further registration.
+    EXPECT_EQ(Font::match("DejaVu Sans", false, false).face, own->face());
 
     auto renamed = loadAs(text_test::SANS, "Nokia Cellphone FC Small");
     ASSERT_TRUE(renamed);
