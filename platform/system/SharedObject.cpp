@@ -1,0 +1,173 @@
+#include "platform/system/SharedObject.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "platform/backend/Application.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/TextSerializer.h"
+#include "platform/runtime/TextUnserializer.h"
+#include "platform/runtime/Trace.h"
+#include "platform/system/AtomicFile.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kExtension = ".sol";
+constexpr const char* kAsideMarker = ".corrupt-";
+constexpr int kMaxAsideCopies = 10000;
+
+struct Store {
+    std::string root;  // empty: the user's data directory
+    SharedObject::CommitHook commitHook;
+    std::map<std::string, Ref<SharedObject>> open;  // by file path
+};
+
+// Never destroyed: slots may still be referenced by other statics at exit.
+Store& store() {
+    static Store* instance = new Store();
+    return *instance;
+}
+
+// One folder or file name that stays where it is put.
+bool isSafeComponent(std::string_view part) {
+    return !part.empty() && part != "." && part != ".." && part.find_first_of("/\\") == std::string_view::npos &&
+           part.find('\0') == std::string_view::npos;
+}
+
+std::string checkedComponent(const std::string& part, const char* what) {
+    if (!isSafeComponent(part)) throw Error(std::string("Invalid ") + what + " \"" + part + "\"");
+    return part;
+}
+
+// The local path as folders under the storage directory: empty parts and "." are skipped
+// (so "/" means the directory itself), ".." is refused.
+fs::path localFolders(const std::string& localPath) {
+    fs::path folders;
+    std::stringstream parts(localPath);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == ".") continue;
+        folders /= checkedComponent(part, "shared object local path part");
+    }
+    return folders;
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
+    throw Error("Cannot find the home directory for the application storage");
+}
+
+std::string defaultRoot() {
+    // Relative values are to be ignored, as the base directory convention says.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
+    return (fs::path(homeDirectory()) / ".local" / "share").string();
+}
+
+void traceToStandardError(int line, const std::string& text) {
+    std::cerr << Trace::format(__FILE__, line, text) << std::endl;
+}
+
+// Reads the whole file; false when it cannot be opened or read.
+bool readWhole(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return false;
+    text = content.str();
+    return true;
+}
+
+}  // namespace
+
+SharedObject::SharedObject(std::string name, std::string path) : _name(std::move(name)), _path(std::move(path)) {}
+
+std::string SharedObject::storageDirectory() {
+    const ApplicationIdentity& identity = Application::identity();
+    fs::path folder = store().root.empty() ? fs::path(defaultRoot()) : fs::path(store().root);
+    // An identity not set (tools, tests) leaves its parts out rather than inventing names.
+    if (!identity.company.empty()) folder /= checkedComponent(identity.company, "application company");
+    if (!identity.file.empty()) folder /= checkedComponent(identity.file, "application file name");
+    return folder.string();
+}
+
+Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath) {
+    checkedComponent(name, "shared object name");
+    const fs::path folder = fs::path(storageDirectory()) / localFolders(localPath);
+    const std::string path = (folder / (name + kExtension)).string();
+
+    auto& open = store().open;
+    if (auto it = open.find(path); it != open.end()) return it->second;
+    Ref<SharedObject> slot = make<SharedObject>(name, path);
+    slot->readFile();
+    open.emplace(path, slot);
+    return slot;
+}
+
+void SharedObject::readFile() {
+    std::error_code ec;
+    const bool present = fs::exists(_path, ec) || ec;  // a file we cannot even look at counts as there
+    if (!present) return;
+    std::string text;
+    if (!readWhole(_path, text)) return setAside("cannot be read");
+    try {
+        Dynamic value = TextUnserializer::runUntrusted(std::move(text));
+        if (!value.isAnon()) return setAside("does not hold an object");
+        _data = value;
+    } catch (const Error& error) {
+        setAside(error.message());
+    }
+}
+
+void SharedObject::setAside(const std::string& why) {
+    std::error_code ec;
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        const std::string aside = _path + kAsideMarker + std::to_string(n);
+        if (fs::exists(aside, ec) || ec) continue;
+        fs::rename(_path, aside, ec);
+        if (ec) break;
+        traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why + "); moved to " +
+                                           aside + ", starting with empty data");
+        return;
+    }
+    _writeBlockedBecause = "the unreadable file " + _path + " could not be moved aside";
+    traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why +
+                                       ") nor moved aside; it will not be overwritten");
+}
+
+std::string SharedObject::flush(int) {
+    if (!_writeBlockedBecause.empty()) throw Error("Cannot write shared object: " + _writeBlockedBecause);
+    // Serialize first: data that cannot be stored must not cost the old file anything.
+    const std::string text = TextSerializer::run(_data);
+    AtomicFile::write(_path, text, store().commitHook);
+    return SharedObjectFlushStatus::FLUSHED;
+}
+
+bool SharedObject::clear() {
+    std::error_code ec;
+    fs::remove(_path, ec);  // false without error when there was nothing to remove
+    if (ec) return false;
+    _writeBlockedBecause.clear();  // the file that had to be kept is gone on purpose
+    return true;
+}
+
+void SharedObject::setStorageRoot(const std::string& root) {
+    store().root = root;
+    store().open.clear();
+}
+
+void SharedObject::setCommitHook(CommitHook hook) { store().commitHook = std::move(hook); }
+
+}  // namespace platform

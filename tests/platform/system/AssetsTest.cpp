@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/PngCodec.h"
+#include "platform/runtime/EnumInfo.h"
+#include "platform/runtime/Error.h"
+#include "platform/system/Assets.h"
+
+using platform::AssetLibrary;
+using platform::Assets;
+using platform::AssetType;
+using platform::BitmapData;
+using platform::ByteArray;
+using platform::Event;
+using platform::Font;
+using platform::make;
+using platform::OptionalAssetType;
+using platform::Ref;
+using platform::Sound;
+
+namespace {
+
+// A library of made-up assets that counts what it is asked to produce.
+class FakeLibrary : public AssetLibrary {
+public:
+    std::map<std::string, AssetType> types;
+    std::map<std::string, int> made;  // per id, how many assets were produced
+
+    explicit FakeLibrary(std::map<std::string, AssetType> known) : types(std::move(known)) {}
+
+    bool exists(const std::string& id, OptionalAssetType type) override {
+        auto it = types.find(id);
+        if (it == types.end()) return false;
+        return !type || *type == AssetType::BINARY || *type == it->second;
+    }
+    std::vector<std::string> list(OptionalAssetType type) override {
+        std::vector<std::string> ids;
+        for (const auto& [id, kind] : types) {
+            if (exists(id, type)) ids.push_back(id);
+        }
+        return ids;
+    }
+    Ref<BitmapData> getBitmapData(const std::string& id) override {
+        ++made[id];
+        return make<BitmapData>(2, 2);
+    }
+    Ref<Sound> getSound(const std::string& id) override {
+        ++made[id];
+        Ref<Sound> sound = make<Sound>();
+        // "broken" stands for a file that failed to decode.
+        if (id == "broken") sound->loadCompressedData(nullptr, 0);
+        return sound;
+    }
+    Ref<Font> getFont(const std::string& id) override {
+        ++made[id];
+        return make<Font>();
+    }
+    Ref<ByteArray> getBytes(const std::string& id) override {
+        ++made[id];
+        return ByteArray::fromString("text of " + id);
+    }
+
+    void reloaded() { notify(Event::CHANGE); }
+    void somethingElse() { notify("progress"); }
+};
+
+class AssetsTest : public ::testing::Test {
+protected:
+    Ref<FakeLibrary> catalogue = make<FakeLibrary>(std::map<std::string, AssetType>{
+        {"assets/ship.png", AssetType::IMAGE},
+        {"assets/beep.ogg", AssetType::SOUND},
+        {"assets/m23.ttf", AssetType::FONT},
+        {"assets/map.txt", AssetType::TEXT},
+        {"broken", AssetType::SOUND},
+    });
+    int factoryCalls = 0;
+
+    void SetUp() override {
+        Assets::reset();
+        Assets::setDefaultLibraryFactory([this] {
+            ++factoryCalls;
+            return Ref<AssetLibrary>(catalogue);
+        });
+    }
+    void TearDown() override { Assets::reset(); }
+};
+
+}  // namespace
+
+TEST_F(AssetsTest, DefaultLibraryIsCreatedOnFirstRequestAndAnswersIdentifiersWithoutPrefix) {
+    EXPECT_EQ(factoryCalls, 0);
+    EXPECT_TRUE(Assets::exists("assets/ship.png", AssetType::IMAGE));
+    EXPECT_TRUE(Assets::exists("default:assets/ship.png"));
+    EXPECT_FALSE(Assets::exists("assets/ship.png", AssetType::SOUND));
+    EXPECT_FALSE(Assets::exists("assets/none.png"));
+    EXPECT_EQ(factoryCalls, 1);
+    EXPECT_EQ(Assets::getLibrary("default"), catalogue);
+    EXPECT_TRUE(catalogue->eventCallback);
+}
+
+TEST_F(AssetsTest, NamedLibrariesAnswerTheirPrefixAndUnknownOnesNothing) {
+    auto extra = make<FakeLibrary>(std::map<std::string, AssetType>{{"logo", AssetType::IMAGE}});
+    Assets::registerLibrary("extra", extra);
+
+    EXPECT_TRUE(Assets::getBitmapData("extra:logo"));
+    EXPECT_FALSE(Assets::getBitmapData("logo")) << "the default library does not know it";
+    EXPECT_FALSE(Assets::getBitmapData("missing:logo"));
+    EXPECT_EQ(extra->made["logo"], 1);
+
+    std::vector<std::string> images = Assets::list(AssetType::IMAGE);
+    EXPECT_EQ(images, (std::vector<std::string>{"assets/ship.png", "extra:logo"}));
+    EXPECT_EQ(Assets::list().size(), 6u);
+}
+
+TEST_F(AssetsTest, GetsAskExistsFirstSoWrongKindsAndUnknownIdsGiveNull) {
+    EXPECT_FALSE(Assets::getBitmapData("assets/beep.ogg"));
+    EXPECT_FALSE(Assets::getSound("assets/ship.png"));
+    EXPECT_FALSE(Assets::getFont("assets/nothing.ttf"));
+    EXPECT_FALSE(Assets::getText("assets/nothing.txt"));
+    EXPECT_TRUE(catalogue->made.empty());
+
+    EXPECT_EQ(Assets::getText("assets/map.txt"), "text of assets/map.txt");
+    EXPECT_EQ(Assets::getBytes("assets/ship.png")->get_length(), 23);
+}
+
+TEST_F(AssetsTest, CacheKeepsBitmapsSoundsAndFontsByIdentifier) {
+    const std::string ids[] = {"assets/ship.png", "assets/beep.ogg", "assets/m23.ttf"};
+    auto fetch = [](const std::string& id, bool useCache) -> Ref<platform::Object> {
+        if (id.ends_with(".png")) return Assets::getBitmapData(id, useCache);
+        if (id.ends_with(".ogg")) return Assets::getSound(id, useCache);
+        return Assets::getFont(id, useCache);
+    };
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        Ref<platform::Object> first = fetch(id, true);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(fetch(id, true), first) << "cached object handed out again";
+        EXPECT_EQ(catalogue->made[id], 1);
+
+        Ref<platform::Object> uncached = fetch(id, false);
+        EXPECT_NE(uncached, first) << "bypassing the cache makes a new asset";
+        EXPECT_EQ(fetch(id, true), first) << "and does not replace the cached one";
+        EXPECT_EQ(catalogue->made[id], 2);
+    }
+}
+
+TEST_F(AssetsTest, CacheSwitchAndRemovalByKey) {
+    Ref<BitmapData> first = Assets::getBitmapData("assets/ship.png");
+
+    Assets::cache().enabled = false;
+    EXPECT_NE(Assets::getBitmapData("assets/ship.png"), first);
+    Assets::cache().enabled = true;
+    EXPECT_EQ(Assets::getBitmapData("assets/ship.png"), first);
+
+    EXPECT_TRUE(Assets::cache().removeBitmapData("assets/ship.png"));
+    EXPECT_FALSE(Assets::cache().removeBitmapData("assets/ship.png"));
+    Ref<BitmapData> reloaded = Assets::getBitmapData("assets/ship.png");
+    EXPECT_NE(reloaded, first);
+    EXPECT_EQ(catalogue->made["assets/ship.png"], 3);
+
+    // Nothing is stored while the switch is off.
+    Assets::cache().enabled = false;
+    Assets::getSound("assets/beep.ogg");
+    EXPECT_FALSE(Assets::cache().hasSound("assets/beep.ogg"));
+}
+
+TEST_F(AssetsTest, SoundThatFailedToLoadIsNotCached) {
+    Ref<Sound> broken = Assets::getSound("broken");
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->loadError().empty());
+    EXPECT_FALSE(Assets::cache().hasSound("broken"));
+    EXPECT_NE(Assets::getSound("broken"), broken);
+}
+
+TEST_F(AssetsTest, LibraryChangeEmptiesTheCacheAndRaisesChangeOnce) {
+    std::vector<std::string> seen;
+    Assets::addEventListener(Event::CHANGE, [&](Event* event) { seen.push_back(event->get_type()); });
+    Ref<BitmapData> before = Assets::getBitmapData("assets/ship.png");
+    Assets::getSound("assets/beep.ogg");
+
+    catalogue->somethingElse();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(Assets::cache().hasBitmapData("assets/ship.png"));
+
+    catalogue->reloaded();
+    EXPECT_EQ(seen, std::vector<std::string>{"change"});
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/ship.png"));
+    EXPECT_FALSE(Assets::cache().hasSound("assets/beep.ogg"));
+    EXPECT_NE(Assets::getBitmapData("assets/ship.png"), before);
+}
+
+TEST_F(AssetsTest, ReplacedLibraryIsNoLongerHeard) {
+    int changes = 0;
+    Assets::addEventListener(Event::CHANGE, [&](Event*) { ++changes; });
+    Assets::getBitmapData("assets/ship.png");
+
+    auto replacement = make<FakeLibrary>(std::map<std::string, AssetType>{});
+    Assets::registerLibrary("default", replacement);
+    EXPECT_FALSE(catalogue->eventCallback);
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/ship.png")) << "old library's assets dropped";
+    catalogue->reloaded();
+    EXPECT_EQ(changes, 0);
+    replacement->reloaded();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(factoryCalls, 1);
+}
+
+TEST_F(AssetsTest, NoDefaultLibraryWithoutFactory) {
+    Assets::reset();
+    EXPECT_FALSE(Assets::exists("assets/ship.png"));
+    EXPECT_TRUE(Assets::list().empty());
+    EXPECT_FALSE(Assets::getLibrary("default"));
+}
+
+TEST_F(AssetsTest, FactoryRequestsDuringCreationDoNotRecurse) {
+    Assets::setDefaultLibraryFactory([this] {
+        ++factoryCalls;
+        EXPECT_FALSE(Assets::exists("assets/ship.png"));
+        return Ref<AssetLibrary>(catalogue);
+    });
+    EXPECT_TRUE(Assets::exists("assets/ship.png"));
+    EXPECT_EQ(factoryCalls, 1);
+}
+
+TEST(AssetLibraryTest, BaseAnswersNothingAndLoadsCallBackAtOnce) {
+    auto library = make<AssetLibrary>();
+    EXPECT_FALSE(library->exists("x", std::nullopt));
+    EXPECT_FALSE(library->getBitmapData("x"));
+    EXPECT_FALSE(library->getMovieClip("x"));
+    EXPECT_FALSE(library->getText("x"));
+    EXPECT_FALSE(library->getPath("x"));
+    EXPECT_TRUE(library->isLocal("x", AssetType::IMAGE));
+    EXPECT_TRUE(library->list(std::nullopt).empty());
+
+    int calls = 0;
+    library->load([&](Ref<AssetLibrary> loaded) {
+        ++calls;
+        EXPECT_EQ(loaded, library);
+    });
+    library->loadSound("x", [&](Ref<Sound> sound) {
+        ++calls;
+        EXPECT_FALSE(sound);
+    });
+    library->loadText("x", [&](const std::optional<std::string>& text) {
+        ++calls;
+        EXPECT_FALSE(text);
+    });
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(AssetLibraryTest, FileLoadersReadFilesAndGiveNullWithoutOne) {
+    const std::string folder = testing::TempDir();
+    const std::string png = folder + "/asset_library_test.png";
+    const std::string text = folder + "/asset_library_test.txt";
+    const std::uint32_t pixels[] = {0xFF102030, 0x80FFFFFF};
+    auto encoded = platform::PngCodec::encode(pixels, 2, 1, 2, true);
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(encoded.data()),
+                                               static_cast<std::streamsize>(encoded.size()));
+    std::ofstream(text, std::ios::binary) << "h\xC3\xA9llo";
+
+    Ref<BitmapData> bitmap = AssetLibrary::bitmapDataFromFile(png);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->get_width(), 2);
+    EXPECT_EQ(static_cast<std::uint32_t>(bitmap->getPixel32(0, 0)), 0xFF102030u);
+    EXPECT_EQ(AssetLibrary::bytesFromFile(text)->get_length(), 6);
+
+    EXPECT_FALSE(AssetLibrary::bitmapDataFromFile(std::nullopt));
+    EXPECT_FALSE(AssetLibrary::bitmapDataFromFile(folder + "/no_such.png"));
+    EXPECT_FALSE(AssetLibrary::bytesFromFile(folder + "/no_such.txt"));
+    EXPECT_FALSE(AssetLibrary::fontFromFile(text)) << "not a font";
+    EXPECT_FALSE(AssetLibrary::soundFromFile(std::nullopt, false));
+    Ref<Sound> missing = AssetLibrary::soundFromFile(folder + "/no_such.ogg", true);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->loadError().empty());
+    std::remove(png.c_str());
+    std::remove(text.c_str());
+}
+
+TEST(AssetTypeTest, NamesOrdinalsAndUnknownName) {
+    const std::pair<const char*, int> kinds[] = {{"BINARY", 0}, {"FONT", 1},     {"IMAGE", 2}, {"MOVIE_CLIP", 3},
+                                                 {"MUSIC", 4},  {"SOUND", 5},    {"TEMPLATE", 6}, {"TEXT", 7}};
+    platform::registerAssetType();
+    const platform::EnumInfo* info = platform::EnumInfo::resolve("platform.system.AssetType");
+    ASSERT_NE(info, nullptr);
+    for (const auto& [name, ordinal] : kinds) {
+        EXPECT_EQ(static_cast<int>(platform::assetTypeFromName(name)), ordinal);
+        EXPECT_EQ(platform::assetTypeName(static_cast<AssetType>(ordinal)), name);
+        EXPECT_EQ(info->indexOf(name), ordinal);
+    }
+    EXPECT_THROW(
+        {
+            try {
+                platform::assetTypeFromName("PICTURE");
+            } catch (const platform::Error& error) {
+                EXPECT_EQ(error.message(), "Invalid constructor");
+                throw;
+            }
+        },
+        platform::Error);
+}

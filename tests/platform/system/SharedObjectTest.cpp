@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Application.h"
+#include "platform/runtime/Error.h"
+#include "platform/system/SharedObject.h"
+
+using platform::Dynamic;
+using platform::Ref;
+using platform::SharedObject;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SharedObjectTest : public ::testing::Test {
+protected:
+    fs::path root;
+    fs::path folder;  // the application storage directory under the test root
+
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::path(::testing::TempDir()) / ("shared_object_" + name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        platform::Application::setIdentity("Brisel", "VORNAK", "com.example.vornak", "0.0.1");
+        SharedObject::setStorageRoot(root.string());
+        folder = root / "Brisel" / "VORNAK";
+    }
+    void TearDown() override {
+        SharedObject::setCommitHook(nullptr);
+        SharedObject::setStorageRoot("");
+        fs::remove_all(root);
+    }
+
+    // Opens the slot as a new run of the program would: nothing remembered from before.
+    Ref<SharedObject> reopen(const std::string& name) {
+        SharedObject::setStorageRoot(root.string());
+        return SharedObject::getLocal(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(SharedObjectTest, FlushWritesTheSerializerTextAndANewRunReadsItBack) {
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    EXPECT_EQ(slot->filePath(), (folder / "kestrel.sol").string());
+    EXPECT_TRUE(slot->get_data().fieldNames().empty());
+    EXPECT_EQ(SharedObject::getLocal("kestrel"), slot) << "one object per slot while running";
+
+    slot->get_data().setField("volume", 0.5);
+    slot->get_data().setField("mute", false);
+    EXPECT_EQ(slot->flush(), "flushed");
+    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.5y4:mutefg");
+    EXPECT_EQ(fs::status(folder / "kestrel.sol").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    slot->get_data().setField("history", Dynamic::array({"help", "clear"}));
+    slot->flush();
+    Ref<SharedObject> again = reopen("kestrel");
+    EXPECT_NE(again, slot);
+    EXPECT_EQ(again->get_data().field("volume").toFloat(), 0.5);
+    EXPECT_EQ(again->get_data().field("mute"), Dynamic(false));
+    EXPECT_EQ(again->get_data().field("history").at(1), Dynamic("clear"));
+    EXPECT_TRUE(again->get_data().field("never written").isNull());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "no temporary file left";
+}
+
+TEST_F(SharedObjectTest, LocalPathIsAFolderUnderTheStorageDirectory) {
+    Ref<SharedObject> slot = SharedObject::getLocal("scores", "/game/level1/");
+    slot->flush();
+    EXPECT_TRUE(fs::exists(folder / "game" / "level1" / "scores.sol"));
+    EXPECT_NE(SharedObject::getLocal("scores"), slot);
+}
+
+TEST_F(SharedObjectTest, NamesAndLocalPathsThatWouldLeaveTheFolderAreRefused) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"", ""}, {".", ""}, {"..", ""}, {"a/b", ""}, {"a\\b", ""}, {"../kestrel", ""},
+        {std::string("a\0b", 3), ""}, {"kestrel", "../.."}, {"kestrel", "/x/../../y"},
+    };
+    for (const auto& [name, localPath] : refused) {
+        SCOPED_TRACE(name + " | " + localPath);
+        EXPECT_THROW(SharedObject::getLocal(name, localPath), platform::Error);
+    }
+    EXPECT_FALSE(fs::exists(root / "kestrel.sol"));
+}
+
+TEST_F(SharedObjectTest, CrashBeforeTheRenameLeavesTheOldFileWhole) {
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("volume", 0.5);
+    slot->flush();
+    const std::string before = readFile(folder / "kestrel.sol");
+
+    std::string tempSeen;
+    SharedObject::setCommitHook([&](const std::string& temp) {
+        tempSeen = temp;
+        EXPECT_EQ(readFile(temp), "oy6:volumed0.25g") << "new text complete before it replaces the slot";
+        throw std::runtime_error("power cut");
+    });
+    slot->get_data().setField("volume", 0.25);
+    EXPECT_THROW(slot->flush(), std::runtime_error);
+
+    EXPECT_EQ(fs::path(tempSeen).parent_path(), folder) << "beside the slot: the rename stays on one file system";
+    EXPECT_EQ(readFile(folder / "kestrel.sol"), before);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"});
+    EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.5);
+
+    SharedObject::setCommitHook(nullptr);
+    slot->flush();
+    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.25g");
+}
+
+TEST_F(SharedObjectTest, UnstorableDataOrUnwritableFolderThrowsAndKeepsTheOldFile) {
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("mute", true);
+    slot->flush();
+
+    slot->get_data().setField("callback", Dynamic::function([](const std::vector<Dynamic>&) { return Dynamic(); }));
+    EXPECT_THROW(slot->flush(), platform::Error);
+    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
+
+    // A file where the folder should be: nothing can be written below it.
+    writeFile(folder / "blocked", "x");
+    Ref<SharedObject> nowhere = SharedObject::getLocal("kestrel", "blocked");
+    EXPECT_THROW(nowhere->flush(), platform::Error);
+}
+
+TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndReadsAsEmptyData) {
+    const std::string unreadable[] = {"garbage", "i5", "oy6:volumed0.5", "", "ly1:ar0hg"};
+    int n = 0;
+    for (const auto& text : unreadable) {
+        SCOPED_TRACE(text);
+        ++n;
+        writeFile(folder / "kestrel.sol", text);
+        testing::internal::CaptureStderr();
+        Ref<SharedObject> slot = reopen("kestrel");
+        const std::string trace = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(slot->get_data().isAnon());
+        EXPECT_TRUE(slot->get_data().fieldNames().empty());
+        const fs::path aside = folder / ("kestrel.sol.corrupt-" + std::to_string(n));
+        EXPECT_EQ(readFile(aside), text) << "kept as it was";
+        EXPECT_FALSE(fs::exists(folder / "kestrel.sol"));
+        EXPECT_NE(trace.find("SharedObject.cpp:"), std::string::npos) << trace;
+        EXPECT_NE(trace.find(aside.string()), std::string::npos) << trace;
+    }
+
+    // Saving again makes a fresh slot and leaves the set-aside copies alone.
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("mute", true);
+    slot->flush();
+    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
+    EXPECT_EQ(readFile(folder / "kestrel.sol.corrupt-1"), "garbage");
+}
+
+TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    // The longest name that fits leaves no room for the set-aside suffix.
+    const std::string name(255 - 4, 'k');
+    writeFile(folder / (name + ".sol"), "garbage");
+    testing::internal::CaptureStderr();
+    Ref<SharedObject> slot = SharedObject::getLocal(name);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not be overwritten"), std::string::npos);
+    EXPECT_TRUE(slot->get_data().fieldNames().empty());
+
+    try {
+        slot->flush();
+        ADD_FAILURE() << "flush must refuse";
+    } catch (const platform::Error& error) {
+        EXPECT_NE(error.message().find("could not be moved aside"), std::string::npos) << error.message();
+    }
+    EXPECT_EQ(readFile(folder / (name + ".sol")), "garbage");
+
+    // Clearing deletes it on purpose; then the slot can be written again.
+    EXPECT_TRUE(slot->clear());
+    EXPECT_EQ(slot->flush(), "flushed");
+    EXPECT_EQ(readFile(folder / (name + ".sol")), "og");
+}
+
+TEST_F(SharedObjectTest, ClearDeletesTheFileAndKeepsTheDataInMemory) {
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    EXPECT_TRUE(slot->clear()) << "nothing written yet counts as cleared";
+    slot->get_data().setField("volume", 0.75);
+    slot->flush();
+
+    EXPECT_TRUE(slot->clear());
+    EXPECT_FALSE(fs::exists(folder / "kestrel.sol"));
+    EXPECT_EQ(slot->get_data().field("volume").toFloat(), 0.75);
+    EXPECT_TRUE(reopen("kestrel")->get_data().fieldNames().empty());
+
+    // Something in the slot's place that cannot be deleted is reported, not hidden.
+    fs::create_directories(folder / "locked.sol" / "inside");
+    testing::internal::CaptureStderr();
+    Ref<SharedObject> locked = SharedObject::getLocal("locked");
+    testing::internal::GetCapturedStderr();
+    fs::create_directories(folder / "locked.sol" / "inside");
+    EXPECT_FALSE(locked->clear());
+}
+
+TEST_F(SharedObjectTest, StorageDirectoryFollowsTheUserDataDirectoryAndIdentity) {
+    SharedObject::setStorageRoot("");
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedXdg ? savedXdg : "";
+
+    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    EXPECT_EQ(SharedObject::storageDirectory(), folder.string());
+    ::setenv("XDG_DATA_HOME", "relative/dir", 1);
+    EXPECT_EQ(SharedObject::storageDirectory(),
+              (fs::path(std::getenv("HOME")) / ".local" / "share" / "Brisel" / "VORNAK").string());
+
+    if (savedXdg) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
