@@ -5,6 +5,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
+#include "platform/runtime/Startup.h"
 
 namespace platform {
 
@@ -54,7 +55,7 @@ int Application::createWindow(const std::function<void()>& onLoaded, int width, 
                               const std::string& title) {
     const WindowConfig config{width, height, frameRate, background, flags, title};
     if (!open(config)) return 1;
-    if (onLoaded) onLoaded();
+    if (onLoaded) Startup::guard(onLoaded);
     return app().backend->run();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/backend/Backend.h"
 
 #include "platform/backend/Timer.h"
+#include "platform/runtime/Startup.h"
 
 namespace platform {
 
@@ -26,13 +27,16 @@ void Backend::setWindowFocus(bool focused) {
 }
 
 void Backend::runFrame(double nowMs) {
-    if (_frames == 0) setWindowFocus(true);
-    const double elapsed = _lastFrame < 0 ? 0 : nowMs - _lastFrame;
-    _lastFrame = nowMs;
-    for (size_t i = 0; i < _frameHooks.size(); ++i) _frameHooks[i](elapsed);
-    Timer::runDue(nowMs);
-    _stage->enterFrame();
-    _stage->renderFrame();
+    // An exception escaping the program's handlers ends the process (see Startup).
+    Startup::guard([&] {
+        if (_frames == 0) setWindowFocus(true);
+        const double elapsed = _lastFrame < 0 ? 0 : nowMs - _lastFrame;
+        _lastFrame = nowMs;
+        for (size_t i = 0; i < _frameHooks.size(); ++i) _frameHooks[i](elapsed);
+        Timer::runDue(nowMs);
+        _stage->enterFrame();
+        _stage->renderFrame();
+    });
     ++_frames;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/JoystickEvent.h"
 #include "platform/runtime/ByteArray.h"
+#include "platform/runtime/Startup.h"
 
 namespace platform {
 
@@ -33,15 +34,22 @@ void HeadlessBackend::setAudioCallback(AudioCallback callback) {
 }
 
 void HeadlessBackend::step() {
-    _script.apply(*this, frameCount());
-    _clock += 1000.0 / _stage->get_frameRate();
-    if (_audio) {
-        // Pull the frame's worth of sound, as a device would, and drop it.
-        const int frames = static_cast<int>(44100.0 / _stage->get_frameRate());
-        std::vector<float> buffer(static_cast<size_t>(frames) * 2);
-        _audio(buffer.data(), frames);
-    }
+    Startup::guard([&] { _script.apply(*this, frameCount()); });
+    const double ms = 1000.0 / _stage->get_frameRate();
+    _clock += ms;
+    pullAudio(ms);
     runFrame(_clock);
+}
+
+void HeadlessBackend::pullAudio(double ms) {
+    if (!_audio) return;
+    // Pull the frame's worth of sound, as a device would, and drop it. Fractions of a sample
+    // carry over, so sound positions keep pace with the clock over a long run.
+    _audioDue += 44100.0 * ms / 1000.0;
+    const int frames = static_cast<int>(_audioDue);
+    _audioDue -= frames;
+    _audioBuffer.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    Startup::guard([&] { _audio(_audioBuffer.data(), frames); });
 }
 
 int HeadlessBackend::run() {

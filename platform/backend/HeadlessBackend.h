@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/InputScript.h"
@@ -35,7 +36,8 @@ public:
     void advance(double ms) { _clock += ms; }
     // Advances one stage frame and runs it.
     void step();
-    // Lets the frame hooks run as sound would: the audio callback is pulled for the frame.
+    // The callback is pulled for each frame's worth of samples (44100 per second of the
+    // driven clock), and what it writes is dropped.
     void setAudioCallback(AudioCallback callback) override;
 
     // Injected input, in stage pixels.
@@ -64,7 +66,11 @@ public:
     void displayStateChanged(const std::string& state) override { _displayState = state; }
 
 private:
+    void pullAudio(double ms);
+
     double _clock = 0;
+    double _audioDue = 0;
+    std::vector<float> _audioBuffer;
     int _maxFrames = -1;
     InputScript _script;
     std::string _screenshotPath;

@@ -14,6 +14,7 @@
 #include "platform/display/StageDisplayState.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/runtime/Startup.h"
 
 namespace platform {
 
@@ -33,6 +34,7 @@ double axisValue(Sint16 raw) { return std::max(-1.0, raw / 32767.0); }
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+    Startup::setMessageBox(nullptr);
     closeAudio();
     Cursor::setApplier(nullptr);
     for (auto& [id, joystick] : _joysticks) SDL_JoystickClose(joystick);
@@ -82,6 +84,9 @@ bool SdlBackend::open(const WindowConfig& config) {
     Cursor::setApplier([](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
     Multitouch::setCapabilities(SDL_GetNumTouchDevices() > 0 ? 10 : 0);
     SDL_StartTextInput();
+    Startup::setMessageBox([this](const std::string& caption, const std::string& text) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), _window);
+    });
     return true;
 }
 
@@ -308,7 +313,7 @@ void SdlBackend::handle(const SDL_Event& e) {
 
 void SdlBackend::pumpAndStep() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PollEvent(&event)) Startup::guard([&] { handle(event); });
     if (quitting()) return;
     runFrame(now());
     present();
@@ -318,7 +323,7 @@ int SdlBackend::run() {
     double next = now();
     while (!quitting()) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PollEvent(&event)) Startup::guard([&] { handle(event); });
         if (quitting()) break;
         const double period = 1000.0 / _stage->get_frameRate();
         const double t = now();

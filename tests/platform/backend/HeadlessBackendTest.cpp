@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,19 @@ TEST_F(HeadlessBackendTest, InjectedInputArrivesAsStageEvents) {
     backend.mouseDown(2);
     backend.mouseWheel(-3);
     EXPECT_EQ(log, (std::vector<std::string>{"keyUp 27", "right 5,6", "wheel -3"}));
+}
+
+TEST_F(HeadlessBackendTest, SoundIsPulledAtTheClocksPace) {
+    long samples = 0;
+    backend.setAudioCallback([&](float*, int frames) { samples += frames; });
+    for (int i = 0; i < 61 * 3; ++i) backend.step();  // three seconds at 61 frames a second
+    EXPECT_NEAR(samples, 3 * 44100, 1);
+}
+
+TEST_F(HeadlessBackendTest, AnExceptionFromAHandlerEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    stage().addEventListener(Event::ENTER_FRAME, [](Event*) { throw std::runtime_error("boom"); });
+    EXPECT_EXIT(backend.step(), ::testing::ExitedWithCode(1), "Fatal Error : boom");
 }
 
 TEST_F(HeadlessBackendTest, RunStopsAfterTheFrameLimitOrOnQuit) {
