@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +136,27 @@ TEST_F(SharedObjectTest, CrashBeforeTheRenameLeavesTheOldFileWhole) {
     SharedObject::setCommitHook(nullptr);
     slot->flush();
     EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.25g");
+}
+
+TEST_F(SharedObjectTest, ProcessKilledMidWriteLeavesTheOldSlotReadable) {
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("volume", 0.5);
+    slot->flush();
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SharedObject::setCommitHook([](const std::string&) { ::_exit(7); });
+            slot->get_data().setField("volume", 0.25);
+            slot->flush();
+        },
+        ::testing::ExitedWithCode(7), "");
+
+    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.5g");
+    std::vector<std::string> files = filesIn(folder);
+    ASSERT_EQ(files.size(), 2u) << "the dead process's temporary file stays behind";
+    EXPECT_EQ(readFile(folder / files[0]), "oy6:volumed0.25g");
+    EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.5);
 }
 
 TEST_F(SharedObjectTest, UnstorableDataOrUnwritableFolderThrowsAndKeepsTheOldFile) {
