@@ -37,7 +37,22 @@ enum Key : int {
     DOWN = 40,
     DELETE = 46,
     A = 65,
+    C = 67,
+    V = 86,
+    X = 88,
 };
+
+// The clipboard used when no backend installed the system's.
+struct Clipboard {
+    std::string text;
+    Callback<std::string()> read;
+    Callback<void(const std::string&)> write;
+};
+
+Clipboard& clipboard() {
+    static Clipboard board;
+    return board;
+}
 
 bool hasParagraphProperty(const TextFormat& f) {
     return f.align || f.leftMargin || f.rightMargin || f.indent || f.blockIndent || f.leading;
@@ -564,6 +579,18 @@ void TextField::onKeyDown(const KeyboardEvent& key) {
         case A:
             if (key.ctrlKey) setSelection(0, _content.length());
             break;
+        case C:
+            if (key.ctrlKey) copySelection();
+            break;
+        case X:
+            if (key.ctrlKey && editable()) {
+                copySelection();
+                eraseSelection();
+            }
+            break;
+        case V:
+            if (key.ctrlKey && editable()) paste();
+            break;
         case BACKSPACE:
             if (!editable()) break;
             if (begin == end && begin > 0) _anchor = begin - 1;
@@ -613,6 +640,27 @@ void TextField::eraseSelection() {
     _content.replace(begin, end, U"", _defaultFormat);
     _caret = _anchor = begin;
     userChanged();
+}
+
+void TextField::setClipboard(Callback<std::string()> read, Callback<void(const std::string&)> write) {
+    clipboard().read = std::move(read);
+    clipboard().write = std::move(write);
+}
+
+void TextField::copySelection() {
+    const int begin = get_selectionBeginIndex(), end = get_selectionEndIndex();
+    if (begin == end) return;
+    std::string text = Utf8::encode(std::u32string_view(_content.chars()).substr(begin, end - begin));
+    Clipboard& board = clipboard();
+    if (board.write) board.write(text);
+    else board.text = std::move(text);
+}
+
+// Pasted text goes through the same filter as typing: no control characters, no line
+// breaks in a single-line field, at most maxChars.
+void TextField::paste() {
+    Clipboard& board = clipboard();
+    onTextInput(board.read ? board.read() : board.text);
 }
 
 void TextField::userChanged() {

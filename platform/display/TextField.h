@@ -8,6 +8,7 @@
 #include "platform/display/TextFormat.h"
 #include "platform/display/TextLayout.h"
 #include "platform/display/TextLineMetrics.h"
+#include "platform/runtime/Callback.h"
 
 namespace platform {
 
@@ -117,6 +118,11 @@ public:
     // Selects [begin, end); the caret goes to `end`. Indices are clamped to the text.
     void setSelection(int begin, int end);
 
+    // Where Ctrl+C / Ctrl+X put text and Ctrl+V takes it from. A window backend installs the
+    // system clipboard; until then copied text stays within the program. Null callbacks
+    // restore that program-wide store.
+    static void setClipboard(Callback<std::string()> read, Callback<void(const std::string&)> write);
+
     bool takesFocusOnClick() const override;
     bool dispatchEvent(const Ref<Event>& event) override;
 
@@ -152,6 +158,8 @@ private:
     int lineStep(int direction);
     void typeText(std::u32string text);
     void eraseSelection();
+    void copySelection();
+    void paste();
     void userChanged();
     void revealCaret();
 

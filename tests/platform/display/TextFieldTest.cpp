@@ -361,3 +361,31 @@ TEST_F(InputFieldTest, ClickPlacesTheCaretAndDraggingSelects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboard) {
+    auto ctrl = [this](int code) { stage->handleKey(true, code, 0, 0, true); };
+    stage->handleTextInput("one two");
+    input->setSelection(0, 3);
+    ctrl(67);  // copy
+    EXPECT_EQ(input->get_text(), "one two");
+    input->setSelection(7, 7);
+    ctrl(86);  // paste
+    EXPECT_EQ(input->get_text(), "one twoone");
+    input->setSelection(0, 4);
+    ctrl(88);  // cut
+    EXPECT_EQ(input->get_text(), "twoone");
+    std::string system;
+    TextField::setClipboard([&system] { return std::string("sys\ntem"); },
+                            [&system](const std::string& t) { system = t; });
+    input->setSelection(0, 3);
+    ctrl(67);
+    EXPECT_EQ(system, "two");
+    input->setSelection(6, 6);
+    ctrl(86);  // the line break is dropped in a single-line field
+    EXPECT_EQ(input->get_text(), "twoonesystem");
+    TextField::setClipboard(nullptr, nullptr);
+}
+
+}  // namespace
