@@ -17,6 +17,9 @@ namespace {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
+// Open tags kept at most; each holds a format, so a runaway nesting must not grow without end.
+constexpr std::size_t MAX_NESTING = 256;
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -226,6 +229,7 @@ private:
             flush();
             return;
         }
+        if (_stack.size() > MAX_NESTING) return;  // deeper tags add nothing; their text stays
         TextFormat f = current();
         if (tag.name == "font") applyFont(tag.attrs, f);
         else if (tag.name == "b") f.bold = true;

@@ -54,6 +54,14 @@ TEST_F(HtmlTextTest, EntitiesAndBreaksDecode) {
     }
 }
 
+TEST_F(HtmlTextTest, RunawayNestingKeepsTheTextAndStaysBounded) {
+    std::string html;
+    for (int i = 0; i < 100000; ++i) html += "<b>";
+    html += "deep";
+    EXPECT_EQ(parse(html), "deep");
+    EXPECT_TRUE(*text.formatAt(0).bold);
+}
+
 TEST_F(HtmlTextTest, ParagraphsStartLinesAndCarryAlignment) {
     EXPECT_EQ(parse("<p align='center'>a</p><p>b</p>"), "a\nb");
     EXPECT_EQ(*text.formatAt(0).align, "center");
