@@ -74,6 +74,12 @@ public:
         return handler;
     }
 
+    // The handler list as a copy, and its replacement, for access by name ("_handlers").
+    HandlerList get__handlers() const { return _handlers ? *_handlers : HandlerList(); }
+    void set__handlers(HandlerList handlers) {
+        _handlers = std::make_shared<HandlerList>(std::move(handlers));
+    }
+
     virtual platform::Ref<Handler> getHandler(const Listener& listener) {
         if (!_handlers) return nullptr;
         for (const auto& handler : *_handlers) {

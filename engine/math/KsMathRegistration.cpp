@@ -9,6 +9,7 @@
 #include "engine/math/KsPointRangeBounds.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"
+#include "engine/math/KsSignal0.h"
 #include "engine/math/KsSort.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVector.h"
@@ -32,6 +33,7 @@ void KsMathRegistration::registerClasses() {
     KsStringUtil::registerClass();
     KsSort::registerClass();
     KsArrayUtil::registerClass();
+    KsSignal0::registerClass();
 }
 
 }  // namespace kestrel

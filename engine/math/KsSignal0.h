@@ -11,6 +11,9 @@ public:
 
     KsSignal0() { this->dispatch = Base::Listener::bindWeak(this, &KsSignal0::dispatch0); }
 
+    // Makes KsSignal0 and its handler class known by name; run once by the boot.
+    static void registerClass();
+
     virtual void dispatch0() { this->dispatchToHandlers(); }
 };
 

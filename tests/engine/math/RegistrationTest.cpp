@@ -4,6 +4,7 @@
 #include "engine/math/KsMathRegistration.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
+#include "engine/math/KsSignal0.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVector.h"
@@ -106,4 +107,22 @@ TEST_F(RegistrationTest, StaticFunctionsAreCallableByName) {
     EXPECT_EQ(numbers.length(), 2);
     Dynamic nested = Dynamic::array({Dynamic::array({1, 2}), Dynamic::array({}), Dynamic::array({3})});
     EXPECT_EQ(call("kestrel.util.KsArrayUtil", "flatten2DArray_Int", {nested}).toString(), "[1,2,3]");
+}
+
+TEST_F(RegistrationTest, SignalsAreReachableByName) {
+    auto signal = platform::make<kestrel::KsSignal0>();
+    int calls = 0;
+    platform::Callback<void()> listener = [&] { ++calls; };
+    Dynamic target(signal);
+    Reflect::callMethod(target, "addOnce", {Dynamic(platform::DynamicFunction(
+                                               [&](const std::vector<Dynamic>&) {
+                                                   listener();
+                                                   return Dynamic();
+                                               }))});
+    Dynamic handlers = Reflect::getProperty(target, "_handlers");
+    ASSERT_EQ(handlers.length(), 1);
+    EXPECT_TRUE(Reflect::getProperty(handlers.at(0), "dispatchOnce").toBool());
+    Reflect::getProperty(target, "dispatch").call();
+    Reflect::getProperty(target, "dispatch").call();
+    EXPECT_EQ(calls, 1);
 }
