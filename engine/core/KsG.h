@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/Callback.h"
+#include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {
@@ -45,8 +46,9 @@ class WatchFrontEnd;
 // The engine's static hub: the game object, the game size, the timing of the current step,
 // the world bounds used by collision, the default camera, the input managers, the save slot,
 // the random generator and the front ends; state switching, resets, overlap and collision,
-// full screen, the post-process chain and opening links. Never instantiated.
-class KsG {
+// full screen, the post-process chain and opening links. Never instantiated (it is an
+// Object only so that the class registry can list its statics).
+class KsG : public platform::Object {
 public:
     using NotifyCallback =
         platform::Callback<void(platform::Ref<KsObject>, platform::Ref<KsObject>)>;
