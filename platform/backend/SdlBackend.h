@@ -31,6 +31,7 @@ public:
 
     // Handles pending window events, then runs and shows one frame (tests drive this).
     void pumpAndStep();
+    SDL_Window* window() const { return _window; }
     // The picture last shown in the window, read back from the renderer.
     Ref<BitmapData> readWindowPixels() const;
 

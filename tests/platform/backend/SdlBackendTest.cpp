@@ -12,6 +12,7 @@
 
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/FocusEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Shape.h"
@@ -123,6 +124,31 @@ TEST_F(SdlBackendTest, KeysAndFocusArriveAsStageEvents) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "focusIn"), 1);
 }
 
+TEST_F(SdlBackendTest, ShowAllScalesThePictureAndMapsThePointerBack) {
+    auto shape = make<Shape>();
+    shape->get_graphics()->beginFill(0xFF0000);
+    shape->get_graphics()->drawRect(0, 0, 32, 48);
+    shape->get_graphics()->endFill();
+    backend->stage()->addChild(shape);
+    backend->stage()->set_scaleMode(StageScaleMode::SHOW_ALL);
+    SDL_Window* window = backend->window();
+    SDL_SetWindowSize(window, 128, 96);
+    for (int i = 0; i < 3; ++i) backend->pumpAndStep();
+    Ref<BitmapData> shown = backend->readWindowPixels();
+    if (shown->get_width() != 128) GTEST_SKIP() << "the window was not resized here";
+    EXPECT_EQ(backend->stage()->get_stageWidth(), 64);  // the stage keeps its size
+    EXPECT_EQ(shown->getPixel32(60, 80), static_cast<int>(0xFFFF0000));
+    EXPECT_EQ(shown->getPixel32(70, 80), static_cast<int>(0xFF0000FF));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window);
+    move.motion.x = 40, move.motion.y = 60;
+    SDL_PushEvent(&move);
+    backend->pumpAndStep();
+    EXPECT_DOUBLE_EQ(shape->get_mouseX(), 20);
+    EXPECT_DOUBLE_EQ(shape->get_mouseY(), 30);
+}
+
 TEST_F(SdlBackendTest, NoScaleStageFollowsTheWindowSize) {
     Stage* stage = backend->stage();
     int resizes = 0;
@@ -130,4 +156,11 @@ TEST_F(SdlBackendTest, NoScaleStageFollowsTheWindowSize) {
     stage->set_scaleMode(StageScaleMode::NO_SCALE);
     EXPECT_EQ(stage->get_stageWidth(), 64);
     EXPECT_EQ(resizes, 0);
+    SDL_SetWindowSize(backend->window(), 100, 80);
+    for (int i = 0; i < 3; ++i) backend->pumpAndStep();
+    if (backend->readWindowPixels()->get_width() != 100) GTEST_SKIP() << "no resize here";
+    EXPECT_EQ(stage->get_stageWidth(), 100);
+    EXPECT_EQ(stage->get_stageHeight(), 80);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(stage->frame()->get_width(), 100);
 }
