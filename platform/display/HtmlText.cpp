@@ -372,8 +372,8 @@ void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int
         out += open;
         for (int k = i; k < runEnd; ++k) {
             char32_t c = chars[k];
-            if (c == U'\r' && k + 1 < runEnd && chars[k + 1] == U'\n') continue;
-            if (c == U'\n' || c == U'\r') out += "<br>";
+            if (c == U'\n') out += "<br>";
+            else if (c == U'\r') out += "&#13;";  // kept as it was, so the text reads back unchanged
             else escapeInto(out, c);
         }
         out += close;

@@ -420,7 +420,8 @@ int TextField::get_maxScrollV() {
         used += lines[first - 1].height();
         --first;
     }
-    return std::max(1, first + 1);
+    // A field too low for even the last line still scrolls no further than to that line.
+    return std::clamp(first + 1, 1, static_cast<int>(lines.size()));
 }
 
 int TextField::get_bottomScrollV() {

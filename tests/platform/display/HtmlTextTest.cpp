@@ -87,7 +87,7 @@ TEST_F(HtmlTextTest, LogLinesAppendAndReadBack) {
 }
 
 TEST_F(HtmlTextTest, WritingThenReadingKeepsTextAndFormats) {
-    parse("<p align='right'>r<font color='#00FF00' size='+4'>g&amp;</font></p><i>it</i><a href='u'>l</a>");
+    parse("<p align='right'>r<font color='#00FF00' size='+4'>g&amp;</font></p><i>it</i><a href='u'>l</a>\r\nx\ry");
     FormattedText first = text;
     parse(HtmlText::write(first, base));
     ASSERT_EQ(text.chars(), first.chars());

@@ -225,6 +225,10 @@ TEST_F(TextFieldTest, ScrollingShowsLaterLines) {
     EXPECT_EQ(f->get_scrollV(), 2);  // two notches back
     f->set_scrollV(0);
     EXPECT_EQ(f->get_scrollV(), 1);
+    f->set_height(3);  // not even one line fits: the last line is as far as it scrolls
+    EXPECT_EQ(f->get_maxScrollV(), 5);
+    f->set_scrollV(9);
+    EXPECT_EQ(f->getLineIndexAtPoint(5, 3), 4);
     f->set_text("");
     EXPECT_EQ(f->get_maxScrollV(), 1);
 }
