@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend/Clock.h"
 #include "platform/backend/Cursor.h"
 #include "platform/backend/Multitouch.h"
 #include "platform/backend/SdlKeyMap.h"
@@ -44,19 +45,14 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
 }
 
-double SdlBackend::now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
-               static_cast<double>(SDL_GetPerformanceFrequency()) -
-           _start;
-}
+// The program clock runs on real time here, so timers and getTimer agree with the frames.
+double SdlBackend::now() const { return Clock::now(); }
 
 bool SdlBackend::open(const WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "SDL: cannot start video: %s\n", SDL_GetError());
         return false;
     }
-    _start = 0;
-    _start = now();
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
     if (config.flags & WindowFlags::FULLSCREEN) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.flags & WindowFlags::RESIZABLE) windowFlags |= SDL_WINDOW_RESIZABLE;

@@ -58,7 +58,6 @@ private:
     int _textureWidth = 0, _textureHeight = 0;
     unsigned _audioDevice = 0;
     std::map<int, _SDL_Joystick*> _joysticks;
-    double _start = 0;
 };
 
 }  // namespace platform

@@ -104,6 +104,17 @@ TEST_F(SdlBackendTest, ShowsTheStageFrameInTheWindow) {
     EXPECT_EQ(shown->getPixel32(50, 20), static_cast<int>(0xFF0000FF));
 }
 
+TEST_F(SdlBackendTest, RunLoopsUntilTheStageQuits) {
+    Stage* stage = backend->stage();
+    stage->set_frameRate(120);
+    int frames = 0;
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event*) {
+        if (++frames == 3) stage->quit();
+    });
+    EXPECT_EQ(backend->run(), 0);
+    EXPECT_EQ(frames, 3);
+}
+
 TEST_F(SdlBackendTest, KeysAndFocusArriveAsStageEvents) {
     std::vector<std::string> log;
     Stage* stage = backend->stage();
