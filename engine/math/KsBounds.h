@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/math/KsSelfConvert.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/LabelValuePair.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrel {
@@ -31,6 +33,17 @@ public:
     virtual bool equals(const platform::Ref<KsBounds>& other) const {
         return min == other->min && max == other->max;
     }
+    // Makes this copy known by name, e.g. "kestrel.util.helpers.KsBounds_Float".
+    static void registerClass(const std::string& dottedName) {
+        platform::ClassInfo::define<KsBounds>(dottedName)
+            .field("min", &KsBounds::min)
+            .field("max", &KsBounds::max)
+            .field("active", &KsBounds::active)
+            .method("set", static_cast<KsBounds& (KsBounds::*)(const T&, const T&)>(&KsBounds::set))
+            .method("equals", &KsBounds::equals)
+            .method("toString", &KsBounds::toString);
+    }
+
     std::string toString() const override {
         return KsStringUtil::getDebugString(
             {LabelValuePair::weak("min", min), LabelValuePair::weak("max", max)});

@@ -1,6 +1,9 @@
 #include "engine/math/KsMathRegistration.h"
 
 #include "engine/math/KsAngle.h"
+#include "engine/math/KsBounds.h"
+#include "engine/math/KsRange.h"
+#include "engine/math/KsRangeBounds.h"
 #include "engine/math/KsArrayUtil.h"
 #include "engine/math/KsCallbackPoint.h"
 #include "engine/math/KsMath.h"
@@ -18,7 +21,23 @@
 
 namespace kestrel {
 
+namespace {
+// The range records exist once per value type; each copy is known under its element's name.
+template <template <typename> class Record, typename T>
+void registerRecord(const char* record, const char* element) {
+    Record<T>::registerClass(
+        platform::ClassInfo::genericName(std::string("kestrel.util.helpers.") + record, element));
+}
+}  // namespace
+
 void KsMathRegistration::registerClasses() {
+    registerRecord<KsBounds, double>("KsBounds", "Float");
+    registerRecord<KsBounds, int>("KsBounds", "Int");
+    registerRecord<KsBounds, platform::Ref<KsPoint>>("KsBounds", "kestrel.math.KsPoint");
+    registerRecord<KsRange, double>("KsRange", "Float");
+    registerRecord<KsRange, int>("KsRange", "Int");
+    registerRecord<KsRangeBounds, double>("KsRangeBounds", "Float");
+    registerRecord<KsRangeBounds, int>("KsRangeBounds", "Int");
     KsPoint::registerClass();
     KsCallbackPoint::registerClass();
     KsVector::registerClass();

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/math/KsSelfConvert.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/LabelValuePair.h"
+#include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrel {
@@ -30,6 +32,17 @@ public:
     virtual bool equals(const platform::Ref<KsRange>& other) const {
         return start == other->start && end == other->end;
     }
+    // Makes this copy known by name, e.g. "kestrel.util.helpers.KsRange_Float".
+    static void registerClass(const std::string& dottedName) {
+        platform::ClassInfo::define<KsRange>(dottedName)
+            .field("start", &KsRange::start)
+            .field("end", &KsRange::end)
+            .field("active", &KsRange::active)
+            .method("set", static_cast<KsRange& (KsRange::*)(const T&, const T&)>(&KsRange::set))
+            .method("equals", &KsRange::equals)
+            .method("toString", &KsRange::toString);
+    }
+
     std::string toString() const override {
         return KsStringUtil::getDebugString(
             {LabelValuePair::weak("start", start), LabelValuePair::weak("end", end)});

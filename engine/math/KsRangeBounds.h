@@ -39,6 +39,25 @@ public:
         return start->min == other->start->min && start->max == other->start->max &&
                end->min == other->end->min && end->max == other->end->max;
     }
+    // Makes this copy known by name, e.g. "kestrel.util.helpers.KsRangeBounds_Float".
+    static void registerClass(const std::string& dottedName) {
+        platform::ClassInfo::define<KsRangeBounds>(dottedName)
+            .field("start", &KsRangeBounds::start)
+            .field("end", &KsRangeBounds::end)
+            .field("active", &KsRangeBounds::active)
+            .method("set",
+                    [](KsRangeBounds& self, const std::vector<platform::Dynamic>& a) {
+                        auto at = [&a](std::size_t i) -> Optional {
+                            if (i >= a.size() || a[i].isNull()) return std::nullopt;
+                            return platform::Convert<T>::from(a[i]);
+                        };
+                        self.set(at(0).value_or(T{}), at(1), at(2), at(3));
+                        return platform::Dynamic(platform::Ref<KsRangeBounds>(&self));
+                    })
+            .method("equals", &KsRangeBounds::equals)
+            .method("toString", &KsRangeBounds::toString);
+    }
+
     std::string toString() const override {
         return KsStringUtil::getDebugString({LabelValuePair::weak("start.min", start->min),
                                              LabelValuePair::weak("start.max", start->max),

@@ -12,6 +12,10 @@ class KsRect;
 class KsMatrix;
 class KsRandom;
 class KsPointRangeBounds;
+template <typename T>
+class KsBounds;
+template <typename T>
+class KsRange;
 
 // By-name calls of chaining methods (those returning the object itself by reference) give the
 // object back as a value.
@@ -33,4 +37,8 @@ template <>
 struct Convert<kestrel::KsMatrix> : kestrel::KsSelfConvert<kestrel::KsMatrix> {};
 template <>
 struct Convert<kestrel::KsPointRangeBounds> : kestrel::KsSelfConvert<kestrel::KsPointRangeBounds> {};
+template <typename T>
+struct Convert<kestrel::KsBounds<T>> : kestrel::KsSelfConvert<kestrel::KsBounds<T>> {};
+template <typename T>
+struct Convert<kestrel::KsRange<T>> : kestrel::KsSelfConvert<kestrel::KsRange<T>> {};
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include "engine/math/KsCallbackPoint.h"
 #include "engine/math/KsMathRegistration.h"
 #include "engine/math/KsPoint.h"
+#include "engine/math/KsPointRangeBounds.h"
 #include "engine/math/KsRandom.h"
+#include "engine/math/KsRange.h"
 #include "engine/math/KsSignal0.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
@@ -125,4 +127,19 @@ TEST_F(RegistrationTest, SignalsAreReachableByName) {
     Reflect::getProperty(target, "dispatch").call();
     Reflect::getProperty(target, "dispatch").call();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RegistrationTest, RangeRecordsAreWritableByName) {
+    auto range = platform::make<kestrel::KsRange<double>>(1);
+    Dynamic target(range);
+    EXPECT_TRUE(Reflect::setProperty(target, "start", 2.5));
+    EXPECT_TRUE(Reflect::setProperty(target, "active", true));
+    EXPECT_EQ(range->start, 2.5);
+    EXPECT_TRUE(range->active);
+    EXPECT_NE(ClassInfo::resolve("kestrel.util.helpers.KsRangeBounds_Int"), nullptr);
+
+    auto bounds = platform::make<kestrel::KsPointRangeBounds>(1, 2);
+    Dynamic startMin = Reflect::getProperty(Reflect::getProperty(Dynamic(bounds), "start"), "min");
+    EXPECT_EQ(Reflect::getProperty(startMin, "y").toFloat(), 2);
+    bounds->destroy();
 }
