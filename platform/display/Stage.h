@@ -44,6 +44,8 @@ public:
     // The opaque background colour, 0xRRGGBB.
     int get_color() const { return _color; }
     void set_color(int rgb) { _color = rgb & 0xFFFFFF; }
+    int get_opaqueBackground() const { return _color; }
+    void set_opaqueBackground(int rgb) { set_color(rgb); }
     std::string quality = "high";
 
     // The object that receives keyboard events (null: the stage itself). Moving the focus
