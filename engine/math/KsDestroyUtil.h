@@ -6,6 +6,7 @@
 
 #include "engine/math/IKsDestroyable.h"
 #include "engine/math/IKsPooled.h"
+#include "platform/runtime/Array.h"
 #include "platform/runtime/Ref.h"
 
 namespace kestrel {
@@ -37,6 +38,15 @@ public:
     }
 
     template <typename T>
+    static std::nullptr_t destroyArray(platform::Array<platform::Ref<T>>* array) {
+        return array ? destroyArray(&array->items()) : nullptr;
+    }
+    template <typename T>
+    static std::nullptr_t destroyArray(platform::Array<platform::Ref<T>>& array) {
+        return destroyArray(&array.items());
+    }
+
+    template <typename T>
     static std::nullptr_t put(const platform::Ref<T>& object) {
         if (auto* p = as<IKsPooled>(object.get())) p->put();
         return nullptr;
@@ -54,6 +64,15 @@ public:
     template <typename T>
     static std::nullptr_t putArray(std::vector<platform::Ref<T>>& array) {
         return putArray(&array);
+    }
+
+    template <typename T>
+    static std::nullptr_t putArray(platform::Array<platform::Ref<T>>* array) {
+        return array ? putArray(&array->items()) : nullptr;
+    }
+    template <typename T>
+    static std::nullptr_t putArray(platform::Array<platform::Ref<T>>& array) {
+        return putArray(&array.items());
     }
 
     // Any bitmap type with `dispose()`.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/runtime/Array.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrel {
@@ -59,6 +60,12 @@ public:
         _arrayFloatHelper.clear();
         for (int i = start; i <= end; ++i) _arrayFloatHelper.push_back((*weightsArray)[i]);
         return objects[start + weightedPick(_arrayFloatHelper)];
+    }
+    template <typename T>
+    T getObject(const platform::Array<T>& objects,
+                const std::vector<double>* weightsArray = nullptr, int startIndex = 0,
+                std::optional<int> endIndex = std::nullopt) {
+        return getObject(objects.items(), weightsArray, startIndex, endIndex);
     }
     // A random ARGB colour with channels inside the bounds' channels.
     virtual int color(std::optional<int> min = std::nullopt, std::optional<int> max = std::nullopt,

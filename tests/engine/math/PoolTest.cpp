@@ -110,6 +110,14 @@ TEST(DestroyUtil, DestroyArrayDestroysWhatItCanAndEmptiesTheArray) {
               nullptr);
 }
 
+TEST(DestroyUtil, RuntimeArraysAreEmptiedInPlace) {
+    Ref<Counted> counted = make<Counted>();
+    platform::Array<Ref<Counted>> items{counted, counted};
+    KsDestroyUtil::destroyArray(items);
+    EXPECT_EQ(counted->destroyed, 2);
+    EXPECT_EQ(items.length(), 0);
+}
+
 TEST(DestroyUtil, ReleasesAndClearsAFieldInOneStatement) {
     Ref<Counted> field = make<Counted>();
     Ref<Counted> keep = field;

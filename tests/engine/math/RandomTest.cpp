@@ -102,6 +102,9 @@ TEST_F(RandomTest, WeightedPicks) {
     std::vector<double> weights{0, 0, 0, 0, 0, 1};
     EXPECT_EQ(random.getObject(six, &weights, -4, 99), "f");
     EXPECT_EQ(KsRandom::_arrayFloatHelper.size(), 6u);
+    platform::Array<std::string> members{"x", "y"};
+    std::vector<double> second{0, 1};
+    EXPECT_EQ(random.getObject(members, &second), "y");
 }
 
 TEST_F(RandomTest, ColoursStayInsideTheirBounds) {
