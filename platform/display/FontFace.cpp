@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/GlyphCache.h"
@@ -10,6 +11,8 @@
 namespace platform {
 
 namespace {
+
+constexpr double MAX_GLYPH_SIZE = 1000;
 
 // One FreeType library for the process. It is never released: faces may be dropped during
 // static destruction, after any owner of the library would be gone.
@@ -53,8 +56,10 @@ bool FontFace::isItalic() const { return (_face->style_flags & FT_STYLE_FLAG_ITA
 bool FontFace::isScalable() const { return FT_IS_SCALABLE(_face); }
 
 GlyphCache& FontFace::cache(double size, bool emboldened, bool slanted) {
-    // Sizes are kept in 1/64 pixel, FreeType's own unit.
-    int key = static_cast<int>(std::lround(std::max(size, 1.0) * 64));
+    // Sizes are kept in 1/64 pixel, FreeType's own unit, and within what a glyph bitmap can
+    // sensibly hold (sizes come from formats that can be written by name).
+    double pixels = std::isfinite(size) ? std::clamp(size, 1.0, MAX_GLYPH_SIZE) : 12.0;
+    int key = static_cast<int>(std::lround(pixels * 64));
     auto& slot = _caches[{key, emboldened, slanted}];
     if (!slot) slot = std::make_unique<GlyphCache>(_face, key / 64.0, emboldened, slanted);
     return *slot;

@@ -8,6 +8,19 @@
 
 namespace platform {
 
+namespace {
+
+// Whole pixels from layout positions; far-off positions (huge margins, say) are pinned well
+// outside any bitmap so that the integer arithmetic after them cannot overflow.
+int pixel(double v) {
+    constexpr double LIMIT = 1 << 24;
+    if (!(v > -LIMIT)) return -(1 << 24);
+    if (!(v < LIMIT)) return 1 << 24;
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
 void TextRasterizer::paint(const TextLayout& layout, const View& view, BitmapData& target) {
     const auto& lines = layout.lines();
     if (lines.empty() || !target.hasPixels()) return;
@@ -21,12 +34,10 @@ void TextRasterizer::paint(const TextLayout& layout, const View& view, BitmapDat
 
 void TextRasterizer::paintLine(const TextLayout& layout, const TextLayout::Line& line, double dy,
                                const View& view, BitmapData& target) {
-    const int top = static_cast<int>(std::lround(line.y - dy));
-    const int bottom = top + static_cast<int>(std::lround(line.ascent + line.descent));
-    const int baseline = top + static_cast<int>(std::lround(line.ascent));
-    auto screenX = [&](int index) {
-        return static_cast<int>(std::lround(layout.charX(index) - view.scrollH));
-    };
+    const int top = pixel(line.y - dy);
+    const int bottom = top + pixel(line.ascent + line.descent);
+    const int baseline = top + pixel(line.ascent);
+    auto screenX = [&](int index) { return pixel(layout.charX(index) - view.scrollH); };
     int selBegin = std::max(view.selectionBegin, line.begin);
     int selEnd = std::min(view.selectionEnd, line.end);
     if (selBegin < selEnd) fill(target, screenX(selBegin), top, screenX(selEnd), bottom, view.selectionColor);
@@ -39,7 +50,7 @@ void TextRasterizer::paintLine(const TextLayout& layout, const TextLayout::Line&
         blitGlyph(target, style.cache->glyph(layout.charAt(i)), penX, baseline, rgb);
         if (style.underline) {
             int y = baseline + style.cache->underlinePosition();
-            int w = static_cast<int>(std::lround(layout.charAdvance(i)));
+            int w = pixel(layout.charAdvance(i));
             fill(target, penX, y, penX + w, y + style.cache->underlineThickness(), 0xFF000000u | rgb);
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TextTestFonts.h"
 #include "platform/display/FontStyle.h"
 #include "platform/display/GlyphCache.h"
@@ -81,6 +83,10 @@ TEST_F(FontRegistryTest, GlyphCacheGivesMetricsAndCoverage) {
     EXPECT_EQ(cache.glyph(U' ').coverage.size(), 0u);
     EXPECT_EQ(&m.face->cache(20, false, false), &cache);  // one cache per size and style
     EXPECT_NE(&m.face->cache(21, false, false), &cache);
+    // Sizes beyond reason are held to what a glyph bitmap can take.
+    EXPECT_EQ(m.face->cache(1e300, false, false).size(), 1000);
+    EXPECT_EQ(m.face->cache(NAN, false, false).size(), 12);
+    EXPECT_EQ(m.face->cache(-3, false, false).size(), 1);
 }
 
 }  // namespace
