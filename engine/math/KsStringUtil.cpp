@@ -27,8 +27,6 @@ double truncForgiving(double scaled) {
 
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-std::string wholeToString(double value) { return KsStringUtil::floatToString(value); }
-
 std::string demangledName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
@@ -118,7 +116,7 @@ std::string KsStringUtil::formatMoney(double amount, bool showDecimal, bool engl
         if (!text.empty() && separator.empty()) separator = englishStyle ? "," : ".";
         double group = rest - std::floor(rest / 1000) * 1000;
         rest = std::floor(rest / 1000);
-        std::string digits = wholeToString(group);
+        std::string digits = std::to_string(static_cast<int>(group));
         if (rest > 0) digits = std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
         text = digits + separator + text;
     }
