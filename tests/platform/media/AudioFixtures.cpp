@@ -83,17 +83,17 @@ Bytes infoChunk(const Tags& tags) {
 
 }  // namespace
 
-Bytes makeWav(const WavSpec& spec, const std::vector<double>& samples) {
-    int width = bytesPer(spec.format);
+Bytes makeWav(const WavLayout& layout, const std::vector<double>& samples) {
+    int width = bytesPer(layout.format);
     Bytes fmt;
-    int tag = isFloat(spec.format) ? 3 : 1;
-    put16(fmt, spec.extensible ? 0xFFFE : tag);
-    put16(fmt, spec.channels);
-    put32(fmt, spec.rate);
-    put32(fmt, spec.rate * spec.channels * width);
-    put16(fmt, spec.channels * width);
+    int tag = isFloat(layout.format) ? 3 : 1;
+    put16(fmt, layout.extensible ? 0xFFFE : tag);
+    put16(fmt, layout.channels);
+    put32(fmt, layout.rate);
+    put32(fmt, layout.rate * layout.channels * width);
+    put16(fmt, layout.channels * width);
     put16(fmt, width * 8);
-    if (spec.extensible) {
+    if (layout.extensible) {
         put16(fmt, 22);
         put16(fmt, width * 8);
         put32(fmt, 3);
@@ -103,7 +103,7 @@ Bytes makeWav(const WavSpec& spec, const std::vector<double>& samples) {
         fmt.insert(fmt.end(), rest, rest + 14);
     }
     Bytes data;
-    for (double v : samples) putSample(data, spec.format, v);
+    for (double v : samples) putSample(data, layout.format, v);
     if (data.size() & 1) data.push_back(0);  // pad to an even chunk
 
     Bytes out;
@@ -116,8 +116,8 @@ Bytes makeWav(const WavSpec& spec, const std::vector<double>& samples) {
     putTag(out, "data");
     put32(out, static_cast<std::uint32_t>(samples.size() * width));
     out.insert(out.end(), data.begin(), data.end());
-    if (!spec.tags.empty()) {
-        Bytes list = infoChunk(spec.tags);
+    if (!layout.tags.empty()) {
+        Bytes list = infoChunk(layout.tags);
         putTag(out, "LIST");
         put32(out, static_cast<std::uint32_t>(list.size()));
         out.insert(out.end(), list.begin(), list.end());

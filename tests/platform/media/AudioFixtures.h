@@ -14,7 +14,7 @@ using Tags = std::vector<std::pair<std::string, std::string>>;
 
 enum class SampleFormat { U8, S16, S24, S32, F32, F64 };
 
-struct WavSpec {
+struct WavLayout {
     SampleFormat format = SampleFormat::S16;
     int channels = 2;
     int rate = 44100;
@@ -23,7 +23,7 @@ struct WavSpec {
 };
 
 // `samples` holds channels x frames values in [-1, 1], interleaved.
-Bytes makeWav(const WavSpec& spec, const std::vector<double>& samples);
+Bytes makeWav(const WavLayout& layout, const std::vector<double>& samples);
 Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags = {});
 
 // Interleaved signals: the same value on every channel.
