@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/Timer.h"
+#include "platform/system/AssetLibrary.h"
+
+namespace platform {
+class ClassInfo;
+}
+
+// The program's asset catalogue, the asset registry's library "default": for each asset
+// identifier either a built-in class that makes the asset or a file path, and the asset's type.
+//
+// It knows the two built-in sounds and reads the file "manifest" in the working directory: a
+// serialized list of records { id, path, type }. With the command-line switch "-livereload" it
+// polls the manifest every 2 s and reloads it when the file's time grows.
+class DefaultAssetLibrary : public platform::AssetLibrary {
+public:
+    static constexpr const char* MANIFEST = "manifest";
+    static constexpr const char* LIVE_RELOAD_SWITCH = "-livereload";
+    static constexpr int LIVE_RELOAD_PERIOD_MS = 2000;
+
+    DefaultAssetLibrary();
+    ~DefaultAssetLibrary() override;
+
+    // Makes the class known by name ("DefaultAssetLibrary").
+    static void registerClass();
+
+    // Built-in assets: made by instantiating the class.
+    std::unordered_map<std::string, const platform::ClassInfo*> className;
+    // File paths, relative to the working directory.
+    std::unordered_map<std::string, std::string> path;
+    // The type of every identifier the catalogue knows.
+    std::unordered_map<std::string, platform::AssetType> type;
+    // The manifest's modification time (ms since the epoch) as last seen by live reload.
+    double lastModified = 0;
+    platform::Ref<platform::Timer> timer;
+
+    bool exists(const std::string& id, platform::OptionalAssetType type) override;
+    platform::Ref<platform::BitmapData> getBitmapData(const std::string& id) override;
+    platform::Ref<platform::ByteArray> getBytes(const std::string& id) override;
+    platform::Ref<platform::Font> getFont(const std::string& id) override;
+    platform::Ref<platform::Sound> getMusic(const std::string& id) override;
+    std::optional<std::string> getPath(const std::string& id) override;
+    platform::Ref<platform::Sound> getSound(const std::string& id) override;
+    std::optional<std::string> getText(const std::string& id) override;
+    bool isLocal(const std::string& id, platform::OptionalAssetType type) override;
+    std::vector<std::string> list(platform::OptionalAssetType type) override;
+    void loadBitmapData(const std::string& id, const Handler<platform::BitmapData>& handler) override;
+    void loadBytes(const std::string& id, const Handler<platform::ByteArray>& handler) override;
+    void loadFont(const std::string& id, const Handler<platform::Font>& handler) override;
+    void loadMusic(const std::string& id, const Handler<platform::Sound>& handler) override;
+    void loadSound(const std::string& id, const Handler<platform::Sound>& handler) override;
+    void loadText(const std::string& id, const TextHandler& handler) override;
+
+    // (Re)reads the manifest; a malformed record is skipped with a trace line.
+    virtual void loadManifest();
+    // One poll of the live reload: reloads and reports "change" when the manifest is newer.
+    void liveReloadTick();
+
+    // Reads manifest text into the catalogue; false when the text is no list of records.
+    bool readManifestText(const std::string& text);
+
+private:
+    void enterBuiltIn(const std::string& id, const platform::ClassInfo* cls,
+                      platform::AssetType assetType);
+    void setType(const std::string& id, platform::AssetType assetType);
+    // A new instance of the identifier's built-in class, or null when it has none.
+    platform::Ref<platform::Object> instantiate(const std::string& id) const;
+    std::optional<std::string> filePath(const std::string& id) const;
+    static double manifestTime();
+    void startLiveReload();
+
+    // The identifiers of `type`, in the order they were first entered.
+    std::vector<std::string> _order;
+};
