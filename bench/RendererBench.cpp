@@ -293,11 +293,15 @@ void printSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The side-by-side summary runs after a full run only, not for a filtered selection.
+    bool summary = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_filter", 0) == 0) summary = false;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary();
+    if (summary) printSummary();
     SDL_Quit();
     return 0;
 }

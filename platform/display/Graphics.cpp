@@ -81,6 +81,12 @@ double distanceToSegment(double px, double py, const PathPoint& a, const PathPoi
 }  // namespace
 
 void Graphics::clear() {
+    // Tile storage is kept for the next batches: a camera clears and refills every frame.
+    for (GraphicsCommand& c : _commands)
+        if (c.kind == GraphicsCommand::Kind::Tiles && _spareTiles.size() < 16) {
+            c.tiles.clear();
+            _spareTiles.push_back(std::move(c.tiles));
+        }
     _commands.clear();
     _fill.reset();
     _fillContours.clear();
@@ -236,6 +242,10 @@ void Graphics::drawTiles(const Ref<Tilesheet>& sheet, const double* data, std::s
     command.smooth = smooth;
     command.blendFlags = flags & (Tilesheet::TILE_BLEND_ADD | Tilesheet::TILE_BLEND_MULTIPLY |
                                   Tilesheet::TILE_BLEND_SCREEN);
+    if (!_spareTiles.empty()) {
+        command.tiles = std::move(_spareTiles.back());
+        _spareTiles.pop_back();
+    }
     readTiles(*sheet, data, length, flags, count, command.tiles);
     if (!command.tiles.empty()) _commands.push_back(std::move(command));
 }

@@ -88,6 +88,7 @@ private:
     std::optional<StrokeStyle> _stroke;
     mutable std::vector<Contour> _strokeContours;
     mutable std::vector<GraphicsCommand> _pendingStrokes;
+    std::vector<std::vector<TileInstance>> _spareTiles;
     PathPoint _pen{0, 0};
     mutable bool _penMoved = true;
 };

@@ -157,17 +157,21 @@ int fastBlendOf(BlendMode mode) {
     }
 }
 
-// Narrows [lo, hi) to the x where 0 <= slope*x + base < limit.
-inline void limitInterval(double slope, double base, double limit, double& lo, double& hi) {
-    if (std::abs(slope) < 1e-12) {
+// Narrows [lo, hi) to the x where 0 <= slope*x + base < limit; `inverse` is 1 / slope, or 0
+// for a slope too small to divide by.
+inline void limitInterval(double slope, double inverse, double base, double limit, double& lo,
+                          double& hi) {
+    if (inverse == 0) {
         if (base < 0 || base >= limit) hi = lo;
         return;
     }
-    double t0 = -base / slope, t1 = (limit - base) / slope;
+    double t0 = -base * inverse, t1 = (limit - base) * inverse;
     if (slope < 0) std::swap(t0, t1);
     lo = std::max(lo, t0);
     hi = std::min(hi, t1);
 }
+
+inline double reciprocal(double slope) { return std::abs(slope) < 1e-12 ? 0 : 1 / slope; }
 
 // A 16.16 fixed-point value, rounded to nearest (the inputs stay far inside +-2^31).
 inline std::int32_t toFixed(double v) {
@@ -181,9 +185,14 @@ bool vectorFits(const TexturedQuad& q, int blend, bool opaqueTarget) {
            c.am <= 256 && c.rm <= 256 && c.gm <= 256 && c.bm <= 256 && SimdSpans::available();
 }
 
-// The pixel whose centre is the first at or after a real coordinate.
+// The pixel whose centre is the first at or after a real coordinate: ceil(v - 0.5), without
+// a library call (this runs twice per row).
 inline int firstPixelAtOrAfter(double v) {
-    return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e8, 1e8));
+    v = v - 0.5;
+    if (!(v >= -1e8)) v = -1e8;  // NaN included
+    if (v > 1e8) v = 1e8;
+    const int i = static_cast<int>(v);          // truncates toward zero
+    return i + (static_cast<double>(i) < v ? 1 : 0);
 }
 
 }  // namespace
@@ -193,7 +202,9 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     if (q.color.invisible() && q.blend != BlendMode::ERASE && q.blend != BlendMode::ALPHA) return;
     const Matrix& m = q.toTarget;
     const double det = m.determinant();
-    if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return;
+    if (!(std::abs(det) > 1e-12) || !std::isfinite(det) || !std::isfinite(m.tx) ||
+        !std::isfinite(m.ty))
+        return;
     Matrix inv = m.clone();
     inv.invert();
 
@@ -209,6 +220,7 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, blend, t.opaque)
                                : pickColor<false>(q.color.kind, blend, t.opaque);
     const std::int32_t du = toFixed(inv.a), dv = toFixed(inv.b);
+    const double ra = reciprocal(inv.a), rb = reciprocal(inv.b);
     const std::int64_t maxU = static_cast<std::int64_t>(q.width) << 16;
     const std::int64_t maxV = static_cast<std::int64_t>(q.height) << 16;
     const auto inside = [&](std::int64_t u, std::int64_t v) {
@@ -219,8 +231,8 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
         const double cy = y + 0.5;
         const double baseU = inv.c * cy + inv.tx, baseV = inv.d * cy + inv.ty;
         double lo = -1e9, hi = 1e9;
-        limitInterval(inv.a, baseU, w, lo, hi);
-        limitInterval(inv.b, baseV, h, lo, hi);
+        limitInterval(inv.a, ra, baseU, w, lo, hi);
+        limitInterval(inv.b, rb, baseV, h, lo, hi);
         if (!(hi > lo)) continue;
         int x0 = std::max(t.clip.x0, firstPixelAtOrAfter(lo));
         const int x1 = std::min(t.clip.x1, firstPixelAtOrAfter(hi));
