@@ -136,11 +136,15 @@ public:
     // Refuses a rate that would make the step 0 ms or divide by zero (logged, old value kept).
     static int set_updateFramerate(int framerate);
     static int set_drawFramerate(int framerate);
+    // Reads of the properties that keep their value in a field.
+    static int get_drawFramerate() { return drawFramerate; }
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);
     static platform::Stage* get_stage();
     static platform::Ref<KsState> get_state();
+    static platform::Ref<BaseScaleMode> get_scaleMode();
     static platform::Ref<BaseScaleMode> set_scaleMode(const platform::Ref<BaseScaleMode>& mode);
+    static platform::Ref<KsMouse> get_mouse();
     static platform::Ref<KsMouse> set_mouse(const platform::Ref<KsMouse>& newMouse);
 
     // Drops the game and every object made by initClass and init (tests start afresh).

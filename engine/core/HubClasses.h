@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kestrel {
+
+// Registers by name the hub, the game object, states and sub-states, the state background
+// sprite, the scale modes and the signal, plugin and input front ends. Run once by the boot,
+// before KsG::initClass().
+void registerHubClasses();
+
+}  // namespace kestrel
