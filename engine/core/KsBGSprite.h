@@ -9,6 +9,8 @@ namespace kestrel {
 class KsBGSprite : public KsSprite {
 public:
     KsBGSprite();
+    // Makes the one-pixel graphic once the sprite is fully built.
+    void afterConstruct() override;
 
     static void registerClass();
 
