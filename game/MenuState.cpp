@@ -1,5 +1,6 @@
 #include "game/MenuState.h"
 
+#include "engine/core/KsSubState.h"
 #include "platform/runtime/ClassBuilder.h"
 
 void MenuState::registerClass() {
