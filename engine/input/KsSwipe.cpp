@@ -1,0 +1,47 @@
+#include "engine/input/KsSwipe.h"
+
+#include <cmath>
+
+#include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/math/KsPoint.h"
+#include "platform/runtime/ClassBuilder.h"
+
+namespace kestrel {
+
+KsSwipe::KsSwipe(int ID, const platform::Ref<KsPoint>& startPosition,
+                 const platform::Ref<KsPoint>& endPosition, double startTimeInTicks)
+    : ID(ID), startPosition(startPosition), endPosition(endPosition),
+      _startTimeInTicks(startTimeInTicks), _endTimeInTicks(KsG::game ? KsG::game->ticks : 0) {}
+
+KsSwipe::~KsSwipe() = default;
+
+double KsSwipe::get_distance() {
+    if (!startPosition || !endPosition) return 0;
+    const double dx = startPosition->x - endPosition->x;
+    const double dy = startPosition->y - endPosition->y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double KsSwipe::get_angle() {
+    if (!startPosition || !endPosition) return 0;
+    return startPosition->angleBetween(endPosition);
+}
+
+double KsSwipe::get_duration() { return (_endTimeInTicks - _startTimeInTicks) / 1000; }
+
+void KsSwipe::registerClass() {
+    using S = KsSwipe;
+    platform::ClassInfo::define<S>("kestrel.input.KsSwipe")
+        .field("ID", &S::ID)
+        .field("startPosition", &S::startPosition)
+        .field("endPosition", &S::endPosition)
+        .field("_startTimeInTicks", &S::_startTimeInTicks)
+        .field("_endTimeInTicks", &S::_endTimeInTicks)
+        .property("distance", &S::get_distance)
+        .property("angle", &S::get_angle)
+        .property("duration", &S::get_duration)
+        .constructor<int, platform::Ref<KsPoint>, platform::Ref<KsPoint>, double>();
+}
+
+}  // namespace kestrel
