@@ -59,26 +59,22 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     std::uint32_t* out = sp.target;
     int left = sp.count;
-    alignas(32) std::uint32_t tail[8];
+    const int* source = reinterpret_cast<const int*>(sp.source);
     while (left > 0) {
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
                                                _mm256_srai_epi32(u, 16));
-        const int n = left < 8 ? left : 8;
-        __m256i texels;
-        if (n == 8) {
-            texels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(sp.source), index, 4);
+        __m256i texels, dst;
+        __m256i live;
+        const bool full = left >= 8;
+        if (full) {
+            texels = _mm256_i32gather_epi32(source, index, 4);
+            dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         } else {
-            // Only the lanes in the span are fetched; the others read pixel 0 harmlessly.
-            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
-            texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                                 reinterpret_cast<const int*>(sp.source),
+            // Only the lanes inside the span are read or written.
+            live = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
+            texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), source,
                                                  _mm256_and_si256(index, live), live, 4);
-        }
-        __m256i dst;
-        if (n == 8) dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-        else {
-            for (int i = 0; i < n; ++i) tail[i] = out[i];
-            dst = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail));
+            dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
         }
         const __m256i lo = blendFour<BLEND>(widen(_mm256_castsi256_si128(dst)),
                                             widen(_mm256_castsi256_si128(texels)), mul);
@@ -87,11 +83,8 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         // packus works within 128-bit halves: reorder the quadwords back into pixel order.
         __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
         packed = _mm256_or_si256(packed, opaque);
-        if (n == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
-        else {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(tail), packed);
-            for (int i = 0; i < n; ++i) out[i] = tail[i];
-        }
+        if (full) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(out), live, packed);
         out += 8;
         left -= 8;
         u = _mm256_add_epi32(u, stepU);

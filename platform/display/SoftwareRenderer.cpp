@@ -26,21 +26,6 @@ BlendMode tileBlend(int flags, BlendMode inherited) {
     return inherited;
 }
 
-// The target pixels touched by points (plus a margin), limited to `clip`.
-PixelRect regionAround(const std::vector<Vec>& points, double margin, const PixelRect& clip) {
-    if (points.empty()) return {};
-    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const Vec& p : points) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    const auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e8, 1e8)); };
-    const auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8, 1e8)); };
-    return PixelRect{lo(minX - margin), lo(minY - margin), hi(maxX + margin) + 1,
-                     hi(maxY + margin) + 1}
-        .intersect(clip);
-}
-
 }  // namespace
 
 struct SoftwareRenderer::Scratch {
@@ -48,7 +33,6 @@ struct SoftwareRenderer::Scratch {
     std::vector<std::uint8_t> mask;
     std::vector<std::uint32_t> paintRow;
     std::vector<std::uint32_t> selfCopy;
-    std::vector<Vec> points;
     std::vector<std::vector<Vec>> contours;
     std::vector<StrokeBuilder::Polygon> pieces;
     FillPaint paint;
@@ -142,23 +126,31 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
     }
 }
 
-void SoftwareRenderer::transformContours(const std::vector<Contour>& contours, const Matrix& m) {
+PixelRect SoftwareRenderer::transformContours(const std::vector<Contour>& contours, const Matrix& m,
+                                              double margin, const PixelRect& clip) {
     auto& result = _scratch->contours;
     result.resize(contours.size());
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (std::size_t i = 0; i < contours.size(); ++i) {
         result[i].clear();
-        for (const PathPoint& p : contours[i].points)
-            result[i].push_back({m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty});
+        for (const PathPoint& p : contours[i].points) {
+            const Vec v{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+            result[i].push_back(v);
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
     }
+    if (!(minX <= maxX && minY <= maxY)) return {};
+    const auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e8, 1e8)); };
+    const auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8, 1e8)); };
+    return PixelRect{lo(minX - margin), lo(minY - margin), hi(maxX + margin) + 1,
+                     hi(maxY + margin) + 1}
+        .intersect(clip);
 }
 
 void SoftwareRenderer::drawFill(const GraphicsCommand& gc, const RenderState& state,
                                 const RasterTarget& out) {
-    transformContours(gc.contours, state.matrix);
-    auto& all = _scratch->points;
-    all.clear();
-    for (const auto& c : _scratch->contours) all.insert(all.end(), c.begin(), c.end());
-    const PixelRect region = regionAround(all, 0, out.clip);
+    const PixelRect region = transformContours(gc.contours, state.matrix, 0, out.clip);
     if (region.isEmpty()) return;
     PathRasterizer& r = _scratch->rasterizer;
     r.begin(region);
@@ -169,12 +161,8 @@ void SoftwareRenderer::drawFill(const GraphicsCommand& gc, const RenderState& st
 
 void SoftwareRenderer::drawStroke(const GraphicsCommand& gc, const RenderState& state,
                                   const RasterTarget& out) {
-    transformContours(gc.contours, state.matrix);
-    auto& all = _scratch->points;
-    all.clear();
-    for (const auto& c : _scratch->contours) all.insert(all.end(), c.begin(), c.end());
     const double margin = gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1;
-    const PixelRect region = regionAround(all, margin, out.clip);
+    const PixelRect region = transformContours(gc.contours, state.matrix, margin, out.clip);
     if (region.isEmpty()) return;
     PathRasterizer& r = _scratch->rasterizer;
     r.begin(region);

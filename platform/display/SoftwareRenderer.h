@@ -36,7 +36,10 @@ private:
                    const RasterTarget& out);
     void drawFill(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     void drawStroke(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
-    void transformContours(const std::vector<Contour>& contours, const Matrix& m);
+    // Puts the contours in target pixels into the scratch contours and returns the target
+    // pixels they touch (plus `margin`), limited to `clip`.
+    PixelRect transformContours(const std::vector<Contour>& contours, const Matrix& m, double margin,
+                                const PixelRect& clip);
     // Paints the prepared fill through the coverage mask of `region`.
     void compositeMask(const PixelRect& region, const RenderState& state, const RasterTarget& out);
 
