@@ -64,14 +64,14 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
                                                _mm256_srai_epi32(u, 16));
         __m256i texels, dst;
-        __m256i live;
+        // The lanes inside the span (all of them but in the last step).
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
         const bool full = left >= 8;
         if (full) {
             texels = _mm256_i32gather_epi32(source, index, 4);
             dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         } else {
             // Only the lanes inside the span are read or written.
-            live = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
             texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), source,
                                                  _mm256_and_si256(index, live), live, 4);
             dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
