@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend/Timer.h"
+#include "platform/runtime/Dynamic.h"
 #include "platform/system/AssetLibrary.h"
 
 namespace platform {
@@ -62,10 +63,15 @@ public:
     // One poll of the live reload: reloads and reports "change" when the manifest is newer.
     void liveReloadTick();
 
-    // Reads manifest text into the catalogue; false when the text is no list of records.
+    // Reads manifest text into the catalogue, record by record; false (with a trace line) when
+    // the text cannot be read as a list.
     bool readManifestText(const std::string& text);
 
 private:
+    // loadManifest; true when the file was read and its list of records parsed.
+    bool readManifestFile();
+    // Enters one record; false, with the reason, for a record that is not well formed.
+    bool readRecord(const platform::Dynamic& record, std::string& reason);
     void enterBuiltIn(const std::string& id, const platform::ClassInfo* cls,
                       platform::AssetType assetType);
     void setType(const std::string& id, platform::AssetType assetType);

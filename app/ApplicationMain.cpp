@@ -1,0 +1,103 @@
+#include "app/ApplicationMain.h"
+
+#include <iostream>
+
+#include "app/AppClasses.h"
+#include "app/Main.h"
+#include "engine/core/DebuggerFrontEndClasses.h"
+#include "engine/core/HubClasses.h"
+#include "engine/core/KsG.h"
+#include "engine/core/ObjectClasses.h"
+#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/SpriteCameraClasses.h"
+#include "engine/math/KsMathRegistration.h"
+#include "engine/system/KsSound.h"
+#include "game/GameClasses.h"
+#include "platform/backend/Application.h"
+#include "platform/backend/Clock.h"
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageAlign.h"
+#include "platform/display/StageScaleMode.h"
+#include "platform/media/MediaRegistration.h"
+#include "platform/media/Mixer.h"
+#include "platform/runtime/Boot.h"
+#include "platform/runtime/Process.h"
+#include "platform/system/SystemRegistration.h"
+#include "platform/tween/TweenService.h"
+
+using platform::Application;
+
+// Made by the build from the engine's built-in files (the ks_builtin_blocks library).
+void registerBuiltinBlocks();
+
+namespace {
+
+void registerEngineClasses() {
+    kestrel::KsMathRegistration::registerClasses();
+    kestrel::registerObjectClasses();
+    kestrel::registerSpriteCameraClasses();
+    kestrel::registerHubClasses();
+    kestrel::registerDebuggerFrontEndClasses();
+    kestrel::KsSound::registerClass();
+    kestrel::SoundFrontEnd::registerClass();
+    // Class initialisation: statics that need the registered classes.
+    kestrel::initObjectClasses();
+    kestrel::KsG::initClass();
+}
+
+}  // namespace
+
+void ApplicationMain::boot() {
+    platform::Boot::add("embedded resources", [] { registerBuiltinBlocks(); });
+    platform::Boot::add("platform classes", [] {
+        platform::MediaRegistration::registerClasses();
+        platform::SystemRegistration::registerClasses();
+    });
+    platform::Boot::add("engine classes", registerEngineClasses);
+    platform::Boot::add("game classes", registerGameClasses);
+    platform::Boot::add("application classes", [] {
+        registerAppClasses();
+        installAssetCatalogue();
+    });
+    platform::Boot::run();
+}
+
+int ApplicationMain::start(int argc, const char* const* argv) {
+    platform::Process::init(argc, argv);
+    boot();
+    platform::HeadlessOptions options = platform::HeadlessDriver::parse(argc, argv);
+    if (!options.error.empty()) {
+        std::cerr << options.error << '\n';
+        return 2;
+    }
+    if (options.headless && !platform::HeadlessDriver::install(options)) return 2;
+    return main();
+}
+
+int ApplicationMain::main() {
+    Application::setIdentity(COMPANY, FILE_NAME, PACKAGE_ID, VERSION);
+    return Application::createWindow(onLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
+}
+
+void ApplicationMain::wireServices() {
+    platform::Backend* backend = Application::backend();
+    // The backend pulls the mix (the sound device's thread, or the driven clock headless);
+    // completion events reach their listeners on the main thread at the start of each frame.
+    backend->setAudioCallback(
+        [](float* out, int frames) { platform::Mixer::instance().mix(out, frames); });
+    backend->addFrameHook([](double) { platform::Mixer::instance().dispatchCompletions(); });
+    platform::TweenService::setClock(&platform::Clock::now);
+    platform::TweenService::attachTo(*Application::stage());
+}
+
+void ApplicationMain::onLoaded() {
+    wireServices();
+    platform::Stage* stage = Application::stage();
+    stage->set_align(platform::StageAlign::TOP_LEFT);
+    stage->set_scaleMode(platform::StageScaleMode::NO_SCALE);
+    // "manifest" and "assets/" lie beside the executable; if the folder cannot be entered the
+    // program keeps the working directory it was started in.
+    platform::Process::setWorkingDirectory(platform::Process::executableDirectory());
+    Main::main();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+// The program's entry: the boot, the application identity, the window and, once the window
+// exists, the display root `Main`.
+class ApplicationMain {
+public:
+    static constexpr int WIDTH = 680;
+    static constexpr int HEIGHT = 512;
+    static constexpr double FRAME_RATE = 61.0;
+    static constexpr int BACKGROUND = 0xFFFFFF;
+    // Full screen 0x01, resizable 0x04, hardware rendering 0x08, shaders allowed 0x80.
+    static constexpr int FLAGS = 0x8D;
+    static constexpr const char* TITLE = "VORNAK";
+    static constexpr const char* COMPANY = "Brisel";
+    static constexpr const char* FILE_NAME = "VORNAK";
+    static constexpr const char* PACKAGE_ID = "com.brisel.vornak";
+    static constexpr const char* VERSION = "0.0.1";
+
+    // The whole start: the command line, the boot, the headless switches, then main(). Returns
+    // the process's exit code.
+    static int start(int argc, const char* const* argv);
+
+    // Registers every layer's classes with the boot, in the start-up order, and runs it.
+    static void boot();
+
+    // Sets the identity and runs the window; returns the exit code when the loop ends.
+    static int main();
+
+    // Runs once when the window and its stage exist.
+    static void onLoaded();
+
+private:
+    static void wireServices();
+};

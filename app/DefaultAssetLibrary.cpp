@@ -1,0 +1,256 @@
+#include "app/DefaultAssetLibrary.h"
+
+#include <exception>
+
+#include "app/__ASSET__assets_sounds_beep_ogg.h"
+#include "app/__ASSET__assets_sounds_kestrel_ogg.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/TextUnserializer.h"
+#include "platform/runtime/Trace.h"
+
+using platform::AssetType;
+using platform::Dynamic;
+using platform::OptionalAssetType;
+using platform::Ref;
+
+namespace {
+
+constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (";
+
+void traceManifestWarning(const std::string& reason) {
+    KS_TRACE(std::string(WARNING_PREFIX) + reason + ")");
+}
+
+bool isSoundKind(AssetType type) { return type == AssetType::SOUND || type == AssetType::MUSIC; }
+
+}  // namespace
+
+DefaultAssetLibrary::DefaultAssetLibrary() {
+    enterBuiltIn("assets/sounds/beep.ogg", platform::ClassInfo::of<__ASSET__assets_sounds_beep_ogg>(),
+                 AssetType::SOUND);
+    enterBuiltIn("assets/sounds/kestrel.ogg",
+                 platform::ClassInfo::of<__ASSET__assets_sounds_kestrel_ogg>(), AssetType::SOUND);
+    readManifestFile();
+    if (platform::Process::hasArg(LIVE_RELOAD_SWITCH)) startLiveReload();
+}
+
+DefaultAssetLibrary::~DefaultAssetLibrary() {
+    // The timer's tick refers to this catalogue.
+    if (timer) timer->stop();
+}
+
+void DefaultAssetLibrary::enterBuiltIn(const std::string& id, const platform::ClassInfo* cls,
+                                       AssetType assetType) {
+    className[id] = cls;
+    setType(id, assetType);
+}
+
+void DefaultAssetLibrary::setType(const std::string& id, AssetType assetType) {
+    if (type.find(id) == type.end()) _order.push_back(id);
+    type[id] = assetType;
+}
+
+// ---- manifest ----------------------------------------------------------------------------
+
+void DefaultAssetLibrary::loadManifest() { readManifestFile(); }
+
+bool DefaultAssetLibrary::readManifestFile() {
+    Ref<platform::ByteArray> bytes = bytesFromFile(std::string(MANIFEST));
+    if (!bytes) {
+        KS_TRACE(std::string(WARNING_PREFIX) + "bytes was null)");
+        return false;
+    }
+    bytes->set_position(0);
+    if (bytes->get_length() == 0) return false;
+    std::optional<std::string> text = bytesToText(bytes);
+    if (!text || text->empty()) return false;
+    return readManifestText(*text);
+}
+
+bool DefaultAssetLibrary::readManifestText(const std::string& text) {
+    Dynamic records;
+    try {
+        // The manifest comes from outside the program: no class or enumeration is resolved.
+        records = platform::TextUnserializer::runUntrusted(text);
+    } catch (const std::exception& error) {
+        traceManifestWarning(error.what());
+        return false;
+    } catch (...) {
+        traceManifestWarning("unreadable text");
+        return false;
+    }
+    if (!records.isArray()) {
+        traceManifestWarning("the manifest is no list of records");
+        return false;
+    }
+    const int count = records.length();
+    for (int i = 0; i < count; ++i) {
+        std::string reason;
+        if (!readRecord(records.at(i), reason)) {
+            KS_TRACE("Warning: Skipped asset manifest record " + std::to_string(i) + " (" +
+                     reason + ")");
+        }
+    }
+    return true;
+}
+
+bool DefaultAssetLibrary::readRecord(const Dynamic& record, std::string& reason) {
+    if (!record.isAnon()) {
+        reason = "record is no object";
+        return false;
+    }
+    Dynamic id = record.field("id");
+    Dynamic filePath = record.field("path");
+    Dynamic typeName = record.field("type");
+    if (!id.isString() || !filePath.isString() || !typeName.isString()) {
+        reason = "record needs the texts \"id\", \"path\" and \"type\"";
+        return false;
+    }
+    AssetType assetType;
+    try {
+        assetType = platform::assetTypeFromName(typeName.stringRef());
+    } catch (const std::exception& error) {
+        reason = error.what();
+        return false;
+    }
+    const std::string& key = id.stringRef();
+    // A built-in asset is never replaced by the manifest.
+    if (className.count(key)) return true;
+    path[key] = filePath.stringRef();
+    setType(key, assetType);
+    return true;
+}
+
+// ---- live reload ---------------------------------------------------------------------------
+
+double DefaultAssetLibrary::manifestTime() {
+    std::string absolute = platform::Process::workingDirectory() + "/" + MANIFEST;
+    return platform::Process::modificationTime(absolute).value_or(0);
+}
+
+void DefaultAssetLibrary::startLiveReload() {
+    lastModified = manifestTime();
+    timer = platform::make<platform::Timer>(LIVE_RELOAD_PERIOD_MS);
+    timer->run = [this] { liveReloadTick(); };
+}
+
+void DefaultAssetLibrary::liveReloadTick() {
+    double modified = manifestTime();
+    if (modified <= lastModified) return;
+    lastModified = modified;
+    if (readManifestFile()) notify("change");
+}
+
+// ---- catalogue -----------------------------------------------------------------------------
+
+Ref<platform::Object> DefaultAssetLibrary::instantiate(const std::string& id) const {
+    auto entry = className.find(id);
+    if (entry == className.end() || !entry->second) return nullptr;
+    return entry->second->createInstance();
+}
+
+std::optional<std::string> DefaultAssetLibrary::filePath(const std::string& id) const {
+    auto entry = path.find(id);
+    if (entry == path.end()) return std::nullopt;
+    return entry->second;
+}
+
+// A built-in instance of the wrong kind is a failed cast.
+template <typename T>
+static Ref<T> castInstance(const Ref<platform::Object>& object) {
+    return Dynamic(object).cast<T>();
+}
+
+bool DefaultAssetLibrary::exists(const std::string& id, OptionalAssetType asked) {
+    auto entry = type.find(id);
+    if (entry == type.end()) return false;
+    if (!asked || *asked == AssetType::BINARY) return true;
+    if (entry->second == *asked) return true;
+    return isSoundKind(*asked) && isSoundKind(entry->second);
+}
+
+Ref<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
+    if (className.count(id)) return castInstance<platform::BitmapData>(instantiate(id));
+    return bitmapDataFromFile(filePath(id));
+}
+
+Ref<platform::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
+    if (className.count(id)) return castInstance<platform::ByteArray>(instantiate(id));
+    return bytesFromFile(filePath(id));
+}
+
+Ref<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
+    if (className.count(id)) {
+        Ref<platform::Font> font = castInstance<platform::Font>(instantiate(id));
+        if (font) platform::Font::registerFont(font);
+        return font;
+    }
+    return fontFromFile(filePath(id));
+}
+
+Ref<platform::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
+    if (className.count(id)) return castInstance<platform::Sound>(instantiate(id));
+    std::optional<std::string> file = filePath(id);
+    return file ? soundFromFile(file, true) : nullptr;
+}
+
+std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) {
+    return filePath(id);
+}
+
+Ref<platform::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
+    if (className.count(id)) return castInstance<platform::Sound>(instantiate(id));
+    std::optional<std::string> file = filePath(id);
+    if (!file) return nullptr;
+    auto entry = type.find(id);
+    bool stream = entry != type.end() && entry->second == AssetType::MUSIC;
+    return soundFromFile(file, stream);
+}
+
+std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
+    return bytesToText(getBytes(id));
+}
+
+bool DefaultAssetLibrary::isLocal(const std::string&, OptionalAssetType) { return true; }
+
+std::vector<std::string> DefaultAssetLibrary::list(OptionalAssetType asked) {
+    std::vector<std::string> ids;
+    for (const std::string& id : _order) {
+        if (!asked || exists(id, asked)) ids.push_back(id);
+    }
+    return ids;
+}
+
+void DefaultAssetLibrary::loadBitmapData(const std::string& id,
+                                         const Handler<platform::BitmapData>& handler) {
+    handler(getBitmapData(id));
+}
+
+void DefaultAssetLibrary::loadBytes(const std::string& id,
+                                    const Handler<platform::ByteArray>& handler) {
+    handler(getBytes(id));
+}
+
+void DefaultAssetLibrary::loadFont(const std::string& id, const Handler<platform::Font>& handler) {
+    handler(getFont(id));
+}
+
+void DefaultAssetLibrary::loadMusic(const std::string& id, const Handler<platform::Sound>& handler) {
+    handler(getMusic(id));
+}
+
+void DefaultAssetLibrary::loadSound(const std::string& id, const Handler<platform::Sound>& handler) {
+    handler(getSound(id));
+}
+
+void DefaultAssetLibrary::loadText(const std::string& id, const TextHandler& handler) {
+    loadBytes(id, [handler](Ref<platform::ByteArray> bytes) { handler(bytesToText(bytes)); });
+}
+
+void DefaultAssetLibrary::registerClass() {
+    platform::ClassInfo::define<DefaultAssetLibrary>("DefaultAssetLibrary")
+        .field("lastModified", &DefaultAssetLibrary::lastModified)
+        .method("loadManifest", &DefaultAssetLibrary::loadManifest);
+}

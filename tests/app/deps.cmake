@@ -1,0 +1,6 @@
+# The catalogue reads the manifest that the build generates beside the programs; the start-up
+# test runs the program itself.
+set(TEST_DEPS app_lib)
+add_dependencies(${exe} game_assets vornak)
+target_compile_definitions(${exe} PRIVATE KS_VORNAK_PATH="$<TARGET_FILE:vornak>"
+                                          KS_RUNTIME_PATH="${KS_RUNTIME_DIR}")
