@@ -34,6 +34,9 @@ public:
     bool useBufferLocking = false;
     platform::Ref<platform::Rectangle> _cameraRect;
 
+    // The cameras as a value, for by-name reads.
+    KsCameraList get_list() const;
+
     virtual platform::Ref<KsCamera> add(const platform::Ref<KsCamera>& newCamera);
     virtual void remove(const platform::Ref<KsCamera>& camera, bool destroy = true);
     virtual void reset(platform::Ref<KsCamera> newCamera = nullptr);

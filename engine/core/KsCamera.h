@@ -98,6 +98,18 @@ public:
     platform::Ref<KsDrawStackItem> _currentStackItem;
     platform::Ref<KsDrawStackItem> _headOfDrawStack;
 
+    // Plain reads of the properties written through setters.
+    double get_x() const { return x; }
+    double get_y() const { return y; }
+    int get_width() const { return width; }
+    int get_height() const { return height; }
+    double get_zoom() const { return zoom; }
+    double get_alpha() const { return alpha; }
+    double get_angle() const { return angle; }
+    int get_color() const { return color; }
+    bool get_antialiasing() const { return antialiasing; }
+    double get_followLerp() const { return followLerp; }
+
     // --- overrides of KsBasic
     void destroy() override;
     void update(double elapsed) override;

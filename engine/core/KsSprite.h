@@ -89,6 +89,18 @@ public:
     bool _angleChanged = false;
     std::map<int, KsFacingFlip> _facingFlip;
 
+    // Plain reads of the properties written through setters.
+    double get_alpha() const { return alpha; }
+    int get_color() const { return color; }
+    int get_facing() const { return facing; }
+    bool get_flipX() const { return flipX; }
+    bool get_flipY() const { return flipY; }
+    bool get_antialiasing() const { return antialiasing; }
+    platform::Ref<KsFrame> get_frame() const;
+    platform::Ref<KsFramesCollection> get_frames() const;
+    platform::Ref<KsGraphic> get_graphic() const;
+    std::optional<platform::BlendMode> get_blend() const { return blend; }
+
     // --- overrides of KsObject / KsBasic
     void destroy() override;
     void update(double elapsed) override;
