@@ -44,6 +44,11 @@ public:
     // The cameras this object draws to; null: the default list.
     KsCameraListRef _cameras;
 
+    bool get_active() const noexcept { return active; }
+    bool get_visible() const noexcept { return visible; }
+    bool get_alive() const noexcept { return alive; }
+    bool get_exists() const noexcept { return exists; }
+
     void destroy() override;
     virtual void kill();
     virtual void revive();

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "engine/core/KsBasic.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsRect.h"
+#include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {
@@ -13,8 +16,6 @@ class Graphics;
 namespace kestrel {
 
 class KsCamera;
-class KsPoint;
-class KsRect;
 
 // The engine's physical object: an axis-aligned box in world units with position, size, angle
 // and the motion that moves it every update, what collision needs (mass, elasticity,
@@ -126,6 +127,14 @@ public:
     virtual platform::Ref<KsRect> getBoundingBox(const platform::Ref<KsCamera>& camera);
     virtual platform::Ref<KsPoint> toPoint();
     virtual platform::Ref<KsRect> toRect();
+    double get_x() const noexcept { return x; }
+    double get_y() const noexcept { return y; }
+    double get_angle() const noexcept { return angle; }
+    bool get_moves() const noexcept { return moves; }
+    bool get_immovable() const noexcept { return immovable; }
+    // The by-name form of pixelPerfectRender: null reads and writes as unset.
+    platform::Dynamic get_pixelPerfectRender() const;
+    void set_pixelPerfectRenderValue(const platform::Dynamic& value);
     virtual double set_x(double value);
     virtual double set_y(double value);
     virtual double set_width(double value);
@@ -140,6 +149,13 @@ public:
     virtual std::optional<bool> set_pixelPerfectRender(std::optional<bool> value);
 
 private:
+    // The screen-space test shared by overlaps and overlapsAt.
+    bool overlapsOnScreen(KsObject& other, platform::Ref<KsCamera> camera);
+    static void warn(const std::string& text);
+    // One axis of the resolver; the two axes differ only in which coordinates they read.
+    struct Axis;
+    static bool separateAxis(const Axis& axis, KsObject& object1, KsObject& object2);
+
     // The constructor's arguments, applied through the setters by afterConstruct.
     double _initialX, _initialY, _initialWidth, _initialHeight;
 };

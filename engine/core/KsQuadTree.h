@@ -96,7 +96,7 @@ private:
     // Stores the box of `_object` and places it, when it exists and can collide.
     void addMember(KsBasic* member);
     // Appends `_object` to list A or B of this node.
-    void appendToList(int list, KsObject* object);
+    void appendToList(int list, const platform::Ref<KsObject>& object);
     // The quadrant made on demand at the given corner with this node as its parent.
     KsQuadTree& quadrant(platform::Ref<KsQuadTree>& slot, double X, double Y);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/KsBasic.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Callback.h"
+#include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {
@@ -52,9 +53,12 @@ public:
     int length = 0;
     // The next slot recycle takes over in a full group with a size limit.
     int _marker = 0;
+    int get_maxSize() const noexcept { return maxSize; }
 
     // False once destroy has dropped the member array (the group is not used again).
     bool hasMembers() const noexcept { return !_membersDropped; }
+    // The by-name form of `members`: an array value, or null once dropped.
+    platform::Dynamic get_members() const;
 
     void destroy() override;
     void kill() override;

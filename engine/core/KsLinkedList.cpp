@@ -1,0 +1,60 @@
+#include "engine/core/KsLinkedList.h"
+
+#include "engine/core/KsObject.h"
+#include "platform/runtime/ClassBuilder.h"
+
+namespace kestrel {
+
+using platform::Ref;
+
+Ref<KsLinkedList> KsLinkedList::_cachedListsHead;
+
+Ref<KsLinkedList> KsLinkedList::recycle() {
+    if (!_cachedListsHead) return platform::make<KsLinkedList>();
+    Ref<KsLinkedList> cell = _cachedListsHead;
+    _cachedListsHead = cell->next;
+    --_NUM_CACHED_KS_LIST;
+    cell->exists = true;
+    cell->next = nullptr;
+    return cell;
+}
+
+void KsLinkedList::clearCache() {
+    Ref<KsLinkedList> cell = std::move(_cachedListsHead);
+    while (cell) {
+        Ref<KsLinkedList> following = std::move(cell->next);
+        cell->object = nullptr;
+        cell = std::move(following);
+    }
+    _NUM_CACHED_KS_LIST = 0;
+}
+
+void KsLinkedList::destroy() {
+    // Walked as a loop rather than by recursion, so long chains cannot exhaust the stack; the
+    // cells still reach the free list last cell first.
+    if (!exists) return;
+    std::vector<KsLinkedList*> chain;
+    for (KsLinkedList* cell = this; cell && cell->exists; cell = cell->next.get()) chain.push_back(cell);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        KsLinkedList& cell = **it;
+        cell.object = nullptr;
+        cell.exists = false;
+        cell.next = _cachedListsHead;
+        _cachedListsHead = Ref<KsLinkedList>(&cell);
+        ++_NUM_CACHED_KS_LIST;
+    }
+}
+
+void KsLinkedList::registerClass() {
+    platform::ClassInfo::define<KsLinkedList>("kestrel.system.KsLinkedList")
+        .field("object", &KsLinkedList::object)
+        .field("next", &KsLinkedList::next)
+        .field("exists", &KsLinkedList::exists)
+        .method("destroy", &KsLinkedList::destroy)
+        .staticMethod("recycle", &KsLinkedList::recycle)
+        .staticMethod("clearCache", &KsLinkedList::clearCache)
+        .staticField("_NUM_CACHED_KS_LIST", &KsLinkedList::_NUM_CACHED_KS_LIST)
+        .staticField("_cachedListsHead", &KsLinkedList::_cachedListsHead);
+}
+
+}  // namespace kestrel
