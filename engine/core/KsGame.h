@@ -84,6 +84,8 @@ public:
 private:
     // The stage of the display root (null before a window exists).
     platform::Stage* rootStage() const;
+    // The asset registry's "change": the bitmap cache reloads what came from the assets.
+    void assetsChanged(platform::Event* event);
 };
 
 }  // namespace kestrel
