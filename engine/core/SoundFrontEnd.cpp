@@ -3,31 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/core/LogFrontEnd.h"
+#include "engine/input/KsInputState.h"
+#include "engine/input/keyboard/KsKeyboard.h"
+#include "engine/services/KsSave.h"
+#include "engine/system/KsSoundTray.h"
 #include "engine/system/KsSound.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/system/Assets.h"
-
-// The keyboard, the save slot, the log and the sound tray are reached through the hub; the
-// front end works without any of them (a missing one is simply not consulted).
-#if __has_include("engine/input/KsKeyboard.h")
-#include "engine/input/KsKeyboard.h"
-#define KS_SOUND_HAS_KEYBOARD 1
-#endif
-#if __has_include("engine/services/KsSave.h")
-#include "engine/services/KsSave.h"
-#define KS_SOUND_HAS_SAVE 1
-#endif
-#if __has_include("engine/core/LogFrontEnd.h")
-#include "engine/core/LogFrontEnd.h"
-#define KS_SOUND_HAS_LOG 1
-#endif
-#if __has_include("engine/system/KsSoundTray.h")
-#include "engine/core/KsGame.h"
-#include "engine/system/KsSoundTray.h"
-#define KS_SOUND_HAS_TRAY 1
-#endif
 
 #include "platform/runtime/Trace.h"
 
@@ -38,43 +24,28 @@ using platform::Ref;
 
 namespace {
 
-constexpr int JUST_RELEASED = -1;
 constexpr const char* LOAD_WARNING =
     "KsG.loadSound() requires either\nan embedded sound or a URL to work.";
 
 bool keysJustReleased(const std::vector<int>& keys) {
-#ifdef KS_SOUND_HAS_KEYBOARD
-    return KsG::keys && KsG::keys->checkKeyArrayState(keys, JUST_RELEASED);
-#else
-    (void)keys;
-    return false;
-#endif
+    return KsG::keys && KsG::keys->checkKeyArrayState(keys, KsInputState::JUST_RELEASED);
 }
 
 // The value stored under `key` in the save slot; null when there is none.
 Dynamic savedValue(const char* key) {
-#ifdef KS_SOUND_HAS_SAVE
-    if (KsG::save) return KsG::save->data.field(key);
-#else
-    (void)key;
-#endif
-    return nullptr;
+    return KsG::save ? KsG::save->data.field(key) : Dynamic();
 }
 
 void warn(const std::string& text) {
-#ifdef KS_SOUND_HAS_LOG
     if (KsG::log) {
         KsG::log->warn(text);
-        return;
+    } else {
+        KS_TRACE(text);
     }
-#endif
-    KS_TRACE(text);
 }
 
 void showTray() {
-#ifdef KS_SOUND_HAS_TRAY
     if (KsG::game && KsG::game->soundTray) KsG::game->soundTray->show(false);
-#endif
 }
 
 }  // namespace

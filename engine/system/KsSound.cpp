@@ -6,6 +6,7 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
+#include "engine/core/LogFrontEnd.h"
 #include "engine/core/SoundFrontEnd.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
@@ -253,7 +254,7 @@ void KsSound::cleanup(bool destroySound, bool resetPosition) {
 
 void KsSound::gotID3(platform::Event*) {
     if (!_sound) return;
-    // The engine log is not part of the core yet; the notice goes to the trace until it is.
+    if (KsG::log) KsG::log->notice("Got ID3 info.");
     name = _sound->get_id3()->songName;
     artist = _sound->get_id3()->artist;
     _sound->removeEventListener(ID3, EventListener::bind(this, &KsSound::gotID3));

@@ -1,0 +1,318 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/DefaultAssetLibrary.h"
+#include "app/__ASSET__assets_sounds_beep_ogg.h"
+#include "app/__ASSET__assets_sounds_kestrel_ogg.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/runtime/Boot.h"
+#include "platform/runtime/Dynamic.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/TextSerializer.h"
+#include "platform/runtime/Trace.h"
+#include "platform/system/Assets.h"
+
+namespace fs = std::filesystem;
+using platform::AssetType;
+using platform::Dynamic;
+using platform::Ref;
+
+namespace {
+
+void bootOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::Boot::add("app asset classes", [] {
+        __ASSET__assets_sounds_beep_ogg::registerClass();
+        __ASSET__assets_sounds_kestrel_ogg::registerClass();
+    });
+    platform::Boot::run();
+}
+
+Dynamic record(const std::string& id, const std::string& path, const std::string& type) {
+    return Dynamic::anon({{"id", id}, {"path", path}, {"type", type}});
+}
+
+// Runs each test in a fresh folder of its own, where it writes the manifest and asset files,
+// and captures the trace lines.
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bootOnce();
+        _oldDir = fs::current_path();
+        _dir = fs::temp_directory_path() /
+               ("ks_catalogue_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "assets");
+        fs::current_path(_dir);
+        platform::Trace::setSink([this](const std::string& line) { traces.push_back(line); });
+    }
+    void TearDown() override {
+        platform::Trace::setSink(nullptr);
+        platform::Assets::reset();
+        fs::current_path(_oldDir);
+        fs::remove_all(_dir);
+    }
+
+    void writeFile(const std::string& name, const std::string& content) {
+        std::ofstream(_dir / name, std::ios::binary) << content;
+    }
+    void writeManifest(const std::vector<Dynamic>& records) {
+        writeFile("manifest", platform::TextSerializer::run(Dynamic::array(records)));
+    }
+    bool traced(const std::string& text) const {
+        for (const std::string& line : traces)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> traces;
+
+private:
+    fs::path _oldDir;
+    fs::path _dir;
+};
+
+TEST_F(CatalogueTest, ReadsGoodRecordsAndKnowsTheBuiltInSounds) {
+    writeManifest({record("assets/a.png", "assets/a.png", "IMAGE"),
+                   record("cannon3", "assets/sounds/cannon3.ogg", "SOUND"),
+                   record("assets/music.wav", "assets/music.wav", "MUSIC")});
+    auto library = platform::make<DefaultAssetLibrary>();
+
+    EXPECT_EQ(library->list(std::nullopt),
+              (std::vector<std::string>{"assets/sounds/beep.ogg", "assets/sounds/kestrel.ogg",
+                                        "assets/a.png", "cannon3", "assets/music.wav"}));
+    EXPECT_EQ(library->getPath("cannon3"), "assets/sounds/cannon3.ogg");
+    EXPECT_EQ(library->getPath("assets/sounds/beep.ogg"), std::nullopt);
+    EXPECT_EQ(library->getPath("unknown"), std::nullopt);
+    EXPECT_TRUE(traces.empty());
+}
+
+TEST_F(CatalogueTest, ExistsFollowsTheKindRules) {
+    writeManifest({record("img", "assets/a.png", "IMAGE"), record("bin", "assets/b", "BINARY"),
+                   record("song", "assets/m.wav", "MUSIC")});
+    auto library = platform::make<DefaultAssetLibrary>();
+    struct Case {
+        const char* id;
+        platform::OptionalAssetType asked;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"assets/sounds/kestrel.ogg", AssetType::MUSIC, true},
+        {"assets/sounds/kestrel.ogg", AssetType::SOUND, true},
+        {"song", AssetType::SOUND, true},
+        {"img", AssetType::BINARY, true},
+        {"img", std::nullopt, true},
+        {"img", AssetType::IMAGE, true},
+        {"img", AssetType::TEXT, false},
+        {"bin", AssetType::TEXT, false},
+        {"assets/sounds/beep.ogg", AssetType::IMAGE, false},
+        {"missing", std::nullopt, false},
+        {"missing", AssetType::BINARY, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(library->exists(c.id, c.asked), c.expected) << c.id;
+    }
+    EXPECT_EQ(library->list(AssetType::SOUND),
+              (std::vector<std::string>{"assets/sounds/beep.ogg", "assets/sounds/kestrel.ogg",
+                                        "song"}));
+    EXPECT_EQ(library->list(AssetType::IMAGE), (std::vector<std::string>{"img"}));
+}
+
+TEST_F(CatalogueTest, AMalformedRecordIsSkippedAndTheRestStillLoad) {
+    writeManifest({record("first", "assets/first.png", "IMAGE"),
+                   record("second", "assets/second.png", "PICTURE"),
+                   Dynamic(12),
+                   Dynamic::anon({{"id", "noPath"}, {"type", "IMAGE"}}),
+                   record("third", "assets/third.txt", "TEXT")});
+    auto library = platform::make<DefaultAssetLibrary>();
+
+    EXPECT_TRUE(library->exists("first", AssetType::IMAGE));
+    EXPECT_TRUE(library->exists("third", AssetType::TEXT));
+    // A skipped record leaves nothing behind, not even its path.
+    EXPECT_FALSE(library->exists("second", std::nullopt));
+    EXPECT_EQ(library->getPath("second"), std::nullopt);
+    EXPECT_FALSE(library->exists("noPath", std::nullopt));
+    EXPECT_EQ(traces.size(), 3u);
+    EXPECT_TRUE(traced("Invalid constructor"));
+}
+
+TEST_F(CatalogueTest, ABuiltInIdentifierIsNeverReplacedByTheManifest) {
+    writeManifest({record("assets/sounds/beep.ogg", "assets/other.ogg", "MUSIC")});
+    auto library = platform::make<DefaultAssetLibrary>();
+
+    EXPECT_EQ(library->getPath("assets/sounds/beep.ogg"), std::nullopt);
+    Ref<platform::Sound> sound = library->getSound("assets/sounds/beep.ogg");
+    EXPECT_TRUE(sound.as<__ASSET__assets_sounds_beep_ogg>());
+}
+
+TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
+    struct Case {
+        const char* name;
+        const char* content;  // null: no file
+        const char* expectedTrace;  // null: silent
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "Warning: Could not load asset manifest (bytes was null)"},
+        {"empty", "", nullptr},
+        {"not serializer text", "Q", "Warning: Could not load asset manifest (Invalid char Q"},
+        {"no list", "i12", "Warning: Could not load asset manifest ("},
+    };
+    for (const Case& c : cases) {
+        traces.clear();
+        std::error_code ignored;
+        fs::remove("manifest", ignored);
+        if (c.content) writeFile("manifest", c.content);
+        auto library = platform::make<DefaultAssetLibrary>();
+        EXPECT_EQ(library->list(std::nullopt).size(), 2u) << c.name;
+        if (c.expectedTrace) {
+            ASSERT_EQ(traces.size(), 1u) << c.name;
+            EXPECT_TRUE(traced(c.expectedTrace)) << c.name << ": " << traces[0];
+        } else {
+            EXPECT_TRUE(traces.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(CatalogueTest, GettersPerTypeAndNullForUnknownIdentifiers) {
+    writeFile("assets/note.txt", "h\xC3\xA9llo");
+    writeManifest({record("note", "assets/note.txt", "TEXT"),
+                   record("gone", "assets/gone.png", "IMAGE")});
+    auto library = platform::make<DefaultAssetLibrary>();
+
+    Ref<platform::ByteArray> bytes = library->getBytes("note");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->get_length(), 6);
+    EXPECT_EQ(library->getText("note"), "h\xC3\xA9llo");
+    std::optional<std::string> loaded;
+    library->loadText("note", [&](const std::optional<std::string>& text) { loaded = text; });
+    EXPECT_EQ(loaded, "h\xC3\xA9llo");
+
+    EXPECT_FALSE(library->getBitmapData("gone"));
+    EXPECT_FALSE(library->getBytes("unknown"));
+    EXPECT_FALSE(library->getSound("unknown"));
+    EXPECT_FALSE(library->getMusic("unknown"));
+    EXPECT_FALSE(library->getFont("unknown"));
+    EXPECT_FALSE(library->getBitmapData("unknown"));
+    EXPECT_EQ(library->getText("unknown"), std::nullopt);
+    EXPECT_TRUE(library->isLocal("unknown", std::nullopt));
+    // A built-in sound is no bitmap: the wrong kind is a failed cast.
+    EXPECT_ANY_THROW(library->getBitmapData("assets/sounds/beep.ogg"));
+}
+
+TEST_F(CatalogueTest, TheRegistryResolvesThroughTheCatalogue) {
+    writeManifest({record("note", "assets/note.txt", "TEXT")});
+    writeFile("assets/note.txt", "abc");
+    platform::Assets::setDefaultLibraryFactory(
+        [] { return Ref<platform::AssetLibrary>(platform::make<DefaultAssetLibrary>()); });
+
+    EXPECT_EQ(platform::Assets::getText("note"), "abc");
+    EXPECT_TRUE(platform::Assets::exists("assets/sounds/kestrel.ogg", AssetType::MUSIC));
+    EXPECT_FALSE(platform::Assets::getSound("nothing"));
+    Ref<platform::Sound> first = platform::Assets::getSound("assets/sounds/beep.ogg");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, platform::Assets::getSound("assets/sounds/beep.ogg"));  // cached
+}
+
+}  // namespace
+
+namespace {
+
+void setModified(const char* file, int secondsFromNow) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
+}
+
+class LiveReloadTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        const char* argv[] = {"vornak", "-livereload"};
+        platform::Process::init(2, argv);
+        writeManifest({record("a", "assets/a.png", "IMAGE")});
+        setModified("manifest", -100);
+        library = platform::make<DefaultAssetLibrary>();
+        platform::Assets::registerLibrary("default", library);
+        platform::Assets::addEventListener("change", [this](platform::Event*) { ++changes; });
+    }
+    void TearDown() override {
+        const char* argv[] = {"vornak"};
+        platform::Process::init(1, argv);
+        library = nullptr;
+        CatalogueTest::TearDown();
+    }
+
+    Ref<DefaultAssetLibrary> library;
+    int changes = 0;
+};
+
+TEST_F(LiveReloadTest, ANewerManifestIsReloadedAndReportedOnce) {
+    ASSERT_TRUE(library->timer);
+    EXPECT_TRUE(library->timer->isRunning());
+    EXPECT_GT(library->lastModified, 0);
+
+    library->timer->run();  // unchanged: nothing happens
+    EXPECT_EQ(changes, 0);
+
+    writeManifest({record("a", "assets/a.png", "IMAGE"), record("b", "assets/b.txt", "TEXT")});
+    setModified("manifest", -50);
+    library->timer->run();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(library->exists("b", AssetType::TEXT));
+
+    library->timer->run();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LiveReloadTest, AnUnreadableReloadRaisesNothingButSkippedRecordsStillDo) {
+    writeFile("manifest", "not a manifest");
+    setModified("manifest", -50);
+    library->liveReloadTick();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(library->exists("a", AssetType::IMAGE));  // nothing lost
+
+    writeManifest({record("c", "assets/c.png", "NOPE"), record("d", "assets/d.png", "IMAGE")});
+    setModified("manifest", -10);
+    library->liveReloadTick();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(library->exists("d", AssetType::IMAGE));
+    EXPECT_FALSE(library->exists("c", std::nullopt));
+}
+
+TEST_F(CatalogueTest, WithoutTheSwitchThereIsNoTimer) {
+    auto library = platform::make<DefaultAssetLibrary>();
+    EXPECT_FALSE(library->timer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratedManifest, EveryRecordLoadsAndNamesAnExistingFile) {
+    bootOnce();
+    fs::path old = fs::current_path();
+    fs::current_path(KS_RUNTIME_PATH);
+    std::vector<std::string> traces;
+    platform::Trace::setSink([&](const std::string& line) { traces.push_back(line); });
+    auto library = platform::make<DefaultAssetLibrary>();
+    platform::Trace::setSink(nullptr);
+
+    EXPECT_TRUE(traces.empty()) << traces.front();
+    std::vector<std::string> ids = library->list(std::nullopt);
+    EXPECT_GT(ids.size(), 10u);
+    for (const std::string& id : ids) {
+        std::optional<std::string> file = library->getPath(id);
+        if (file) EXPECT_TRUE(fs::exists(*file)) << id;
+    }
+    EXPECT_TRUE(library->exists("cannon3", AssetType::SOUND));
+    EXPECT_TRUE(library->getSound("cannon3"));
+    fs::current_path(old);
+}
+
+}  // namespace
