@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/KsBasic.h"
+// Complete, so that callers may leave the camera arguments at their null defaults.
+#include "engine/core/KsCamera.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "platform/runtime/Dynamic.h"
@@ -14,8 +16,6 @@ class Graphics;
 }
 
 namespace kestrel {
-
-class KsCamera;
 
 // The engine's physical object: an axis-aligned box in world units with position, size, angle
 // and the motion that moves it every update, what collision needs (mass, elasticity,
