@@ -242,6 +242,25 @@ void BM_Sdl(benchmark::State& state) {
     report(state, count);
 }
 
+// The camera's per-frame background: one vector rectangle over the whole frame, opaque or
+// half transparent (state.range(0) is the alpha in percent).
+void BM_OursBackgroundFill(benchmark::State& state) {
+    const FrameSize& size = sizeOf(state);
+    auto graphics = make<Graphics>();
+    graphics->beginFill(0x336699, state.range(0) / 100.0);
+    graphics->drawRect(0, 0, size.width, size.height);
+    graphics->endFill();
+    RenderList list;
+    list.addGraphics(graphics, RenderState());
+    BitmapData frame(size.width, size.height, false, 0);
+    SoftwareRenderer renderer;
+    for (auto _ : state) renderer.render(list, frame);
+}
+BENCHMARK(BM_OursBackgroundFill)
+    ->ArgsProduct({{100, 50}, {0, 1}})
+    ->ArgNames({"alpha%", "fullHD"})
+    ->Unit(benchmark::kMillisecond);
+
 constexpr char kSoftware[] = "software";
 constexpr char kGles[] = "opengles2";
 

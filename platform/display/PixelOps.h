@@ -23,6 +23,59 @@ public:
         return (t + (t >> 8)) >> 8;
     }
 
+    // The blends with fast forms onto opaque targets; Generic stands for all the others.
+    enum FastBlend { Normal = 0, Add = 1, Multiply = 2, Screen = 3, Generic = 4 };
+
+    static FastBlend fastBlendOf(BlendMode mode) {
+        switch (mode) {
+            case BlendMode::NORMAL:
+            case BlendMode::LAYER:
+            case BlendMode::SHADER: return Normal;
+            case BlendMode::ADD: return Add;
+            case BlendMode::MULTIPLY: return Multiply;
+            case BlendMode::SCREEN: return Screen;
+            default: return Generic;
+        }
+    }
+
+    // d*(256-w) + s*w over the packed red/blue and green lanes, w in 0..256; opaque result.
+    static std::uint32_t lerpOpaque(std::uint32_t d, std::uint32_t s, std::uint32_t w) {
+        const std::uint32_t iw = 256 - w;
+        const std::uint32_t rb = (((s & 0xFF00FFu) * w + (d & 0xFF00FFu) * iw) >> 8) & 0xFF00FFu;
+        const std::uint32_t g = (((s & 0x00FF00u) * w + (d & 0x00FF00u) * iw) >> 8) & 0x00FF00u;
+        return 0xFF000000u | rb | g;
+    }
+
+    static std::uint32_t addOpaque(std::uint32_t d, std::uint32_t s, std::uint32_t w) {
+        const auto ch = [&](int shift) {
+            const std::uint32_t v = ((d >> shift) & 0xFF) + ((((s >> shift) & 0xFF) * w) >> 8);
+            return (v > 255 ? 255u : v) << shift;
+        };
+        return 0xFF000000u | ch(16) | ch(8) | ch(0);
+    }
+
+    // The multiply or screen colour of s over d (alpha not included).
+    template <int BLEND>
+    static std::uint32_t blendChannels(std::uint32_t d, std::uint32_t s) {
+        const auto ch = [&](int shift) {
+            const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+            const std::uint32_t m = mul255(sc, dc);
+            return (BLEND == Multiply ? m : sc + dc - m) << shift;
+        };
+        return ch(16) | ch(8) | ch(0);
+    }
+
+    // One of the fast blends of `s` (with its alpha) onto an opaque target pixel, in the
+    // 0..256 weight form: w = a + (a >> 7).
+    template <int BLEND>
+    static std::uint32_t blendOpaque(std::uint32_t d, std::uint32_t s) {
+        const std::uint32_t a = s >> 24;
+        const std::uint32_t w = a + (a >> 7);
+        if constexpr (BLEND == Normal) return lerpOpaque(d, s, w);
+        else if constexpr (BLEND == Add) return addOpaque(d, s, w);
+        else return lerpOpaque(d, blendChannels<BLEND>(d, s), w);
+    }
+
     // `src` laid over `dst` with an extra coverage/opacity 0..255 (source-over, not
     // premultiplied). Exact to rounding for transparent and opaque targets alike.
     static std::uint32_t over(std::uint32_t dst, std::uint32_t src, std::uint32_t cover = 255) {

@@ -16,7 +16,9 @@ struct Source {
     int maxU, maxV;  // width - 1, height - 1
 };
 
-enum FastBlend { Normal = 0, Add = 1, Multiply = 2, Screen = 3, Generic = 4 };
+using FastBlend = PixelOps::FastBlend;
+constexpr int Normal = PixelOps::Normal, Add = PixelOps::Add, Multiply = PixelOps::Multiply,
+              Screen = PixelOps::Screen, Generic = PixelOps::Generic;
 
 inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -68,41 +70,6 @@ inline std::uint32_t modulate(std::uint32_t p, const ColorMod& m) {
     }
 }
 
-// d*(256-w) + s*w over the packed red/blue and green lanes, w in 0..256.
-inline std::uint32_t lerpOpaque(std::uint32_t d, std::uint32_t s, std::uint32_t w) {
-    const std::uint32_t iw = 256 - w;
-    const std::uint32_t rb = (((s & 0xFF00FFu) * w + (d & 0xFF00FFu) * iw) >> 8) & 0xFF00FFu;
-    const std::uint32_t g = (((s & 0x00FF00u) * w + (d & 0x00FF00u) * iw) >> 8) & 0x00FF00u;
-    return 0xFF000000u | rb | g;
-}
-
-inline std::uint32_t addOpaque(std::uint32_t d, std::uint32_t s, std::uint32_t w) {
-    const auto ch = [&](int shift) {
-        const std::uint32_t v = ((d >> shift) & 0xFF) + ((((s >> shift) & 0xFF) * w) >> 8);
-        return (v > 255 ? 255u : v) << shift;
-    };
-    return 0xFF000000u | ch(16) | ch(8) | ch(0);
-}
-
-template <int BLEND>
-inline std::uint32_t blendChannels(std::uint32_t d, std::uint32_t s) {
-    const auto ch = [&](int shift) {
-        const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-        const std::uint32_t m = PixelOps::mul255(sc, dc);
-        return (BLEND == Multiply ? m : sc + dc - m) << shift;
-    };
-    return ch(16) | ch(8) | ch(0);
-}
-
-template <int BLEND>
-inline std::uint32_t blendOpaque(std::uint32_t d, std::uint32_t s) {
-    const std::uint32_t a = s >> 24;
-    const std::uint32_t w = a + (a >> 7);  // 0..255 -> 0..256
-    if constexpr (BLEND == Normal) return lerpOpaque(d, s, w);
-    else if constexpr (BLEND == Add) return addOpaque(d, s, w);
-    else return lerpOpaque(d, blendChannels<BLEND>(d, s), w);
-}
-
 template <bool SMOOTH, int COLOR, int BLEND, bool OPAQUE>
 void span(std::uint32_t* d, int n, std::int32_t u, std::int32_t v, std::int32_t du,
           std::int32_t dv, const Source& src, const ColorMod& m, BlendMode mode) {
@@ -110,7 +77,7 @@ void span(std::uint32_t* d, int n, std::int32_t u, std::int32_t v, std::int32_t 
         const std::uint32_t texel = SMOOTH ? sampleBilinear(src, u, v) : sampleNearest(src, u, v);
         const std::uint32_t s = modulate<COLOR>(texel, m);
         if constexpr (OPAQUE && BLEND != Generic) {
-            if ((s >> 24) != 0) d[i] = blendOpaque<BLEND>(d[i], s);
+            if ((s >> 24) != 0) d[i] = PixelOps::blendOpaque<BLEND>(d[i], s);
         } else {
             d[i] = PixelOps::blend(mode, d[i], s, OPAQUE);
         }
@@ -142,18 +109,6 @@ SpanFn pickColor(ColorMod::Kind kind, int blend, bool opaque) {
         case ColorMod::AlphaOnly: return pickBlend<SMOOTH, ColorMod::AlphaOnly>(blend, opaque);
         case ColorMod::Tint: return pickBlend<SMOOTH, ColorMod::Tint>(blend, opaque);
         default: return pickBlend<SMOOTH, ColorMod::Full>(blend, opaque);
-    }
-}
-
-int fastBlendOf(BlendMode mode) {
-    switch (mode) {
-        case BlendMode::NORMAL:
-        case BlendMode::LAYER:
-        case BlendMode::SHADER: return Normal;
-        case BlendMode::ADD: return Add;
-        case BlendMode::MULTIPLY: return Multiply;
-        case BlendMode::SCREEN: return Screen;
-        default: return Generic;
     }
 }
 
@@ -215,7 +170,7 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     const int y1 = std::min(t.clip.y1, firstPixelAtOrAfter(*std::max_element(ys, ys + 4)));
 
     const Source src{q.pixels, q.stride, q.width - 1, q.height - 1};
-    const int blend = fastBlendOf(q.blend);
+    const int blend = PixelOps::fastBlendOf(q.blend);
     const bool vector = vectorFits(q, blend, t.opaque);
     const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, blend, t.opaque)
                                : pickColor<false>(q.color.kind, blend, t.opaque);

@@ -152,6 +152,12 @@ void SoftwareRenderer::drawFill(const GraphicsCommand& gc, const RenderState& st
                                 const RasterTarget& out) {
     const PixelRect region = transformContours(gc.contours, state.matrix, 0, out.clip);
     if (region.isEmpty()) return;
+    double box[4];
+    if (gc.fill.kind == FillStyle::Kind::Solid && _scratch->contours.size() == 1 &&
+        axisAlignedRectangle(_scratch->contours[0], box)) {
+        fillRectangle(box, gc.fill.argb, region, state, out);
+        return;
+    }
     PathRasterizer& r = _scratch->rasterizer;
     r.begin(region);
     for (const auto& c : _scratch->contours) r.addPolygon(c.data(), c.size());
@@ -178,30 +184,123 @@ void SoftwareRenderer::drawStroke(const GraphicsCommand& gc, const RenderState& 
     compositeMask(region, state, out);
 }
 
+bool SoftwareRenderer::axisAlignedRectangle(const std::vector<Vec>& p, double box[4]) {
+    if (p.size() != 4) return false;
+    const bool horizontalFirst =
+        p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool verticalFirst =
+        p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!horizontalFirst && !verticalFirst) return false;
+    box[0] = std::min(p[0].x, p[2].x), box[1] = std::min(p[0].y, p[2].y);
+    box[2] = std::max(p[0].x, p[2].x), box[3] = std::max(p[0].y, p[2].y);
+    return true;
+}
+
+void SoftwareRenderer::fillRectangle(const double box[4], std::uint32_t argb, const PixelRect& region,
+                                     const RenderState& state, const RasterTarget& out) {
+    // Exact area coverage of an axis-aligned box: partial edge pixels, a full interior.
+    const auto overlap = [](int pixel, double lo, double hi) {
+        return std::clamp(std::min(pixel + 1.0, hi) - std::max(static_cast<double>(pixel), lo), 0.0, 1.0);
+    };
+    const auto toCover = [](double c) { return static_cast<std::uint8_t>(c * 255 + 0.5); };
+    const ColorMod color = ColorMod::from(state.colorTransform);
+    const std::uint32_t paint = color.apply(argb);
+    const int fast = out.opaque ? PixelOps::fastBlendOf(state.blendMode) : PixelOps::Generic;
+    const int w = region.width();
+    // Columns fully inside the box, between partially covered edge columns.
+    int i0 = 0, i1 = w;
+    while (i0 < w && overlap(region.x0 + i0, box[0], box[2]) < 1) ++i0;
+    while (i1 > i0 && overlap(region.x0 + i1 - 1, box[0], box[2]) < 1) --i1;
+    for (int y = region.y0; y < region.y1; ++y) {
+        const double rowCover = overlap(y, box[1], box[3]);
+        std::uint32_t* dst = out.pixels + static_cast<std::ptrdiff_t>(y) * out.stride + region.x0;
+        const std::uint32_t inner = (paint & 0x00FFFFFFu) | PixelOps::mul255(paint >> 24, toCover(rowCover)) << 24;
+        blendConstant(dst + i0, i1 - i0, inner, fast, state.blendMode, out.opaque);
+        for (int i = 0; i < w; ++i) {
+            if (i == i0) i = i1;  // the interior is done
+            if (i >= w) break;
+            const std::uint8_t c = toCover(overlap(region.x0 + i, box[0], box[2]) * rowCover);
+            if (c) compositeRun(dst + i, &c, &paint, 1, fast, state.blendMode, out.opaque);
+        }
+    }
+}
+
+void SoftwareRenderer::blendConstant(std::uint32_t* dst, int n, std::uint32_t src, int fast,
+                                     BlendMode mode, bool opaque) {
+    if (n <= 0 || (src >> 24) == 0) return;
+    switch (fast) {
+        case PixelOps::Normal:
+            if ((src >> 24) == 255) std::fill(dst, dst + n, src);
+            else
+                for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Normal>(dst[i], src);
+            break;
+        case PixelOps::Add:
+            for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Add>(dst[i], src);
+            break;
+        case PixelOps::Multiply:
+            for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Multiply>(dst[i], src);
+            break;
+        case PixelOps::Screen:
+            for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Screen>(dst[i], src);
+            break;
+        default:
+            for (int i = 0; i < n; ++i) dst[i] = PixelOps::blend(mode, dst[i], src, opaque);
+    }
+}
+
 void SoftwareRenderer::compositeMask(const PixelRect& region, const RenderState& state,
                                      const RasterTarget& out) {
     const ColorMod color = ColorMod::from(state.colorTransform);
     const bool plain = color.kind == ColorMod::AlphaOnly && color.am == 256;
-    auto& row = _scratch->paintRow;
-    row.resize(static_cast<std::size_t>(region.width()));
+    const int fast = out.opaque ? PixelOps::fastBlendOf(state.blendMode) : PixelOps::Generic;
+    auto& paint = _scratch->paintRow;
+    paint.resize(static_cast<std::size_t>(region.width()));
     const int w = region.width();
     for (int y = region.y0; y < region.y1; ++y) {
         const std::uint8_t* cover = _scratch->mask.data() + static_cast<std::size_t>(y - region.y0) * w;
+        std::uint32_t* dst = out.pixels + static_cast<std::ptrdiff_t>(y) * out.stride + region.x0;
         int x = 0;
         while (x < w) {
+            // Runs of covered pixels; uncovered pixels cost one test each.
             while (x < w && cover[x] == 0) ++x;
             int end = x;
             while (end < w && cover[end] != 0) ++end;
             if (end == x) break;
-            _scratch->paint.paintRow(region.x0 + x, y, end - x, row.data());
-            std::uint32_t* dst = out.pixels + static_cast<std::ptrdiff_t>(y) * out.stride + region.x0;
-            for (int i = x; i < end; ++i) {
-                std::uint32_t p = plain ? row[i - x] : color.apply(row[i - x]);
-                p = (p & 0x00FFFFFFu) | PixelOps::mul255(p >> 24, cover[i]) << 24;
-                dst[i] = PixelOps::blend(state.blendMode, dst[i], p, out.opaque);
-            }
+            _scratch->paint.paintRow(region.x0 + x, y, end - x, paint.data());
+            if (!plain)
+                for (int i = 0; i < end - x; ++i) paint[i] = color.apply(paint[i]);
+            compositeRun(dst + x, cover + x, paint.data(), end - x, fast, state.blendMode, out.opaque);
             x = end;
         }
+    }
+}
+
+void SoftwareRenderer::compositeRun(std::uint32_t* dst, const std::uint8_t* cover,
+                                    const std::uint32_t* paint, int n, int fast, BlendMode mode,
+                                    bool opaque) {
+    const auto withCover = [](std::uint32_t p, std::uint8_t c) {
+        return (p & 0x00FFFFFFu) | PixelOps::mul255(p >> 24, c) << 24;
+    };
+    switch (fast) {
+        case PixelOps::Normal:
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blendOpaque<PixelOps::Normal>(dst[i], withCover(paint[i], cover[i]));
+            break;
+        case PixelOps::Add:
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blendOpaque<PixelOps::Add>(dst[i], withCover(paint[i], cover[i]));
+            break;
+        case PixelOps::Multiply:
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blendOpaque<PixelOps::Multiply>(dst[i], withCover(paint[i], cover[i]));
+            break;
+        case PixelOps::Screen:
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blendOpaque<PixelOps::Screen>(dst[i], withCover(paint[i], cover[i]));
+            break;
+        default:
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blend(mode, dst[i], withCover(paint[i], cover[i]), opaque);
     }
 }
 

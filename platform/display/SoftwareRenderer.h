@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/display/GraphicsCommand.h"
+#include "platform/display/PathRasterizer.h"
 #include "platform/display/PixelRect.h"
 #include "platform/display/RenderList.h"
 
@@ -40,8 +42,22 @@ private:
     // pixels they touch (plus `margin`), limited to `clip`.
     PixelRect transformContours(const std::vector<Contour>& contours, const Matrix& m, double margin,
                                 const PixelRect& clip);
+    // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
+    // right, bottom.
+    static bool axisAlignedRectangle(const std::vector<PathRasterizer::Vec>& points, double box[4]);
+    // A solid axis-aligned rectangle, drawn directly (the camera background every frame).
+    void fillRectangle(const double box[4], std::uint32_t argb, const PixelRect& region,
+                       const RenderState& state, const RasterTarget& out);
+    // `n` target pixels under one source pixel (its alpha included).
+    static void blendConstant(std::uint32_t* dst, int n, std::uint32_t src, int fast, BlendMode mode,
+                              bool opaque);
     // Paints the prepared fill through the coverage mask of `region`.
     void compositeMask(const PixelRect& region, const RenderState& state, const RasterTarget& out);
+    // Lays `n` painted pixels with their coverage onto the target, with the fast blend loop
+    // `fast` when there is one.
+    static void compositeRun(std::uint32_t* dst, const std::uint8_t* cover,
+                             const std::uint32_t* paint, int n, int fast, BlendMode mode,
+                             bool opaque);
 
     struct Scratch;
     std::unique_ptr<Scratch> _scratch;
