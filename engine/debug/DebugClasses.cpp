@@ -1,0 +1,53 @@
+#include "engine/debug/DebugClasses.h"
+
+#include "engine/debug/BitmapLog.h"
+#include "engine/debug/CommandEntry.h"
+#include "engine/debug/Console.h"
+#include "engine/debug/GraphicArrowRight.h"
+#include "engine/debug/GraphicPause.h"
+#include "engine/debug/GraphicRestart.h"
+#include "engine/debug/GraphicStep.h"
+#include "engine/debug/KsButtonAlignment.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/debug/KsDebuggerLayout.h"
+#include "engine/debug/KsSystemButton.h"
+#include "engine/debug/Log.h"
+#include "engine/debug/LogStyle.h"
+#include "engine/debug/Stats.h"
+#include "engine/debug/Tracker.h"
+#include "engine/debug/TrackerProfile.h"
+#include "engine/debug/VCR.h"
+#include "engine/debug/Watch.h"
+#include "engine/debug/WatchEntry.h"
+#include "engine/debug/Window.h"
+#include "platform/runtime/EnumInfo.h"
+
+namespace kestrel {
+
+void registerDebugClasses() {
+    platform::EnumInfo::definePlain<KsDebuggerLayout>(
+        "kestrel.system.debug.KsDebuggerLayout",
+        {"STANDARD", "MICRO", "BIG", "TOP", "LEFT", "RIGHT"});
+    platform::EnumInfo::definePlain<KsButtonAlignment>("kestrel.system.debug.KsButtonAlignment",
+                                                       {"LEFT", "MIDDLE", "RIGHT"});
+    LogStyle::registerClass();
+    KsSystemButton::registerClass();
+    Window::registerClass();
+    Log::registerClass();
+    Stats::registerClass();
+    CommandEntry::registerClass();
+    Console::registerClass();
+    WatchEntry::registerClass();
+    Watch::registerClass();
+    TrackerProfile::registerClass();
+    Tracker::registerClass();
+    BitmapLog::registerClass();
+    VCR::registerClass();
+    KsDebugger::registerClass();
+    GraphicArrowRight::registerClass();
+    GraphicPause::registerClass();
+    GraphicRestart::registerClass();
+    GraphicStep::registerClass();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,299 @@
+#include "engine/input/mouse/KsMouse.h"
+
+#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/scaleModes/BaseScaleMode.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/input/mouse/KsMouseButton.h"
+#include "engine/input/mouse/KsMouseButtonID.h"
+#include "engine/math/KsPoint.h"
+#include "platform/backend/Application.h"
+#include "platform/backend/Cursor.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/ByteArray.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Math.h"
+#include "platform/system/Assets.h"
+#include "platform/system/EmbeddedResources.h"
+
+namespace kestrel {
+
+using platform::Dynamic;
+using platform::EventListener;
+using platform::Ref;
+
+namespace {
+
+constexpr const char* CURSOR_RESOURCE =
+    "__ASSET__:bitmap_kestrel_input_mouse__KsMouse_GraphicCursor";
+
+// The built-in cursor: the embedded arrow, or a small drawn arrow when it is not built in.
+Ref<platform::BitmapData> builtInCursor() {
+    auto bitmap = platform::make<platform::BitmapData>(24, 32, true, 0);
+    if (auto bytes = platform::EmbeddedResources::lookup(CURSOR_RESOURCE)) {
+        if (bitmap->loadFromBytes(*bytes)) return bitmap;
+    }
+    // An arrow with its tip on the top-left pixel: each row one pixel wider, white with a
+    // dark edge.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x <= y / 2 + y / 4; ++x) {
+            bool edge = x == 0 || x == y / 2 + y / 4 || y == 15;
+            bitmap->setPixel32(x, y, edge ? static_cast<int>(0xFF131C1B) : -1);
+        }
+    }
+    return bitmap;
+}
+
+bool overlayHasMouse() {
+    if (!KsG::debugger || !KsG::debugger->visible || !KsG::game || !KsG::game->debugger)
+        return false;
+    return KsG::game->debugger->hasMouse;
+}
+
+}  // namespace
+
+KsMouse::KsMouse(const Ref<platform::Sprite>& container) : cursorContainer(container) {
+    if (cursorContainer) {
+        cursorContainer->set_mouseChildren(false);
+        cursorContainer->set_mouseEnabled(false);
+    }
+    _leftButton = platform::make<KsMouseButton>(KsMouseButtonID::LEFT);
+    _stage = platform::Application::stage();
+    _middleButton = platform::make<KsMouseButton>(KsMouseButtonID::MIDDLE);
+    _rightButton = platform::make<KsMouseButton>(KsMouseButtonID::RIGHT);
+    listen(true);
+    if (KsG::signals) KsG::signals->gameStarted->add(gameStartListener());
+    platform::Cursor::hide();
+}
+
+KsMouse::~KsMouse() = default;
+
+platform::Callback<void()> KsMouse::gameStartListener() {
+    return platform::Callback<void()>::bindWeak(this, &KsMouse::onGameStart);
+}
+
+void KsMouse::listen(bool on) {
+    if (!_stage) return;
+    auto apply = [&](const char* type, const EventListener& listener) {
+        if (on) {
+            _stage->addEventListener(type, listener);
+        } else {
+            _stage->removeEventListener(type, listener);
+        }
+    };
+    apply("mouseDown", EventListener::bindWeak(_leftButton.get(), &KsMouseButton::onDown));
+    apply("mouseUp", EventListener::bindWeak(_leftButton.get(), &KsMouseButton::onUp));
+    apply("middleMouseDown", EventListener::bindWeak(_middleButton.get(), &KsMouseButton::onDown));
+    apply("middleMouseUp", EventListener::bindWeak(_middleButton.get(), &KsMouseButton::onUp));
+    apply("rightMouseDown", EventListener::bindWeak(_rightButton.get(), &KsMouseButton::onDown));
+    apply("rightMouseUp", EventListener::bindWeak(_rightButton.get(), &KsMouseButton::onUp));
+    apply("mouseLeave", EventListener::bindWeak(this, &KsMouse::onMouseLeave));
+    apply("mouseWheel", EventListener::bindWeak(this, &KsMouse::onMouseWheel));
+}
+
+void KsMouse::load(const Dynamic& graphic, double scale, int xOffset, int yOffset) {
+    if (_cursor && cursorContainer && cursorContainer->contains(_cursor))
+        cursorContainer->removeChild(_cursor);
+    Ref<platform::BitmapData> bitmap;
+    if (graphic.isClass()) {
+        Ref<platform::Object> made = graphic.classInfo()->createInstance({});
+        if (auto asBitmap = made.as<platform::Bitmap>()) {
+            _cursor = asBitmap;
+        } else {
+            bitmap = made.as<platform::BitmapData>();
+        }
+    } else if (auto data = graphic.as<platform::BitmapData>()) {
+        bitmap = data;
+    } else if (graphic.isString()) {
+        bitmap = platform::Assets::getBitmapData(graphic.asString(), false);
+    }
+    if (!_cursor || !graphic.isClass()) {
+        _cursor = platform::make<platform::Bitmap>(bitmap ? bitmap : builtInCursor());
+    }
+    _cursor->set_x(xOffset);
+    _cursor->set_y(yOffset);
+    _cursor->set_scaleX(scale);
+    _cursor->set_scaleY(scale);
+    if (cursorContainer) cursorContainer->addChild(_cursor);
+}
+
+void KsMouse::unload() {
+    if (!_cursor) return;
+    if (cursorContainer && cursorContainer->get_visible()) {
+        load();
+        return;
+    }
+    if (cursorContainer && cursorContainer->contains(_cursor)) cursorContainer->removeChild(_cursor);
+    _cursor = nullptr;
+}
+
+void KsMouse::destroy() {
+    listen(false);
+    cursorContainer = nullptr;
+    _cursor = nullptr;
+    for (Ref<KsMouseButton>* button : {&_leftButton, &_middleButton, &_rightButton}) {
+        if (*button) (*button)->destroy();
+        *button = nullptr;
+    }
+    if (_cursorBitmapData) _cursorBitmapData->dispose();
+    _cursorBitmapData = nullptr;
+    if (KsG::signals) KsG::signals->gameStarted->remove(gameStartListener());
+}
+
+void KsMouse::reset() {
+    for (const auto& button : {_leftButton, _middleButton, _rightButton}) {
+        if (button) button->reset();
+    }
+}
+
+void KsMouse::update() {
+    if (KsG::game) {
+        double mouseX = KsG::game->get_mouseX();
+        double mouseY = KsG::game->get_mouseY();
+        double scaleX = 1;
+        double scaleY = 1;
+        if (KsG::scaleMode && KsG::scaleMode->scale) {
+            scaleX = KsG::scaleMode->scale->x;
+            scaleY = KsG::scaleMode->scale->y;
+        }
+        _globalScreenX = platform::Math::floor(mouseX / scaleX);
+        _globalScreenY = platform::Math::floor(mouseY / scaleY);
+        if (visible && cursorContainer) {
+            cursorContainer->set_x(mouseX);
+            cursorContainer->set_y(mouseY);
+        }
+    }
+    updatePositions();
+    for (const auto& button : {_leftButton, _middleButton, _rightButton}) {
+        if (button) button->update();
+    }
+    if (!_wheelUsed) wheel = 0;
+    _wheelUsed = false;
+}
+
+void KsMouse::onFocus() {
+    reset();
+    set_useSystemCursor(useSystemCursor);
+    set_visible(_visibleWhenFocusLost);
+}
+
+void KsMouse::onFocusLost() {
+    _visibleWhenFocusLost = visible;
+    if (visible) set_visible(false);
+    platform::Cursor::show();
+}
+
+void KsMouse::onGameStart() { set_visible(visible); }
+
+void KsMouse::onMouseWheel(platform::Event* event) {
+    if (overlayHasMouse()) return;
+    auto* mouseEvent = dynamic_cast<platform::MouseEvent*>(event);
+    _wheelUsed = true;
+    wheel = mouseEvent ? mouseEvent->delta : 0;
+}
+
+void KsMouse::onMouseLeave(platform::Event*) {
+    if (_rightButton) _rightButton->onUp(nullptr);
+    if (_middleButton) _middleButton->onUp(nullptr);
+}
+
+bool KsMouse::get_pressed() const { return _leftButton && _leftButton->get_pressed(); }
+bool KsMouse::get_justPressed() const { return _leftButton && _leftButton->get_justPressed(); }
+bool KsMouse::get_justReleased() const { return _leftButton && _leftButton->get_justReleased(); }
+bool KsMouse::get_pressedRight() const { return _rightButton && _rightButton->get_pressed(); }
+bool KsMouse::get_justPressedRight() const {
+    return _rightButton && _rightButton->get_justPressed();
+}
+bool KsMouse::get_justReleasedRight() const {
+    return _rightButton && _rightButton->get_justReleased();
+}
+bool KsMouse::get_pressedMiddle() const { return _middleButton && _middleButton->get_pressed(); }
+bool KsMouse::get_justPressedMiddle() const {
+    return _middleButton && _middleButton->get_justPressed();
+}
+bool KsMouse::get_justReleasedMiddle() const {
+    return _middleButton && _middleButton->get_justReleased();
+}
+
+void KsMouse::showSystemCursor() {
+    platform::Cursor::show();
+    if (cursorContainer) cursorContainer->set_visible(false);
+}
+
+void KsMouse::hideSystemCursor() {
+    platform::Cursor::hide();
+    if (visible && cursorContainer) cursorContainer->set_visible(true);
+}
+
+bool KsMouse::set_useSystemCursor(bool value) {
+    if (value) {
+        showSystemCursor();
+    } else {
+        hideSystemCursor();
+    }
+    useSystemCursor = value;
+    return value;
+}
+
+bool KsMouse::set_visible(bool value) {
+    if (value) {
+        if (useSystemCursor) {
+            platform::Cursor::show();
+        } else {
+            if (!_cursor) load();
+            if (cursorContainer) cursorContainer->set_visible(true);
+            platform::Cursor::hide();
+        }
+    } else {
+        if (cursorContainer) cursorContainer->set_visible(false);
+        platform::Cursor::hide();
+    }
+    visible = value;
+    return value;
+}
+
+void KsMouse::registerClass() {
+    using M = KsMouse;
+    platform::ClassInfo::define<M>("kestrel.input.mouse.KsMouse")
+        .parent<KsPointer>()
+        .field("wheel", &M::wheel)
+        .field("cursorContainer", &M::cursorContainer)
+        .property("visible", &M::get_visible, &M::set_visible, &M::visible)
+        .property("useSystemCursor", &M::get_useSystemCursor, &M::set_useSystemCursor,
+                  &M::useSystemCursor)
+        .field("_leftButton", &M::_leftButton)
+        .field("_middleButton", &M::_middleButton)
+        .field("_rightButton", &M::_rightButton)
+        .field("_wheelUsed", &M::_wheelUsed)
+        .field("_visibleWhenFocusLost", &M::_visibleWhenFocusLost)
+        .property("pressed", &M::get_pressed)
+        .property("justPressed", &M::get_justPressed)
+        .property("justReleased", &M::get_justReleased)
+        .property("pressedRight", &M::get_pressedRight)
+        .property("justPressedRight", &M::get_justPressedRight)
+        .property("justReleasedRight", &M::get_justReleasedRight)
+        .property("pressedMiddle", &M::get_pressedMiddle)
+        .property("justPressedMiddle", &M::get_justPressedMiddle)
+        .property("justReleasedMiddle", &M::get_justReleasedMiddle)
+        .method("load", &M::load, {Dynamic(), Dynamic(1.0), Dynamic(0), Dynamic(0)})
+        .method("unload", &M::unload)
+        .method("destroy", &M::destroy)
+        .method("reset", &M::reset)
+        .method("update", &M::update)
+        .method("onFocus", &M::onFocus)
+        .method("onFocusLost", &M::onFocusLost)
+        .method("onGameStart", &M::onGameStart)
+        .method("showSystemCursor", &M::showSystemCursor)
+        .method("hideSystemCursor", &M::hideSystemCursor)
+        .method("set_useSystemCursor", &M::set_useSystemCursor)
+        .method("set_visible", &M::set_visible);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/input/IKsInputManager.h"
+#include "engine/input/KsPointer.h"
+#include "platform/runtime/Callback.h"
+#include "platform/runtime/Dynamic.h"
+#include "platform/runtime/Ref.h"
+
+namespace platform {
+class Bitmap;
+class BitmapData;
+class Event;
+class Sprite;
+class Stage;
+}  // namespace platform
+
+namespace kestrel {
+
+class KsMouseButton;
+
+// The mouse (KsG.mouse): a pointer following the platform's mouse, three buttons, the wheel
+// and the cursor (the engine's image or the system cursor).
+class KsMouse : public KsPointer, public IKsInputManager {
+public:
+    explicit KsMouse(const platform::Ref<platform::Sprite>& cursorContainer);
+    ~KsMouse() override;
+
+    static void registerClass();
+
+    int wheel = 0;
+    platform::Ref<platform::Sprite> cursorContainer;
+    bool visible = true;
+    bool useSystemCursor = false;
+    platform::Ref<KsMouseButton> _leftButton;
+    platform::Ref<KsMouseButton> _middleButton;
+    platform::Ref<KsMouseButton> _rightButton;
+    platform::Ref<platform::Bitmap> _cursor;
+    platform::Ref<platform::BitmapData> _cursorBitmapData;
+    bool _wheelUsed = false;
+    bool _visibleWhenFocusLost = true;
+    int _lastX = 0;
+    int _lastY = 0;
+    int _lastWheel = 0;
+    platform::Stage* _stage = nullptr;
+
+    virtual void load(const platform::Dynamic& graphic = nullptr, double scale = 1,
+                      int xOffset = 0, int yOffset = 0);
+    virtual void unload();
+    void destroy() override;
+    void reset() override;
+    void update() override;
+    void onFocus() override;
+    void onFocusLost() override;
+    virtual void onGameStart();
+    virtual void onMouseWheel(platform::Event* event);
+    virtual void onMouseLeave(platform::Event* event);
+    virtual bool get_pressed() const;
+    virtual bool get_justPressed() const;
+    virtual bool get_justReleased() const;
+    virtual bool get_pressedRight() const;
+    virtual bool get_justPressedRight() const;
+    virtual bool get_justReleasedRight() const;
+    virtual bool get_pressedMiddle() const;
+    virtual bool get_justPressedMiddle() const;
+    virtual bool get_justReleasedMiddle() const;
+    virtual void showSystemCursor();
+    virtual void hideSystemCursor();
+    virtual bool set_useSystemCursor(bool value);
+    virtual bool set_visible(bool value);
+    bool get_visible() const { return visible; }
+    bool get_useSystemCursor() const { return useSystemCursor; }
+
+private:
+    void listen(bool on);
+    platform::Callback<void()> gameStartListener();
+};
+
+}  // namespace kestrel

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kestrel {
+
+// Registers by name the sound tray, the focus-lost screen, the built-in assets, the version
+// record and the splash state.
+void registerSystemScreenClasses();
+
+}  // namespace kestrel
