@@ -16,6 +16,7 @@ namespace kestrel {
 class KsBarFrames : public KsFramesCollection {
 public:
     KsBarFrames(KsGraphic* parent, KsBarFillDirection barType);
+    ~KsBarFrames() override;
 
     static void registerClass();
 

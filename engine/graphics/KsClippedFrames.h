@@ -11,6 +11,7 @@ class KsClippedFrames : public KsFramesCollection {
 public:
     KsClippedFrames(const platform::Ref<KsFramesCollection>& original,
                     const platform::Ref<KsRect>& clipRect);
+    ~KsClippedFrames() override;
 
     static void registerClass();
 
@@ -23,6 +24,10 @@ public:
                                                const platform::Ref<KsRect>& clipRect);
     static platform::Ref<KsClippedFrames> findFrame(const platform::Ref<KsFramesCollection>& frames,
                                                     const platform::Ref<KsRect>& clipRect);
+
+    // Turns `part`, given in picture coordinates, into the part of the stored (maybe turned)
+    // rectangle that `content` covers, then moves it to the stored rectangle's place on the sheet.
+    static void toSheetRect(KsRect& part, const KsRect& content, int angle, const KsRect& stored);
 
     void afterConstruct() override;
     void destroy() override;

@@ -19,7 +19,8 @@ public:
     static constexpr int RECORD_LENGTH = 8;
     static constexpr int COLORED_RECORD_LENGTH = 11;
 
-    KsDrawStackItem() = default;
+    KsDrawStackItem();
+    ~KsDrawStackItem() override;
 
     static void registerClass();
 

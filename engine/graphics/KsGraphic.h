@@ -113,6 +113,7 @@ public:
     virtual bool set_destroyOnNoUse(bool value);
     virtual platform::Ref<KsImageFrame> get_imageFrame();
     virtual platform::Ref<platform::BitmapData> set_bitmap(const platform::Ref<platform::BitmapData>& value);
+    virtual platform::Ref<platform::BitmapData> get_bitmap() const;
 
     std::string toString() const override { return "[object KsGraphic]"; }
 

@@ -10,6 +10,7 @@ namespace kestrel {
 class KsImageFrame : public KsFramesCollection {
 public:
     explicit KsImageFrame(KsGraphic* parent);
+    ~KsImageFrame() override;
 
     static void registerClass();
 

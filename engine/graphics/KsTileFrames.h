@@ -14,6 +14,7 @@ namespace kestrel {
 class KsTileFrames : public KsFramesCollection {
 public:
     explicit KsTileFrames(KsGraphic* parent);
+    ~KsTileFrames() override;
 
     static void registerClass();
 

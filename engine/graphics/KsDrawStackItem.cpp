@@ -1,0 +1,63 @@
+#include "engine/graphics/KsDrawStackItem.h"
+
+#include "engine/graphics/KsGraphic.h"
+#include "engine/math/KsMatrix.h"
+#include "engine/math/KsPoint.h"
+#include "platform/runtime/ClassBuilder.h"
+
+namespace kestrel {
+
+using platform::Ref;
+
+KsDrawStackItem::KsDrawStackItem() = default;
+KsDrawStackItem::~KsDrawStackItem() = default;
+
+void KsDrawStackItem::reset() {
+    graphics.reset();
+    initialized = false;
+    antialiasing = false;
+    position = 0;
+}
+
+void KsDrawStackItem::dispose() {
+    graphics.reset();
+    drawData.clear();
+    drawData.shrink_to_fit();
+    next.reset();
+}
+
+void KsDrawStackItem::setDrawData(const Ref<KsPoint>& coordinate, int ID, const Ref<KsMatrix>& matrix,
+                                  bool isColored, int color, double alpha) {
+    push(coordinate->x);
+    push(coordinate->y);
+    push(ID);
+    push(matrix->a);
+    push(matrix->b);
+    push(matrix->c);
+    push(matrix->d);
+    if (isColored) {
+        push(((color >> 16) & 0xFF) / 255.0);
+        push(((color >> 8) & 0xFF) / 255.0);
+        push((color & 0xFF) / 255.0);
+    }
+    push(alpha);
+    coordinate->putWeak();
+}
+
+void KsDrawStackItem::registerClass() {
+    using platform::Dynamic;
+    platform::ClassInfo::define<KsDrawStackItem>("kestrel.graphics.tile.KsDrawStackItem")
+        .field("graphics", &KsDrawStackItem::graphics)
+        .field("drawData", &KsDrawStackItem::drawData)
+        .field("position", &KsDrawStackItem::position)
+        .field("next", &KsDrawStackItem::next)
+        .field("colored", &KsDrawStackItem::colored)
+        .field("blending", &KsDrawStackItem::blending)
+        .field("initialized", &KsDrawStackItem::initialized)
+        .field("antialiasing", &KsDrawStackItem::antialiasing)
+        .method("reset", &KsDrawStackItem::reset)
+        .method("dispose", &KsDrawStackItem::dispose)
+        .method("setDrawData", &KsDrawStackItem::setDrawData, {Dynamic(false), Dynamic(-1), Dynamic(1.0)});
+}
+
+}  // namespace kestrel
