@@ -91,6 +91,8 @@ void LogFrontEnd::advanced(const Dynamic& data, const Ref<LogStyle>& style, bool
 void LogFrontEnd::playErrorSound(const std::string& soundId) {
     if (!KsG::sound) return;
     Ref<platform::Sound> sound = platform::Assets::getSound(soundId + ".ogg", true);
+    // Without the sound, loading would log a warning that beeps again.
+    if (!sound) return;
     Ref<KsSound> loaded = KsG::sound->load(Dynamic(sound));
     if (loaded) loaded->play();
 }
