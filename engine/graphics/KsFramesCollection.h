@@ -8,6 +8,9 @@
 #include "engine/graphics/KsFrameAngle.h"
 #include "engine/graphics/KsFrameCollectionType.h"
 #include "engine/math/IKsDestroyable.h"
+// Complete types: the makers' null defaults construct these references at the call site.
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsRect.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -15,8 +18,6 @@ namespace kestrel {
 
 class KsFrame;
 class KsGraphic;
-class KsPoint;
-class KsRect;
 
 // The frames cut from one graphic: an ordered list indexed by frame number, a map of the named
 // ones, the parent graphic and the collection's kind. Frames are added only through the three
