@@ -6,6 +6,7 @@
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/BitmapData.h"
 #include "engine/core/KsSprite.h"
+#include "engine/core/LogFrontEnd.h"
 #include "engine/graphics/KsAnimation.h"
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsFramesCollection.h"
@@ -41,7 +42,13 @@ int numberInName(const KsFrame& frame, int prefixLength, int postfixLength) {
 }
 
 // Misuse the game can continue from goes to the engine log as a warning.
-void logWarning(const std::string& text) { KS_TRACE(platform::Dynamic(text)); }
+void logWarning(const std::string& text) {
+    if (KsG::log) {
+        KsG::log->warn(platform::Dynamic(text));
+    } else {
+        KS_TRACE(platform::Dynamic(text));
+    }
+}
 
 }  // namespace
 

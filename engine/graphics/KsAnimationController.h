@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,6 +61,10 @@ public:
                      int FrameRate = 30, bool Looped = true);
     void add(const std::string& Name, std::vector<int> Frames, int FrameRate = 30,
              bool Looped = true);
+    void add(const std::string& Name, std::initializer_list<int> Frames, int FrameRate = 30,
+             bool Looped = true) {
+        add(Name, std::vector<int>(Frames), FrameRate, Looped);
+    }
     virtual void append(const std::string& Name, const std::vector<int>& Frames);
     virtual void addByNames(const std::string& Name, const FrameNames& Names,
                             int FrameRate = 30, bool Looped = true);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/HeadlessGameFixture.h"
+#include "engine/core/BitmapFrontEnd.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsSprite.h"
+#include "engine/core/LogFrontEnd.h"
+#include "engine/graphics/AnimationUtilClasses.h"
+#include "engine/graphics/KsAnimationController.h"
+#include "engine/graphics/KsFrame.h"
+#include "engine/graphics/KsFramesCollection.h"
+#include "engine/graphics/KsGraphic.h"
+#include "engine/math/KsRandom.h"
+#include "platform/display/BitmapData.h"
+#include "platform/runtime/ClassInfo.h"
+
+namespace animationtest {
+
+// Collects the engine log's warnings instead of showing them.
+class RecordingLog : public kestrel::LogFrontEnd {
+public:
+    void warn(const platform::Dynamic& data) override { warnings.push_back(data.toString()); }
+    std::vector<std::string> warnings;
+};
+
+// A fresh bitmap cache, a recording log and a seeded random source for each test; sprites are
+// made from numbered strips so that every frame can be told apart.
+class SpriteFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testsupport::bootEngineForTests();
+        if (!platform::ClassInfo::resolve("kestrel.animation.KsAnimationController"))
+            kestrel::registerAnimationUtilClasses();
+    }
+
+    void SetUp() override {
+        _bitmap = kestrel::KsG::bitmap;
+        _log = kestrel::KsG::log;
+        _random = kestrel::KsG::random;
+        kestrel::KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
+        log = platform::create<RecordingLog>();
+        kestrel::KsG::log = log;
+        kestrel::KsG::random = platform::make<kestrel::KsRandom>(7);
+    }
+
+    void TearDown() override {
+        for (auto& sprite : _sprites) sprite->destroy();
+        for (auto& entry : kestrel::KsG::bitmap->_cache) entry.second->persist = false;
+        kestrel::KsG::bitmap->clearCache();
+        kestrel::KsG::bitmap = _bitmap;
+        kestrel::KsG::log = _log;
+        kestrel::KsG::random = _random;
+    }
+
+    // A sprite showing a strip of `frames` 4 x 4 frames.
+    platform::Ref<kestrel::KsSprite> stripSprite(int frames) {
+        auto sprite = platform::create<kestrel::KsSprite>();
+        auto strip = platform::make<platform::BitmapData>(4 * frames, 4, true, 0);
+        for (int i = 0; i < frames; ++i)
+            strip->fillRect(platform::Rectangle(4 * i, 0, 4, 4), static_cast<int>(0xFF000000u | i));
+        sprite->loadGraphic(platform::Dynamic(strip), true, 4, 4);
+        _sprites.push_back(sprite);
+        return sprite;
+    }
+
+    // A sprite whose frames carry the given names (one 2 x 2 frame each, side by side).
+    platform::Ref<kestrel::KsSprite> namedSprite(const std::vector<std::string>& names) {
+        auto sprite = platform::create<kestrel::KsSprite>();
+        auto sheet = platform::make<platform::BitmapData>(2 * static_cast<int>(names.size()), 2, true, -1);
+        auto graphic = kestrel::KsG::bitmap->add(platform::Dynamic(sheet));
+        auto collection = platform::make<kestrel::KsFramesCollection>(graphic.get());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            collection->addAtlasFrame(kestrel::KsRect::get(2.0 * i, 0, 2, 2), kestrel::KsPoint::get(2, 2),
+                                      kestrel::KsPoint::get(0, 0), names[i]);
+        }
+        sprite->set_frames(collection);
+        _sprites.push_back(sprite);
+        return sprite;
+    }
+
+    platform::Ref<RecordingLog> log;
+
+private:
+    std::vector<platform::Ref<kestrel::KsSprite>> _sprites;
+    platform::Ref<kestrel::BitmapFrontEnd> _bitmap;
+    platform::Ref<kestrel::LogFrontEnd> _log;
+    platform::Ref<kestrel::KsRandom> _random;
+};
+
+}  // namespace animationtest
