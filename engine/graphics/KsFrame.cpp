@@ -38,6 +38,7 @@ bool KsFrame::fitsPicture(const BitmapData& bmd) const {
 }
 
 Ref<BitmapData> KsFrame::paintOnBitmap(Ref<BitmapData> bmd) {
+    if (!frame) return bmd && fitsPicture(*bmd) ? bmd : newPictureBitmap();
     if (bmd && fitsPicture(*bmd)) {
         // A picture larger than the stored pixels would keep stale pixels around them.
         if (bmd->get_width() > frame->width || bmd->get_height() > frame->height) {

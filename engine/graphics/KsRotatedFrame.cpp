@@ -36,7 +36,7 @@ Ref<BitmapData> KsRotatedFrame::paintOnBitmap(Ref<BitmapData> bmd) {
         if (bmd) bmd->dispose();
         bmd = newPictureBitmap();
     }
-    if (!parent || !parent->bitmap) return bmd;
+    if (!parent || !parent->bitmap || !frame) return bmd;
 
     BitmapData stored(platform::toInt(frame->width), platform::toInt(frame->height), true, 0);
     const Ref<platform::Rectangle>& rect = KsRect::rect();

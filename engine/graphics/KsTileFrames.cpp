@@ -118,6 +118,8 @@ Ref<KsTileFrames> KsTileFrames::fromBitmapWithSpacings(const platform::Dynamic& 
     if (!spaced) {
         Ref<platform::BitmapData> surface =
             KsBitmapDataUtil::addSpacing(graphic->bitmap, tileSize, tileSpacing, region);
+        // A tile size the spacing cannot be built for gives no grid.
+        if (!surface) return nullptr;
         spaced = KsG::bitmap->add(platform::Dynamic(surface), false, key);
     }
     return fromRectangle(platform::Dynamic(spaced), tileSize, nullptr, tileSpacing);

@@ -72,6 +72,22 @@ TEST_F(KsTileFramesTest, EqualGridsAreSharedAndDifferentSpacingIsNot) {
     EXPECT_NE(KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), nullptr, KsPoint::get(1, 1)), first);
 }
 
+TEST_F(KsTileFramesTest, SpacedCopiesAreCachedUnderTheirSpacingKey) {
+    Ref<KsGraphic> graphic = cachedGraphic("sheet", 32, 16);
+    Ref<KsTileFrames> spaced = KsTileFrames::fromBitmapWithSpacings(platform::Dynamic(graphic), KsPoint::get(16, 16),
+                                                                    KsPoint::get(2, 2));
+    ASSERT_TRUE(spaced);
+    Ref<KsGraphic> copy = kestrel::KsG::bitmap->get("sheet_FrameSize:16_16_Spacing:2_2");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(spaced->parent, copy.get());
+    EXPECT_EQ(spaced->get_numFrames(), 2);
+    EXPECT_EQ(spaced->frames[1]->frame->x, 18);
+    EXPECT_EQ(spaced->frames[1]->getBitmap()->getPixel32(0, 0), pixelAt(16, 0));
+    EXPECT_EQ(KsTileFrames::fromBitmapWithSpacings(platform::Dynamic(graphic), KsPoint::get(16, 16),
+                                                   KsPoint::get(2, 2)),
+              spaced);
+}
+
 TEST_F(KsTileFramesTest, AZeroSizedRegionIsCompletedAfterTheLookup) {
     Ref<KsGraphic> graphic = cachedGraphic("sheet", 64, 32);
     Ref<KsRect> region = KsRect::get(16, 0, 0, 0);
