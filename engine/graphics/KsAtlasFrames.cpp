@@ -110,7 +110,8 @@ platform::Ref<KsAtlasFrames> readAtlas(const platform::Dynamic& source,
                                        const Reader& reader) {
     if (!KsG::bitmap) return nullptr;
     platform::Ref<KsGraphic> graphic = KsG::bitmap->add(source);
-    if (!graphic) return nullptr;
+    // An identifier that names no image yields a graphic without pixels: nothing to cut.
+    if (!graphic || !graphic->bitmap) return nullptr;
     if (auto existing = KsAtlasFrames::findFrame(graphic)) return existing;
     if (!description) return nullptr;
 
