@@ -8,6 +8,7 @@
 #include "engine/graphics/KsRotatedFrame.h"
 #include "engine/graphics/KsTilesheet.h"
 #include "engine/graphics/OptionalConvert.h"
+#include "engine/math/KsMath.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
@@ -94,8 +95,9 @@ bool KsFramesCollection::fitsParent(const KsRect& rect, const KsPoint& sourceSiz
                         finiteAndNotNegative(rect.width) && finiteAndNotNegative(rect.height) &&
                         finiteAndNotNegative(sourceSize.x) && finiteAndNotNegative(sourceSize.y) &&
                         std::isfinite(offset.x) && std::isfinite(offset.y);
-    bool inside = numbersValid && (!parent || (rect.x + rect.width <= parent->width &&
-                                               rect.y + rect.height <= parent->height));
+    // Computed fills may overshoot an edge by a rounding error; that is still inside.
+    bool inside = numbersValid && (!parent || (rect.x + rect.width <= parent->width + KsMath::EPSILON &&
+                                               rect.y + rect.height <= parent->height + KsMath::EPSILON));
     if (!inside) {
         KS_TRACE("Frame rectangle " + rect.toString() + " does not fit its image; frame skipped");
     }

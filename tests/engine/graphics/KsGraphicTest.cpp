@@ -92,6 +92,21 @@ TEST_F(KsGraphicTest, DumpAndUndumpFetchThePixelsAgain) {
     EXPECT_TRUE(graphic->bitmap->hasPixels());
     EXPECT_EQ(library->loads, 2);
 
+    // A tile sheet made while dumped is made on fetched pixels, and the graphic is dumped again.
+    graphic->dump();
+    Ref<kestrel::KsTilesheet> sheet = graphic->get_tilesheet();
+    EXPECT_TRUE(graphic->isDumped);
+    EXPECT_EQ(library->loads, 3);
+    EXPECT_EQ(sheet->get_bitmapData(), graphic->bitmap);
+
+    // A reload repaints the frames from the fetched pixels.
+    graphic->undump();
+    Ref<KsImageFrame> image = graphic->get_imageFrame();
+    Ref<BitmapData> painted = image->frame->getBitmap();
+    graphic->onAssetsReload();
+    EXPECT_TRUE(painted->isDisposed());
+    EXPECT_FALSE(graphic->isDumped);
+
     // Without a source there is nothing to fetch again: dump does nothing.
     Ref<KsGraphic> plain = KsGraphic::fromRectangle(4, 4, -1);
     plain->dump();
