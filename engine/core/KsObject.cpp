@@ -2,23 +2,17 @@
 
 #include <cmath>
 
+#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsTypedGroup.h"
-#if __has_include("engine/core/LogFrontEnd.h")
 #include "engine/core/LogFrontEnd.h"
-#define KS_HAVE_LOG_FRONT_END 1
-#endif
-#if __has_include("engine/core/DebuggerFrontEnd.h")
-#include "engine/core/DebuggerFrontEnd.h"
-#define KS_HAVE_DEBUGGER_FRONT_END 1
-#endif
+#include "engine/extras/KsBaseTilemap.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVelocity.h"
 #include "engine/math/LabelValuePair.h"
-#include "engine/extras/KsBaseTilemap.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassBuilder.h"
@@ -116,9 +110,7 @@ void KsObject::updateMotion(double elapsed) {
 
 void KsObject::draw() {
     KsBasic::draw();
-#ifdef KS_HAVE_DEBUGGER_FRONT_END
     if (KsG::debugger && KsG::debugger->drawDebug) drawDebug();
-#endif
 }
 
 namespace {
@@ -349,11 +341,7 @@ double KsObject::set_height(double value) {
 }
 
 void KsObject::warn(const std::string& text) {
-#ifdef KS_HAVE_LOG_FRONT_END
-    if (KsG::log) KsG::log->warn(text);
-#else
-    (void)text;
-#endif
+    if (KsG::log) KsG::log->warn(platform::Dynamic(text));
 }
 
 platform::Dynamic KsObject::get_pixelPerfectRender() const {

@@ -6,10 +6,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsTypedGroupIterator.h"
 #include "engine/core/KsTypedSpriteGroup.h"
-#if __has_include("engine/core/LogFrontEnd.h")
 #include "engine/core/LogFrontEnd.h"
-#define KS_HAVE_LOG_FRONT_END 1
-#endif
 #include "engine/math/KsArrayUtil.h"
 #include "engine/math/KsRandom.h"
 #include "platform/runtime/ClassBuilder.h"
@@ -30,9 +27,7 @@ KsTypedGroup<KsBasic>::KsTypedGroup(int maxSize) {
 
 KsGroup::Member KsTypedGroup<KsBasic>::add(const Member& object) {
     if (!object) {
-#ifdef KS_HAVE_LOG_FRONT_END
-        if (KsG::log) KsG::log->warn(std::string("Cannot add a `null` object to a KsGroup."));
-#endif
+        if (KsG::log) KsG::log->warn(platform::Dynamic(std::string("Cannot add a `null` object to a KsGroup.")));
         return nullptr;
     }
     if (members.indexOf(object) >= 0) return object;

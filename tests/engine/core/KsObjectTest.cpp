@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/KsCamera.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/math/KsPoint.h"
@@ -172,6 +173,39 @@ TEST(KsObject, DestroyGivesThePointsBack) {
     EXPECT_EQ(o->last, nullptr);
     EXPECT_EQ(o->_rect, nullptr);
     EXPECT_TRUE(velocity->_inPool);
+}
+
+class KsObjectOnScreen : public ::testing::Test {
+protected:
+    Ref<kestrel::KsCamera> camera = platform::make<kestrel::KsCamera>(0, 0, 100, 80, 1);
+};
+
+TEST_F(KsObjectOnScreen, ScreenPositionsFloorBeforeTakingTheScroll) {
+    auto o = object(10.7, 20.2);
+    camera->scroll->set(0.5, 10);
+    Ref<KsPoint> p = o->getScreenPosition(nullptr, camera);
+    EXPECT_DOUBLE_EQ(p->x, 9.5);
+    EXPECT_DOUBLE_EQ(p->y, 10);
+
+    o->pixelPerfectPosition = false;
+    o->scrollFactor->set(0, 0.5);
+    o->getScreenPosition(p, camera);
+    EXPECT_DOUBLE_EQ(p->x, 10.7);
+    EXPECT_DOUBLE_EQ(p->y, 15.2);
+}
+
+TEST_F(KsObjectOnScreen, OnScreenAndScreenSpaceOverlapsUseTheCamera) {
+    auto o = object(95, 10);
+    EXPECT_TRUE(o->isOnScreen(camera));
+    camera->scroll->set(-6, 0);  // the object moves right, past the view's edge
+    EXPECT_FALSE(o->isOnScreen(camera));
+
+    auto near = object(90, 10);
+    auto far = object(300, 10);
+    EXPECT_TRUE(o->overlaps(near, true, camera));
+    // In screen space the requested place plays no part.
+    EXPECT_EQ(o->overlapsAt(500, 500, near, true, camera), o->overlaps(near, true, camera));
+    EXPECT_EQ(o->overlapsAt(0, 0, far, true, camera), o->overlaps(far, true, camera));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsObject.h"
+#include "engine/extras/KsBaseTilemap.h"
 #include "engine/math/KsPoint.h"
+#include "platform/runtime/Error.h"
 
 namespace {
 
@@ -143,6 +145,58 @@ TEST_F(Separation, SeparateAlwaysRunsBothAxes) {
     EXPECT_DOUBLE_EQ(a->x, 0);
     EXPECT_DOUBLE_EQ(a->y, -2);
     EXPECT_EQ(a->touching, KsObject::DOWN);
+}
+
+using kestrel::KsBaseTilemap;
+
+// A tilemap with one colliding tile under every object: it records how it was asked and
+// resolves the object against that tile through the callback it was given.
+class OneTileMap : public KsBaseTilemap {
+public:
+    Ref<KsObject> tile;
+    bool flipped = false;
+    int calls = 0;
+
+    bool overlapsWithCallback(const Ref<KsObject>& object, const OverlapCallback& callback, bool flip,
+                              const Ref<kestrel::KsPoint>&) override {
+        ++calls;
+        flipped = flip;
+        if (!callback) return tile->overlaps(object);
+        return flip ? callback(object, tile) : callback(tile, object);
+    }
+};
+
+TEST_F(Separation, ATilemapOnEitherSideResolvesThePairTileByTile) {
+    auto map = platform::create<OneTileMap>();
+    EXPECT_EQ(map->kestrelType, kestrel::KsType::TILEMAP);
+    map->tile = moved(8, 0, 8, 0);
+    map->tile->immovable = true;
+
+    auto a = moved(-5, 0, 0, 0);
+    EXPECT_TRUE(KsObject::separateX(a, map));
+    EXPECT_TRUE(map->flipped);
+    EXPECT_DOUBLE_EQ(a->x, -2);
+
+    auto b = moved(-5, 0, 0, 0);
+    EXPECT_TRUE(KsObject::separateX(map, b));
+    EXPECT_FALSE(map->flipped);
+
+    map->immovable = true;
+    a->immovable = true;
+    int before = map->calls;
+    EXPECT_FALSE(KsObject::separateX(a, map));  // both immovable: the map is not even asked
+    EXPECT_EQ(map->calls, before);
+}
+
+TEST_F(Separation, OverlapTestsAgainstATilemapAreHandedToIt) {
+    auto map = platform::create<OneTileMap>();
+    map->tile = moved(0, 0, 0, 0);
+    EXPECT_TRUE(moved(5, 5, 5, 5)->overlaps(map));
+    EXPECT_FALSE(moved(50, 50, 50, 50)->overlaps(map));
+    EXPECT_EQ(map->calls, 2);
+
+    auto bare = platform::create<KsBaseTilemap>();
+    EXPECT_THROW(moved(0, 0, 0, 0)->overlaps(bare), platform::Error);
 }
 
 }  // namespace
