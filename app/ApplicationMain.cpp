@@ -10,6 +10,12 @@
 #include "engine/core/ObjectClasses.h"
 #include "engine/core/SoundFrontEnd.h"
 #include "engine/core/SpriteCameraClasses.h"
+#include "engine/debug/DebugClasses.h"
+#include "engine/graphics/AnimationUtilClasses.h"
+#include "engine/graphics/GraphicsFrameClasses.h"
+#include "engine/input/InputClasses.h"
+#include "engine/services/ServiceClasses.h"
+#include "engine/system/SystemScreenClasses.h"
 #include "engine/math/KsMathRegistration.h"
 #include "engine/system/KsSound.h"
 #include "game/GameClasses.h"
@@ -36,9 +42,15 @@ namespace {
 void registerEngineClasses() {
     kestrel::KsMathRegistration::registerClasses();
     kestrel::registerObjectClasses();
+    kestrel::registerGraphicsFrameClasses();
+    kestrel::registerAnimationUtilClasses();
     kestrel::registerSpriteCameraClasses();
     kestrel::registerHubClasses();
     kestrel::registerDebuggerFrontEndClasses();
+    kestrel::registerDebugClasses();
+    kestrel::registerServiceClasses();
+    kestrel::registerInputClasses();
+    kestrel::registerSystemScreenClasses();
     kestrel::KsSound::registerClass();
     kestrel::SoundFrontEnd::registerClass();
     // Class initialisation: statics that need the registered classes.
@@ -77,7 +89,12 @@ int ApplicationMain::start(int argc, const char* const* argv) {
 
 int ApplicationMain::main() {
     Application::setIdentity(COMPANY, FILE_NAME, PACKAGE_ID, VERSION);
-    return Application::createWindow(onLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
+    int exitCode =
+        Application::createWindow(onLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
+    // The window and the display list go while every registry they touch still exists (the
+    // order in which the statics of different files are destroyed at exit is not defined).
+    Application::shutdown();
+    return exitCode;
 }
 
 void ApplicationMain::wireServices() {

@@ -1,0 +1,77 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ProjectClass.h"
+#include "platform/display/PngCodec.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the program from another folder (it must find its data beside itself) and collects its
+// output and exit code.
+RunResult runProgram(const std::string& arguments) {
+    std::string command = "cd / && '" + std::string(KS_VORNAK_PATH) + "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(Startup, HeadlessRunBootsIntoTheMenuAndExitsCleanly) {
+    std::string shot =
+        (std::filesystem::temp_directory_path() / "vornak_startup_test.png").string();
+    std::filesystem::remove(shot);
+    RunResult run = runProgram("--headless --frames 60 --screenshot '" + shot + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The catalogue found the manifest beside the program.
+    EXPECT_EQ(run.output.find("Could not load asset manifest"), std::string::npos) << run.output;
+    // The last frame shows the first state's background across the game area.
+    std::ifstream file(shot, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+    platform::PngCodec::Image image;
+    ASSERT_TRUE(platform::PngCodec::decode(bytes.data(), bytes.size(), image));
+    EXPECT_EQ(image.width, 680);
+    EXPECT_EQ(image.height, 512);
+    EXPECT_EQ(image.pixels[256 * 680 + 340] & 0xFFFFFFu, 0x0B1E3Au);
+    std::filesystem::remove(shot);
+}
+
+TEST(Startup, ABadSwitchValueFailsWithoutStarting) {
+    RunResult run = runProgram("--headless --frames many");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("--frames"), std::string::npos) << run.output;
+}
+
+TEST(Startup, ZoomIsTheSmallerRatioOfStageToGame) {
+    struct Case {
+        int width, height;
+        double zoom;
+    };
+    const Case cases[] = {
+        {680, 512, 1.0},
+        {1024, 768, 1.5},
+        {1920, 1080, 2.109375},
+        {680, 1024, 1.0},   // narrow: the width ratio wins
+        {2040, 512, 1.0},   // wide: the height ratio wins
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ProjectClass::fitZoom(c.width, c.height), c.zoom) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
