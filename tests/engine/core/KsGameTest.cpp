@@ -1,0 +1,320 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsState.h"
+#include "engine/core/KsSubState.h"
+#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/VCRFrontEnd.h"
+#include "engine/system/KsFocusLostScreen.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "support/HeadlessGameFixture.h"
+
+namespace {
+
+using kestrel::KsG;
+using kestrel::KsGame;
+using kestrel::KsState;
+using platform::ClassInfo;
+using platform::Ref;
+
+// What the states and signals did, in order.
+std::vector<std::string> journal;
+
+// A state that counts its updates and writes its life events into the journal.
+class LoopState : public KsState {
+public:
+    static inline int created = 0;
+    int updates = 0;
+    double lastElapsed = 0;
+    bool focusLostSeen = false;
+    std::function<void()> onUpdate;
+
+    void create() override {
+        ++created;
+        journal.push_back("create " + name());
+    }
+    void update(double elapsed) override {
+        ++updates;
+        lastElapsed = elapsed;
+        KsState::update(elapsed);
+        if (onUpdate) onUpdate();
+    }
+    void destroy() override {
+        journal.push_back("destroy " + name());
+        KsState::destroy();
+    }
+    void onFocusLost() override { focusLostSeen = true; }
+    virtual std::string name() const { return "A"; }
+};
+
+class OtherState : public LoopState {
+public:
+    std::string name() const override { return "B"; }
+};
+
+void registerTestStates() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ClassInfo::define<LoopState>("test.core.LoopState").parent<KsState>();
+    ClassInfo::define<OtherState>("test.core.OtherState").parent<LoopState>();
+}
+
+class KsGameTest : public testsupport::HeadlessGameTest {
+protected:
+    void SetUp() override {
+        testsupport::bootEngineForTests();
+        registerTestStates();
+        journal.clear();
+    }
+
+    testsupport::HeadlessGame& startLoop(int updateRate = 61, int drawRate = 61) {
+        testsupport::HeadlessGame::Options options;
+        options.updateFramerate = updateRate;
+        options.drawFramerate = drawRate;
+        return start(ClassInfo::of<LoopState>(), options);
+    }
+
+    Ref<LoopState> loopState() { return headless().state().as<LoopState>(); }
+
+    void listen(const Ref<kestrel::KsSignal0>& signal, const std::string& entry) {
+        signal->add([entry] { journal.push_back(entry); });
+    }
+};
+
+TEST_F(KsGameTest, RatesOf61GiveA16MsStepAnd31MsCap) {
+    KsGame& game = startLoop().game();
+    EXPECT_EQ(game._stepMS, 16);
+    EXPECT_DOUBLE_EQ(game._stepSeconds, 0.016);
+    EXPECT_EQ(game._maxAccumulation, 31);
+    EXPECT_EQ(game._accumulator, 16);
+    EXPECT_EQ(KsG::get_updateFramerate(), 62);
+    EXPECT_EQ(KsG::drawFramerate, 61);
+    EXPECT_EQ(headless().stage().get_frameRate(), 61);
+}
+
+struct FrameCase {
+    int ms;
+    int steps;
+    int accumulator;
+};
+
+TEST_F(KsGameTest, AccumulatorRunsStepsOnlyAboveOneStepAndClampsStalls) {
+    KsGame& game = startLoop().game();
+    const std::vector<FrameCase> frames = {
+        {16, 1, 15},   // 16 + 16 = 32, clamped to 31: one step
+        {1, 0, 16},    // exactly one step's worth waits for the next frame
+        {1, 1, 1},     // 17 > 16
+        {500, 1, 15},  // a stall runs one step, not thirty
+        {0, 0, 15},
+        {33, 1, 15},
+    };
+    for (const FrameCase& frame : frames) {
+        const int before = loopState()->updates;
+        headless().frameAfter(frame.ms);
+        EXPECT_EQ(loopState()->updates - before, frame.steps) << "frame of " << frame.ms << " ms";
+        EXPECT_EQ(game._accumulator, frame.accumulator) << "frame of " << frame.ms << " ms";
+        EXPECT_EQ(game._elapsedMS, frame.ms);
+    }
+    EXPECT_DOUBLE_EQ(loopState()->lastElapsed, 0.016);
+}
+
+TEST_F(KsGameTest, FastUpdatesCatchUpUpToTheCap) {
+    KsGame& game = startLoop(120, 30).game();
+    EXPECT_EQ(game._stepMS, 8);
+    EXPECT_EQ(game._maxAccumulation, 65);
+    const int before = loopState()->updates;
+    headless().frameAfter(100);
+    // 65 ms capped, 8 ms steps while more than one step is left: floor((65 - 1) / 8) steps.
+    EXPECT_EQ(loopState()->updates - before, 8);
+    EXPECT_EQ(game._accumulator, 1);
+}
+
+TEST_F(KsGameTest, VariableStepUsesTheFrameTimeCappedByMaxElapsed) {
+    startLoop();
+    struct Case {
+        double timeScale;
+        int ms;
+        double elapsed;
+    };
+    for (const Case& c : {Case{1.0, 250, 0.1}, Case{0.5, 250, 0.05}, Case{1.0, 40, 0.04},
+                          Case{2.0, 30, 0.06}}) {
+        KsG::fixedTimestep = false;
+        KsG::timeScale = c.timeScale;
+        const int before = loopState()->updates;
+        headless().frameAfter(c.ms);
+        EXPECT_EQ(loopState()->updates - before, 1);
+        EXPECT_NEAR(KsG::elapsed, c.elapsed, 1e-12) << c.ms << " ms at scale " << c.timeScale;
+    }
+}
+
+TEST_F(KsGameTest, FirstFocusInChangesNothingLaterPairPausesAndResumes) {
+    testsupport::HeadlessGame& h = startLoop();
+    int gained = 0;
+    int lost = 0;
+    KsG::signals->focusGained->add([&] { ++gained; });
+    KsG::signals->focusLost->add([&] { ++lost; });
+
+    h.frames(1);  // the backend's first frame brings the window's first focus-in
+    EXPECT_EQ(gained, 0);
+    EXPECT_TRUE(h.game()._onFocusFiredOnce);
+
+    h.focus(false);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(h.game()._lostFocus);
+    EXPECT_EQ(h.stage().get_frameRate(), 10);
+    ASSERT_TRUE(h.game()._focusLostScreen);
+    EXPECT_TRUE(h.game()._focusLostScreen->get_visible());
+    EXPECT_TRUE(loopState()->focusLostSeen);
+
+    const int paused = loopState()->updates;
+    h.frameAfter(100);
+    h.frameAfter(100);
+    EXPECT_EQ(loopState()->updates, paused);
+
+    h.focus(true);
+    EXPECT_EQ(gained, 1);
+    EXPECT_EQ(h.stage().get_frameRate(), 61);
+    EXPECT_FALSE(h.game()._focusLostScreen->get_visible());
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, paused + 1);
+}
+
+TEST_F(KsGameTest, FocusInAfterAnEarlyFocusOutIsNeverIgnored) {
+    testsupport::HeadlessGame& h = startLoop();
+    // The window loses focus before the first focus-in arrived.
+    h.game().onFocusLost(nullptr);
+    const int paused = loopState()->updates;
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, paused);
+
+    h.game().onFocus(nullptr);
+    EXPECT_FALSE(h.game()._lostFocus);
+    EXPECT_EQ(h.stage().get_frameRate(), 61);
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, paused + 1);
+}
+
+TEST_F(KsGameTest, WithoutAutoPauseLosingFocusKeepsTheLoopRunning) {
+    testsupport::HeadlessGame& h = startLoop();
+    h.frames(1);
+    KsG::autoPause = false;
+    int lost = 0;
+    KsG::signals->focusLost->add([&] { ++lost; });
+    h.focus(false);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(loopState()->focusLostSeen);
+    EXPECT_EQ(h.stage().get_frameRate(), 61);
+    const int before = loopState()->updates;
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, before + 1);
+}
+
+TEST_F(KsGameTest, VcrPauseHoldsStepsButNotSingleStepsOrPendingSwitches) {
+    testsupport::HeadlessGame& h = startLoop();
+    KsG::vcr->paused = true;
+    const int before = loopState()->updates;
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, before);
+
+    KsG::vcr->stepRequested = true;
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, before + 1);
+    EXPECT_FALSE(KsG::vcr->stepRequested);
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->updates, before + 1);
+
+    KsG::switchState(ClassInfo::of<OtherState>()->createInstance().as<KsState>());
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->name(), "B");
+}
+
+TEST_F(KsGameTest, SwitchSignalsThenDestroysOldThenCreatesNew) {
+    testsupport::HeadlessGame& h = startLoop();
+    listen(KsG::signals->stateSwitched, "switched");
+    listen(KsG::signals->gameStarted, "started");
+    listen(KsG::signals->preGameReset, "preReset");
+    listen(KsG::signals->postGameReset, "postReset");
+    journal.clear();
+
+    // Requested during an update: the switch waits for the next update.
+    loopState()->onUpdate = [] { KsG::switchState(platform::create<OtherState>()); };
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->name(), "A");
+    EXPECT_TRUE(journal.empty());
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->name(), "B");
+    EXPECT_EQ(journal, (std::vector<std::string>{"switched", "destroy A", "create B"}));
+
+    // A reset starts the initial state again and is followed by the game-started signal.
+    journal.clear();
+    KsG::resetGame();
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->name(), "A");
+    EXPECT_EQ(journal, (std::vector<std::string>{"preReset", "postReset", "switched", "destroy B",
+                                                 "create A", "started"}));
+}
+
+TEST_F(KsGameTest, ResetRestoresTheHubDefaultsButASwitchKeepsThem) {
+    testsupport::HeadlessGame& h = startLoop();
+    KsG::timeScale = 0.5;
+    KsG::worldDivisions = 3;
+    KsG::switchState(platform::create<OtherState>());
+    h.frameAfter(20);
+    EXPECT_EQ(KsG::timeScale, 0.5);
+    EXPECT_EQ(KsG::worldDivisions, 3);
+    KsG::resetGame();
+    h.frameAfter(20);
+    EXPECT_EQ(KsG::timeScale, 1.0);
+    EXPECT_EQ(KsG::worldDivisions, 6);
+}
+
+TEST_F(KsGameTest, SubStateAsInitialStateIsRefused) {
+    testsupport::HeadlessGame& h = startLoop();
+    h.game()._initialState = ClassInfo::of<kestrel::KsSubState>();
+    try {
+        h.game().resetGame();
+        FAIL() << "a sub-state was accepted as the game's state";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(),
+                     "You can't set KsSubState class instance as the state for you game");
+    }
+}
+
+TEST_F(KsGameTest, UnusableFrameRatesAreRefusedAndTheLoopGoesOn) {
+    KsGame& game = startLoop().game();
+    for (int rate : {0, 1001, -5000}) {
+        KsG::set_updateFramerate(rate);
+        EXPECT_EQ(game._stepMS, 16) << rate;
+    }
+    KsG::set_drawFramerate(0);
+    EXPECT_EQ(KsG::drawFramerate, 61);
+    EXPECT_EQ(game._maxAccumulation, 31);
+    // A usable negative rate takes its size.
+    KsG::set_updateFramerate(-100);
+    EXPECT_EQ(game._stepMS, 10);
+    const int before = loopState()->updates;
+    headless().frameAfter(25);
+    EXPECT_GT(loopState()->updates, before);
+}
+
+TEST_F(KsGameTest, ResizeKeepsTheLogicalSizeAndTellsListeners) {
+    testsupport::HeadlessGame& h = startLoop();
+    std::vector<int> sizes;
+    KsG::signals->gameResized->add([&](int w, int hgt) {
+        sizes.push_back(w);
+        sizes.push_back(hgt);
+    });
+    h.backend().resizeWindow(1024, 768);
+    EXPECT_EQ(sizes, (std::vector<int>{1024, 768}));
+    EXPECT_EQ(KsG::width, 680);
+    EXPECT_EQ(KsG::height, 512);
+    EXPECT_EQ(h.game().get_x(), 2);
+}
+
+}  // namespace
