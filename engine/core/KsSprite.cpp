@@ -722,8 +722,18 @@ bool KsSprite::pixelsOverlapPoint(const Ref<KsPoint>& point, int mask, Ref<KsCam
     }
     rebuildFramePixels();
     if (!framePixels) return false;
-    const int pixel = framePixels->getPixel32(platform::toInt(_flashPoint->x),
-                                              platform::toInt(_flashPoint->y));
+    // The frame's own alpha is weighed by the sprite's alpha once: frame pixels built with the
+    // colour transform already carry that alpha, so a tinted sprite reads its untinted frame.
+    Ref<platform::BitmapData> source = framePixels;
+    if (useColorTransform && frame) {
+        source = flipX && flipY ? frame->getHVReversedBitmap()
+                 : flipX        ? frame->getHReversedBitmap()
+                 : flipY        ? frame->getVReversedBitmap()
+                                : frame->getBitmap();
+    }
+    if (!source) return false;
+    const int pixel = source->getPixel32(platform::toInt(_flashPoint->x),
+                                         platform::toInt(_flashPoint->y));
     const int pixelAlpha = (pixel >> 24) & 0xFF;
     return pixelAlpha * alpha >= mask;
 }
