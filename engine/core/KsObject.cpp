@@ -352,6 +352,14 @@ void KsObject::set_pixelPerfectRenderValue(const platform::Dynamic& value) {
     set_pixelPerfectRender(value.isNull() ? std::nullopt : std::optional<bool>(value.toBool()));
 }
 
+platform::Dynamic KsObject::get_debugBoundingBoxColor() const {
+    return debugBoundingBoxColor.has_value() ? platform::Dynamic(*debugBoundingBoxColor) : platform::Dynamic();
+}
+
+void KsObject::set_debugBoundingBoxColorValue(const platform::Dynamic& value) {
+    debugBoundingBoxColor = value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
 double KsObject::get_width() { return width; }
 double KsObject::get_height() { return height; }
 bool KsObject::get_solid() { return (allowCollisions & ANY) > NONE; }
@@ -530,6 +538,8 @@ void KsObject::registerClass() {
         .field("wasTouching", &KsObject::wasTouching)
         .field("allowCollisions", &KsObject::allowCollisions)
         .field("collisonXDrag", &KsObject::collisonXDrag)
+        .property("debugBoundingBoxColor", &KsObject::get_debugBoundingBoxColor,
+                  &KsObject::set_debugBoundingBoxColorValue)
         .field("ignoreDrawDebug", &KsObject::ignoreDrawDebug)
         .field("_point", &KsObject::_point)
         .field("_rect", &KsObject::_rect)
@@ -552,6 +562,8 @@ void KsObject::registerClass() {
         .method("setPosition", &KsObject::setPosition, {Dynamic(0.0), Dynamic(0.0)})
         .method("setSize", &KsObject::setSize)
         .method("drawDebug", &KsObject::drawDebug)
+        .method("drawDebugOnCamera", &KsObject::drawDebugOnCamera)
+        .method("endDrawDebug", &KsObject::endDrawDebug)
         .method("getBoundingBox", &KsObject::getBoundingBox)
         .method("toPoint", &KsObject::toPoint)
         .method("toRect", &KsObject::toRect)

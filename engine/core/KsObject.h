@@ -135,6 +135,9 @@ public:
     // The by-name form of pixelPerfectRender: null reads and writes as unset.
     platform::Dynamic get_pixelPerfectRender() const;
     void set_pixelPerfectRenderValue(const platform::Dynamic& value);
+    // The by-name form of debugBoundingBoxColor: null reads and writes as unset.
+    platform::Dynamic get_debugBoundingBoxColor() const;
+    void set_debugBoundingBoxColorValue(const platform::Dynamic& value);
     virtual double set_x(double value);
     virtual double set_y(double value);
     virtual double set_width(double value);

@@ -344,6 +344,14 @@ void KsTypedGroup<KsBasic>::registerClass() {
         .method("getRandom", &KsGroup::getRandom, {Dynamic(0), Dynamic(0)})
         .method("clear", &KsGroup::clear)
         .method("set_maxSize", &KsGroup::set_maxSize)
+        .method("recycleCreateObject", &KsGroup::recycleCreateObject, {Dynamic(), Dynamic()})
+        .method("sort", &KsGroup::sort, {Dynamic(-1)})
+        .method("iterator", &KsGroup::iterator, {Dynamic()})
+        .method("forEach", &KsGroup::forEach, {Dynamic(false)})
+        .method("forEachAlive", &KsGroup::forEachAlive, {Dynamic(false)})
+        .method("forEachDead", &KsGroup::forEachDead, {Dynamic(false)})
+        .method("forEachExists", &KsGroup::forEachExists, {Dynamic(false)})
+        .method("forEachOfType", &KsGroup::forEachOfType, {Dynamic(false)})
         .staticMethod("resolveGroup", +[](const Ref<KsBasic>& objectOrGroup) {
             return Ref<KsGroup>(KsGroup::resolveGroup(objectOrGroup.get()));
         });

@@ -7,9 +7,11 @@
 #include "engine/core/KsObject.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/KsTypedGroupIterator.h"
+#include "engine/core/ObjectClasses.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsSort.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Reflect.h"
 
 namespace {
 
@@ -292,6 +294,37 @@ TEST_F(Groups, TypedGroupsHandOutTypedMembers) {
     group->forEachTyped([&](const Ref<KsObject>& m) { total += m->y; });
     EXPECT_EQ(total, 2);
     EXPECT_EQ(KsGroup::resolveGroup(group.get()), group.get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectsByName, WritesGoThroughTheSettersAndDroppedMembersReadNull) {
+    kestrel::registerObjectClasses();
+    auto group = platform::create<KsGroup>();
+    auto o = platform::create<KsObject>(0, 0, 4, 4);
+    group->add(o);
+    platform::Dynamic target(o);
+    EXPECT_TRUE(platform::Reflect::setProperty(target, "width", platform::Dynamic(-3.0)));
+    EXPECT_DOUBLE_EQ(o->width, 4);  // refused by the setter
+    EXPECT_TRUE(platform::Reflect::setProperty(target, "solid", platform::Dynamic(false)));
+    EXPECT_EQ(o->allowCollisions, KsObject::NONE);
+    EXPECT_TRUE(platform::Reflect::getProperty(target, "pixelPerfectRender").isNull());
+
+    int seen = 0;
+    platform::Dynamic counter(platform::DynamicFunction([&seen](const std::vector<platform::Dynamic>&) {
+        ++seen;
+        return platform::Dynamic();
+    }));
+    platform::Reflect::callMethod(platform::Dynamic(group), "forEach", {counter});
+    EXPECT_EQ(seen, 1);
+
+    platform::Dynamic groupValue(group);
+    EXPECT_TRUE(platform::Reflect::setProperty(groupValue, "maxSize", platform::Dynamic(-2)));
+    EXPECT_EQ(group->maxSize, 2);
+    group->destroy();
+    EXPECT_TRUE(platform::Reflect::getProperty(groupValue, "members").isNull());
 }
 
 }  // namespace
