@@ -17,7 +17,7 @@ void KsInput::press() {
     current = isDown(current) ? S::PRESSED : S::JUST_PRESSED;
 }
 
-void KsInput::release() {
+void KsInput::release_() {
     last = current;
     current = isDown(current) ? S::JUST_RELEASED : S::RELEASED;
 }
@@ -63,7 +63,7 @@ void KsInput::registerClass() {
         .field("current", &I::current)
         .field("last", &I::last)
         .method("press", &I::press)
-        .method("release", &I::release)
+        .method("release", &I::release_)
         .method("update", &I::update)
         .method("reset", &I::reset)
         .method("hasState", &I::hasState)

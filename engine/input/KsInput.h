@@ -20,7 +20,8 @@ public:
     int last = KsInputState::RELEASED;
 
     virtual void press();
-    virtual void release();
+    // "release" by name: the runtime's Object::release (the reference count) owns the plain name.
+    virtual void release_();
     virtual void update();
     virtual void reset();
     virtual bool hasState(int state) const;

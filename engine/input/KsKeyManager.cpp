@@ -100,7 +100,7 @@ void KsKeyManager::reset() {
     // Released, not reset: a held key reads just released in the next step.
     if (!_keyListArray) return;
     for (const auto& key : *_keyListArray) {
-        if (key) key->release();
+        if (key) key->release_();
     }
 }
 
@@ -156,7 +156,7 @@ void KsKeyManager::updateKeyStates(int keyCode, bool down) {
     if (down) {
         key->press();
     } else {
-        key->release();
+        key->release_();
     }
 }
 

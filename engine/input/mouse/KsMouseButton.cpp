@@ -63,7 +63,7 @@ void KsMouseButton::onDown(platform::Event*) {
 
 void KsMouseButton::onUp(platform::Event*) {
     if (overlayHasMouse()) return;
-    release();
+    release_();
 }
 
 Ref<KsMouseButton> KsMouseButton::getFromID(int id) {
