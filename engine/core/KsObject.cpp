@@ -446,6 +446,10 @@ bool KsObject::separateAxis(const Axis& axis, KsObject& object1, KsObject& objec
     if (object2.kestrelType == KsType::TILEMAP)
         return asTilemap(Ref<KsBasic>(&object2)).overlapsWithCallback(Ref<KsObject>(&object1), perTile, true);
 
+    // The scratch boxes exist from class initialisation on; a resolver call made before it
+    // (a test, a tool) makes them rather than failing.
+    if (!_firstSeparateKsRect || !_secondSeparateKsRect) initClass();
+
     double moved1 = axis.position(object1) - axis.lastPosition(object1);
     double moved2 = axis.position(object2) - axis.lastPosition(object2);
     if (moved1 == moved2) return false;
