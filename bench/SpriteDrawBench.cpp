@@ -1,0 +1,82 @@
+// Sprite drawing, the engine's hot path: 2,000 sprites of one graphic drawn through the default
+// camera each frame (culling, transform, one tile record each into one batched draw-stack item),
+// plain and turned (the rotation path), and the whole frame with the tile batch rasterised.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/BitmapFrontEnd.h"
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/KsCamera.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsSprite.h"
+#include "engine/core/scaleModes/BaseScaleMode.h"
+#include "engine/math/KsPoint.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+
+namespace {
+
+using kestrel::KsCamera;
+using kestrel::KsG;
+using kestrel::KsSprite;
+using platform::Ref;
+
+constexpr int SPRITES = 2000;
+
+struct Scene {
+    Ref<KsCamera> camera;
+    std::vector<Ref<KsSprite>> sprites;
+
+    explicit Scene(bool turned) {
+        static bool ready = false;
+        if (!ready) {
+            KsG::initClass();
+            ready = true;
+        }
+        KsG::width = 680;
+        KsG::height = 512;
+        KsCamera::defaultZoom = 1;
+        KsG::scaleMode->scale->set(1, 1);
+        camera = platform::make<KsCamera>(0, 0, 680, 512, 1);
+        KsG::cameras->list->clear();
+        KsG::cameras->list->push_back(camera);
+        KsG::camera = camera;
+        for (int i = 0; i < SPRITES; ++i) {
+            auto sprite = platform::create<KsSprite>(i % 660, (i * 7) % 490);
+            sprite->makeGraphic(16, 16, static_cast<int>(0xFFFF8800u));
+            if (turned) sprite->set_angle(i % 360);
+            sprites.push_back(sprite);
+        }
+    }
+
+    void draw() {
+        camera->clearDrawStack();
+        for (const auto& sprite : sprites) sprite->draw();
+    }
+};
+
+void drawFrames(benchmark::State& state, bool turned, bool render) {
+    Scene scene(turned);
+    for (auto _ : state) {
+        scene.draw();
+        if (render) {
+            scene.camera->canvas->get_graphics()->clear();
+            scene.camera->render();
+        }
+        benchmark::DoNotOptimize(scene.camera->_headOfDrawStack.get());
+    }
+    state.SetItemsProcessed(state.iterations() * SPRITES);
+}
+
+void BM_SpriteDrawPlain(benchmark::State& state) { drawFrames(state, false, false); }
+void BM_SpriteDrawTurned(benchmark::State& state) { drawFrames(state, true, false); }
+void BM_SpriteDrawAndRender(benchmark::State& state) { drawFrames(state, false, true); }
+
+BENCHMARK(BM_SpriteDrawPlain);
+BENCHMARK(BM_SpriteDrawTurned);
+BENCHMARK(BM_SpriteDrawAndRender);
+
+}  // namespace
+
+BENCHMARK_MAIN();
