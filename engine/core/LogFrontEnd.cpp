@@ -104,13 +104,15 @@ void LogFrontEnd::clear() {
 
 bool LogFrontEnd::set_redirectTraces(bool value) {
     if (value) {
-        platform::Trace::setSink([this](const std::string& line) {
+        // The sink keeps this front end alive while it is installed.
+        Ref<LogFrontEnd> self(this);
+        platform::Trace::setSink([self](const std::string& line) {
             if (insideStandardTrace) {
                 // The fallback of a line logged before the overlay exists: print it plainly.
                 std::fputs((line + "\n").c_str(), stdout);
                 return;
             }
-            processTraceData(Dynamic(traceText(line)), nullptr);
+            self->processTraceData(Dynamic(traceText(line)), nullptr);
         });
     } else {
         platform::Trace::setSink(nullptr);
