@@ -92,6 +92,23 @@ TEST_F(KsGTest, InitAndResetLeaveTheDocumentedHub) {
     EXPECT_EQ(KsG::get_state(), headless().state());
 }
 
+TEST_F(KsGTest, NewMouseTakesTheOldOnesPlaceUnlessTheOldOneIsNotRegistered) {
+    Ref<kestrel::KsMouse> old = KsG::mouse;
+    auto replacement = platform::create<kestrel::KsMouse>(headless().game()._inputContainer);
+    EXPECT_EQ(KsG::set_mouse(replacement), replacement);
+    EXPECT_EQ(KsG::mouse, replacement);
+    EXPECT_EQ(KsG::inputs->list[1], replacement);
+    EXPECT_EQ(KsG::inputs->list.size(), 4u);
+
+    // The installed mouse is no longer in the list: the request is refused.
+    KsG::inputs->list.erase(KsG::inputs->list.begin() + 1);
+    auto refused = platform::create<kestrel::KsMouse>(headless().game()._inputContainer);
+    EXPECT_EQ(KsG::set_mouse(refused), replacement);
+    EXPECT_EQ(KsG::mouse, replacement);
+    EXPECT_EQ(KsG::inputs->list.size(), 3u);
+    refused->destroy();
+}
+
 TEST_F(KsGTest, StaticsAnswerByName) {
     const ClassInfo* hub = ClassInfo::resolve("kestrel.KsG");
     ASSERT_TRUE(hub);
