@@ -28,19 +28,24 @@ void KsDrawStackItem::dispose() {
 
 void KsDrawStackItem::setDrawData(const Ref<KsPoint>& coordinate, int ID, const Ref<KsMatrix>& matrix,
                                   bool isColored, int color, double alpha) {
-    push(coordinate->x);
-    push(coordinate->y);
-    push(ID);
-    push(matrix->a);
-    push(matrix->b);
-    push(matrix->c);
-    push(matrix->d);
+    // One size check per record; the storage only grows, so steady frames never allocate.
+    const int length = isColored ? COLORED_RECORD_LENGTH : RECORD_LENGTH;
+    if (position + length > static_cast<int>(drawData.size())) drawData.resize(position + length);
+    double* record = drawData.data() + position;
+    record[0] = coordinate->x;
+    record[1] = coordinate->y;
+    record[2] = ID;
+    record[3] = matrix->a;
+    record[4] = matrix->b;
+    record[5] = matrix->c;
+    record[6] = matrix->d;
     if (isColored) {
-        push(((color >> 16) & 0xFF) / 255.0);
-        push(((color >> 8) & 0xFF) / 255.0);
-        push((color & 0xFF) / 255.0);
+        record[7] = ((color >> 16) & 0xFF) / 255.0;
+        record[8] = ((color >> 8) & 0xFF) / 255.0;
+        record[9] = (color & 0xFF) / 255.0;
     }
-    push(alpha);
+    record[length - 1] = alpha;
+    position += length;
     coordinate->putWeak();
 }
 
