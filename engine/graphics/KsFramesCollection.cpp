@@ -110,7 +110,12 @@ Ref<KsFrame> KsFramesCollection::addAtlasFrame(const Ref<KsRect>& frame, const R
     if (name) {
         if (Ref<KsFrame> existing = getByName(*name)) return existing;
     }
-    if (!fitsParent(*frame, *sourceSize, *offset)) return nullptr;
+    if (!fitsParent(*frame, *sourceSize, *offset)) {
+        // The points were handed over; the refused rectangle stays the caller's.
+        sourceSize->put();
+        offset->put();
+        return nullptr;
+    }
 
     Ref<KsFrame> result = angle == KsFrameAngle::ANGLE_0
                               ? platform::make<KsFrame>(parent)

@@ -52,7 +52,8 @@ public:
     // A possibly trimmed and turned frame; `sourceSize` and `offset` are handed over (their
     // values are copied and they go back to the pool). A name already present returns that
     // frame. A rectangle outside the parent's surface, or a size or offset that is negative
-    // or not finite, is refused with a trace line and gives null.
+    // or not finite, is refused with a trace line and gives null (the points still go back to
+    // the pool; the rectangle stays the caller's).
     virtual platform::Ref<KsFrame> addAtlasFrame(const platform::Ref<KsRect>& frame,
                                                  const platform::Ref<KsPoint>& sourceSize,
                                                  const platform::Ref<KsPoint>& offset,
