@@ -9,6 +9,7 @@
 #include "engine/graphics/KsAnimationController.h"
 #include "engine/graphics/KsFrameList.h"
 #include "engine/graphics/KsPrerotatedAnimation.h"
+#include "platform/runtime/Reflect.h"
 #include "tests/engine/graphics/AnimationTestSupport.h"
 
 using kestrel::KsAnimation;
@@ -273,6 +274,34 @@ TEST_F(AnimationTest, PrerotatedPicksTheNearestBakedAngle) {
         EXPECT_EQ(anim->curIndex, c.frame) << c.baked << " " << c.angle;
     }
     EXPECT_EQ(platform::make<KsPrerotatedAnimation>(nullptr, 45)->rotations, 8);
+}
+
+}  // namespace
+
+// --- by-name access
+
+namespace {
+
+class ByNameTest : public animationtest::SpriteFixture {};
+
+TEST_F(ByNameTest, AnimationsAndColoursAnswerByName) {
+    using platform::Dynamic;
+    using platform::Reflect;
+    auto sprite = stripSprite(5);
+    Dynamic controller(sprite->animation);
+    Reflect::callMethod(controller, "add", {Dynamic("walk"), Dynamic::array({Dynamic(0), Dynamic(9), Dynamic(2)})});
+    Reflect::setProperty(controller, "name", Dynamic("walk"));
+    EXPECT_EQ(Reflect::getProperty(controller, "name").toString(), "walk");
+    EXPECT_EQ(Reflect::getProperty(controller, "frames").toInt(), 5);
+    EXPECT_EQ(Reflect::getProperty(Reflect::getProperty(controller, "curAnim"), "numFrames").toInt(), 2);
+
+    Dynamic color(platform::ClassInfo::resolve("kestrel.util._KsColor.KsColor_Impl_"));
+    EXPECT_EQ(Reflect::callMethod(color, "fromRGB", {Dynamic(300), Dynamic(-5), Dynamic(128)}).toInt(),
+              static_cast<int>(0xFFFF0080u));
+    EXPECT_EQ(Reflect::getProperty(color, "RED").toInt(), static_cast<int>(0xFFFF0000u));
+    EXPECT_TRUE(Reflect::callMethod(color, "fromString", {Dynamic("#FFF")}).isNull());
+    EXPECT_EQ(Reflect::callMethod(color, "toWebString", {Dynamic(static_cast<int>(0xFF0A0B0Cu))}).toString(),
+              "#0A0B0C");
 }
 
 }  // namespace
