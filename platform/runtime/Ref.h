@@ -18,7 +18,7 @@ public:
     Ref(std::nullptr_t) noexcept {}
     // Takes a new share of an existing object (safe with `this`, even inside a constructor).
     Ref(T* raw) noexcept : ptr_(raw) {
-        if (ptr_) ptr_->retain();
+        if (ptr_) static_cast<const Object*>(ptr_)->retain();
     }
     Ref(const Ref& other) noexcept : Ref(other.ptr_) {}
     Ref(Ref&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
@@ -28,7 +28,8 @@ public:
     Ref(Ref<U>&& other) noexcept : ptr_(other.detach()) {}
 
     ~Ref() {
-        if (ptr_) ptr_->release();
+        // Through Object, so that a class with a release() of its own never hides the count's.
+        if (ptr_) static_cast<const Object*>(ptr_)->release();
     }
 
     Ref& operator=(Ref other) noexcept {

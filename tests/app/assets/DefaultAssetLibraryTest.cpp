@@ -308,7 +308,9 @@ TEST(GeneratedManifest, EveryRecordLoadsAndNamesAnExistingFile) {
     EXPECT_GT(ids.size(), 10u);
     for (const std::string& id : ids) {
         std::optional<std::string> file = library->getPath(id);
-        if (file) EXPECT_TRUE(fs::exists(*file)) << id;
+        if (file) {
+            EXPECT_TRUE(fs::exists(*file)) << id;
+        }
     }
     EXPECT_TRUE(library->exists("cannon3", AssetType::SOUND));
     EXPECT_TRUE(library->getSound("cannon3"));
