@@ -6,10 +6,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "platform/runtime/Trace.h"
-#if __has_include("engine/core/LogFrontEnd.h")
 #include "engine/core/LogFrontEnd.h"
-#define KS_CAMERAS_HAVE_LOG 1
-#endif
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/Rectangle.h"
@@ -26,12 +23,10 @@ bool isDrawn(const Ref<KsCamera>& camera) {
 }
 
 void warn(const std::string& text) {
-#ifdef KS_CAMERAS_HAVE_LOG
     if (KsG::log) {
         KsG::log->warn(text);
         return;
     }
-#endif
     KS_TRACE(text);
 }
 

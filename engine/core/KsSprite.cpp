@@ -7,10 +7,7 @@
 #include "engine/core/GraphicDefault.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
-#if __has_include("engine/core/DebuggerFrontEnd.h")
 #include "engine/core/DebuggerFrontEnd.h"
-#define KS_SPRITE_HAS_DEBUGGER 1
-#endif
 #include "engine/graphics/KsAnimationController.h"
 #include "engine/graphics/KsBitmapDataUtil.h"
 #include "engine/graphics/KsClippedFrames.h"
@@ -423,9 +420,7 @@ void KsSprite::draw() {
         setDrawData(item, *camera, matrix);
         KsBasic::visibleCount += 1;
     }
-#ifdef KS_SPRITE_HAS_DEBUGGER
     if (KsG::debugger && KsG::debugger->drawDebug) drawDebug();
-#endif
 }
 
 void KsSprite::setDrawData(KsDrawStackItem& item, KsCamera& camera, KsMatrix& matrix,

@@ -62,7 +62,9 @@ TEST(KsColorTest, FromStringAcceptsHexAndNames) {
     for (const auto& c : cases) {
         auto parsed = KsColor::fromString(c.text);
         ASSERT_EQ(parsed.has_value(), c.present) << c.text;
-        if (c.present) EXPECT_EQ(*parsed, argb(c.value)) << c.text;
+        if (c.present) {
+            EXPECT_EQ(*parsed, argb(c.value)) << c.text;
+        }
     }
 }
 
