@@ -16,6 +16,7 @@
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/Assets.h"
+#include "support/GameAssetIds.h"
 
 namespace fs = std::filesystem;
 using platform::AssetType;
@@ -314,6 +315,31 @@ TEST(GeneratedManifest, EveryRecordLoadsAndNamesAnExistingFile) {
     }
     EXPECT_TRUE(library->exists("cannon3", AssetType::SOUND));
     EXPECT_TRUE(library->getSound("cannon3"));
+    fs::current_path(old);
+}
+
+// Every identifier the game uses resolves through the catalogue with its kind, and loads.
+TEST(GeneratedManifest, EveryGameIdentifierLoadsWithItsKind) {
+    bootOnce();
+    fs::path old = fs::current_path();
+    fs::current_path(KS_RUNTIME_PATH);
+    auto library = platform::make<DefaultAssetLibrary>();
+    for (const auto& [id, typeName] : testsupport::gameAssetIds()) {
+        SCOPED_TRACE(id);
+        const AssetType type = platform::assetTypeFromName(typeName);
+        EXPECT_TRUE(library->exists(id, type));
+        if (type == AssetType::IMAGE) {
+            auto bitmap = library->getBitmapData(id);
+            ASSERT_TRUE(bitmap);
+            EXPECT_GT(bitmap->get_width(), 0);
+        } else if (type == AssetType::FONT) {
+            EXPECT_TRUE(library->getFont(id));
+        } else {
+            auto sound = type == AssetType::MUSIC ? library->getMusic(id) : library->getSound(id);
+            ASSERT_TRUE(sound);
+            EXPECT_GT(sound->get_length(), 0);
+        }
+    }
     fs::current_path(old);
 }
 

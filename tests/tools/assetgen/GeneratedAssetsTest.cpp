@@ -3,6 +3,8 @@
 // decode with the right lengths, the engine's blocks resolve by name, and a second run of the
 // generator gives the same bytes.
 #include <gtest/gtest.h>
+
+#include "support/GameAssetIds.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,22 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(Manifest, ListsEveryIdentifierOfTheGameWithItsTypeAndAnExistingFile) {
-    const std::map<std::string, std::string> expected = {
-        {"assets/turret.png", "IMAGE"},      {"assets/turret2.png", "IMAGE"},    {"assets/turret3.png", "IMAGE"},
-        {"assets/turretboat.png", "IMAGE"},  {"assets/bullet.png", "IMAGE"},     {"assets/bullet2.png", "IMAGE"},
-        {"assets/torpedo.png", "IMAGE"},     {"assets/ship.png", "IMAGE"},       {"assets/boat.png", "IMAGE"},
-        {"assets/plane.png", "IMAGE"},       {"assets/sub.png", "IMAGE"},        {"assets/xplosion.png", "IMAGE"},
-        {"assets/exploshard.png", "IMAGE"},  {"assets/cannonTrail.png", "IMAGE"}, {"assets/flotte.png", "IMAGE"},
-        {"assets/waterpart.png", "IMAGE"},   {"assets/vardel.png", "IMAGE"},     {"assets/wave.png", "IMAGE"},
-        {"assets/back.png", "IMAGE"},        {"assets/halo.png", "IMAGE"},       {"assets/backmenu.png", "IMAGE"},
-        {"assets/backmenu2.png", "IMAGE"},   {"assets/title.png", "IMAGE"},      {"assets/continue.png", "IMAGE"},
-        {"assets/start.png", "IMAGE"},       {"assets/tuto.png", "IMAGE"},       {"assets/briefing.png", "IMAGE"},
-        {"assets/cursor.png", "IMAGE"},      {"assets/intro.wav", "MUSIC"},      {"assets/air.wav", "MUSIC"},
-        {"introSpeech", "SOUND"},            {"cannon3", "SOUND"},               {"cannon4", "SOUND"},
-        {"rocket", "SOUND"},                 {"damn", "SOUND"},                  {"exploplane1", "SOUND"},
-        {"crash", "SOUND"},                  {"explosub", "SOUND"},              {"exploboat1", "SOUND"},
-        {"exploboat2", "SOUND"},             {"assets/m23.ttf", "FONT"},
-    };
+    const auto& expected = testsupport::gameAssetIds();
     for (const auto& [id, type] : expected) {
         SCOPED_TRACE(id);
         const ManifestRecord* record = find(id);
