@@ -10,7 +10,7 @@
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"

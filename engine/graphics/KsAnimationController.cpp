@@ -12,7 +12,7 @@
 #include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsPrerotatedAnimation.h"
 #include "engine/math/KsRandom.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/NumberParse.h"
 #include "platform/runtime/StringMap.h"

@@ -9,7 +9,7 @@
 #include "engine/core/KsG.h"
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsGraphic.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "platform/display/BitmapData.h"

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/KsAnimation.h"
 #include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -1,7 +1,7 @@
 #include "engine/graphics/KsBitmapDataPool.h"
 
 #include "engine/graphics/KsBitmapDataPoolNode.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassBuilder.h"

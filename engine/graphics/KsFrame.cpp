@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/KsGraphic.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"

@@ -7,7 +7,7 @@
 #include "engine/graphics/KsGraphic.h"
 #include "engine/graphics/KsRotatedFrame.h"
 #include "engine/graphics/KsTilesheet.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "engine/math/KsMath.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"

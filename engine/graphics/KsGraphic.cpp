@@ -7,7 +7,7 @@
 #include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsImageFrame.h"
 #include "engine/graphics/KsTilesheet.h"
-#include "engine/graphics/OptionalConvert.h"
+#include "platform/runtime/Convert.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"

@@ -7,16 +7,6 @@
 
 namespace platform {
 
-// An unset property reads as null, and null written by name unsets it.
-template <typename T>
-struct Convert<std::optional<T>> {
-    static Dynamic to(const std::optional<T>& v) { return v ? Convert<T>::to(*v) : Dynamic(); }
-    static std::optional<T> from(const Dynamic& v) {
-        if (v.isNull()) return std::nullopt;
-        return Convert<T>::from(v);
-    }
-};
-
 namespace {
 
 // Applies `fn` to each pair of matching properties; keeps the property list in one place.

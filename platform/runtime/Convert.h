@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -160,6 +161,16 @@ private:
         } else {
             return Convert<std::decay_t<R>>::to(cb(Convert<std::decay_t<Args>>::from(arg(I))...));
         }
+    }
+};
+
+// An unset optional reads as null, and null written by name unsets it.
+template <typename T>
+struct Convert<std::optional<T>> {
+    static Dynamic to(const std::optional<T>& v) { return v ? Convert<T>::to(*v) : Dynamic(); }
+    static std::optional<T> from(const Dynamic& v) {
+        if (v.isNull()) return std::nullopt;
+        return Convert<T>::from(v);
     }
 };
 
