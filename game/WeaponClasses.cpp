@@ -1,0 +1,4 @@
+#include "game/WeaponClasses.h"
+
+void registerWeaponClasses() {
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the turrets, bullets, bullet manager, boats and planes by name.
+void registerWeaponClasses();
