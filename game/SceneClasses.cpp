@@ -1,0 +1,4 @@
+#include "game/SceneClasses.h"
+
+void registerSceneClasses() {
+}
