@@ -1,0 +1,93 @@
+#include "game/DebrisPlane.h"
+
+#include "engine/core/KsG.h"
+#include "engine/display/KsMouseSpring.h"
+#include "engine/display/KsTypedEmitter.h"
+#include "engine/graphics/KsAnimationController.h"
+#include "engine/graphics/KsFrame.h"
+#include "engine/graphics/KsFramesCollection.h"
+#include "engine/graphics/KsGraphic.h"
+#include "engine/math/KsMatrix.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsRandom.h"
+#include "game/Embed.h"
+#include "game/PlayState.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/runtime/Callback.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/tween/TweenService.h"
+
+using platform::Callback;
+using platform::Ref;
+using platform::TweenService;
+using kestrel::KsG;
+
+namespace {
+constexpr int SMOKE_ROOM = 40;
+constexpr int SMOKE_PARTICLES = 30;
+constexpr int GRAVITY = 550;
+// Seconds the wreck falls before it removes itself.
+constexpr double FALL = 2.8;
+
+double randomFloat() { return KsG::random->float_(); }
+}  // namespace
+
+DebrisPlane::DebrisPlane(double x_, double y_, bool toLeft)
+    : kestrel::KsExtendedSprite(x_, y_, platform::Dynamic(Embed::PLANE)), _toLeft(toLeft) {}
+
+void DebrisPlane::afterConstruct() {
+    kestrel::KsExtendedSprite::afterConstruct();
+    if (PlayState* battle = PlayState::current()) battle->fxGroup->add(Ref<DebrisPlane>(this));
+    // Thrown on in the plane's direction, slowing down.
+    if (_toLeft) {
+        velocity->x = -380 - 50 * randomFloat();
+        drag->x = 50;
+    } else {
+        velocity->x = 340 + 50 * randomFloat();
+        drag->x = -50;
+    }
+    velocity->y = -30 - 20 * randomFloat();
+    setGravity(0, GRAVITY, 0, 0, 10, 10);
+    hasGravity = true;
+    startSmoke();
+    TweenService::tween(Ref<DebrisPlane>(this), FALL, {}, false)
+        ->onComplete(Callback<void()>::bind(this, &DebrisPlane::end));
+}
+
+void DebrisPlane::registerClass() {
+    platform::ClassInfo::define<DebrisPlane>("DebrisPlane")
+        .parent<kestrel::KsExtendedSprite>()
+        .field("emitCannon", &DebrisPlane::emitCannon)
+        .method("end", &DebrisPlane::end)
+        .constructor<double, double, bool>(
+            {platform::Dynamic(0.0), platform::Dynamic(0.0), platform::Dynamic(false)});
+}
+
+void DebrisPlane::startSmoke() {
+    emitCannon = platform::create<kestrel::KsTypedEmitter>(0, 0, SMOKE_ROOM);
+    emitCannon->loadParticles(platform::Dynamic(Embed::CANNONTRAIL), SMOKE_PARTICLES, 16, true);
+    emitCannon->alpha->set(0.9, 1, 0.3, 0.45);
+    emitCannon->scale->set(0.4, 0.4, 0.5, 0.5, 0.6, 0.6, 0.7, 0.7);
+    if (PlayState* battle = PlayState::current()) battle->fxGroup->add(emitCannon);
+    emitCannon->start(false, 0.03, 0);
+}
+
+void DebrisPlane::update(double elapsed) {
+    kestrel::KsExtendedSprite::update(elapsed);
+    set_angle(angle - 2);
+    if (emitCannon) emitCannon->setPosition(x, y);
+}
+
+void DebrisPlane::end() {
+    Ref<DebrisPlane> self(this);  // the layer and the tweens may hold the last references
+    PlayState* battle = PlayState::current();
+    if (emitCannon) {
+        if (battle) battle->fxGroup->remove(emitCannon, false);
+        emitCannon->destroy();
+        emitCannon = nullptr;
+    }
+    TweenService::stop(self, nullptr, true, false);
+    if (battle) battle->fxGroup->remove(self, false);
+    destroy();
+}
