@@ -192,7 +192,11 @@ void KsKeyManager::registerClass() {
         .method("update", &K::update)
         .method("checkKeyArrayState",
                 static_cast<bool (K::*)(Keys, int) const>(&K::checkKeyArrayState))
+        .method("onKeyUp", &K::onKeyUp)
+        .method("onKeyDown", &K::onKeyDown)
+        .method("handlePreventDefaultKeys", &K::handlePreventDefaultKeys)
         .method("inKeyArray", static_cast<bool (K::*)(Keys, int) const>(&K::inKeyArray))
+        .method("resolveKeyCode", &K::resolveKeyCode)
         .method("updateKeyStates", &K::updateKeyStates)
         .method("onFocus", &K::onFocus)
         .method("onFocusLost", &K::onFocusLost)

@@ -5,6 +5,8 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/math/KsPoint.h"
+#include "engine/math/KsStringUtil.h"
+#include "engine/math/LabelValuePair.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
@@ -16,19 +18,30 @@ KsSwipe::KsSwipe(int ID, const platform::Ref<KsPoint>& startPosition,
 
 KsSwipe::~KsSwipe() = default;
 
-double KsSwipe::get_distance() {
+double KsSwipe::get_distance() const {
     if (!startPosition || !endPosition) return 0;
     const double dx = startPosition->x - endPosition->x;
     const double dy = startPosition->y - endPosition->y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double KsSwipe::get_angle() {
+double KsSwipe::get_angle() const {
     if (!startPosition || !endPosition) return 0;
     return startPosition->angleBetween(endPosition);
 }
 
-double KsSwipe::get_duration() { return (_endTimeInTicks - _startTimeInTicks) / 1000; }
+double KsSwipe::get_duration() const { return (_endTimeInTicks - _startTimeInTicks) / 1000; }
+
+std::string KsSwipe::toString() const {
+    return KsStringUtil::getDebugString({
+        LabelValuePair::weak("ID", ID),
+        LabelValuePair::weak("start", platform::Dynamic(startPosition)),
+        LabelValuePair::weak("end", platform::Dynamic(endPosition)),
+        LabelValuePair::weak("distance", get_distance()),
+        LabelValuePair::weak("angle", get_angle()),
+        LabelValuePair::weak("duration", get_duration()),
+    });
+}
 
 void KsSwipe::registerClass() {
     using S = KsSwipe;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -26,11 +28,13 @@ public:
     double _endTimeInTicks;
 
     // Straight-line length from start to end, screen pixels.
-    virtual double get_distance();
+    virtual double get_distance() const;
     // Bearing from start to end in degrees (0 up, 90 right).
-    virtual double get_angle();
+    virtual double get_angle() const;
     // Seconds from press to release.
-    virtual double get_duration();
+    virtual double get_duration() const;
+
+    std::string toString() const override;
 };
 
 }  // namespace kestrel

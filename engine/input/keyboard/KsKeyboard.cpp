@@ -6,6 +6,7 @@
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/debug/CodeValuePair.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/keyboard/KsKey.h"
 #include "engine/input/keyboard/KsKeyList.h"
@@ -70,9 +71,34 @@ void KsKeyboard::onKeyUp(platform::Event* event) {
     }
 }
 
+std::optional<std::vector<Ref<CodeValuePair>>> KsKeyboard::record() const {
+    std::optional<std::vector<Ref<CodeValuePair>>> pairs;
+    if (!_keyListArray) return pairs;
+    for (const auto& key : *_keyListArray) {
+        if (!key || key->get_released()) continue;
+        if (!pairs) pairs.emplace();
+        pairs->push_back(platform::make<CodeValuePair>(key->ID, key->current));
+    }
+    return pairs;
+}
+
+void KsKeyboard::playback(const std::vector<Ref<CodeValuePair>>& record) {
+    // A replay read from text can name any code or value: such pairs are skipped rather
+    // than given to a key the keyboard does not have or a state no input can be in.
+    for (const auto& pair : record) {
+        if (!pair || pair->value < KsInputState::JUST_RELEASED ||
+            pair->value > KsInputState::JUST_PRESSED)
+            continue;
+        if (Ref<KsInput> key = getKey(pair->code)) key->current = pair->value;
+    }
+}
+
 void KsKeyboard::registerClass() {
     using K = KsKeyboard;
-    platform::ClassInfo::define<K>("kestrel.input.keyboard.KsKeyboard").parent<KsKeyManager>();
+    platform::ClassInfo::define<K>("kestrel.input.keyboard.KsKeyboard")
+        .parent<KsKeyManager>()
+        .method("record", &K::record)
+        .method("playback", &K::playback);
 }
 
 }  // namespace kestrel

@@ -4,10 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include <optional>
+
 #include "engine/input/KsKeyManager.h"
 #include "platform/runtime/Ref.h"
 
 namespace kestrel {
+
+class CodeValuePair;
 
 // The program's keyboard (KsG.keys): one key per KsKey code, key codes of some platform events
 // corrected through a fixed table, and the debugger overlay toggled by its toggle keys.
@@ -22,6 +26,11 @@ public:
     void onKeyUp(platform::Event* event) override;
     void onKeyDown(platform::Event* event) override;
     int resolveKeyCode(platform::KeyboardEvent* event) override;
+    // The pressed keys as replay pairs (code, state) in key order; nothing when none is down.
+    virtual std::optional<std::vector<platform::Ref<CodeValuePair>>> record() const;
+    // Sets each listed key's current state; pairs without a key or with a value that is no
+    // input state are skipped.
+    virtual void playback(const std::vector<platform::Ref<CodeValuePair>>& record);
 };
 
 }  // namespace kestrel

@@ -6,6 +6,8 @@
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/debug/KsDebugger.h"
+#include "engine/debug/MouseRecord.h"
+#include "engine/input/mouse/GraphicCursor.h"
 #include "engine/input/mouse/KsMouseButton.h"
 #include "engine/input/mouse/KsMouseButtonID.h"
 #include "engine/math/KsPoint.h"
@@ -31,25 +33,8 @@ using platform::Ref;
 
 namespace {
 
-constexpr const char* CURSOR_RESOURCE =
-    "__ASSET__:bitmap_kestrel_input_mouse__KsMouse_GraphicCursor";
-
-// The built-in cursor: the embedded arrow, or a small drawn arrow when it is not built in.
-Ref<platform::BitmapData> builtInCursor() {
-    auto bitmap = platform::make<platform::BitmapData>(24, 32, true, 0);
-    if (auto bytes = platform::EmbeddedResources::lookup(CURSOR_RESOURCE)) {
-        if (bitmap->loadFromBytes(*bytes)) return bitmap;
-    }
-    // An arrow with its tip on the top-left pixel: each row one pixel wider, white with a
-    // dark edge.
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x <= y / 2 + y / 4; ++x) {
-            bool edge = x == 0 || x == y / 2 + y / 4 || y == 15;
-            bitmap->setPixel32(x, y, edge ? static_cast<int>(0xFF131C1B) : -1);
-        }
-    }
-    return bitmap;
-}
+// The built-in cursor image.
+Ref<platform::BitmapData> builtInCursor() { return platform::make<GraphicCursor>(0, 0); }
 
 bool overlayHasMouse() {
     if (!KsG::debugger || !KsG::debugger->visible || !KsG::game || !KsG::game->debugger)
@@ -259,6 +244,29 @@ bool KsMouse::set_visible(bool value) {
     return value;
 }
 
+Ref<MouseRecord> KsMouse::record() {
+    const bool leftUp = !_leftButton || _leftButton->get_released();
+    if (_lastX == _globalScreenX && _lastY == _globalScreenY && leftUp && _lastWheel == wheel)
+        return nullptr;
+    _lastX = _globalScreenX;
+    _lastY = _globalScreenY;
+    _lastWheel = wheel;
+    const int button = _leftButton ? _leftButton->current : KsInputState::RELEASED;
+    return platform::make<MouseRecord>(_lastX, _lastY, button, _lastWheel);
+}
+
+void KsMouse::playback(const Ref<MouseRecord>& record) {
+    if (!record) return;
+    // A replay read from text can hold any number: only a real input state reaches the button.
+    if (_leftButton && record->button >= KsInputState::JUST_RELEASED &&
+        record->button <= KsInputState::JUST_PRESSED)
+        _leftButton->current = record->button;
+    wheel = record->wheel;
+    _globalScreenX = record->x;
+    _globalScreenY = record->y;
+    updatePositions();
+}
+
 void KsMouse::registerClass() {
     using M = KsMouse;
     platform::ClassInfo::define<M>("kestrel.input.mouse.KsMouse")
@@ -271,8 +279,13 @@ void KsMouse::registerClass() {
         .field("_leftButton", &M::_leftButton)
         .field("_middleButton", &M::_middleButton)
         .field("_rightButton", &M::_rightButton)
+        .field("_cursor", &M::_cursor)
+        .field("_cursorBitmapData", &M::_cursorBitmapData)
         .field("_wheelUsed", &M::_wheelUsed)
         .field("_visibleWhenFocusLost", &M::_visibleWhenFocusLost)
+        .field("_lastX", &M::_lastX)
+        .field("_lastY", &M::_lastY)
+        .field("_lastWheel", &M::_lastWheel)
         .property("pressed", &M::get_pressed)
         .property("justPressed", &M::get_justPressed)
         .property("justReleased", &M::get_justReleased)
@@ -290,10 +303,14 @@ void KsMouse::registerClass() {
         .method("onFocus", &M::onFocus)
         .method("onFocusLost", &M::onFocusLost)
         .method("onGameStart", &M::onGameStart)
+        .method("onMouseWheel", &M::onMouseWheel)
+        .method("onMouseLeave", &M::onMouseLeave)
         .method("showSystemCursor", &M::showSystemCursor)
         .method("hideSystemCursor", &M::hideSystemCursor)
         .method("set_useSystemCursor", &M::set_useSystemCursor)
-        .method("set_visible", &M::set_visible);
+        .method("set_visible", &M::set_visible)
+        .method("record", &M::record)
+        .method("playback", &M::playback);
 }
 
 }  // namespace kestrel

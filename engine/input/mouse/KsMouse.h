@@ -17,6 +17,7 @@ class Stage;
 namespace kestrel {
 
 class KsMouseButton;
+class MouseRecord;
 
 // The mouse (KsG.mouse): a pointer following the platform's mouse, three buttons, the wheel
 // and the cursor (the engine's image or the system cursor).
@@ -67,6 +68,11 @@ public:
     virtual void hideSystemCursor();
     virtual bool set_useSystemCursor(bool value);
     virtual bool set_visible(bool value);
+    // The mouse as a replay record; null when nothing changed since the last record and the
+    // left button is up.
+    virtual platform::Ref<MouseRecord> record();
+    // Applies a replay record: the left button's state, the wheel and the position.
+    virtual void playback(const platform::Ref<MouseRecord>& record);
     bool get_visible() const { return visible; }
     bool get_useSystemCursor() const { return useSystemCursor; }
 
