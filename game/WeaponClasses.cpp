@@ -1,4 +1,31 @@
 #include "game/WeaponClasses.h"
 
+#include "engine/graphics/KsAnimationController.h"
+#include "engine/graphics/KsFrame.h"
+#include "engine/graphics/KsFramesCollection.h"
+#include "engine/graphics/KsGraphic.h"
+#include "engine/math/KsMatrix.h"
+#include "engine/system/KsSound.h"
+#include "game/Boat.h"
+#include "game/BulletManager.h"
+#include "game/Plane.h"
+#include "game/Turret.h"
+#include "game/TurretBoat.h"
+#include "game/bullets/Bullet.h"
+#include "game/bullets/BulletCannon.h"
+#include "game/bullets/BulletGun.h"
+#include "game/bullets/BulletTorpedo.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/ColorTransform.h"
+
 void registerWeaponClasses() {
+    Turret::registerClass();
+    bullets::Bullet::registerClass();
+    bullets::BulletGun::registerClass();
+    bullets::BulletCannon::registerClass();
+    bullets::BulletTorpedo::registerClass();
+    BulletManager::registerClass();
+    TurretBoat::registerClass();
+    Boat::registerClass();
+    Plane::registerClass();
 }

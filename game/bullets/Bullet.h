@@ -7,8 +7,9 @@
 
 namespace kestrel {
 class KsPoint;
-class KsTrail;
 class KsTypedEmitter;
+template <typename T>
+class KsTypedSpriteGroup;
 }  // namespace kestrel
 
 namespace bullets {
@@ -48,7 +49,8 @@ public:
     std::string imgString;
     // Updates since the last shot.
     int timer = 0;
-    platform::Ref<kestrel::KsTrail> trail;
+    // A sprite trail (a sprite group of copies); no shot sets one.
+    platform::Ref<kestrel::KsTypedSpriteGroup<kestrel::KsSprite>> trail;
     platform::Ref<kestrel::KsTypedEmitter> emitCannon;
 
     void update(double elapsed) override;

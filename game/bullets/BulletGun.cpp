@@ -1,0 +1,29 @@
+#include "game/bullets/BulletGun.h"
+
+#include "engine/display/KsMouseSpring.h"
+#include "engine/graphics/KsAnimationController.h"
+#include "engine/graphics/KsFrame.h"
+#include "engine/graphics/KsFramesCollection.h"
+#include "engine/graphics/KsGraphic.h"
+#include "engine/math/KsMatrix.h"
+#include "engine/math/KsPoint.h"
+#include "engine/system/KsSound.h"
+#include "game/Embed.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/runtime/ClassBuilder.h"
+
+namespace bullets {
+
+BulletGun::BulletGun() : Bullet(Embed::BULLET) {}
+
+void BulletGun::afterConstruct() {
+    Bullet::afterConstruct();
+    scale->set(1.2, 1.2);
+}
+
+void BulletGun::registerClass() {
+    platform::ClassInfo::define<BulletGun>("bullets.BulletGun").parent<Bullet>();
+}
+
+}  // namespace bullets
