@@ -598,4 +598,7 @@ void KsObject::registerClass() {
         .staticField("ANY", &kAny);
 }
 
+// Out of line, so users of the header need not see the types of the Ref members.
+KsObject::~KsObject() = default;
+
 }  // namespace kestrel

@@ -46,6 +46,7 @@ public:
 
     explicit KsObject(double X = 0, double Y = 0, double Width = 0, double Height = 0);
     void afterConstruct() override;
+    ~KsObject() override;
 
     // Makes the class known by name ("kestrel.KsObject"); run once by the boot.
     static void registerClass();

@@ -733,4 +733,7 @@ bool KsSprite::pixelsOverlapPoint(const Ref<KsPoint>& point, int mask, Ref<KsCam
     return pixelAlpha * alpha >= mask;
 }
 
+// Out of line, so users of the header need not see the types of the Ref members.
+KsSprite::~KsSprite() = default;
+
 }  // namespace kestrel

@@ -46,6 +46,7 @@ class KsSprite : public KsObject {
 public:
     explicit KsSprite(double X = 0, double Y = 0, platform::Dynamic SimpleGraphic = nullptr);
     void afterConstruct() override;
+    ~KsSprite() override;
 
     // Makes the class known by name ("kestrel.KsSprite"); run once by the boot.
     static void registerClass();

@@ -113,4 +113,7 @@ void KsState::registerClass() {
         .constructor<int>({platform::Dynamic(0)});
 }
 
+// Out of line, so users of the header need not see the types of the Ref members.
+KsState::~KsState() = default;
+
 }  // namespace kestrel

@@ -12,6 +12,7 @@ class KsSubState;
 class KsState : public KsTypedGroup<KsBasic> {
 public:
     explicit KsState(int maxSize = 0);
+    ~KsState() override;
 
     static void registerClass();
 

@@ -1,0 +1,227 @@
+// The whole engine under load: N sprites that move, turn and fade, updated and drawn by a KsGame
+// on the headless backend at 680x512, each frame rasterised by the software renderer. It
+// reports the time of one frame for several N, the largest N whose frames still fit the 61 fps
+// budget, and, for comparison, the same number of tiles drawn straight through the platform's
+// tile batch (no engine), which is the renderer's raw throughput.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/DebuggerFrontEndClasses.h"
+#include "engine/core/HubClasses.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/core/KsSprite.h"
+#include "engine/core/KsState.h"
+#include "engine/core/ObjectClasses.h"
+#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/SpriteCameraClasses.h"
+#include "engine/debug/DebugClasses.h"
+#include "engine/graphics/AnimationUtilClasses.h"
+#include "engine/graphics/GraphicsFrameClasses.h"
+#include "engine/input/InputClasses.h"
+#include "engine/math/KsMathRegistration.h"
+#include "engine/math/KsPoint.h"
+#include "engine/services/ServiceClasses.h"
+#include "engine/system/KsSound.h"
+#include "engine/system/SystemScreenClasses.h"
+#include "platform/backend/Application.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Tilesheet.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/runtime/Boot.h"
+#include "platform/runtime/ClassBuilder.h"
+
+namespace {
+
+using kestrel::KsG;
+using kestrel::KsSprite;
+using platform::Ref;
+
+constexpr int WIDTH = 680;
+constexpr int HEIGHT = 512;
+constexpr int FRAME_RATE = 61;
+constexpr double FRAME_BUDGET_MS = 1000.0 / FRAME_RATE;
+constexpr int SPRITE_SIZE = 16;
+
+// How many sprites the next field state makes (the state is built by the game, by class).
+int g_spriteCount = 0;
+
+// A sprite that drifts, turns, fades in and out, and wraps around the screen's edges.
+class DriftingSprite : public KsSprite {
+public:
+    using KsSprite::KsSprite;
+
+    void update(double elapsed) override {
+        KsSprite::update(elapsed);
+        _phase += elapsed * 2.0;
+        set_alpha(0.55 + 0.45 * std::sin(_phase));
+        wrap();
+    }
+
+    double _phase = 0;
+
+private:
+    void wrap() {
+        if (x < -SPRITE_SIZE) x += WIDTH + SPRITE_SIZE;
+        if (x > WIDTH) x -= WIDTH + SPRITE_SIZE;
+        if (y < -SPRITE_SIZE) y += HEIGHT + SPRITE_SIZE;
+        if (y > HEIGHT) y -= HEIGHT + SPRITE_SIZE;
+    }
+};
+
+class SpriteFieldState : public kestrel::KsState {
+public:
+    void create() override {
+        kestrel::KsState::create();
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> across(0, WIDTH), down(0, HEIGHT);
+        std::uniform_real_distribution<double> speed(-80, 80), spin(-180, 180), phase(0, 6.28);
+        for (int i = 0; i < g_spriteCount; ++i) {
+            auto sprite = platform::create<DriftingSprite>(across(random), down(random));
+            sprite->makeGraphic(SPRITE_SIZE, SPRITE_SIZE, static_cast<int>(0xFFFF8800u));
+            sprite->velocity->set(speed(random), speed(random));
+            sprite->angularVelocity = spin(random);
+            sprite->_phase = phase(random);
+            add(sprite);
+        }
+    }
+};
+
+void bootEngine() {
+    static bool booted = false;
+    if (booted) return;
+    booted = true;
+    platform::Boot::add("engine classes", [] {
+        kestrel::KsMathRegistration::registerClasses();
+        kestrel::registerObjectClasses();
+        kestrel::registerSpriteCameraClasses();
+        kestrel::registerGraphicsFrameClasses();
+        kestrel::registerAnimationUtilClasses();
+        kestrel::registerInputClasses();
+        kestrel::registerServiceClasses();
+        kestrel::registerSystemScreenClasses();
+        kestrel::registerDebugClasses();
+        kestrel::registerDebuggerFrontEndClasses();
+        kestrel::registerHubClasses();
+        kestrel::SoundFrontEnd::registerClass();
+        kestrel::KsSound::registerClass();
+        kestrel::initObjectClasses();
+        kestrel::KsG::initClass();
+        platform::ClassInfo::define<SpriteFieldState>("bench.SpriteFieldState")
+            .parent<kestrel::KsState>();
+    });
+    platform::Boot::run();
+}
+
+platform::HeadlessBackend& openStage() {
+    platform::Application::shutdown();
+    platform::Application::useBackend(std::make_unique<platform::HeadlessBackend>());
+    platform::WindowConfig config;
+    config.width = WIDTH;
+    config.height = HEIGHT;
+    config.frameRate = FRAME_RATE;
+    platform::Application::open(config);
+    return *static_cast<platform::HeadlessBackend*>(platform::Application::backend());
+}
+
+// One game with `count` sprites on a fresh headless stage; frames run through the backend.
+class SpriteGame {
+public:
+    explicit SpriteGame(int count) : _backend((bootEngine(), KsG::shutdown(), openStage())) {
+        g_spriteCount = count;
+        _game = platform::make<kestrel::KsGame>(
+            WIDTH, HEIGHT, platform::ClassInfo::resolve("bench.SpriteFieldState"), 1.0, FRAME_RATE,
+            FRAME_RATE, true, false);
+        _game->getTimer = [this] { return static_cast<int>(_backend.now()); };
+        platform::Application::current()->addChild(_game);
+        // The first frames switch to the state and build its sprites.
+        for (int i = 0; i < 5; ++i) _backend.step();
+    }
+    ~SpriteGame() {
+        platform::Application::current()->removeChild(_game);
+        _game = nullptr;
+        KsG::shutdown();
+        platform::Application::shutdown();
+    }
+
+    void frame() { _backend.step(); }
+
+    // The mean wall time of one frame over `frames` frames, in milliseconds.
+    double meanFrameMs(int frames) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) frame();
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        return spent.count() / frames;
+    }
+
+private:
+    platform::HeadlessBackend& _backend;
+    Ref<kestrel::KsGame> _game;
+};
+
+void BM_SpriteGameFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    SpriteGame game(count);
+    for (auto _ : state) game.frame();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SpriteGameFrame)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// Bisects for the largest sprite count whose mean frame fits the 61 fps budget.
+void BM_LargestSpriteCountAt61Fps(benchmark::State& state) {
+    int largest = 0;
+    for (auto _ : state) {
+        int low = 100, high = 40000;
+        while (high - low > 50) {
+            const int middle = (low + high) / 2;
+            SpriteGame game(middle);
+            if (game.meanFrameMs(40) <= FRAME_BUDGET_MS) low = middle;
+            else high = middle;
+        }
+        largest = low;
+    }
+    state.counters["sprites"] = largest;
+}
+BENCHMARK(BM_LargestSpriteCountAt61Fps)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same scene without the engine: one tile batch of `count` turned, faded 16x16 tiles
+// rasterised on the stage each frame. The ratio of the two frame times is the engine's overhead.
+void BM_RawTileFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto& backend = openStage();
+    auto image = platform::make<platform::BitmapData>(SPRITE_SIZE, SPRITE_SIZE, true,
+                                                      static_cast<int>(0xFFFF8800u));
+    auto sheet = platform::make<platform::Tilesheet>(image);
+    const platform::Point centre(SPRITE_SIZE / 2.0, SPRITE_SIZE / 2.0);
+    sheet->addTileRect(platform::Rectangle(0, 0, SPRITE_SIZE, SPRITE_SIZE), &centre);
+    auto layer = platform::make<platform::Sprite>();
+    platform::Application::current()->addChild(layer);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> across(0, WIDTH), down(0, HEIGHT), turn(0, 6.28);
+    std::vector<double> data;
+    for (int i = 0; i < count; ++i) {
+        data.insert(data.end(), {across(random), down(random), 0, turn(random), 0.7});
+    }
+    const int flags = platform::Tilesheet::TILE_ROTATION | platform::Tilesheet::TILE_ALPHA;
+    for (auto _ : state) {
+        layer->get_graphics()->clear();
+        sheet->drawTiles(*layer->get_graphics(), data, false, flags);
+        backend.step();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    platform::Application::shutdown();
+}
+BENCHMARK(BM_RawTileFrame)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
