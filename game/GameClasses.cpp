@@ -1,9 +1,15 @@
 #include "game/GameClasses.h"
 
+#include "game/Embed.h"
 #include "game/G.h"
-#include "game/MenuState.h"
+#include "game/PlayState.h"
+#include "game/SceneClasses.h"
+#include "game/WeaponClasses.h"
 
 void registerGameClasses() {
     G::registerClass();
-    MenuState::registerClass();
+    Embed::registerClass();
+    PlayState::registerClass();
+    registerWeaponClasses();
+    registerSceneClasses();
 }
