@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/services/KsPath.h"
@@ -17,28 +18,52 @@ platform::Callback<void()> clearListener(KsPathManager* manager) {
     return platform::Callback<void()>::bindWeak(manager, &KsPathManager::clear);
 }
 
+bool debugDrawingOn() { return KsG::debugger && KsG::debugger->drawDebug; }
+
 }  // namespace
 
 KsPathManager::KsPathManager() {
-    // Drawn never: a manager only advances its paths.
     visible = false;
     if (KsG::signals) KsG::signals->stateSwitched->add(clearListener(this));
 }
 
-Ref<KsPath> KsPathManager::add(const Ref<KsPath>& item) {
-    if (item && std::find(_paths.begin(), _paths.end(), item) == _paths.end())
-        _paths.push_back(item);
-    return item;
+Ref<KsPath> KsPathManager::add(const Ref<KsPath>& path) {
+    _paths.push_back(path);
+    return path;
 }
 
-void KsPathManager::remove(const Ref<KsPath>& item) { std::erase(_paths, item); }
+Ref<KsPath> KsPathManager::remove(const Ref<KsPath>& path, bool) {
+    auto found = std::find(_paths.begin(), _paths.end(), path);
+    if (found == _paths.end()) return path;
+    *found = _paths.back();
+    _paths.pop_back();
+    return path;
+}
 
-void KsPathManager::clear() { _paths.clear(); }
+void KsPathManager::clear() {
+    while (!_paths.empty()) {
+        // A dropped path that is restarted must be able to rejoin the list.
+        if (_paths.back()) _paths.back()->_inManager = false;
+        _paths.pop_back();
+    }
+}
 
 void KsPathManager::update(double elapsed) {
-    // A copy: an update may add or remove paths.
-    for (const Ref<KsPath>& item : std::vector<Ref<KsPath>>(_paths)) {
-        if (item->active) item->update(elapsed);
+    for (std::size_t i = 0; i < _paths.size(); ++i) {
+        Ref<KsPath> path = _paths[i];
+        if (path && path->active) path->update(elapsed);
+    }
+    // The plugin list draws only visible plugins: show the paths exactly while debug drawing
+    // is on.
+    set_visible(debugDrawingOn());
+}
+
+void KsPathManager::draw() {
+    KsBasic::draw();
+    if (!debugDrawingOn()) return;
+    for (std::size_t i = 0; i < _paths.size(); ++i) {
+        Ref<KsPath> path = _paths[i];
+        if (path && !path->ignoreDrawDebug) path->drawDebug();
     }
 }
 
@@ -52,8 +77,9 @@ void KsPathManager::registerClass() {
     using M = KsPathManager;
     platform::ClassInfo::define<M>("kestrel.util.KsPathManager")
         .parent<KsBasic>()
+        .field("_paths", &M::_paths)
         .method("add", &M::add)
-        .method("remove", &M::remove)
+        .method("remove", &M::remove, {platform::Dynamic(false)})
         .method("clear", &M::clear);
 }
 

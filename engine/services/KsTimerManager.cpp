@@ -20,25 +20,32 @@ platform::Callback<void()> clearListener(KsTimerManager* manager) {
 }  // namespace
 
 KsTimerManager::KsTimerManager() {
-    // Drawn never: a manager only advances its timers.
+    // Never drawn: a manager only advances its timers.
     visible = false;
     if (KsG::signals) KsG::signals->stateSwitched->add(clearListener(this));
 }
 
-Ref<KsTimer> KsTimerManager::add(const Ref<KsTimer>& item) {
-    if (item && std::find(_timers.begin(), _timers.end(), item) == _timers.end())
-        _timers.push_back(item);
-    return item;
+void KsTimerManager::add(const Ref<KsTimer>& timer) { _timers.push_back(timer); }
+
+void KsTimerManager::remove(const Ref<KsTimer>& timer) {
+    auto found = std::find(_timers.begin(), _timers.end(), timer);
+    if (found == _timers.end()) return;
+    *found = _timers.back();
+    _timers.pop_back();
 }
 
-void KsTimerManager::remove(const Ref<KsTimer>& item) { std::erase(_timers, item); }
-
-void KsTimerManager::clear() { _timers.clear(); }
+void KsTimerManager::clear() {
+    while (!_timers.empty()) {
+        // A dropped timer that is started again must be able to rejoin the list.
+        _timers.back()->_inManager = false;
+        _timers.pop_back();
+    }
+}
 
 void KsTimerManager::update(double elapsed) {
-    // A copy: an update may add or remove timers.
-    for (const Ref<KsTimer>& item : std::vector<Ref<KsTimer>>(_timers)) {
-        if (item->active) item->update(elapsed);
+    for (std::size_t i = 0; i < _timers.size(); ++i) {
+        Ref<KsTimer> timer = _timers[i];
+        if (timer->active && !timer->finished && timer->time >= 0) timer->update(elapsed);
     }
 }
 
@@ -52,6 +59,7 @@ void KsTimerManager::registerClass() {
     using M = KsTimerManager;
     platform::ClassInfo::define<M>("kestrel.util.KsTimerManager")
         .parent<KsBasic>()
+        .field("_timers", &M::_timers)
         .method("add", &M::add)
         .method("remove", &M::remove)
         .method("clear", &M::clear);

@@ -9,18 +9,21 @@ namespace kestrel {
 
 class KsTimer;
 
-// The plugin that advances the running timers once per step; every state switch drops them.
+// The plugin that advances the running timers once per engine step. Removal swaps in the last
+// timer, so the list's order is not kept; a walk re-reads the length at every step, so a timer
+// started from a callback is advanced in the same pass. Every state switch drops the list.
 class KsTimerManager : public KsBasic {
 public:
     KsTimerManager();
 
+    // Makes the class known by name ("kestrel.util.KsTimerManager"); run once by the boot.
     static void registerClass();
 
     std::vector<platform::Ref<KsTimer>> _timers;
 
-    virtual platform::Ref<KsTimer> add(const platform::Ref<KsTimer>& item);
-    virtual void remove(const platform::Ref<KsTimer>& item);
-    // Drops every running one.
+    virtual void add(const platform::Ref<KsTimer>& timer);
+    virtual void remove(const platform::Ref<KsTimer>& timer);
+    // Drops every timer without cancelling it; a dropped timer rejoins when started again.
     virtual void clear();
     void update(double elapsed) override;
     void destroy() override;

@@ -5,6 +5,16 @@
 #include "engine/core/KsG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/services/KsTween.h"
+#include "engine/services/motion/CircularMotion.h"
+#include "engine/services/motion/CubicMotion.h"
+#include "engine/services/motion/LinearMotion.h"
+#include "engine/services/motion/LinearPath.h"
+#include "engine/services/motion/QuadMotion.h"
+#include "engine/services/motion/QuadPath.h"
+#include "engine/services/tweens/AngleTween.h"
+#include "engine/services/tweens/ColorTween.h"
+#include "engine/services/tweens/NumTween.h"
+#include "engine/services/tweens/VarTween.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
@@ -20,39 +30,75 @@ platform::Callback<void()> clearListener(KsTweenManager* manager) {
 }  // namespace
 
 KsTweenManager::KsTweenManager() {
-    // Drawn never: a manager only advances its tweens.
-    visible = false;
+    set_visible(false);
     if (KsG::signals) KsG::signals->stateSwitched->add(clearListener(this));
 }
 
-Ref<KsTween> KsTweenManager::add(const Ref<KsTween>& item) {
-    if (item && std::find(_tweens.begin(), _tweens.end(), item) == _tweens.end())
-        _tweens.push_back(item);
-    return item;
+Ref<KsTween> KsTweenManager::add(const Ref<KsTween>& tween, bool start) {
+    if (!tween) return nullptr;
+    _tweens.push_back(tween);
+    if (start) tween->start();
+    return tween;
 }
 
-void KsTweenManager::remove(const Ref<KsTween>& item) { std::erase(_tweens, item); }
+Ref<KsTween> KsTweenManager::remove(const Ref<KsTween>& tween) {
+    if (!tween) return nullptr;
+    tween->set_active(false);
+    tween->destroy();
+    auto found = std::find(_tweens.begin(), _tweens.end(), tween);
+    if (found != _tweens.end()) {
+        *found = _tweens.back();
+        _tweens.pop_back();
+    }
+    return tween;
+}
 
-void KsTweenManager::clear() { _tweens.clear(); }
+void KsTweenManager::clear() {
+    while (!_tweens.empty()) remove(Ref<KsTween>(_tweens.front()));
+}
 
 void KsTweenManager::update(double elapsed) {
-    // A copy: an update may add or remove tweens.
-    for (const Ref<KsTween>& item : std::vector<Ref<KsTween>>(_tweens)) {
-        if (item->active) item->update(elapsed);
+    std::vector<Ref<KsTween>> finishedTweens;
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+        Ref<KsTween> tween = _tweens[i];
+        if (!tween->active) continue;
+        tween->update(elapsed);
+        if (tween->finished) finishedTweens.push_back(tween);
     }
+    for (const Ref<KsTween>& tween : finishedTweens) tween->finish();
 }
 
 void KsTweenManager::destroy() {
-    clear();
-    if (KsG::signals) KsG::signals->stateSwitched->remove(clearListener(this));
     KsBasic::destroy();
+    if (KsG::signals) KsG::signals->stateSwitched->remove(clearListener(this));
 }
 
 void KsTweenManager::registerClass() {
     using M = KsTweenManager;
+    using platform::ClassInfo;
     platform::ClassInfo::define<M>("kestrel.tweens.KsTweenManager")
         .parent<KsBasic>()
-        .method("add", &M::add)
+        .field("_tweens", &M::_tweens)
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.QuadPath"),
+                &M::add<QuadPath>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.LinearPath"),
+                &M::add<LinearPath>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.CircularMotion"),
+                &M::add<CircularMotion>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.CubicMotion"),
+                &M::add<CubicMotion>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.QuadMotion"),
+                &M::add<QuadMotion>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.LinearMotion"),
+                &M::add<LinearMotion>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.ColorTween"),
+                &M::add<ColorTween>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.AngleTween"),
+                &M::add<AngleTween>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.NumTween"),
+                &M::add<NumTween>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.VarTween"),
+                &M::add<VarTween>, {false})
         .method("remove", &M::remove)
         .method("clear", &M::clear);
 }

@@ -1,5 +1,6 @@
 #include "engine/services/ServiceClasses.h"
 
+#include "engine/services/KsEase.h"
 #include "engine/services/KsPath.h"
 #include "engine/services/KsPathManager.h"
 #include "engine/services/KsSave.h"
@@ -7,6 +8,17 @@
 #include "engine/services/KsTimerManager.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
+#include "engine/services/motion/CircularMotion.h"
+#include "engine/services/motion/CubicMotion.h"
+#include "engine/services/motion/LinearMotion.h"
+#include "engine/services/motion/LinearPath.h"
+#include "engine/services/motion/Motion.h"
+#include "engine/services/motion/QuadMotion.h"
+#include "engine/services/motion/QuadPath.h"
+#include "engine/services/tweens/AngleTween.h"
+#include "engine/services/tweens/ColorTween.h"
+#include "engine/services/tweens/NumTween.h"
+#include "engine/services/tweens/VarTween.h"
 
 namespace kestrel {
 
@@ -14,8 +26,20 @@ void registerServiceClasses() {
     KsSave::registerClass();
     KsTimer::registerClass();
     KsTimerManager::registerClass();
+    KsEase::registerClass();
     KsTween::registerClass();
     KsTweenManager::registerClass();
+    VarTween::registerClass();
+    NumTween::registerClass();
+    ColorTween::registerClass();
+    AngleTween::registerClass();
+    Motion::registerClass();
+    LinearMotion::registerClass();
+    QuadMotion::registerClass();
+    CubicMotion::registerClass();
+    CircularMotion::registerClass();
+    LinearPath::registerClass();
+    QuadPath::registerClass();
     KsPath::registerClass();
     KsPathManager::registerClass();
 }

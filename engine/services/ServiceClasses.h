@@ -2,7 +2,7 @@
 
 namespace kestrel {
 
-// Registers by name the save slot and the timer, tween and path managers.
+// Registers by name the save slot, timers, tweens with their easings, motions and paths.
 void registerServiceClasses();
 
 }  // namespace kestrel

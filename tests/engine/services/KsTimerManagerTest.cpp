@@ -49,7 +49,7 @@ TEST_F(ManagerPluginTest, UpdatesActiveItemsAndUnsubscribesOnDestroy) {
     auto running = platform::make<CountingTimer>();
     auto stopped = platform::make<CountingTimer>();
     stopped->active = false;
-    timers->add(running);
+    running->active = true;
     timers->add(running);
     timers->add(stopped);
     timers->update(0.016);
