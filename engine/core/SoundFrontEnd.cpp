@@ -1,6 +1,7 @@
 #include "engine/core/SoundFrontEnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/system/Assets.h"
 
+#include "platform/runtime/AnonObject.h"
 #include "platform/runtime/Trace.h"
 
 namespace kestrel {
@@ -142,6 +144,7 @@ void SoundFrontEnd::destroy(bool forceDestroy) {
 void SoundFrontEnd::toggleMuted() {
     muted = !muted;
     if (volumeHandler) volumeHandler(muted ? 0 : volume);
+    storeSettings();
     showSoundTray();
 }
 
@@ -185,17 +188,32 @@ void SoundFrontEnd::onFocus() {
 }
 
 void SoundFrontEnd::loadSavedPrefs() {
+    // A slot written by hand or by another program may hold anything: only a finite number is
+    // a volume and only a Bool a mute switch; anything else keeps the current value.
     Dynamic savedVolume = savedValue("volume");
-    if (!savedVolume.isNull()) set_volume(savedVolume.toFloat());
+    if (savedVolume.isNumber() && std::isfinite(savedVolume.toFloat()))
+        applyVolume(savedVolume.toFloat());
     Dynamic savedMute = savedValue("mute");
-    if (!savedMute.isNull()) muted = savedMute.toBool();
+    if (savedMute.isBool()) muted = savedMute.toBool();
 }
 
 double SoundFrontEnd::set_volume(double value) {
+    applyVolume(value);
+    storeSettings();
+    return volume;
+}
+
+void SoundFrontEnd::applyVolume(double value) {
     value = std::clamp(value, 0.0, 1.0);
     if (volumeHandler) volumeHandler(muted ? 0 : value);
     volume = value;
-    return value;
+}
+
+void SoundFrontEnd::storeSettings() {
+    if (!KsG::save || !KsG::save->data.isAnon()) return;
+    KsG::save->data.anonObject()->set("mute", muted);
+    KsG::save->data.anonObject()->set("volume", volume);
+    KsG::save->flush();
 }
 
 Ref<KsSound> SoundFrontEnd::recycleSound() {

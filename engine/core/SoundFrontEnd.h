@@ -67,7 +67,9 @@ public:
     virtual void update(double elapsed);
     virtual void onFocusLost();
     virtual void onFocus();
+    // Takes "volume" (a finite number) and "mute" (a Bool) from the save slot when present.
     virtual void loadSavedPrefs();
+    // Clamps, stores and saves the volume; returns the stored value.
     virtual double set_volume(double value);
     double get_volume() const { return volume; }
 
@@ -76,6 +78,11 @@ public:
 private:
     // A free member of `list`, or a new sound added to it.
     platform::Ref<KsSound> recycleSound();
+    // Clamps and stores the volume and tells `volumeHandler`, without saving.
+    void applyVolume(double value);
+    // Writes "mute" and "volume" to the save slot and flushes at once, so that quitting right
+    // after a change loses nothing. Nothing happens while the slot is not bound.
+    void storeSettings();
 };
 
 }  // namespace kestrel

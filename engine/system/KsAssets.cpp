@@ -3,15 +3,19 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graphics/KsAtlasFrames.h"
+#include "engine/graphics/KsGraphic.h"
+#include "engine/system/FontDebugger.h"
+#include "engine/system/FontDefault.h"
+#include "engine/system/GraphicVirtualInput.h"
+#include "engine/system/VirtualInputData.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Font.h"
 #include "platform/display/Graphics.h"
 #include "platform/media/Sound.h"
-#include "platform/runtime/ByteArray.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/system/Assets.h"
-#include "platform/system/EmbeddedResources.h"
 
 namespace kestrel {
 
@@ -19,15 +23,6 @@ using platform::Dynamic;
 using platform::Ref;
 
 namespace {
-
-// Registers the font of an embedded block under its family, when the block is built in.
-void registerEmbeddedFont(const char* namePart, const std::string& family) {
-    Ref<platform::ByteArray> bytes = platform::EmbeddedResources::lookup(
-        platform::EmbeddedResources::fontResourceName(namePart));
-    if (!bytes) return;
-    if (Ref<platform::Font> font = platform::Font::fromBytes(*bytes, family))
-        platform::Font::registerFont(font);
-}
 
 struct LogoPiece {
     int color;
@@ -37,8 +32,8 @@ struct LogoPiece {
 }  // namespace
 
 void KsAssets::init() {
-    registerEmbeddedFont("_font_kestrel_system__KsAssets_FontDefault", FONT_DEFAULT);
-    registerEmbeddedFont("_font_kestrel_system__KsAssets_FontDebugger", FONT_DEBUGGER);
+    platform::Font::registerFont(platform::make<FontDefault>());
+    platform::Font::registerFont(platform::make<FontDebugger>());
 }
 
 void KsAssets::drawLogo(platform::Graphics& graphics) {
@@ -87,17 +82,27 @@ Ref<platform::Sound> KsAssets::getSound(const std::string& id) {
     return platform::Assets::getSound(id + ".ogg");
 }
 
+Ref<KsAtlasFrames> KsAssets::getVirtualInputFrames() {
+    Ref<KsGraphic> graphic = KsGraphic::fromClass(platform::ClassInfo::of<GraphicVirtualInput>());
+    auto data = platform::make<VirtualInputData>();
+    return KsAtlasFrames::fromSpriteSheetPacker(Dynamic(graphic), data->toString());
+}
+
 void KsAssets::registerClass() {
     using A = KsAssets;
     platform::ClassInfo::define<A>("kestrel.system.KsAssets")
         .staticField("FONT_DEFAULT", &A::FONT_DEFAULT)
         .staticField("FONT_DEBUGGER", &A::FONT_DEBUGGER)
         .staticMethod("init", &A::init)
+        .staticMethod("drawLogo", +[](const Ref<platform::Graphics>& graphics) {
+            if (graphics) drawLogo(*graphics);
+        })
         .staticMethod("getBitmapData", &A::getBitmapData)
         .staticMethod("getBitmapFromClass", &A::getBitmapFromClass)
         .staticMethod("resolveBitmapData", &A::resolveBitmapData)
         .staticMethod("resolveKey", &A::resolveKey, {Dynamic()})
-        .staticMethod("getSound", &A::getSound);
+        .staticMethod("getSound", &A::getSound)
+        .staticMethod("getVirtualInputFrames", &A::getVirtualInputFrames);
 }
 
 }  // namespace kestrel

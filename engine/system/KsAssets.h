@@ -15,6 +15,8 @@ class Sound;
 
 namespace kestrel {
 
+class KsAtlasFrames;
+
 // The engine's own fonts and logo, and the conversions of image values (a bitmap, an image
 // class or an asset identifier) into bitmaps and cache keys.
 class KsAssets : public platform::Object {
@@ -26,7 +28,7 @@ public:
     static inline std::string FONT_DEFAULT = "Nokia Cellphone FC Small";
     static inline std::string FONT_DEBUGGER = "Arial";
 
-    // Registers the default and the debugger font from the embedded blocks (those present).
+    // Registers the default, then the debugger font, from the program's embedded data.
     static void init();
     static void drawLogo(platform::Graphics& graphics);
     // The registry's bitmap for the identifier, outside its cache.
@@ -38,6 +40,8 @@ public:
                                         const platform::Dynamic& key = nullptr);
     // The sound of the identifier plus ".ogg".
     static platform::Ref<platform::Sound> getSound(const std::string& id);
+    // The eleven frames of the built-in virtual-pad sheet.
+    static platform::Ref<KsAtlasFrames> getVirtualInputFrames();
 };
 
 }  // namespace kestrel

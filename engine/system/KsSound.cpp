@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/LogFrontEnd.h"
 #include "engine/core/SoundFrontEnd.h"
+#include "engine/services/KsTween.h"
+#include "engine/services/tweens/NumTween.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundTransform.h"
@@ -66,6 +70,8 @@ void KsSound::reset() {
 }
 
 void KsSound::destroy() {
+    // A fade must not keep writing the volume of a sound that was destroyed or recycled.
+    cancelFades();
     _transform = nullptr;
     exists = false;
     active = false;
@@ -91,19 +97,17 @@ void KsSound::update(double) {
     time = _channel->get_position();
 
     double factor = 1;
-    if (_target) {
+    if (_target && _radius == 0) {
+        // Nothing is within a radius of 0: silent everywhere, and no division by zero.
+        factor = 0;
+        if (_proximityPan) _transform->set_pan(0);
+    } else if (_target) {
         double dx = _target->x - x;
         double dy = _target->y - y;
         double distance = std::sqrt(dx * dx + dy * dy);
-        // A zero radius divides to infinity or NaN: silent everywhere but at the target.
-        double ratio = distance / _radius;
-        if (std::isnan(ratio)) ratio = 0;
-        factor = 1 - std::min(std::max(ratio, 0.0), 1.0);
-        if (_proximityPan) {
-            double pan = (x - _target->x) / _radius;
-            if (std::isnan(pan)) pan = 0;
-            _transform->set_pan(std::min(std::max(pan, -1.0), 1.0));
-        }
+        factor = 1 - std::min(std::max(distance / _radius, 0.0), 1.0);
+        if (_proximityPan)
+            _transform->set_pan(std::min(std::max((x - _target->x) / _radius, -1.0), 1.0));
     }
     _volumeAdjust = factor;
     updateTransform();
@@ -122,11 +126,7 @@ KsSound* KsSound::loadEmbedded(const Dynamic& source, bool looped_, bool autoDes
                                const CompleteCallback& onComplete_) {
     cleanup(true);
     _sound = resolveSource(source);
-    set_looped(looped_);
-    autoDestroy = autoDestroy_;
-    updateTransform();
-    exists = true;
-    onComplete = onComplete_;
+    finishLoad(looped_, autoDestroy_, onComplete_);
     return this;
 }
 
@@ -136,13 +136,21 @@ KsSound* KsSound::loadStream(const std::string& url, bool looped_, bool autoDest
     _sound = platform::make<platform::Sound>();
     _sound->addEventListener(ID3, EventListener::bind(this, &KsSound::gotID3));
     _sound->load(url);
+    finishLoad(looped_, autoDestroy_, onComplete_);
+    return this;
+}
+
+void KsSound::finishLoad(bool looped_, bool autoDestroy_, const CompleteCallback& onComplete_) {
     set_looped(looped_);
     autoDestroy = autoDestroy_;
     updateTransform();
-    exists = true;
+    // A source that is missing or could not be decoded has nothing to play: the sound is not
+    // counted as loaded, so `play` ignores it and the front end recycles it at once.
+    exists = hasAudio();
     onComplete = onComplete_;
-    return this;
 }
+
+bool KsSound::hasAudio() const { return _sound && _sound->isLoaded(); }
 
 KsSound* KsSound::proximity(double x_, double y_, const Ref<KsObject>& target, double radius,
                             bool pan) {
@@ -187,11 +195,31 @@ KsSound* KsSound::stop() {
     return this;
 }
 
-// Fades need the engine's value tweens, which run as a plugin of the frame loop; until they
-// exist a fade leaves the volume where it is.
-KsSound* KsSound::fadeOut(double, double) { return this; }
+KsSound* KsSound::fadeOut(double duration, double to) {
+    startFade(_volume, to, duration);
+    return this;
+}
 
-KsSound* KsSound::fadeIn(double, double, double) { return this; }
+KsSound* KsSound::fadeIn(double duration, double from, double to) {
+    startFade(from, to, duration);
+    return this;
+}
+
+void KsSound::startFade(double from, double to, double duration) {
+    // Fades that have ended have left the tween manager; only running ones are kept.
+    std::erase_if(_fades, [](const Ref<KsTween>& fade) { return !fade->active; });
+    _fades.push_back(KsTween::num(from, to, duration, std::nullopt,
+                                  platform::Callback<void(double)>::bind(this, &KsSound::volumeTween)));
+}
+
+void KsSound::cancelFades() {
+    // Taken out first: cancelling a fade may release the last other reference to this sound.
+    std::vector<Ref<KsTween>> fades = std::move(_fades);
+    _fades.clear();
+    for (const Ref<KsTween>& fade : fades) {
+        if (fade->active) fade->cancel();
+    }
+}
 
 void KsSound::volumeTween(double value) { set_volume(value); }
 
@@ -218,8 +246,7 @@ void KsSound::startSound(double position) {
     int loops = (looped && position == 0) ? INT_MAX : 0;
     time = position;
     _paused = false;
-    // A source that did not resolve cannot play: treated as a failed start.
-    _channel = _sound ? _sound->play(position, loops, _transform) : nullptr;
+    _channel = hasAudio() ? _sound->play(position, loops, _transform) : nullptr;
     if (_channel) {
         listenForCompletion();
         active = true;
@@ -349,6 +376,7 @@ void KsSound::registerClass() {
         .method("getActualVolume", &S::getActualVolume)
         .method("setPosition", &S::setPosition, {Dynamic(0.0), Dynamic(0.0)})
         .method("updateTransform", &S::updateTransform)
+        .method("startSound", &S::startSound)
         .method("cleanup", &S::cleanup, {Dynamic(true)})
         .method("onFocus", &S::onFocus)
         .method("onFocusLost", &S::onFocusLost)

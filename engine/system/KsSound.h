@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/KsBasic.h"
 #include "platform/runtime/Callback.h"
@@ -17,6 +18,7 @@ class SoundTransform;
 namespace kestrel {
 
 class KsObject;
+class KsTween;
 
 // One sound of the engine: a loaded platform Sound, its playback channel and the transform that
 // shapes the channel's volume and pan from its own volume, the sound front end's master volume
@@ -61,6 +63,9 @@ public:
     double _radius = 0;
     bool _proximityPan = false;
     bool _alreadyPaused = false;
+    // The fades started on this sound that may still run; ended when the sound is destroyed
+    // or recycled.
+    std::vector<platform::Ref<KsTween>> _fades;
 
     void destroy() override;
     void kill() override;
@@ -68,8 +73,8 @@ public:
 
     virtual void reset();
     // `source`: a platform Sound, a registered class (instantiated without arguments) or an
-    // asset identifier (fetched through the asset registry, cached). Anything else leaves the
-    // sound loaded but silent.
+    // asset identifier (fetched through the asset registry, cached). A source that gives no
+    // decodable sound leaves the sound unloaded (`exists` false): it plays nothing.
     virtual KsSound* loadEmbedded(const platform::Dynamic& source, bool looped = false,
                                   bool autoDestroy = false,
                                   const CompleteCallback& onComplete = nullptr);
@@ -105,6 +110,12 @@ public:
     std::string toString() const override;
 
 private:
+    void startFade(double from, double to, double duration);
+    void cancelFades();
+    // The common end of both loads.
+    void finishLoad(bool looped, bool autoDestroy, const CompleteCallback& onComplete);
+    // A platform sound with something to play.
+    bool hasAudio() const;
     // The listeners added to the channel and the sound, kept so that they can be removed.
     void listenForCompletion();
     void stopChannel();

@@ -18,7 +18,6 @@
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Math.h"
-#include "platform/system/Assets.h"
 
 namespace kestrel {
 
@@ -92,10 +91,7 @@ void KsSoundTray::saveSoundSettings() {
 }
 
 void KsSoundTray::show(bool silent) {
-    if (!silent && KsG::sound) {
-        Ref<platform::Sound> beep = platform::Assets::getSound(std::string(BEEP) + ".ogg");
-        if (Ref<KsSound> sound = KsG::sound->load(platform::Dynamic(beep))) sound->play();
-    }
+    if (!silent) beep();
     _timer = 1;
     set_y(0);
     set_visible(true);
@@ -106,6 +102,13 @@ void KsSoundTray::show(bool silent) {
     for (int i = 0; i < static_cast<int>(_bars.size()); ++i) {
         _bars[static_cast<std::size_t>(i)]->set_alpha(i < bright ? 1.0 : 0.5);
     }
+}
+
+void KsSoundTray::beep() {
+    Ref<platform::Sound> sound = KsAssets::getSound(BEEP);
+    // Without the beep asset the tray shows silently: a null source never reaches a sound.
+    if (!sound || !KsG::sound) return;
+    if (Ref<KsSound> beep = KsG::sound->load(platform::Dynamic(sound))) beep->play();
 }
 
 void KsSoundTray::screenCenter() {

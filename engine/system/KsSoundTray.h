@@ -33,6 +33,8 @@ public:
 
 private:
     void buildDisplay();
+    // Plays the engine's beep through the sound front end.
+    static void beep();
     // Stores the volume and mute in the save slot once the tray has slid out.
     static void saveSoundSettings();
 };

@@ -1,10 +1,15 @@
 #include "engine/system/SystemScreenClasses.h"
 
+#include "engine/system/FontDebugger.h"
+#include "engine/system/FontDefault.h"
+#include "engine/system/GraphicLogo.h"
+#include "engine/system/GraphicVirtualInput.h"
 #include "engine/system/KsAssets.h"
 #include "engine/system/KsFocusLostScreen.h"
 #include "engine/system/KsSoundTray.h"
 #include "engine/system/KsSplash.h"
 #include "engine/system/KsVersion.h"
+#include "engine/system/VirtualInputData.h"
 
 namespace kestrel {
 
@@ -14,6 +19,11 @@ void registerSystemScreenClasses() {
     KsAssets::registerClass();
     KsVersion::registerClass();
     KsSplash::registerClass();
+    GraphicVirtualInput::registerClass();
+    GraphicLogo::registerClass();
+    VirtualInputData::registerClass();
+    FontDefault::registerClass();
+    FontDebugger::registerClass();
 }
 
 }  // namespace kestrel

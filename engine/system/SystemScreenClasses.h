@@ -2,8 +2,8 @@
 
 namespace kestrel {
 
-// Registers by name the sound tray, the focus-lost screen, the built-in assets, the version
-// record and the splash state.
+// Registers by name the sound tray, the focus-lost screen, the built-in assets with their
+// image, text and font classes, the version record and the splash state.
 void registerSystemScreenClasses();
 
 }  // namespace kestrel

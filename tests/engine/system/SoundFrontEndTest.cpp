@@ -1,123 +1,30 @@
-#include <cstdint>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/KsObject.h"
-#include "engine/core/ObjectClasses.h"
 #include "engine/core/SoundFrontEnd.h"
-#include "engine/input/KsInput.h"
-#include "engine/input/KsInputState.h"
-#include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/services/KsSave.h"
 #include "engine/system/KsSound.h"
-#include "platform/media/Mixer.h"
-#include "platform/media/Sound.h"
-#include "platform/media/SoundTransform.h"
-#include "platform/runtime/Boot.h"
+#include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Trace.h"
-#include "platform/system/AssetLibrary.h"
 #include "platform/system/Assets.h"
 #include "platform/system/SharedObject.h"
+#include "SoundTestSupport.h"
 
 namespace {
 
 using kestrel::KsG;
-using kestrel::KsInputState;
 using kestrel::KsSound;
 using kestrel::SoundFrontEnd;
 using platform::Dynamic;
 using platform::Ref;
+using soundtest::makeSound;
 
-// A mono 16-bit WAV of `ms` milliseconds of a quiet tone, at 44100 Hz.
-std::vector<std::uint8_t> makeWav(int ms) {
-    const int frames = 44100 * ms / 1000;
-    std::vector<std::uint8_t> out;
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    put32(36 + frames * 2);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32(frames * 2);
-    for (int i = 0; i < frames; ++i) put16(static_cast<std::uint16_t>((i % 100 < 50) ? 8000 : -8000));
-    return out;
-}
-
-Ref<platform::Sound> makeSound(int ms = 1000) {
-    auto sound = platform::make<platform::Sound>();
-    std::vector<std::uint8_t> wav = makeWav(ms);
-    sound->loadCompressedData(wav.data(), wav.size());
-    return sound;
-}
-
-// A library that answers one sound under any identifier and counts how often it is asked.
-class CountingLibrary : public platform::AssetLibrary {
-public:
-    int gets = 0;
-    bool exists(const std::string&, platform::OptionalAssetType) override { return true; }
-    Ref<platform::Sound> getSound(const std::string&) override {
-        ++gets;
-        return makeSound();
-    }
-};
-
-class SoundFrontEndTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static bool booted = false;
-        if (booted) return;
-        booted = true;
-        platform::Boot::add("sound classes", [] {
-            kestrel::registerObjectClasses();
-            KsSound::registerClass();
-            SoundFrontEnd::registerClass();
-        });
-        platform::Boot::run();
-    }
-    void SetUp() override {
-        platform::Mixer::instance().reset();
-        sound = platform::make<SoundFrontEnd>();
-        KsG::sound = sound;
-        keyboard = platform::make<kestrel::KsKeyboard>();
-        KsG::keys = keyboard;
-        sound->volumeHandler = [this](double v) { handled.push_back(v); };
-    }
-    void TearDown() override {
-        if (sound) sound->destroy(true);
-        KsG::sound = nullptr;
-        KsG::keys = nullptr;
-        KsG::save = nullptr;
-        platform::Assets::reset();
-        platform::Mixer::instance().reset();
-    }
-
-    // The key is seen as just released by the next update.
-    void release(int keyCode) { keyboard->getKey(keyCode)->current = KsInputState::JUST_RELEASED; }
-    void settleKeys() {
-        for (int code : {48, 96, 187, 107, 189, 109}) keyboard->getKey(code)->current = KsInputState::RELEASED;
-    }
-
-    Ref<SoundFrontEnd> sound;
-    Ref<kestrel::KsKeyboard> keyboard;
-    std::vector<double> handled;
-};
+using SoundFrontEndTest = soundtest::SoundFixture;
 
 TEST_F(SoundFrontEndTest, VolumeIsClampedAndReported) {
     struct Case {
@@ -187,6 +94,95 @@ TEST_F(SoundFrontEndTest, SavedPreferencesAreReadAtConstruction) {
     EXPECT_FALSE(defaults->muted);
 }
 
+TEST_F(SoundFrontEndTest, SavedPreferencesOfTheWrongKindKeepTheDefaults) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        Dynamic volume;
+        Dynamic mute;
+        double expectedVolume;
+        bool expectedMuted;
+    };
+    const Case cases[] = {
+        {"text", Dynamic("loud"), Dynamic("yes"), 1.0, false},
+        {"not a number", Dynamic(nan), Dynamic(1), 1.0, false},
+        {"infinite", Dynamic(inf), Dynamic(0.0), 1.0, false},
+        {"bool volume", Dynamic(true), Dynamic(), 1.0, false},
+        {"whole number", Dynamic(0), Dynamic(true), 0.0, true},
+        {"out of range", Dynamic(-3.5), Dynamic(false), 0.0, false},
+    };
+    KsG::save = platform::make<kestrel::KsSave>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KsG::save->data = Dynamic::anon({{"volume", c.volume}, {"mute", c.mute}});
+        auto loaded = platform::make<SoundFrontEnd>();
+        EXPECT_DOUBLE_EQ(loaded->volume, c.expectedVolume);
+        EXPECT_EQ(loaded->muted, c.expectedMuted);
+    }
+}
+
+// The slot lives in the test's temporary folder, never in the user's data.
+class SoundSettingsStoreTest : public SoundFrontEndTest {
+protected:
+    void SetUp() override {
+        SoundFrontEndTest::SetUp();
+        platform::SharedObject::setStorageRoot(::testing::TempDir() + "ks_sound_settings");
+        bindSlot();
+        KsG::save->erase();
+        bindSlot();
+    }
+    void TearDown() override {
+        KsG::save->erase();
+        platform::SharedObject::setStorageRoot("");
+        SoundFrontEndTest::TearDown();
+    }
+    // A new slot object over the stored file, as at the next start of the program.
+    static void bindSlot() {
+        platform::SharedObject::setStorageRoot(::testing::TempDir() + "ks_sound_settings");
+        KsG::save = platform::make<kestrel::KsSave>();
+        KsG::save->bind("sound_settings_test");
+    }
+};
+
+TEST_F(SoundSettingsStoreTest, EveryChangeIsOnDiskAtOnce) {
+    struct Case {
+        const char* what;
+        void (*change)(SoundFrontEnd&);
+        double volume;
+        bool muted;
+    };
+    const Case cases[] = {
+        {"volume down", [](SoundFrontEnd& s) { s.changeVolume(-0.3); }, 0.7, false},
+        {"mute", [](SoundFrontEnd& s) { s.toggleMuted(); }, 0.7, true},
+        {"volume set", [](SoundFrontEnd& s) { s.set_volume(0.25); }, 0.25, true},
+        {"volume up unmutes", [](SoundFrontEnd& s) { s.changeVolume(0.5); }, 0.75, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*sound);
+        bindSlot();  // nothing else flushes in between: the change must already be stored
+        auto restarted = platform::make<SoundFrontEnd>();
+        EXPECT_DOUBLE_EQ(restarted->volume, c.volume);
+        EXPECT_EQ(restarted->muted, c.muted);
+    }
+}
+
+TEST_F(SoundSettingsStoreTest, ReadingThePreferencesWritesNothing) {
+    auto fresh = platform::make<SoundFrontEnd>();
+    bindSlot();
+    EXPECT_TRUE(KsG::save->data.field("volume").isNull());
+    EXPECT_TRUE(KsG::save->data.field("mute").isNull());
+}
+
+TEST_F(SoundFrontEndTest, AnUnboundSlotTakesNoSettings) {
+    KsG::save = platform::make<kestrel::KsSave>();  // never bound: no data
+    sound->changeVolume(-0.5);
+    sound->toggleMuted();
+    EXPECT_DOUBLE_EQ(sound->volume, 0.5);
+    EXPECT_TRUE(sound->muted);
+}
+
 TEST_F(SoundFrontEndTest, LoadWithoutSoundOrAddressWarnsAndGivesNull) {
     std::vector<std::string> lines;
     platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
@@ -218,13 +214,13 @@ TEST_F(SoundFrontEndTest, PlayingRecyclesMembersThatEnded) {
 }
 
 TEST_F(SoundFrontEndTest, PlayingByIdentifierDecodesOnce) {
-    auto library = platform::make<CountingLibrary>();
+    auto library = platform::make<soundtest::SoundLibrary>();
     platform::Assets::registerLibrary("default", library);
     Ref<KsSound> a = sound->play(Dynamic("assets/sounds/beep.ogg"));
     Ref<KsSound> b = sound->play(Dynamic("assets/sounds/beep.ogg"));
     EXPECT_NE(a, b);
     EXPECT_TRUE(a->get_playing());
-    EXPECT_EQ(library->gets, 1);
+    EXPECT_EQ(library->asked.size(), 1u);
 }
 
 TEST_F(SoundFrontEndTest, MusicIsReusedAndOnlyAForcedDestroyEndsIt) {
@@ -267,105 +263,6 @@ TEST_F(SoundFrontEndTest, PauseResumeAndFocusReachEverySound) {
     sound->onFocus();
     EXPECT_TRUE(sound->music->get_playing());
     EXPECT_FALSE(effect->get_playing());
-}
-
-// ---- the sound object ----------------------------------------------------------------------
-
-// Sounds made here are destroyed at the end, as the front end does with its own: a playing
-// sound is held by its channel's listener until the playback ends.
-class KsSoundTest : public SoundFrontEndTest {
-protected:
-    Ref<KsSound> newSound() {
-        made.push_back(platform::make<KsSound>());
-        return made.back();
-    }
-    void TearDown() override {
-        for (const Ref<KsSound>& s : made) s->destroy();
-        SoundFrontEndTest::TearDown();
-    }
-    std::vector<Ref<KsSound>> made;
-};
-
-TEST_F(KsSoundTest, AppliedVolumeMultipliesMasterOwnAndMute) {
-    auto s = newSound();
-    s->loadEmbedded(makeSound());
-    sound->set_volume(0.5);
-    EXPECT_DOUBLE_EQ(s->set_volume(1.7), 1.7);
-    EXPECT_DOUBLE_EQ(s->get_volume(), 1.0);
-    s->set_volume(0.5);
-    EXPECT_DOUBLE_EQ(s->_transform->get_volume(), 0.25);
-    sound->muted = true;
-    s->updateTransform();
-    EXPECT_DOUBLE_EQ(s->_transform->get_volume(), 0.0);
-    s->set_volume(-0.2);
-    EXPECT_DOUBLE_EQ(s->get_volume(), 0.0);
-}
-
-TEST_F(KsSoundTest, PlayTwiceKeepsTheChannelAndForceRestarts) {
-    auto s = newSound();
-    EXPECT_FALSE(s->exists);
-    s->play();  // not loaded: nothing
-    EXPECT_FALSE(s->get_playing());
-
-    s->loadEmbedded(makeSound());
-    s->play();
-    Ref<platform::SoundChannel> channel = s->_channel;
-    ASSERT_TRUE(channel);
-    EXPECT_TRUE(s->active);
-    s->play();
-    EXPECT_EQ(s->_channel, channel);
-    s->play(true);
-    EXPECT_NE(s->_channel, channel);
-    EXPECT_DOUBLE_EQ(s->time, 0);
-}
-
-TEST_F(KsSoundTest, PauseKeepsThePositionAndStopWithAutoDestroyResets) {
-    auto s = newSound();
-    s->loadEmbedded(makeSound(2000), true, true);
-    s->play();
-    platform::Mixer::instance().advance(500);
-    s->pause();
-    EXPECT_NEAR(s->time, 500, 30);
-    EXPECT_FALSE(s->active);
-    EXPECT_TRUE(s->_paused);
-    s->play();
-    EXPECT_TRUE(s->get_playing());
-    EXPECT_NEAR(s->time, 500, 30);
-
-    s->set_volume(0.3);
-    s->stop();
-    EXPECT_FALSE(s->exists);
-    EXPECT_DOUBLE_EQ(s->get_volume(), 1.0);
-    EXPECT_FALSE(s->looped);
-}
-
-TEST_F(KsSoundTest, ProximityScalesVolumeAndPan) {
-    auto target = platform::make<kestrel::KsObject>();
-    target->x = 100;
-    target->y = 0;
-    auto s = newSound();
-    s->loadEmbedded(makeSound());
-    s->proximity(50, 0, target, 100, true);
-    s->play();
-    s->update(0.016);
-    EXPECT_DOUBLE_EQ(s->_volumeAdjust, 0.5);
-    EXPECT_DOUBLE_EQ(s->get_pan(), -0.5);
-    s->setPosition(-50, 0);
-    s->update(0.016);
-    EXPECT_DOUBLE_EQ(s->_transform->get_volume(), 0.0);
-    EXPECT_DOUBLE_EQ(s->amplitude, 0.0);
-}
-
-TEST_F(KsSoundTest, TheEndCallsBackAndAutoDestroyFreesTheSound) {
-    int completions = 0;
-    auto s = newSound();
-    s->loadEmbedded(makeSound(100), false, true, [&] { ++completions; });
-    s->play();
-    platform::Mixer::instance().advance(200);
-    platform::Mixer::instance().dispatchCompletions();
-    EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(s->exists);
-    EXPECT_FALSE(s->get_playing());
 }
 
 }  // namespace
