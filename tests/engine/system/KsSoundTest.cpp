@@ -8,6 +8,8 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/SoundFrontEnd.h"
+#include "engine/services/KsTween.h"
+#include "engine/services/KsTweenManager.h"
 #include "engine/system/KsSound.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
@@ -234,6 +236,101 @@ TEST_F(KsSoundTest, AmplitudeIsMeasuredBeforeTheAppliedVolume) {
     EXPECT_GT(amplitudes[0], 0.1);
     EXPECT_NEAR(amplitudes[1], amplitudes[0], 0.01);
     EXPECT_NEAR(amplitudes[2], amplitudes[0], 0.01);
+}
+
+// Fades run on the engine's tween manager, stepped here by hand at 1/60 s.
+class KsSoundFadeTest : public KsSoundTest {
+protected:
+    void SetUp() override {
+        KsSoundTest::SetUp();
+        kestrel::KsTween::manager = platform::make<kestrel::KsTweenManager>();
+    }
+    void TearDown() override {
+        kestrel::KsTween::manager->clear();
+        kestrel::KsTween::manager = nullptr;
+        KsSoundTest::TearDown();
+    }
+    static void steps(int count) {
+        for (int i = 0; i < count; ++i) kestrel::KsTween::manager->update(1.0 / 60);
+    }
+};
+
+TEST_F(KsSoundFadeTest, FadesMoveTheVolumeLinearlyFromTheirFirstStep) {
+    struct Case {
+        const char* what;
+        bool fadeIn;
+        double startVolume;
+        double halfway;
+        double end;
+    };
+    const Case cases[] = {
+        {"fade out from the current volume", false, 0.8, 0.4, 0.0},
+        {"fade in from 0 to 1", true, 0.3, 0.5, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = newSound();
+        s->loadEmbedded(makeSound());
+        s->set_volume(c.startVolume);
+        s->play();
+        if (c.fadeIn) {
+            s->fadeIn(1);
+        } else {
+            s->fadeOut(1);
+        }
+        EXPECT_DOUBLE_EQ(s->get_volume(), c.startVolume) << "nothing changes at the call";
+        steps(30);
+        EXPECT_NEAR(s->get_volume(), c.halfway, 1e-9);
+        steps(40);
+        EXPECT_DOUBLE_EQ(s->get_volume(), c.end);
+        EXPECT_TRUE(s->get_playing()) << "a fade never stops the playback";
+    }
+}
+
+TEST_F(KsSoundFadeTest, AFadeInOnASilentSoundPlaysNothing) {
+    auto s = newSound();
+    s->loadEmbedded(makeSound());
+    s->fadeIn(0.5, 0.2, 0.6);
+    steps(60);
+    EXPECT_DOUBLE_EQ(s->get_volume(), 0.6);
+    EXPECT_FALSE(s->get_playing());
+}
+
+TEST_F(KsSoundFadeTest, AFadeEndsWithItsSound) {
+    struct Case {
+        const char* what;
+        void (*end)(KsSound&);
+    };
+    const Case cases[] = {
+        {"destroyed", [](KsSound& s) { s.destroy(); }},
+        {"recycled by a new load", [](KsSound& s) { s.loadEmbedded(makeSound()); }},
+        {"stopped with auto-destroy", [](KsSound& s) { s.stop(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = newSound();
+        s->loadEmbedded(makeSound(), false, true);
+        s->play();
+        s->fadeOut(1);
+        s->fadeIn(2, 0.5, 1);
+        steps(10);
+        c.end(*s);
+        s->loadEmbedded(makeSound());
+        s->set_volume(0.7);
+        steps(120);
+        EXPECT_DOUBLE_EQ(s->get_volume(), 0.7);
+    }
+}
+
+TEST_F(KsSoundFadeTest, TwoFadesRunSideBySideUntilTheLaterOneEnds) {
+    auto s = newSound();
+    s->loadEmbedded(makeSound());
+    s->fadeOut(0.5);
+    s->fadeIn(2, 0.5, 1);
+    steps(40);  // the short fade has ended, the long one still runs
+    s->set_volume(0.1);
+    steps(1);
+    EXPECT_GT(s->get_volume(), 0.5);
 }
 
 TEST_F(KsSoundTest, LoadingAgainStopsThePlaybackAndResetsTheVolume) {
