@@ -300,6 +300,7 @@ void PlayState::destroy() {
     for (const Ref<platform::Object>& target : tweenedParts()) {
         if (target) TweenService::stop(target, nullptr, false, false);
     }
+    stopTweensOfMembers(*this);
     TweenService::stop(Ref<platform::Object>(this), nullptr, false, false);
     if (strShake) strShake->put();
     strShake = nullptr;
@@ -311,6 +312,18 @@ void PlayState::destroy() {
     zGroups.clear();
     rowBoat.clear();
     rowSub.clear();
+}
+
+void PlayState::stopTweensOfMembers(const Group& group) {
+    for (int i = 0; i < group.members.length(); ++i) {
+        Ref<kestrel::KsBasic> member = group.members.get(i);
+        if (!member) continue;
+        TweenService::stop(member, nullptr, false, false);
+        if (auto sprite = member.as<KsSprite>(); sprite && sprite->scale) {
+            TweenService::stop(sprite->scale, nullptr, false, false);
+        }
+        if (auto inner = member.as<Group>(); inner && inner->hasMembers()) stopTweensOfMembers(*inner);
+    }
 }
 
 std::vector<Ref<platform::Object>> PlayState::tweenedParts() const {

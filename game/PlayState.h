@@ -161,6 +161,9 @@ private:
     // A delayed call into this battle that does nothing once the battle is destroyed.
     platform::Callback<void()> later(std::function<void(PlayState&)> action);
     std::vector<platform::Ref<platform::Object>> tweenedParts() const;
+    // Ends the tweens of every object in the group and its inner groups (and of sprites'
+    // scales): they would otherwise write into objects that are being destroyed.
+    static void stopTweensOfMembers(const Group& group);
     void addStageListeners();
     void removeStageListeners();
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "app/AppClasses.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/core/KsTypedGroup.h"
+#include "engine/display/ParticleClasses.h"
+#include "engine/display/TextClasses.h"
+#include "game/GameClasses.h"
+#include "game/PlayState.h"
+#include "platform/runtime/Boot.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/tween/TweenService.h"
+#include "support/HeadlessGameFixture.h"
+
+namespace battletest {
+
+// A headless game whose first state is the battle, with the program's asset catalogue and a
+// tween clock that the test drives beside the game's clock.
+class BattleTest : public testsupport::HeadlessGameTest {
+protected:
+    static constexpr int FRAME_MS = 16;
+
+    static void SetUpTestSuite() {
+        testsupport::bootEngineForTests();
+        static bool booted = false;
+        if (booted) return;
+        booted = true;
+        platform::Boot::add("game classes for battle tests", [] {
+            kestrel::registerTextClasses();
+            kestrel::registerParticleClasses();
+            registerGameClasses();
+            installAssetCatalogue();
+        });
+        platform::Boot::run();
+    }
+
+    void SetUp() override {
+        nowMs() = 0;
+        platform::TweenService::setClock(&clock);
+        platform::TweenService::reset();
+        start(platform::ClassInfo::of<PlayState>());
+        battle = platform::Ref<PlayState>(PlayState::current());
+    }
+
+    void TearDown() override {
+        platform::TweenService::reset();
+        battle = nullptr;
+        testsupport::HeadlessGameTest::TearDown();
+        PlayState::ref = nullptr;
+    }
+
+    // One game update and one tween-service frame.
+    void step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            nowMs() += FRAME_MS;
+            platform::TweenService::update(nowMs());
+            headless().frameAfter(FRAME_MS + 1);
+        }
+    }
+
+    // Advances only the tween service (the battle's timeline and spawners) to `seconds` after
+    // the battle's creation, in 100 ms frames.
+    static void tweensTo(double seconds) {
+        while (nowMs() + 100 <= seconds * 1000) {
+            nowMs() += 100;
+            platform::TweenService::update(nowMs());
+        }
+        nowMs() = seconds * 1000;
+        platform::TweenService::update(nowMs());
+    }
+
+    static std::string currentStateName() {
+        auto state = kestrel::KsG::game->_state;
+        return state ? platform::ClassInfo::of(*state)->name() : std::string();
+    }
+    static std::string requestedStateName() {
+        auto state = kestrel::KsG::game->_requestedState;
+        return state ? platform::ClassInfo::of(*state)->name() : std::string();
+    }
+
+    static int present(const kestrel::KsGroup& group) {
+        int count = 0;
+        for (int i = 0; i < group.members.length(); ++i) count += group.members.get(i) ? 1 : 0;
+        return count;
+    }
+
+    platform::Ref<PlayState> battle;
+
+private:
+    static double& nowMs() {
+        static double now = 0;
+        return now;
+    }
+    static double clock() { return nowMs(); }
+};
+
+}  // namespace battletest
