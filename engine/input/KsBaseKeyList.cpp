@@ -23,6 +23,7 @@ void KsBaseKeyList::registerClass() {
     using L = KsBaseKeyList;
     platform::ClassInfo::define<L>("kestrel.input.KsBaseKeyList")
         .field("status", &L::status)
+        .field("keyManager", &L::keyManager)
         .property("ANY", &L::get_ANY)
         .method("check", &L::check);
 }

@@ -1,8 +1,6 @@
 #include "engine/input/gamepad/KsGamepadManager.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "engine/input/StageListener.h"
 #include "engine/input/gamepad/KsGamepad.h"
 #include "engine/input/gamepad/KsGamepadButton.h"
 #include "engine/math/KsPoint.h"
@@ -39,15 +37,9 @@ KsGamepadManager::KsGamepadManager() {
 KsGamepadManager::~KsGamepadManager() = default;
 
 void KsGamepadManager::listen(bool on) {
-    if (!_stage) return;
     using M = KsGamepadManager;
     auto apply = [&](const char* type, void (M::*handler)(platform::Event*)) {
-        EventListener listener = EventListener::bindWeak(this, handler);
-        if (on) {
-            _stage->addEventListener(type, listener);
-        } else {
-            _stage->removeEventListener(type, listener);
-        }
+        setStageListener(_stage, type, EventListener::bindWeak(this, handler), on);
     };
     apply(JoystickEvent::AXIS_MOVE, &M::handleAxisMove);
     apply(JoystickEvent::BALL_MOVE, &M::handleBallMove);

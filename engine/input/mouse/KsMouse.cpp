@@ -7,6 +7,7 @@
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/MouseRecord.h"
+#include "engine/input/StageListener.h"
 #include "engine/input/mouse/GraphicCursor.h"
 #include "engine/input/mouse/KsMouseButton.h"
 #include "engine/input/mouse/KsMouseButtonID.h"
@@ -35,6 +36,23 @@ namespace {
 
 // The built-in cursor image.
 Ref<platform::BitmapData> builtInCursor() { return platform::make<GraphicCursor>(0, 0); }
+
+// The cursor image for a load: null for the built-in cursor, a class making a Bitmap (or a
+// BitmapData), a BitmapData, or an asset identifier. Anything else, and a class or identifier
+// that gives no picture, shows the built-in cursor.
+Ref<platform::Bitmap> cursorImageOf(const Dynamic& graphic) {
+    Ref<platform::BitmapData> bitmap;
+    if (graphic.isClass()) {
+        Ref<platform::Object> made = graphic.classInfo()->createInstance({});
+        if (auto asBitmap = made.as<platform::Bitmap>()) return asBitmap;
+        bitmap = made.as<platform::BitmapData>();
+    } else if (auto data = graphic.as<platform::BitmapData>()) {
+        bitmap = data;
+    } else if (graphic.isString()) {
+        bitmap = platform::Assets::getBitmapData(graphic.asString(), false);
+    }
+    return platform::make<platform::Bitmap>(bitmap ? bitmap : builtInCursor());
+}
 
 bool overlayHasMouse() {
     if (!KsG::debugger || !KsG::debugger->visible || !KsG::game || !KsG::game->debugger)
@@ -65,13 +83,8 @@ platform::Callback<void()> KsMouse::gameStartListener() {
 }
 
 void KsMouse::listen(bool on) {
-    if (!_stage) return;
     auto apply = [&](const char* type, const EventListener& listener) {
-        if (on) {
-            _stage->addEventListener(type, listener);
-        } else {
-            _stage->removeEventListener(type, listener);
-        }
+        setStageListener(_stage, type, listener, on);
     };
     apply("mouseDown", EventListener::bindWeak(_leftButton.get(), &KsMouseButton::onDown));
     apply("mouseUp", EventListener::bindWeak(_leftButton.get(), &KsMouseButton::onUp));
@@ -86,22 +99,7 @@ void KsMouse::listen(bool on) {
 void KsMouse::load(const Dynamic& graphic, double scale, int xOffset, int yOffset) {
     if (_cursor && cursorContainer && cursorContainer->contains(_cursor))
         cursorContainer->removeChild(_cursor);
-    Ref<platform::BitmapData> bitmap;
-    if (graphic.isClass()) {
-        Ref<platform::Object> made = graphic.classInfo()->createInstance({});
-        if (auto asBitmap = made.as<platform::Bitmap>()) {
-            _cursor = asBitmap;
-        } else {
-            bitmap = made.as<platform::BitmapData>();
-        }
-    } else if (auto data = graphic.as<platform::BitmapData>()) {
-        bitmap = data;
-    } else if (graphic.isString()) {
-        bitmap = platform::Assets::getBitmapData(graphic.asString(), false);
-    }
-    if (!_cursor || !graphic.isClass()) {
-        _cursor = platform::make<platform::Bitmap>(bitmap ? bitmap : builtInCursor());
-    }
+    _cursor = cursorImageOf(graphic);
     _cursor->set_x(xOffset);
     _cursor->set_y(yOffset);
     _cursor->set_scaleX(scale);

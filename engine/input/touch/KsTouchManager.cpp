@@ -1,6 +1,7 @@
 #include "engine/input/touch/KsTouchManager.h"
 
 #include "engine/input/KsInput.h"
+#include "engine/input/StageListener.h"
 #include "engine/input/touch/KsTouch.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/Multitouch.h"
@@ -46,13 +47,8 @@ KsTouchManager::KsTouchManager() {
 KsTouchManager::~KsTouchManager() = default;
 
 void KsTouchManager::listen(bool on) {
-    if (!_stage) return;
     auto apply = [&](const char* type, const EventListener& listener) {
-        if (on) {
-            _stage->addEventListener(type, listener);
-        } else {
-            _stage->removeEventListener(type, listener);
-        }
+        setStageListener(_stage, type, listener, on);
     };
     apply(platform::TouchEvent::TOUCH_BEGIN,
           EventListener::bindWeak(this, &KsTouchManager::handleTouchBegin));

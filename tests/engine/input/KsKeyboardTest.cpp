@@ -7,6 +7,7 @@
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/debug/CodeValuePair.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/keyboard/KsKey.h"
@@ -138,6 +139,35 @@ TEST_F(KsKeyboardTest, ReleasingAToggleKeyTogglesTheOverlayEvenWhileDisabled) {
     EXPECT_FALSE(KsG::debugger->visible);
     EXPECT_FALSE(overlay.get_visible());
     keys().enabled = true;
+}
+
+TEST_F(KsKeyboardTest, RecordListsPressedKeysWithTheirStates) {
+    EXPECT_FALSE(keys().record()) << "none, not an empty list, while no key is down";
+    down(KsKey::B);
+    keys().update();
+    keys().update();
+    down(KsKey::A);
+    down(KsKey::C);
+    up(KsKey::C);
+    auto record = keys().record();
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->size(), 2u);
+    EXPECT_EQ((*record)[0]->code, KsKey::A);  // key order, not press order
+    EXPECT_EQ((*record)[0]->value, S::JUST_PRESSED);
+    EXPECT_EQ((*record)[1]->code, KsKey::B);
+    EXPECT_EQ((*record)[1]->value, S::PRESSED);
+}
+
+TEST_F(KsKeyboardTest, PlaybackSetsListedKeysAndSkipsUnknownCodesAndStates) {
+    using kestrel::CodeValuePair;
+    keys().playback({platform::make<CodeValuePair>(65, 2), platform::make<CodeValuePair>(999, 2),
+                     platform::make<CodeValuePair>(KsKey::ANY, 1),
+                     platform::make<CodeValuePair>(KsKey::B, 7), nullptr});
+    EXPECT_TRUE(keys().justPressed->check(KsKey::A));
+    EXPECT_TRUE(keys().pressed->check(KsKey::A));
+    EXPECT_EQ(keys().getKey(KsKey::A)->last, S::RELEASED);
+    EXPECT_EQ(state(KsKey::B), S::RELEASED);
+    EXPECT_EQ(keys().firstPressed(), KsKey::A);
 }
 
 TEST(KsKeyTest, NamesAndCodesConvertBothWays) {
