@@ -12,14 +12,12 @@
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
-#include "engine/input/KsInputState.h"
-#include "engine/input/keyboard/KsKey.h"
-#include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsSound.h"
 #include "game/Embed.h"
+#include "game/FullscreenKey.h"
 #include "game/G.h"
 #include "game/PlayState.h"
 #include "platform/display/BitmapData.h"
@@ -274,9 +272,7 @@ void MenuState::update(double elapsed) {
     const bool clicked = KsG::mouse->get_justPressed();
     if (clicked && okStart) leaveTitle();
     if (clicked && okContinue) leaveBriefing();
-    if (KsG::keys->checkStatus(kestrel::KsKey::F, kestrel::KsInputState::JUST_RELEASED)) {
-        KsG::set_fullscreen(!KsG::get_fullscreen());
-    }
+    FullscreenKey::update();
 }
 
 void MenuState::leaveTitle() {

@@ -10,14 +10,12 @@
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
-#include "engine/input/KsInputState.h"
-#include "engine/input/keyboard/KsKey.h"
-#include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsSound.h"
 #include "game/Embed.h"
+#include "game/FullscreenKey.h"
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "platform/display/BitmapData.h"
@@ -108,9 +106,7 @@ void ScoreState::speak() { vardel->animation->play(std::string("scream")); }
 
 void ScoreState::update(double elapsed) {
     kestrel::KsState::update(elapsed);
-    if (KsG::keys->checkStatus(kestrel::KsKey::F, kestrel::KsInputState::JUST_RELEASED)) {
-        KsG::set_fullscreen(!KsG::get_fullscreen());
-    }
+    FullscreenKey::update();
     if (KsG::mouse->get_justPressed() && okChange) {
         TweenService::reset();
         okChange = false;

@@ -1,0 +1,84 @@
+// The menu is a script with two clicks: each flag admits exactly one click, and the speech leads
+// to the battle without any further input.
+#include "SceneFixture.h"
+#include "engine/core/KsSprite.h"
+#include "engine/graphics/KsAnimation.h"
+#include "engine/graphics/KsAnimationController.h"
+#include "game/G.h"
+#include "game/MenuState.h"
+#include "game/PlayState.h"
+
+namespace scenetest {
+namespace {
+
+class MenuStateTest : public SceneTest {
+protected:
+    MenuState& menu() {
+        auto state = headless().state().as<MenuState>();
+        EXPECT_TRUE(state);
+        return *state;
+    }
+};
+
+TEST_F(MenuStateTest, TwoClicksLeadThroughTheBriefingToTheSpeechAndTheBattle) {
+    G::score = 77;
+    start(platform::ClassInfo::of<MenuState>());
+    EXPECT_EQ(G::score, 0);
+
+    // Before the "start" prompt has appeared a click does nothing.
+    run(7.5);
+    click();
+    EXPECT_FALSE(menu().okStart);
+    EXPECT_EQ(playing("exploplane1"), 0);
+    run(1.1);  // the prompt is in at about 8.45 s
+    ASSERT_TRUE(menu().okStart);
+
+    click();
+    EXPECT_FALSE(menu().okStart);
+    EXPECT_EQ(playing("exploplane1"), 1);
+    // A second click while the title flies out changes nothing.
+    click();
+    EXPECT_FALSE(menu().okContinue);
+    run(1.2);
+    EXPECT_NEAR(menu().title->y, -400, 1e-6);
+
+    run(2.3);  // the "continue" prompt is in
+    ASSERT_TRUE(menu().okContinue);
+    click();
+    EXPECT_FALSE(menu().okContinue);
+
+    // The briefing leaves in 1.55 s; the commander is in 1.8 s later and speaks 1 s after that.
+    run(1.55 + 3.0);
+    EXPECT_NEAR(menu().vardel->x, -50, 1e-6);
+    EXPECT_EQ(playing("introSpeech"), 1);
+    EXPECT_EQ(menu().vardel->animation->get_curAnim()->name, "talk");
+
+    run(10.9);  // 13.9 s after the briefing left: still the menu
+    ASSERT_TRUE(headless().state().as<MenuState>());
+    run(0.3);
+    EXPECT_TRUE(headless().state().as<PlayState>());
+}
+
+TEST_F(MenuStateTest, AMissingTrackDoesNotStopTheSequence) {
+    start(platform::ClassInfo::of<MenuState>());
+    kestrel::KsG::sound->music = nullptr;
+    // Every step that touches the music, with no music at all.
+    menu().setTitle1();
+    menu().showVardel();
+    run(3.0);
+    EXPECT_EQ(playing("introSpeech"), 1);
+}
+
+TEST_F(MenuStateTest, FTogglesFullScreenOnRelease) {
+    start(platform::ClassInfo::of<MenuState>());
+    const bool before = kestrel::KsG::get_fullscreen();
+    headless().backend().keyDown(70);
+    run(0.05);
+    EXPECT_EQ(kestrel::KsG::get_fullscreen(), before);
+    headless().backend().keyUp(70);
+    run(0.05);
+    EXPECT_NE(kestrel::KsG::get_fullscreen(), before);
+}
+
+}  // namespace
+}  // namespace scenetest

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "app/AppClasses.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsTypedGroup.h"
+#include "engine/core/SoundFrontEnd.h"
+#include "engine/display/ParticleClasses.h"
+#include "engine/display/TextClasses.h"
+#include "engine/system/KsSound.h"
+#include "game/GameClasses.h"
+#include "platform/media/Sound.h"
+#include "platform/runtime/Boot.h"
+#include "platform/tween/TweenService.h"
+#include "support/HeadlessGameFixture.h"
+
+namespace scenetest {
+
+// A headless game with every game class registered, the program's asset catalogue and a tween
+// clock the test drives together with the game's clock.
+class SceneTest : public testsupport::HeadlessGameTest {
+protected:
+    static constexpr int FRAME_MS = 17;
+
+    static void SetUpTestSuite() {
+        testsupport::bootEngineForTests();
+        static bool booted = false;
+        if (!booted) {
+            booted = true;
+            platform::Boot::add("game classes for tests", [] {
+                kestrel::registerTextClasses();
+                kestrel::registerParticleClasses();
+                registerGameClasses();
+                installAssetCatalogue();
+            });
+            platform::Boot::run();
+        }
+    }
+
+    void SetUp() override {
+        tweenNowMs() = 0;
+        platform::TweenService::setClock(&tweenClock);
+        platform::TweenService::reset();
+    }
+
+    void TearDown() override {
+        platform::TweenService::reset();
+        testsupport::HeadlessGameTest::TearDown();
+    }
+
+    // Runs the tween service and the game loop side by side for `seconds`.
+    void run(double seconds) {
+        const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
+        for (int i = 0; i < frames; ++i) {
+            tweenNowMs() += FRAME_MS;
+            platform::TweenService::update(tweenNowMs());
+            headless().frameAfter(FRAME_MS);
+        }
+    }
+
+    // Advances only the tween service (objects outside the running state).
+    static void runTweens(double seconds) {
+        const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
+        for (int i = 0; i < frames; ++i) {
+            tweenNowMs() += FRAME_MS;
+            platform::TweenService::update(tweenNowMs());
+        }
+    }
+
+    // A left click as the platform delivers it: down, one frame, up.
+    void click() {
+        headless().backend().mouseDown(0);
+        run(0.001);
+        headless().backend().mouseUp(0);
+        run(0.001);
+    }
+
+    // How many sounds of the sound front end are playing the sound `id`.
+    static int playing(const std::string& id) {
+        auto sound = kestrel::KsG::sound->cache(id);
+        int count = 0;
+        auto& list = *kestrel::KsG::sound->list;
+        for (int i = 0; i < list.length; ++i) {
+            auto member = list.member(i);
+            if (member && member->exists && member->_sound == sound && member->get_playing()) ++count;
+        }
+        return count;
+    }
+
+    static bool contains(kestrel::KsGroup& group, const platform::Ref<kestrel::KsBasic>& object) {
+        for (int i = 0; i < group.members.length(); ++i) {
+            if (group.members.get(i) == object) return true;
+        }
+        return false;
+    }
+
+private:
+    static double& tweenNowMs() {
+        static double now = 0;
+        return now;
+    }
+    static double tweenClock() { return tweenNowMs(); }
+};
+
+}  // namespace scenetest
