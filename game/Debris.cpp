@@ -10,8 +10,8 @@
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
-#include "game/Embed.h"
 #include "game/PlayState.h"
+#include "game/WreckSmoke.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/Callback.h"
@@ -27,7 +27,7 @@ using kestrel::KsG;
 
 namespace {
 constexpr int BLACK = static_cast<int>(0xFF000000u);
-constexpr int SMOKE_PARTICLES = 30;
+constexpr int SMOKE_ROOM = 30;
 constexpr int GRAVITY = 550;
 // Seconds a thrown piece flies before it removes itself.
 constexpr double FLIGHT = 3;
@@ -72,14 +72,11 @@ void Debris::init() {
 }
 
 void Debris::startSmoke() {
-    emitCannon = platform::create<kestrel::KsTypedEmitter>(0, 0, SMOKE_PARTICLES);
-    emitCannon->loadParticles(platform::Dynamic(Embed::CANNONTRAIL), SMOKE_PARTICLES, 16, true);
-    emitCannon->alpha->set(0.9, 1, 0.3, 0.45);
-    if (PlayState* battle = PlayState::current()) battle->fxGroup->add(emitCannon);
-    // A steady stream, one particle every 0.04 s.
-    emitCannon->start(false, 0.04, 0);
+    emitCannon = WreckSmoke::make(SMOKE_ROOM);
     // The closing explosions smoke with larger puffs.
     if (isEnd) emitCannon->scale->set(1.5, 1.5, 1.5, 1.5, 2, 2, 2, 2);
+    // A steady stream, one puff every 0.04 s.
+    emitCannon->start(false, 0.04, 0);
 }
 
 void Debris::throwPiece() {
@@ -104,13 +101,8 @@ void Debris::update(double elapsed) {
 
 void Debris::end() {
     Ref<Debris> self(this);  // the layer and the tweens may hold the last references
-    PlayState* battle = PlayState::current();
-    if (fume && emitCannon) {
-        if (battle) battle->fxGroup->remove(emitCannon, false);
-        emitCannon->destroy();
-        emitCannon = nullptr;
-    }
+    if (fume) WreckSmoke::drop(emitCannon);
     TweenService::stop(self, nullptr, true, false);
-    if (battle) battle->fxGroup->remove(self, false);
+    if (PlayState* battle = PlayState::current()) battle->fxGroup->remove(self, false);
     destroy();
 }

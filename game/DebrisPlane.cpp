@@ -12,6 +12,7 @@
 #include "engine/math/KsRandom.h"
 #include "game/Embed.h"
 #include "game/PlayState.h"
+#include "game/WreckSmoke.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/Callback.h"
@@ -25,7 +26,6 @@ using kestrel::KsG;
 
 namespace {
 constexpr int SMOKE_ROOM = 40;
-constexpr int SMOKE_PARTICLES = 30;
 constexpr int GRAVITY = 550;
 // Seconds the wreck falls before it removes itself.
 constexpr double FALL = 2.8;
@@ -65,11 +65,8 @@ void DebrisPlane::registerClass() {
 }
 
 void DebrisPlane::startSmoke() {
-    emitCannon = platform::create<kestrel::KsTypedEmitter>(0, 0, SMOKE_ROOM);
-    emitCannon->loadParticles(platform::Dynamic(Embed::CANNONTRAIL), SMOKE_PARTICLES, 16, true);
-    emitCannon->alpha->set(0.9, 1, 0.3, 0.45);
+    emitCannon = WreckSmoke::make(SMOKE_ROOM);
     emitCannon->scale->set(0.4, 0.4, 0.5, 0.5, 0.6, 0.6, 0.7, 0.7);
-    if (PlayState* battle = PlayState::current()) battle->fxGroup->add(emitCannon);
     emitCannon->start(false, 0.03, 0);
 }
 
@@ -81,13 +78,8 @@ void DebrisPlane::update(double elapsed) {
 
 void DebrisPlane::end() {
     Ref<DebrisPlane> self(this);  // the layer and the tweens may hold the last references
-    PlayState* battle = PlayState::current();
-    if (emitCannon) {
-        if (battle) battle->fxGroup->remove(emitCannon, false);
-        emitCannon->destroy();
-        emitCannon = nullptr;
-    }
+    WreckSmoke::drop(emitCannon);
     TweenService::stop(self, nullptr, true, false);
-    if (battle) battle->fxGroup->remove(self, false);
+    if (PlayState* battle = PlayState::current()) battle->fxGroup->remove(self, false);
     destroy();
 }
