@@ -16,6 +16,7 @@
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundTransform.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/Reflect.h"
 #include "platform/system/Assets.h"
 #include "SoundTestSupport.h"
 
@@ -331,6 +332,21 @@ TEST_F(KsSoundFadeTest, TwoFadesRunSideBySideUntilTheLaterOneEnds) {
     s->set_volume(0.1);
     steps(1);
     EXPECT_GT(s->get_volume(), 0.5);
+}
+
+TEST_F(KsSoundTest, WritingVolumeAndPanByNameGoesThroughTheSetters) {
+    auto s = newSound();
+    s->loadEmbedded(makeSound());
+    s->play();
+    sound->set_volume(0.5);
+    const Dynamic target(s);
+    platform::Reflect::setField(target, "volume", Dynamic(1.7));
+    EXPECT_DOUBLE_EQ(s->get_volume(), 1.0);
+    EXPECT_DOUBLE_EQ(s->_transform->get_volume(), 0.5) << "the applied volume follows at once";
+    platform::Reflect::setProperty(target, "volume", Dynamic(0.4));
+    EXPECT_DOUBLE_EQ(platform::Reflect::getProperty(target, "volume").toFloat(), 0.4);
+    platform::Reflect::setProperty(target, "pan", Dynamic(-0.25));
+    EXPECT_DOUBLE_EQ(s->get_pan(), -0.25);
 }
 
 TEST_F(KsSoundTest, LoadingAgainStopsThePlaybackAndResetsTheVolume) {
