@@ -36,11 +36,14 @@ TEST_F(MenuStateTest, TwoClicksLeadThroughTheBriefingToTheSpeechAndTheBattle) {
     click();
     EXPECT_FALSE(menu().okStart);
     EXPECT_EQ(playing("exploplane1"), 1);
+    // The title stops bobbing where it is, its scale included, and flies out.
+    const double titleScale = menu().title->scale->x;
     // A second click while the title flies out changes nothing.
     click();
     EXPECT_FALSE(menu().okContinue);
     run(1.2);
     EXPECT_NEAR(menu().title->y, -400, 1e-6);
+    EXPECT_DOUBLE_EQ(menu().title->scale->x, titleScale);
 
     run(2.3);  // the "continue" prompt is in
     ASSERT_TRUE(menu().okContinue);
