@@ -191,7 +191,8 @@ Ref<KsPoint> KsPath::advancePath(bool snap) {
         onEnd();
         callback = true;
     }
-    if (callback && onComplete) onComplete(Ref<KsPath>(this));
+    // Through a copy: the callback may replace itself.
+    if (PathCallback complete = onComplete; callback && complete) complete(Ref<KsPath>(this));
     return nodeIndex >= 0 && nodeIndex < nodeCount() ? (*nodes)[nodeIndex] : nullptr;
 }
 

@@ -53,7 +53,8 @@ void KsTimer::update(double elapsed) {
     while (_timeCounter >= time && active && !finished) {
         _timeCounter -= time;
         _loopsCounter++;
-        if (onComplete) onComplete(self);
+        // A copy: the callback may replace itself (a restart with another callback).
+        if (TimerCallback callback = onComplete) callback(self);
         if (loops > 0 && _loopsCounter >= loops) {
             cancel();
         } else if (time == 0 && loops == 0) {

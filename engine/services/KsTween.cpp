@@ -151,14 +151,14 @@ void KsTween::update(double elapsed) {
     // onStart once per pass, before the end test, so a pass ending in one update still has it.
     if (_secondsSinceStart > delay && !_running) {
         _running = true;
-        if (onStart) onStart(Ref<KsTween>(this));
+        if (TweenCallback callback = onStart) callback(Ref<KsTween>(this));
     }
     if (_secondsSinceStart >= delay + duration) {
         scale = backward ? 0 : 1;
         finished = true;
         return;
     }
-    if (onUpdate) onUpdate(Ref<KsTween>(this));
+    if (TweenCallback callback = onUpdate) callback(Ref<KsTween>(this));
 }
 
 Ref<KsTween> KsTween::start() {
@@ -184,7 +184,8 @@ void KsTween::cancel() {
 void KsTween::finish() {
     Ref<KsTween> self(this);
     executions++;
-    if (onComplete) onComplete(self);
+    // Callbacks are called through copies: one may replace or drop itself (destroy).
+    if (TweenCallback callback = onComplete) callback(self);
 
     const int kind = endKind();
     if (kind == PERSIST || kind == ONESHOT) {

@@ -19,13 +19,14 @@ using TweenCallback = platform::Callback<void(const platform::Ref<KsTween>&)>;
 // no callbacks, no delays). A C++ caller writes `TweenOptions{.type = KsTween::PERSIST}`; a
 // by-name caller passes an anonymous object with the same field names.
 struct TweenOptions {
-    std::optional<int> type;
-    EaseFunction ease;
-    TweenCallback onStart;
-    TweenCallback onUpdate;
-    TweenCallback onComplete;
-    std::optional<double> startDelay;
-    std::optional<double> loopDelay;
+    // Every member has an initializer, so a designated initializer may leave any out.
+    std::optional<int> type{};
+    EaseFunction ease{};
+    TweenCallback onStart{};
+    TweenCallback onUpdate{};
+    TweenCallback onComplete{};
+    std::optional<double> startDelay{};
+    std::optional<double> loopDelay{};
 };
 
 }  // namespace kestrel

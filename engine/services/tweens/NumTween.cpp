@@ -27,7 +27,8 @@ void NumTween::update(double elapsed) {
     KsTween::update(elapsed);
     // Also while waiting for a delay: the function keeps getting the value of the last scale.
     value = _start + _range * scale;
-    if (_tweenFunction) _tweenFunction(value);
+    // Through a copy: the function may cancel the tween, which drops it.
+    if (auto function = _tweenFunction) function(value);
 }
 
 void NumTween::registerClass() {
