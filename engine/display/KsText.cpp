@@ -54,6 +54,8 @@ KsText::KsText(double X, double Y, double FieldWidth, const std::string& Text, d
       _initSize(Size),
       _initEmbedded(EmbeddedFont) {}
 
+KsText::~KsText() = default;
+
 void KsText::afterConstruct() {
     KsSprite::afterConstruct();
     textField = platform::make<platform::TextField>();

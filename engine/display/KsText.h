@@ -32,6 +32,7 @@ class KsText : public KsSprite {
 public:
     explicit KsText(double X = 0, double Y = 0, double FieldWidth = 0, const std::string& Text = "",
                     double Size = 8, bool EmbeddedFont = true);
+    ~KsText() override;
     void afterConstruct() override;
 
     // Makes the class known by name ("kestrel.text.KsText"); run once by the boot.

@@ -1,11 +1,18 @@
 #include "engine/display/TextClasses.h"
 
+#include "engine/display/KsFlicker.h"
 #include "engine/display/KsText.h"
 #include "engine/display/KsTextAlign.h"
 #include "engine/display/KsTextBorderStyle.h"
 #include "engine/display/KsTextFormat.h"
 #include "engine/display/KsTextFormatMarkerPair.h"
 #include "engine/display/KsTextFormatRange.h"
+#include "engine/display/KsTrail.h"
+#include "engine/graphics/DrawStyle.h"
+#include "engine/graphics/GradientFillInfo.h"
+#include "engine/graphics/KsGradient.h"
+#include "engine/graphics/KsSpriteUtil.h"
+#include "engine/graphics/LineStyle.h"
 
 namespace kestrel {
 
@@ -16,6 +23,15 @@ void registerTextClasses() {
     KsTextFormatRange::registerClass();
     KsTextFormatMarkerPair::registerClass();
     KsText::registerClass();
+    KsFlicker::registerClass();
+    KsFlicker::initClass();
+    KsTrail::registerClass();
+    GradientFillInfo::registerClass();
+    KsGradient::registerClass();
+    LineStyle::registerClass();
+    DrawStyle::registerClass();
+    KsSpriteUtil::registerClass();
+    KsSpriteUtil::initClass();
 }
 
 }  // namespace kestrel
