@@ -9,6 +9,8 @@
 #include "engine/graphics/LineStyle.h"
 #include "engine/math/KsPoint.h"
 #include "platform/geom/Matrix.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Reflect.h"
 #include "engine/services/KsTimer.h"
 #include "engine/services/KsTimerManager.h"
 #include "engine/services/KsTween.h"
@@ -321,6 +323,28 @@ TEST_F(Effects, FlickerGoesThroughTheFlickerService) {
     EXPECT_EQ(KsSpriteUtil::stopFlickering(object), object);
     EXPECT_FALSE(KsSpriteUtil::isFlickering(object));
     EXPECT_TRUE(object->visible);
+}
+
+}  // namespace
+}  // namespace effectstest
+
+namespace effectstest {
+namespace {
+
+TEST_F(EffectsWorld, HelpersAreCallableByName) {
+    const platform::Dynamic util(platform::ClassInfo::resolve("kestrel.util.KsSpriteUtil"));
+    const Ref<KsObject> object = platform::create<KsObject>(0, 0, 40, 20);
+    platform::Reflect::callMethod(util, "screenCenter", {platform::Dynamic(object)});
+    EXPECT_EQ(object->x, 320);
+    EXPECT_FALSE(platform::Reflect::field(util, "flashGfxSprite").isNull());
+
+    const platform::Dynamic gradient(platform::ClassInfo::resolve("kestrel.util.KsGradient"));
+    const platform::Dynamic column = platform::Reflect::callMethod(
+        gradient, "createGradientArray",
+        {platform::Dynamic(1), platform::Dynamic(4),
+         platform::Dynamic::array({platform::Dynamic(static_cast<int>(0xFFFF0000)),
+                                   platform::Dynamic(static_cast<int>(0xFF0000FF))})});
+    EXPECT_EQ(column.length(), 4);
 }
 
 }  // namespace
