@@ -1,0 +1,115 @@
+// Particles, the battle's heaviest load: 6,000 live smoke particles (alpha and scale ranges, as
+// the game's smoke trails set them) updated and drawn through the default camera every frame,
+// while a stream keeps relaunching members of the capped emitter in rotation. Reports the
+// frame time and the heap allocations per frame once the pool is filled (expected: none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/BitmapFrontEnd.h"
+#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/KsCamera.h"
+#include "engine/core/KsG.h"
+#include "engine/core/scaleModes/BaseScaleMode.h"
+#include "engine/display/KsParticle.h"
+#include "engine/display/KsTypedEmitter.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsRandom.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+// Kept out of line: inlined into a caller, the pairing of this new with free() looks mismatched
+// to the compiler's allocation checks.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using kestrel::KsCamera;
+using kestrel::KsG;
+using kestrel::KsTypedEmitter;
+using platform::Ref;
+
+constexpr int PARTICLES = 6000;
+constexpr double STEP = 0.016;
+
+struct Scene {
+    Ref<KsCamera> camera;
+    Ref<KsTypedEmitter> emitter;
+
+    Scene() {
+        static bool ready = false;
+        if (!ready) {
+            KsG::initClass();
+            ready = true;
+        }
+        KsG::width = 680;
+        KsG::height = 512;
+        KsCamera::defaultZoom = 1;
+        KsG::scaleMode->scale->set(1, 1);
+        KsG::random = platform::make<kestrel::KsRandom>(1);
+        camera = platform::make<KsCamera>(0, 0, 680, 512, 1);
+        KsG::cameras->list->clear();
+        KsG::cameras->list->push_back(camera);
+        KsG::camera = camera;
+
+        emitter = platform::make<KsTypedEmitter>(340, 256, PARTICLES);
+        emitter->makeParticles(8, 8, static_cast<int>(0xFF808080u), PARTICLES);
+        emitter->setSize(200, 150);
+        emitter->lifespan->set(1000, 1000);  // every particle stays alive: 6,000 on screen
+        emitter->alpha->set(0.9, 1, 0.3, 0.45);
+        emitter->scale->set(0.4, 0.4, 0.5, 0.5, 0.6, 0.6, 0.7, 0.7);
+        emitter->speed->set(10, 30);
+        emitter->start(true);
+        emitter->update(STEP);  // the explosion launches all of them
+        // Then a stream relaunches about 80 members a frame, in rotation.
+        emitter->start(false, 0.0002);
+        for (int i = 0; i < 10; ++i) frame(false);  // warm-up: draw stacks reach their size
+    }
+
+    void frame(bool render) {
+        emitter->update(STEP);
+        camera->clearDrawStack();
+        emitter->draw();
+        if (render) {
+            camera->canvas->get_graphics()->clear();
+            camera->render();
+        }
+    }
+};
+
+void runFrames(benchmark::State& state, bool render) {
+    Scene scene;
+    long before = allocations.load();
+    for (auto _ : state) {
+        scene.frame(render);
+        benchmark::DoNotOptimize(scene.camera->_headOfDrawStack.get());
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                           static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * PARTICLES);
+}
+
+void BM_ParticlesUpdateAndDraw(benchmark::State& state) { runFrames(state, false); }
+void BM_ParticlesUpdateDrawAndRender(benchmark::State& state) { runFrames(state, true); }
+
+BENCHMARK(BM_ParticlesUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesUpdateDrawAndRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
