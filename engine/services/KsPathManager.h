@@ -23,7 +23,8 @@ public:
 
     virtual platform::Ref<KsPath> add(const platform::Ref<KsPath>& path);
     // The flag has no effect; kept for callers that pass it.
-    virtual platform::Ref<KsPath> remove(const platform::Ref<KsPath>& path, bool returnInPool = false);
+    virtual platform::Ref<KsPath> remove(const platform::Ref<KsPath>& path,
+                                         bool returnInPool = false);
     // Drops every path without cancelling it; a dropped path rejoins when restarted.
     virtual void clear();
     void update(double elapsed) override;

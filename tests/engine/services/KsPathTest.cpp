@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ServiceTestSupport.h"
+#include "engine/core/KsCamera.h"
 #include "engine/core/KsObject.h"
 #include "engine/math/KsPoint.h"
 #include "engine/services/KsPath.h"
 #include "engine/services/KsPathManager.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 
 namespace {
 
@@ -202,6 +205,49 @@ TEST_F(KsPathTest, APathWithoutNodesStaysIdle) {
     EXPECT_FALSE(emptied->active);
     step();
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(KsPathTest, DebugDrawingMarksTheEndsAndJoinsTheNodesOnTheCameraLayer) {
+    auto camera = platform::make<kestrel::KsCamera>(0, 0, 100, 80, 1);
+    camera->scroll->set(10, 4);
+    auto path = platform::make<KsPath>();
+    path->add(20, 20)->add(40, 20)->add(60, 30);
+    path->debugColor = 0x0000FF;
+    path->debugScrollY = 0;
+    path->drawDebug(camera);
+
+    using Kind = platform::GraphicsCommand::Kind;
+    struct Square {
+        unsigned rgb;
+        double left, right, top;
+    };
+    std::vector<Square> squares;
+    int lines = 0;
+    for (const auto& command : camera->debugLayer->get_graphics()->commands()) {
+        if (command.kind == Kind::Stroke) {
+            ++lines;
+            EXPECT_EQ(command.stroke.argb & 0xFFFFFFu, 0x0000FFu);
+            continue;
+        }
+        double left = 1e9, right = -1e9, top = 1e9;
+        for (const auto& point : command.contours.at(0).points) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            top = std::min(top, point.y);
+        }
+        squares.push_back({command.fill.argb & 0xFFFFFFu, left, right, top});
+    }
+    ASSERT_EQ(squares.size(), 3u);
+    EXPECT_EQ(lines, 2);
+    // Scrolled by (10, 4) with the vertical scroll factor 0: the first node sits at (10, 20).
+    const Square expected[] = {
+        {0x008000u, 8, 12, 18}, {0x0000FFu, 29, 31, 19}, {0xFF0000u, 48, 52, 28}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(squares[i].rgb, expected[i].rgb) << i;
+        EXPECT_EQ(squares[i].left, expected[i].left) << i;
+        EXPECT_EQ(squares[i].right, expected[i].right) << i;
+        EXPECT_EQ(squares[i].top, expected[i].top) << i;
+    }
 }
 
 }  // namespace
