@@ -101,6 +101,17 @@ TEST_F(TextWorld, NewSizeMakesNewCachedBitmapAndDropsTheOld) {
     EXPECT_EQ(sprite->graphic, kept);
 }
 
+TEST_F(TextWorld, FramePixelsFollowARedrawOfTheSameBitmap) {
+    const Ref<KsText> sprite = text(100, "I");
+    sprite->calcFrame();
+    const PixelBox before = find(*sprite->framePixels, hasInk);
+    sprite->set_text("W");
+    sprite->calcFrame();
+    const PixelBox after = find(*sprite->framePixels, hasInk);
+    EXPECT_GT(after.count, before.count);
+    EXPECT_EQ(find(*sprite->framePixels, hasInk).count, find(*sprite->graphic->bitmap, hasInk).count);
+}
+
 TEST_F(TextWorld, DestroyReleasesBitmapAndLeavesAccessorsSafe) {
     const Ref<KsText> sprite = text(100, "Hello");
     sprite->calcFrame();
