@@ -82,7 +82,10 @@ void KsMouseButton::registerClass() {
         .parent<KsInput>()
         .field("justPressedPosition", &B::justPressedPosition)
         .field("justPressedTimeInTicks", &B::justPressedTimeInTicks)
+        .method("update", &B::update)
         .method("destroy", &B::destroy)
+        .method("onDown", &B::onDown)
+        .method("onUp", &B::onUp)
         .staticMethod("getFromID", &B::getFromID)
         .constructor<int>();
 }
