@@ -109,6 +109,22 @@ TEST_F(BoatTest, SailingOutEndsItWithoutScoreOrSound) {
     }
 }
 
+TEST_F(BoatTest, DeckTurretPointsAtTheShipsMiddle) {
+    auto boat = launch(false, 300);
+    boat->update(STEP);
+    const auto& turret = boat->turret;
+    const double pivotX = turret->x + turret->origin->x;
+    const double pivotY = turret->y + turret->origin->y;
+    const auto& ship = battle->ship;
+    struct Case { double dx, dy, angle; };
+    for (const Case& c : {Case{0, 100, 90}, Case{-100, 0, 180}, Case{100, 0, 0}, Case{0, -100, -90}}) {
+        ship->set_x(pivotX + c.dx - ship->get_width() / 2);
+        ship->set_y(pivotY + c.dy - ship->get_height() / 2);
+        turret->update(STEP);
+        EXPECT_NEAR(turret->angle, c.angle, 1e-9) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST_F(BoatTest, AntiAircraftBulletsPassOver) {
     auto boat = launch(false, 300);
     shootAt(*boat, ClassInfo::of<bullets::BulletGun>(), 0, 2);
