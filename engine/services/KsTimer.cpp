@@ -57,8 +57,9 @@ void KsTimer::update(double elapsed) {
         if (TimerCallback callback = onComplete) callback(self);
         if (loops > 0 && _loopsCounter >= loops) {
             cancel();
-        } else if (time == 0 && loops == 0) {
-            // An endless timer of no length would fire forever: once per update is enough.
+        } else if (time <= 0 && loops == 0) {
+            // An endless timer of no length (or a negative one set by name) would fire forever:
+            // once per update is enough.
             break;
         }
     }

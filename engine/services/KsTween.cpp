@@ -291,7 +291,7 @@ void KsTween::registerClass() {
     };
     const Dynamic none;
     platform::ClassInfo::define<T>("kestrel.tweens.KsTween")
-        .field("active", &T::active)
+        .property("active", &T::get_active, &T::set_active, &T::active)
         .field("duration", &T::duration)
         .field("ease", &T::ease)
         .field("onStart", &T::onStart)

@@ -142,6 +142,14 @@ TEST_F(KsTimerTest, TheManagerSkipsPausedAndNegativeTimers) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(KsTimerTest, AnEndlessNegativeTimerUpdatedDirectlyFiresOncePerUpdate) {
+    auto timer = platform::make<KsTimer>(1.0, counter(), 0);
+    timer->time = -1;
+    timer->update(0.5);
+    timer->update(0.5);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST_F(KsTimerTest, WithoutAManagerATimerStaysOutOfEveryList) {
     auto manager = KsTimer::manager;
     KsTimer::manager = nullptr;

@@ -42,6 +42,11 @@ TEST_F(ServicesByNameTest, FactoriesTakeAnOptionsRecordByName) {
     ASSERT_TRUE(num);
     EXPECT_EQ(num->type, kestrel::KsTween::PERSIST);
     EXPECT_EQ(num->startDelay, 0.5);
+    // Writing `active` by name runs its setter, which carries out a pending restart.
+    num->set_active(false);
+    num->restart();
+    Reflect::setProperty(tween, "active", true);
+    EXPECT_FALSE(num->_waitingForRestart);
     kestrel::KsTween::manager->update(1.5);
     EXPECT_DOUBLE_EQ(num->value, 2.5);
 }
