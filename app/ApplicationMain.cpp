@@ -4,24 +4,12 @@
 
 #include "app/AppClasses.h"
 #include "app/Main.h"
-#include "engine/core/DebuggerFrontEndClasses.h"
-#include "engine/core/HubClasses.h"
-#include "engine/core/KsG.h"
-#include "engine/core/ObjectClasses.h"
-#include "engine/core/SoundFrontEnd.h"
-#include "engine/core/SpriteCameraClasses.h"
-#include "engine/debug/DebugClasses.h"
-#include "engine/graphics/AnimationUtilClasses.h"
-#include "engine/graphics/GraphicsFrameClasses.h"
-#include "engine/input/InputClasses.h"
-#include "engine/services/ServiceClasses.h"
-#include "engine/system/SystemScreenClasses.h"
-#include "engine/math/KsMathRegistration.h"
-#include "engine/system/KsSound.h"
+#include "engine/EngineClasses.h"
 #include "game/GameClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/Clock.h"
 #include "platform/backend/HeadlessDriver.h"
+#include "platform/display/DisplayRegistration.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
@@ -37,36 +25,14 @@ using platform::Application;
 // Made by the build from the engine's built-in files (the ks_builtin_blocks library).
 void registerBuiltinBlocks();
 
-namespace {
-
-void registerEngineClasses() {
-    kestrel::KsMathRegistration::registerClasses();
-    kestrel::registerObjectClasses();
-    kestrel::registerGraphicsFrameClasses();
-    kestrel::registerAnimationUtilClasses();
-    kestrel::registerSpriteCameraClasses();
-    kestrel::registerHubClasses();
-    kestrel::registerDebuggerFrontEndClasses();
-    kestrel::registerDebugClasses();
-    kestrel::registerServiceClasses();
-    kestrel::registerInputClasses();
-    kestrel::registerSystemScreenClasses();
-    kestrel::KsSound::registerClass();
-    kestrel::SoundFrontEnd::registerClass();
-    // Class initialisation: statics that need the registered classes.
-    kestrel::initObjectClasses();
-    kestrel::KsG::initClass();
-}
-
-}  // namespace
-
 void ApplicationMain::boot() {
     platform::Boot::add("embedded resources", [] { registerBuiltinBlocks(); });
     platform::Boot::add("platform classes", [] {
+        platform::DisplayRegistration::registerClasses();
         platform::MediaRegistration::registerClasses();
         platform::SystemRegistration::registerClasses();
     });
-    platform::Boot::add("engine classes", registerEngineClasses);
+    platform::Boot::add("engine classes", kestrel::registerEngineClasses);
     platform::Boot::add("game classes", registerGameClasses);
     platform::Boot::add("application classes", [] {
         registerAppClasses();

@@ -10,24 +10,12 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/DebuggerFrontEndClasses.h"
-#include "engine/core/HubClasses.h"
+#include "engine/EngineClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsState.h"
-#include "engine/core/ObjectClasses.h"
-#include "engine/core/SoundFrontEnd.h"
-#include "engine/core/SpriteCameraClasses.h"
-#include "engine/debug/DebugClasses.h"
-#include "engine/graphics/AnimationUtilClasses.h"
-#include "engine/graphics/GraphicsFrameClasses.h"
-#include "engine/input/InputClasses.h"
-#include "engine/math/KsMathRegistration.h"
 #include "engine/math/KsPoint.h"
-#include "engine/services/ServiceClasses.h"
-#include "engine/system/KsSound.h"
-#include "engine/system/SystemScreenClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/BitmapData.h"
@@ -100,21 +88,7 @@ void bootEngine() {
     if (booted) return;
     booted = true;
     platform::Boot::add("engine classes", [] {
-        kestrel::KsMathRegistration::registerClasses();
-        kestrel::registerObjectClasses();
-        kestrel::registerSpriteCameraClasses();
-        kestrel::registerGraphicsFrameClasses();
-        kestrel::registerAnimationUtilClasses();
-        kestrel::registerInputClasses();
-        kestrel::registerServiceClasses();
-        kestrel::registerSystemScreenClasses();
-        kestrel::registerDebugClasses();
-        kestrel::registerDebuggerFrontEndClasses();
-        kestrel::registerHubClasses();
-        kestrel::SoundFrontEnd::registerClass();
-        kestrel::KsSound::registerClass();
-        kestrel::initObjectClasses();
-        kestrel::KsG::initClass();
+        kestrel::registerEngineClasses();
         platform::ClassInfo::define<SpriteFieldState>("bench.SpriteFieldState")
             .parent<kestrel::KsState>();
     });

@@ -40,14 +40,14 @@ TEST(Startup, HeadlessRunBootsIntoTheMenuAndExitsCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The catalogue found the manifest beside the program.
     EXPECT_EQ(run.output.find("Could not load asset manifest"), std::string::npos) << run.output;
-    // The last frame shows the first state's background across the game area.
+    // The last frame shows the menu's dark cover below the credits.
     std::ifstream file(shot, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
     platform::PngCodec::Image image;
     ASSERT_TRUE(platform::PngCodec::decode(bytes.data(), bytes.size(), image));
     EXPECT_EQ(image.width, 680);
     EXPECT_EQ(image.height, 512);
-    EXPECT_EQ(image.pixels[256 * 680 + 340] & 0xFFFFFFu, 0x0B1E3Au);
+    EXPECT_EQ(image.pixels[400 * 680 + 340] & 0xFFFFFFu, 0x2A1A30u);
     std::filesystem::remove(shot);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineClasses.h"
 #include "engine/core/DebuggerFrontEndClasses.h"
 #include "engine/core/HubClasses.h"
 #include "engine/core/KsG.h"
@@ -22,6 +23,7 @@
 #include "engine/system/SystemScreenClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/display/DisplayRegistration.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Ref.h"
@@ -84,21 +86,8 @@ inline void bootEngineForTests() {
     if (booted) return;
     booted = true;
     platform::Boot::add("engine classes for tests", [] {
-        kestrel::KsMathRegistration::registerClasses();
-        kestrel::registerObjectClasses();
-        kestrel::registerSpriteCameraClasses();
-        kestrel::registerGraphicsFrameClasses();
-        kestrel::registerAnimationUtilClasses();
-        kestrel::registerInputClasses();
-        kestrel::registerServiceClasses();
-        kestrel::registerSystemScreenClasses();
-        kestrel::registerDebugClasses();
-        kestrel::registerDebuggerFrontEndClasses();
-        kestrel::registerHubClasses();
-        kestrel::SoundFrontEnd::registerClass();
-        kestrel::KsSound::registerClass();
-        kestrel::initObjectClasses();
-        kestrel::KsG::initClass();
+        platform::DisplayRegistration::registerClasses();
+        kestrel::registerEngineClasses();
     });
     platform::Boot::run();
 }
