@@ -19,6 +19,17 @@ function(ks_add_layer layer)
   endforeach()
 endfunction()
 
+# The standard headers nearly every source includes, parsed once per target instead of once per
+# file (KS_PCH=OFF turns this off, e.g. to check that every file includes what it uses).
+option(KS_PCH "Precompile the common standard headers of each target" ON)
+function(ks_precompile_std target)
+  if(KS_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <string>
+      <string_view> <unordered_map> <utility> <vector> ${ARGN})
+  endif()
+endfunction()
+
 # ks_module(DEPS <targets...> [SOURCES extra...])
 # Globs the folder's .cpp files (recursively) into a library named after the folder.
 function(ks_module)
@@ -38,6 +49,9 @@ function(ks_module)
   endif()
   # Includes are written from the repository root: #include "platform/runtime/Ref.h".
   target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR})
+  if(sources)
+    ks_precompile_std(${name})
+  endif()
   string(REGEX MATCH "^[^_]+" layer ${name})
   if(NOT layer STREQUAL name)
     target_link_libraries(${layer} INTERFACE ${name})
@@ -69,6 +83,7 @@ function(ks_add_test_dir dir)
     target_link_libraries(${exe} PRIVATE ${TEST_DEPS})
   endif()
   target_link_libraries(${exe} PRIVATE ks_test_support GTest::gtest GTest::gmock)
+  ks_precompile_std(${exe} <gtest/gtest.h>)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${KS_RUNTIME_DIR})
 endfunction()
