@@ -20,10 +20,10 @@ function(ks_add_layer layer)
 endfunction()
 
 # The standard headers nearly every source includes, parsed once per target instead of once per
-# file (KS_PCH=OFF turns this off, e.g. to check that every file includes what it uses).
-option(KS_PCH "Precompile the common standard headers of each target" ON)
+# file (scripts/build turns it on for the test configuration).
+option(KS_PRECOMPILE "Precompile the common standard headers of each target" OFF)
 function(ks_precompile_std target)
-  if(KS_PCH)
+  if(KS_PRECOMPILE)
     target_precompile_headers(${target} PRIVATE
       <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <string>
       <string_view> <unordered_map> <utility> <vector> ${ARGN})
