@@ -1,6 +1,6 @@
 // The whole battle, simulated headless with rendering: the game object starts in the battle
 // and runs all of its 144.5 s (about 8,800 frames at 61 per second) on the driven clock, with
-// the anti-aircraft guns firing at a fixed point the whole time. Reports how many times faster
+// the pointer kept on a plane so that the anti-aircraft guns bring planes down all along. Reports how many times faster
 // than real time the battle runs and the worst frame time of its last ten seconds, when the
 // closing explosions fill the screen with particles (about 5,800 live particles).
 //
@@ -16,16 +16,14 @@
 #include "app/ApplicationMain.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/core/KsObject.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/display/KsTypedEmitter.h"
-#include "engine/display/ParticleClasses.h"
-#include "engine/display/TextClasses.h"
 #include "game/PlayState.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/Clock.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Process.h"
 #include "platform/tween/TweenService.h"
@@ -42,10 +40,6 @@ void bootOnce() {
     static bool booted = false;
     if (booted) return;
     booted = true;
-    platform::Boot::add("display classes", [] {
-        kestrel::registerTextClasses();
-        kestrel::registerParticleClasses();
-    });
     ApplicationMain::boot();
     platform::Process::setWorkingDirectory(KS_ASSET_DIR);
 }
@@ -63,6 +57,18 @@ int liveParticles(const kestrel::KsGroup& group) {
         }
     }
     return count;
+}
+
+// Puts the pointer on the first plane of the plane layer that is on screen.
+void aimAtAPlane(platform::HeadlessBackend& backend, const PlayState& battle) {
+    const auto& planes = *battle.planeGroup;
+    for (int i = 0; i < planes.members.length(); ++i) {
+        auto plane = planes.members.get(i).as<kestrel::KsObject>();
+        if (!plane || !plane->exists) continue;
+        if (plane->x < 0 || plane->x > 640 || plane->y < 0 || plane->y > 480) continue;
+        backend.mouseMove(plane->x + 20, plane->y + 10);
+        return;
+    }
 }
 
 struct BattleRun {
@@ -87,13 +93,13 @@ BattleRun runBattle() {
     auto game = platform::make<kestrel::KsGame>(680, 512, platform::ClassInfo::of<PlayState>(), 1.0,
                                                 61, 61, true, false);
     Application::current()->addChild(game);
-    backend->mouseMove(340, 60);  // the guns fire at the sky above the ship all battle long
 
     BattleRun run;
     const int battleFrames = static_cast<int>(BATTLE_SECONDS * FRAME_RATE) + 2;
     const int lateFrom = battleFrames - static_cast<int>(10 * FRAME_RATE);
     const auto start = Clock::now();
     for (int i = 0; i < battleFrames && PlayState::current(); ++i) {
+        aimAtAPlane(*backend, *PlayState::current());
         const auto before = Clock::now();
         backend->step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();

@@ -7,8 +7,6 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsTypedGroup.h"
-#include "engine/display/ParticleClasses.h"
-#include "engine/display/TextClasses.h"
 #include "game/GameClasses.h"
 #include "game/PlayState.h"
 #include "platform/runtime/Boot.h"
@@ -30,8 +28,6 @@ protected:
         if (booted) return;
         booted = true;
         platform::Boot::add("game classes for battle tests", [] {
-            kestrel::registerTextClasses();
-            kestrel::registerParticleClasses();
             registerGameClasses();
             installAssetCatalogue();
         });

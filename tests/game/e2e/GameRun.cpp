@@ -1,0 +1,98 @@
+#include "GameRun.h"
+
+#include <memory>
+
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
+#include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "platform/backend/Application.h"
+#include "platform/backend/Clock.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageAlign.h"
+#include "platform/display/StageScaleMode.h"
+#include "platform/media/Mixer.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/tween/TweenService.h"
+
+namespace e2etest {
+
+using platform::Application;
+
+GameRun::GameRun() {
+    static bool booted = false;
+    if (!booted) {
+        booted = true;
+        ApplicationMain::boot();
+    }
+    auto backend = std::make_unique<platform::HeadlessBackend>();
+    backend->setMaxFrames(0);  // the test runs the frames itself
+    _backend = backend.get();
+    Application::useBackend(std::move(backend));
+    Application::setIdentity(ApplicationMain::COMPANY, ApplicationMain::FILE_NAME,
+                             ApplicationMain::PACKAGE_ID, ApplicationMain::VERSION);
+    Application::createWindow(&GameRun::onLoaded, ApplicationMain::WIDTH,
+                              ApplicationMain::HEIGHT, ApplicationMain::FRAME_RATE,
+                              ApplicationMain::BACKGROUND, ApplicationMain::FLAGS,
+                              ApplicationMain::TITLE);
+
+    // From here on every sound request is recorded; the music already playing is kept.
+    _sound = platform::create<RecordingSound>();
+    _sound->music = kestrel::KsG::sound->music;
+    kestrel::KsG::sound = _sound;
+    frame();
+}
+
+// The program's own start once the window exists, except that the working directory stays the
+// test's (where the build put "manifest" and "assets/"), not the folder of the test program.
+void GameRun::onLoaded() {
+    platform::Backend* backend = Application::backend();
+    backend->setAudioCallback(
+        [](float* out, int frames) { platform::Mixer::instance().mix(out, frames); });
+    backend->addFrameHook([](double) { platform::Mixer::instance().dispatchCompletions(); });
+    platform::TweenService::setClock(&platform::Clock::now);
+    platform::TweenService::attachTo(*Application::stage());
+    Application::stage()->set_align(platform::StageAlign::TOP_LEFT);
+    Application::stage()->set_scaleMode(platform::StageScaleMode::NO_SCALE);
+    Main::main();
+}
+
+GameRun::~GameRun() {
+    platform::TweenService::reset();
+    // The engine lets go of the stage's listeners while the stage still exists.
+    if (kestrel::KsG::game && kestrel::KsG::game->get_parent()) {
+        kestrel::KsG::game->get_parent()->removeChild(kestrel::KsG::game);
+    }
+    kestrel::KsG::shutdown();
+    Application::shutdown();
+}
+
+void GameRun::frame() {
+    _sound->plays.clear();
+    _backend->step();
+    framePlays = _sound->plays;
+    kestrel::KsState* current = state().get();
+    if (current != _lastState) {
+        _lastState = current;
+        states.push_back(stateName());
+        stateTimes.push_back(nowSeconds());
+    }
+}
+
+void GameRun::click() {
+    _backend->mouseDown(0);
+    frame();
+    _backend->mouseUp(0);
+    frame();
+}
+
+platform::Ref<kestrel::KsState> GameRun::state() const {
+    return kestrel::KsG::game ? kestrel::KsG::game->_state : nullptr;
+}
+
+std::string GameRun::stateName() const {
+    auto current = state();
+    return current ? platform::ClassInfo::of(*current)->name() : std::string();
+}
+
+}  // namespace e2etest
