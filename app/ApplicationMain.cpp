@@ -63,7 +63,7 @@ int ApplicationMain::main() {
     return exitCode;
 }
 
-void ApplicationMain::wireServices() {
+void ApplicationMain::prepareStage() {
     platform::Backend* backend = Application::backend();
     // The backend pulls the mix (the sound device's thread, or the driven clock headless);
     // completion events reach their listeners on the main thread at the start of each frame.
@@ -72,13 +72,13 @@ void ApplicationMain::wireServices() {
     backend->addFrameHook([](double) { platform::Mixer::instance().dispatchCompletions(); });
     platform::TweenService::setClock(&platform::Clock::now);
     platform::TweenService::attachTo(*Application::stage());
-}
-
-void ApplicationMain::onLoaded() {
-    wireServices();
     platform::Stage* stage = Application::stage();
     stage->set_align(platform::StageAlign::TOP_LEFT);
     stage->set_scaleMode(platform::StageScaleMode::NO_SCALE);
+}
+
+void ApplicationMain::onLoaded() {
+    prepareStage();
     // "manifest" and "assets/" lie beside the executable; if the folder cannot be entered the
     // program keeps the working directory it was started in.
     platform::Process::setWorkingDirectory(platform::Process::executableDirectory());

@@ -28,9 +28,11 @@ public:
     // Sets the identity and runs the window; returns the exit code when the loop ends.
     static int main();
 
-    // Runs once when the window and its stage exist.
+    // Runs once when the window and its stage exist: prepares the stage, enters the program's
+    // folder and adds the display root.
     static void onLoaded();
 
-private:
-    static void wireServices();
+    // The sound mixer and tween service wired to the backend, the stage aligned top-left and
+    // unscaled. onLoaded's first step; a test that runs the program in-process calls it too.
+    static void prepareStage();
 };

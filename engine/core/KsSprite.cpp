@@ -498,6 +498,9 @@ int KsSprite::set_color(int value) {
 }
 
 void KsSprite::updateColorTransform() {
+    // A destroyed sprite has no transform left; a tween or timer that outlives it may still
+    // write its alpha or colour, which then only sets the value.
+    if (!colorTransform) return;
     if (alpha == 1 && color == 0xFFFFFF) {
         colorTransform->redMultiplier = 1;
         colorTransform->greenMultiplier = 1;

@@ -111,6 +111,18 @@ TEST_F(KsSpriteTest, NullFrameSelectsTheFirstAndKeepsTheSize) {
     EXPECT_TRUE(strip->dirty);
 }
 
+// A tween or timer may outlive its sprite and still write to it: the values are kept, nothing
+// else is touched.
+TEST_F(KsSpriteTest, AlphaAndColourWrittenAfterDestroyOnlySetTheValues) {
+    auto gone = sprite();
+    gone->makeGraphic(4, 4, RED);
+    gone->destroy();
+    gone->set_alpha(0.5);
+    gone->set_color(0x336699);
+    EXPECT_DOUBLE_EQ(gone->alpha, 0.5);
+    EXPECT_EQ(gone->color, 0x336699);
+}
+
 TEST_F(KsSpriteTest, SharedGraphicLivesUntilItsLastSpriteLetsGo) {
     auto shared = bitmap(8, 8, RED);
     auto first = sprite();

@@ -7,6 +7,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsTypedGroup.h"
+#include "engine/math/KsRandom.h"
 #include "game/GameClasses.h"
 #include "game/PlayState.h"
 #include "platform/runtime/Boot.h"
@@ -38,6 +39,9 @@ protected:
         nowMs() = 0;
         platform::TweenService::setClock(&clock);
         platform::TweenService::reset();
+        // The battle draws its spawns and effects from the engine's generator: one fixed seed
+        // makes every test see the same battle.
+        kestrel::KsG::random->set_initialSeed(20261214);
         start(platform::ClassInfo::of<PlayState>());
         battle = platform::Ref<PlayState>(PlayState::current());
     }

@@ -35,15 +35,21 @@ TEST_F(BattleTest, PaceFollowsTheTimeline) {
 }
 
 TEST_F(BattleTest, BattleEndsAtItsLastStepWithTheScoreScreen) {
+    // The dark cover spans the view with a margin on both sides; planes and wreck pieces may come
+    // and go in the same moment, so it is looked for rather than counted.
+    auto findCover = [&]() -> platform::Ref<kestrel::KsSprite> {
+        for (int i = 0; i < battle->length; ++i) {
+            auto sprite = battle->members.get(i).as<kestrel::KsSprite>();
+            if (sprite && sprite->x == -75 && sprite->get_width() == G::width + 150) return sprite;
+        }
+        return nullptr;
+    };
     tweensTo(141.9);
-    const int membersBeforeDark = battle->length;
+    EXPECT_FALSE(findCover());
     tweensTo(142.0);
     // The dark cover is added above everything, transparent, and fades in.
-    ASSERT_EQ(battle->length, membersBeforeDark + 1);
-    auto cover = battle->members.get(battle->length - 1).as<kestrel::KsSprite>();
+    auto cover = findCover();
     ASSERT_TRUE(cover);
-    EXPECT_DOUBLE_EQ(cover->x, -75);
-    EXPECT_DOUBLE_EQ(cover->get_width(), G::width + 150);
     tweensTo(142.9);
     EXPECT_DOUBLE_EQ(cover->get_alpha(), 1.0);
 
@@ -64,14 +70,15 @@ TEST_F(BattleTest, ClosingBurstsComeEverCloser) {
     // Held at 80 updates: a burst in the 81st update after the last one.
     platform::TweenService::stop(battle, "nextExploEnd", false, false);
     battle->timerEnd = 0;
-    const int shardsBefore = present(*battle->haloGroup);
-    const int effectsBefore = present(*battle->fxGroup);
+    // The anti-aircraft guns keep firing on their own, so planes may fall (and scatter shards)
+    // at any time: only the update of the burst is looked at.
     step(80);
     EXPECT_EQ(battle->timerEnd, 80);
-    EXPECT_EQ(present(*battle->haloGroup), shardsBefore);
+    const int shardsBefore = present(*battle->haloGroup);
+    const int effectsBefore = present(*battle->fxGroup);
     step();
     EXPECT_EQ(battle->timerEnd, 0);
-    EXPECT_EQ(present(*battle->haloGroup), shardsBefore + 3);
+    EXPECT_GE(present(*battle->haloGroup), shardsBefore + 3);
     EXPECT_GE(present(*battle->fxGroup), effectsBefore + 3);  // wrecks (and their smoke)
     // The gap shrinks to 2 updates over 6.1 s.
     battle->setEnd();

@@ -7,11 +7,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "platform/backend/Application.h"
-#include "platform/backend/Clock.h"
 #include "platform/display/Stage.h"
-#include "platform/display/StageAlign.h"
-#include "platform/display/StageScaleMode.h"
-#include "platform/media/Mixer.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/tween/TweenService.h"
 
@@ -46,14 +42,7 @@ GameRun::GameRun() {
 // The program's own start once the window exists, except that the working directory stays the
 // test's (where the build put "manifest" and "assets/"), not the folder of the test program.
 void GameRun::onLoaded() {
-    platform::Backend* backend = Application::backend();
-    backend->setAudioCallback(
-        [](float* out, int frames) { platform::Mixer::instance().mix(out, frames); });
-    backend->addFrameHook([](double) { platform::Mixer::instance().dispatchCompletions(); });
-    platform::TweenService::setClock(&platform::Clock::now);
-    platform::TweenService::attachTo(*Application::stage());
-    Application::stage()->set_align(platform::StageAlign::TOP_LEFT);
-    Application::stage()->set_scaleMode(platform::StageScaleMode::NO_SCALE);
+    ApplicationMain::prepareStage();
     Main::main();
 }
 
