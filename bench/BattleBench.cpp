@@ -74,6 +74,7 @@ void aimAtAPlane(platform::HeadlessBackend& backend, const PlayState& battle) {
 struct BattleRun {
     double wallSeconds = 0;
     double worstLateFrameMs = 0;
+    double switchFrameMs = 0;
     int frames = 0;
     int peakParticles = 0;
 };
@@ -103,7 +104,10 @@ BattleRun runBattle() {
         const auto before = Clock::now();
         backend->step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-        if (i >= lateFrom) {
+        if (!PlayState::current()) {
+            // The update that ends the battle switches to the score screen: timed on its own.
+            run.switchFrameMs = ms;
+        } else if (i >= lateFrom) {
             run.worstLateFrameMs = std::max(run.worstLateFrameMs, ms);
             if (auto* battle = PlayState::current()) {
                 run.peakParticles = std::max(run.peakParticles, liveParticles(*battle));
@@ -127,6 +131,7 @@ void BM_WholeBattle(benchmark::State& state) {
     const double simulated = run.frames / FRAME_RATE;
     state.counters["x_real_time"] = simulated / run.wallSeconds;
     state.counters["worst_late_frame_ms"] = run.worstLateFrameMs;
+    state.counters["switch_frame_ms"] = run.switchFrameMs;
     state.counters["peak_late_particles"] = run.peakParticles;
     state.counters["frames"] = run.frames;
 }

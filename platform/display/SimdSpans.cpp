@@ -57,6 +57,9 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         short(sp.rm), short(sp.am), short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am),
         short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // The target is opaque, so texels of alpha 0 leave it as it is: blocks of eight such texels
+    // (the clear parts of sprites and overlays) are skipped, and a span of alpha 0 draws nothing.
+    if (sp.am == 0) return;
     std::uint32_t* out = sp.target;
     int left = sp.count;
     const int* source = reinterpret_cast<const int*>(sp.source);
@@ -69,6 +72,13 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         const bool full = left >= 8;
         if (full) {
             texels = _mm256_i32gather_epi32(source, index, 4);
+            if (_mm256_testz_si256(texels, opaque)) {
+                out += 8;
+                left -= 8;
+                u = _mm256_add_epi32(u, stepU);
+                v = _mm256_add_epi32(v, stepV);
+                continue;
+            }
             dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         } else {
             // Only the lanes inside the span are read or written.
