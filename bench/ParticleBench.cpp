@@ -4,6 +4,8 @@
 // frame time and the heap allocations per frame once the pool is filled (expected: none).
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -20,21 +22,6 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-// Kept out of line: inlined into a caller, the pairing of this new with free() looks mismatched
-// to the compiler's allocation checks.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -93,13 +80,13 @@ struct Scene {
 
 void runFrames(benchmark::State& state, bool render) {
     Scene scene;
-    long before = allocations.load();
+    long before = benchalloc::allocations.load();
     for (auto _ : state) {
         scene.frame(render);
         benchmark::DoNotOptimize(scene.camera->_headOfDrawStack.get());
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) /
+        benchmark::Counter(static_cast<double>(benchalloc::allocations.load() - before) /
                            static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * PARTICLES);
 }

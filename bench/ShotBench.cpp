@@ -10,6 +10,8 @@
 // The program's assets are read from the build's bin folder (KS_ASSET_DIR).
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -31,19 +33,6 @@
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Process.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Out of line, so that the compiler does not pair the inlined free with the new expression.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,7 +87,7 @@ void fireAndEnd(benchmark::State& state, const ClassInfo* bulletClass, int weapo
     for (int i = 0; i < inFlight; ++i) world.manager->fireBulletType(340, 256, bulletClass, 0, weapon);
     const auto& bullets = pool(*world.manager);
     long shots = 0;
-    const long before = allocations.load();
+    const long before = benchalloc::allocations.load();
     for (auto _ : state) {
         world.manager->fireBulletType(340, 256, bulletClass, 0, weapon);
         // The fired bullet is the first one that was free: the one right after those in flight.
@@ -106,7 +95,7 @@ void fireAndEnd(benchmark::State& state, const ClassInfo* bulletClass, int weapo
         ++shots;
     }
     state.counters["allocations per shot"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(shots);
+        static_cast<double>(benchalloc::allocations.load() - before) / static_cast<double>(shots);
 }
 
 void BM_AntiAircraftShot(benchmark::State& state) {

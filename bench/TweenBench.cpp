@@ -3,6 +3,8 @@
 // heap allocations per step while no pass ends (expected: none).
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,19 +15,6 @@
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -44,7 +33,7 @@ void initOnce() {
 
 void reportAllocations(benchmark::State& state, long before) {
     state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(benchalloc::allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_TweenManagerStep(benchmark::State& state) {
@@ -56,7 +45,7 @@ void BM_TweenManagerStep(benchmark::State& state) {
         KsTween::num(0, 1, 1e9, kestrel::TweenOptions{.type = KsTween::LOOPING},
                      [&sink](double v) { sink += v; });
     }
-    const long before = allocations.load();
+    const long before = benchalloc::allocations.load();
     for (auto _ : state) KsTween::manager->update(STEP);
     reportAllocations(state, before);
     benchmark::DoNotOptimize(sink);
@@ -73,7 +62,7 @@ void BM_TimerManagerStep(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         platform::make<KsTimer>(1e9, [&fired](const Ref<KsTimer>&) { ++fired; }, 0);
     }
-    const long before = allocations.load();
+    const long before = benchalloc::allocations.load();
     for (auto _ : state) KsTimer::manager->update(STEP);
     reportAllocations(state, before);
     benchmark::DoNotOptimize(fired);

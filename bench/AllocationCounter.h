@@ -1,0 +1,25 @@
+#pragma once
+
+// Counts every heap allocation of the program, for benchmarks that check a path allocates
+// nothing once warm. It replaces the global operator new and delete, so each benchmark
+// executable (one source file) includes it once.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+
+namespace benchalloc {
+
+inline std::atomic<long> allocations{0};
+
+}  // namespace benchalloc
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+// Kept out of line: inlined into a caller, the pairing of this new with free() looks mismatched
+// to the compiler's allocation checks.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
