@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <new>
 
-
 namespace benchalloc {
 
 inline std::atomic<long> allocations{0};
