@@ -60,6 +60,9 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     // The target is opaque, so texels of alpha 0 leave it as it is: blocks of eight such texels
     // (the clear parts of sprites and overlays) are skipped, and a span of alpha 0 draws nothing.
     if (sp.am == 0) return;
+    // Untinted, unfaded normal drawing copies blocks of eight opaque texels as they are.
+    const bool plainCopy = BLEND == SimdSpans::Normal && sp.am == 256 && sp.rm == 256 &&
+                           sp.gm == 256 && sp.bm == 256;
     std::uint32_t* out = sp.target;
     int left = sp.count;
     const int* source = reinterpret_cast<const int*>(sp.source);
@@ -72,7 +75,10 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         const bool full = left >= 8;
         if (full) {
             texels = _mm256_i32gather_epi32(source, index, 4);
-            if (_mm256_testz_si256(texels, opaque)) {
+            const bool clear = _mm256_testz_si256(texels, opaque);
+            const bool copy = !clear && plainCopy && _mm256_testc_si256(texels, opaque);
+            if (copy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), texels);
+            if (clear || copy) {
                 out += 8;
                 left -= 8;
                 u = _mm256_add_epi32(u, stepU);

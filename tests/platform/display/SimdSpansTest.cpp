@@ -48,4 +48,15 @@ TEST(SimdSpans, ClearTexelsAndClearSpansLeaveTheTargetUntouched) {
     }
 }
 
+// Opaque texels drawn untinted and unfaded come out exactly as they are: whole blocks of eight
+// (copied) and the span's last pixels (blended) alike.
+TEST(SimdSpans, OpaqueTexelsDrawnPlainReplaceTheTarget) {
+    if (!SimdSpans::available()) GTEST_SKIP() << "no AVX2 on this machine";
+    std::vector<std::uint32_t> source, target(13, 0xFF102030u);
+    for (int i = 0; i < 13; ++i) source.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x111111));
+    const SimdSpans::Span span{target.data(), 13, 0, 0, 1 << 16, 0, source.data(), 13, 256, 256, 256, 256};
+    SimdSpans::draw(span, SimdSpans::Normal);
+    EXPECT_EQ(target, source);
+}
+
 }  // namespace
