@@ -39,10 +39,11 @@ protected:
         nowMs() = 0;
         platform::TweenService::setClock(&clock);
         platform::TweenService::reset();
-        // The battle draws its spawns and effects from the engine's generator: one fixed seed
-        // makes every test see the same battle.
-        kestrel::KsG::random->set_initialSeed(20261214);
         start(platform::ClassInfo::of<PlayState>());
+        // The battle draws its spawns and effects from the engine's generator, which the game's
+        // start reseeds at random: one fixed seed from here on makes every test see the same
+        // battle.
+        kestrel::KsG::random->set_initialSeed(20261214);
         battle = platform::Ref<PlayState>(PlayState::current());
     }
 
