@@ -7,8 +7,6 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/SoundFrontEnd.h"
-#include "engine/display/ParticleClasses.h"
-#include "engine/display/TextClasses.h"
 #include "engine/system/KsSound.h"
 #include "game/GameClasses.h"
 #include "platform/media/Sound.h"
@@ -30,8 +28,6 @@ protected:
         if (!booted) {
             booted = true;
             platform::Boot::add("game classes for tests", [] {
-                kestrel::registerTextClasses();
-                kestrel::registerParticleClasses();
                 registerGameClasses();
                 installAssetCatalogue();
             });

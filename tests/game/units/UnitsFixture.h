@@ -10,7 +10,6 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/SoundFrontEnd.h"
-#include "engine/display/ParticleClasses.h"
 #include "engine/input/KsInputState.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/input/mouse/KsMouseButton.h"
@@ -65,7 +64,6 @@ protected:
         if (registered) return;
         registered = true;
         platform::Boot::add("game classes for unit tests", [] {
-            kestrel::registerParticleClasses();
             registerGameClasses();
             registerAppClasses();
             installAssetCatalogue();

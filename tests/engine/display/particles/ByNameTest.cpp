@@ -1,4 +1,5 @@
 #include "ParticleWorld.h"
+#include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Reflect.h"
 

@@ -9,12 +9,10 @@
 #include "engine/display/KsMouseControl.h"
 #include "engine/display/KsParticle.h"
 #include "engine/display/KsTypedEmitter.h"
-#include "engine/display/ParticleClasses.h"
 #include "engine/input/KsInputState.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/input/mouse/KsMouseButton.h"
 #include "engine/math/KsRandom.h"
-#include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Ref.h"
 
 namespace particletest {
@@ -27,12 +25,6 @@ using platform::Ref;
 class ParticleWorld : public testsupport::HeadlessGameTest {
 protected:
     static constexpr int SEED = 12345;
-
-    static void SetUpTestSuite() {
-        testsupport::HeadlessGameTest::SetUpTestSuite();
-        if (!platform::ClassInfo::resolve("kestrel.effects.particles.KsParticle"))
-            kestrel::registerParticleClasses();
-    }
 
     void SetUp() override {
         start();

@@ -8,7 +8,6 @@
 #include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/display/KsText.h"
-#include "engine/display/TextClasses.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/Ref.h"
@@ -55,8 +54,6 @@ class TextWorld : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         testsupport::bootEngineForTests();
-        static const bool registered = (kestrel::registerTextClasses(), true);
-        (void)registered;
     }
 
     void SetUp() override {

@@ -5,7 +5,6 @@
 #include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
-#include "engine/display/TextClasses.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/Ref.h"
@@ -23,8 +22,6 @@ class EffectsWorld : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         testsupport::bootEngineForTests();
-        static const bool registered = (kestrel::registerTextClasses(), true);
-        (void)registered;
     }
 
     void SetUp() override {
