@@ -378,49 +378,52 @@ void KsSprite::draw() {
     if (alpha == 0 || !frame || frame->type == KsFrameType::EMPTY) return;
     if (dirty) calcFrame();
 
-    const double ox = _facingHorizontalMult != 1 ? frameWidth - origin->x : origin->x;
-    const double oy = _facingVerticalMult != 1 ? frameHeight - origin->y : origin->y;
     const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
-    const Ref<KsGraphic> frameGraphic(frame->parent);
     for (std::size_t i = 0; i < cameras->size(); ++i) {
         KsCamera* camera = (*cameras)[i].get();
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(Ref<KsCamera>(camera))) {
             continue;
         }
-        getScreenPosition(_point, Ref<KsCamera>(camera));
-        _point->x -= offset->x;
-        _point->y -= offset->y;
-        KsDrawStackItem& item =
-            camera->getDrawStackItem(frameGraphic, isColored, _blendInt, antialiasing);
-
-        KsMatrix& matrix = *_matrix;
-        matrix.identity();
-        if (frame->angle != 0) frame->prepareFrameMatrix(_matrix);
-        matrix.translate(ox - frame->center->x, oy - frame->center->y);
-        matrix.scale(_facingHorizontalMult * scale->x * camera->totalScaleX,
-                     _facingVerticalMult * scale->y * camera->totalScaleY);
-        if (!isSimpleRender(Ref<KsCamera>(camera))) {
-            if (_angleChanged) {
-                const double radians = angle * DEG_TO_RAD;
-                _sinAngle = std::sin(radians);
-                _cosAngle = std::cos(radians);
-                _angleChanged = false;
-            }
-            matrix.rotateWithTrig(_cosAngle, _sinAngle);
-        }
-        _point->x = (_point->x + origin->x) * camera->totalScaleX;
-        _point->y = (_point->y + origin->y) * camera->totalScaleY;
-        if (isPixelPerfectRender(Ref<KsCamera>(camera))) {
-            _point->x = std::floor(_point->x);
-            _point->y = std::floor(_point->y);
-        }
-        _point->x -= matrix.tx;
-        _point->y -= matrix.ty;
-        setDrawData(item, *camera, matrix);
+        drawFrameOnCamera(*frame, *camera);
         KsBasic::visibleCount += 1;
     }
     if (KsG::debugger && KsG::debugger->drawDebug) drawDebug();
+}
+
+void KsSprite::drawFrameOnCamera(KsFrame& shown, KsCamera& camera) {
+    const double ox = _facingHorizontalMult != 1 ? frameWidth - origin->x : origin->x;
+    const double oy = _facingVerticalMult != 1 ? frameHeight - origin->y : origin->y;
+    getScreenPosition(_point, Ref<KsCamera>(&camera));
+    _point->x -= offset->x;
+    _point->y -= offset->y;
+    KsDrawStackItem& item =
+        camera.getDrawStackItem(Ref<KsGraphic>(shown.parent), isColored, _blendInt, antialiasing);
+
+    KsMatrix& matrix = *_matrix;
+    matrix.identity();
+    if (shown.angle != 0) shown.prepareFrameMatrix(_matrix);
+    matrix.translate(ox - shown.center->x, oy - shown.center->y);
+    matrix.scale(_facingHorizontalMult * scale->x * camera.totalScaleX,
+                 _facingVerticalMult * scale->y * camera.totalScaleY);
+    if (!isSimpleRender(Ref<KsCamera>(&camera))) {
+        if (_angleChanged) {
+            const double radians = angle * DEG_TO_RAD;
+            _sinAngle = std::sin(radians);
+            _cosAngle = std::cos(radians);
+            _angleChanged = false;
+        }
+        matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    _point->x = (_point->x + origin->x) * camera.totalScaleX;
+    _point->y = (_point->y + origin->y) * camera.totalScaleY;
+    if (isPixelPerfectRender(Ref<KsCamera>(&camera))) {
+        _point->x = std::floor(_point->x);
+        _point->y = std::floor(_point->y);
+    }
+    _point->x -= matrix.tx;
+    _point->y -= matrix.ty;
+    setDrawData(item, camera, matrix, shown.tileID);
 }
 
 void KsSprite::setDrawData(KsDrawStackItem& item, KsCamera& camera, KsMatrix& matrix,

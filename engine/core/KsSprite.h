@@ -177,6 +177,12 @@ public:
     virtual bool set_flipY(bool value);
     virtual bool set_antialiasing(bool value);
 
+protected:
+    // Appends one tile record of `shown` to the camera's draw stack, placed, scaled, turned,
+    // coloured and faded as this sprite's own frame would be. Subclasses that draw a second
+    // frame over their own (a value bar's filled part) go through it too.
+    void drawFrameOnCamera(KsFrame& shown, KsCamera& camera);
+
 private:
     // The frame-pixel rebuild: framePixels from the current frame, flipped and coloured.
     void rebuildFramePixels();
