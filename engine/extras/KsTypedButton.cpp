@@ -159,6 +159,9 @@ void KsTypedButton::updateStatus(const Ref<platform::Object>& pointerInput) {
     const IKsInput* state = inputState(pointerInput);
     if (!state) return;
     if (state->get_justPressed()) {
+        // Every camera (and every listed mouse button) tests the pointers in one update: the
+        // press that has already pressed the button is not pressing it a second time.
+        if (status == PRESSED && pointerInput == currentInput) return;
         currentInput = pointerInput;
         onDownHandler();
     } else if (status == NORMAL) {
