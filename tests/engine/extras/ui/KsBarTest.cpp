@@ -320,6 +320,11 @@ TEST_F(KsBarTest, ABarFollowsItsParentsFieldAndPosition) {
         shown->setParent(Dynamic(parent), field);
         EXPECT_EQ(shown->get_value(), 0) << field;
     }
+
+    shown->destroy();
+    EXPECT_FALSE(shown->positionOffset);
+    EXPECT_FALSE(shown->_front);
+    EXPECT_TRUE(shown->parent.isNull());
 }
 
 TEST_F(KsBarTest, ABarIsMadeByName) {

@@ -372,6 +372,10 @@ TEST_F(KsButtonTest, TheTextLabelIsMadeOnceWhenTheTextIsFirstSet) {
     made->set_text(std::string("Stop"));
     EXPECT_EQ(made->label, text);
     EXPECT_EQ(made->get_text(), "Stop");
+    // A new look lays the text out again at the button's width.
+    made->loadGraphic(platform::Dynamic(platform::make<platform::BitmapData>(120, 30, true, -1)));
+    EXPECT_DOUBLE_EQ(text->get_fieldWidth(), 120);
+    EXPECT_EQ(text->frameWidth, 120);
     made->destroy();
     EXPECT_FALSE(made->label);
 }
