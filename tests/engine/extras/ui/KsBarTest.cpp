@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsSpriteTestFixture.h"
+#include "engine/debug/Tracker.h"
+#include "engine/debug/TrackerProfile.h"
 #include "engine/extras/KsBar.h"
 #include "engine/extras/KsBarFillDirection.h"
 #include "engine/graphics/KsBarFrames.h"
@@ -339,6 +341,12 @@ TEST_F(KsBarTest, ABarIsMadeByName) {
     EXPECT_EQ(platform::Reflect::getProperty(made, "percent").toFloat(), 42);
     EXPECT_EQ(pixel(frame({shown}), 50, 5), EMPTY_GREEN);
     EXPECT_EQ(pixel(frame({shown}), 41, 5), FILL_GREEN);
+
+    const Ref<kestrel::TrackerProfile> profile = kestrel::Tracker::findProfile(made);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->objectClass, cls);
+    EXPECT_EQ(profile->variables,
+              (std::vector<std::string>{"min", "max", "range", "pct", "pxPerPercent", "value"}));
 }
 
 }  // namespace

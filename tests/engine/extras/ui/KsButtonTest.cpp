@@ -7,6 +7,8 @@
 #include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
+#include "engine/debug/Tracker.h"
+#include "engine/debug/TrackerProfile.h"
 #include "engine/display/KsText.h"
 #include "engine/extras/KsButton.h"
 #include "engine/extras/GraphicButton.h"
@@ -419,6 +421,11 @@ TEST_F(KsButtonTest, ButtonsAreMadeAndWorkedByName) {
     ASSERT_TRUE(platform::ClassInfo::resolve("kestrel.ui.KsTypedButton"));
     const platform::Dynamic typed = platform::ClassInfo::resolve("kestrel.ui.KsTypedButton")->createInstance({});
     EXPECT_EQ(platform::Reflect::getProperty(typed, "label").isNull(), true);
+    // The debugger's tracker shows a button's status through its profile, found by class.
+    const Ref<kestrel::TrackerProfile> profile = kestrel::Tracker::findProfile(made);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->objectClass, platform::ClassInfo::resolve("kestrel.ui.KsTypedButton"));
+    EXPECT_EQ(profile->variables, (std::vector<std::string>{"status", "labelAlphas"}));
     made.cast<KsButton>()->destroy();
     typed.cast<KsTypedButton>()->destroy();
 }
