@@ -125,12 +125,9 @@ Dynamic KsBar::parentField() const {
     return platform::Reflect::getProperty(parent, parentVariable);
 }
 
-double KsBar::parentValue() const {
-    const Dynamic field = parentField();
-    return field.isNumber() ? field.toFloat() : 0.0;
-}
+double KsBar::valueOf(const Dynamic& field) { return field.isNumber() ? field.toFloat() : 0.0; }
 
-void KsBar::updateValueFromParent() { set_value(parentValue()); }
+void KsBar::updateValueFromParent() { set_value(valueOf(parentField())); }
 
 // ---------------------------------------------------------------- range and value
 
@@ -354,7 +351,7 @@ Ref<platform::BitmapData> KsBar::set_pixels(const Ref<platform::BitmapData>& pix
 void KsBar::update(double elapsed) {
     if (!parent.isNull()) {
         const Dynamic field = parentField();
-        if (field.isNull() || parentValue() != get_value()) updateValueFromParent();
+        if (field.isNull() || valueOf(field) != get_value()) updateValueFromParent();
         if (!fixedPosition && positionOffset) {
             set_x(platform::Reflect::getProperty(parent, "x").toFloat() + positionOffset->x);
             set_y(platform::Reflect::getProperty(parent, "y").toFloat() + positionOffset->y);

@@ -142,9 +142,10 @@ private:
     // The filled frame's level, 1 to 100 when something is filled; 0 for none, and also when
     // the percent is not a finite number.
     int fillLevel();
-    // The parent's field as a number: missing, null or not a number gives 0.
-    double parentValue() const;
+    // The parent's field read by name (null without a parent or such a field).
     platform::Dynamic parentField() const;
+    // A field's value as a number: null or not a number gives 0.
+    static double valueOf(const platform::Dynamic& field);
     // Makes (or finds) the coloured or gradient image under the key and answers its graphic.
     platform::Ref<KsGraphic> cachedImage(const std::string& key,
                                          const std::function<platform::Ref<platform::BitmapData>()>& make);
