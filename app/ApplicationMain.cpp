@@ -1,6 +1,8 @@
 #include "app/ApplicationMain.h"
 
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "app/AppClasses.h"
 #include "app/Main.h"
@@ -43,12 +45,17 @@ void ApplicationMain::boot() {
 
 int ApplicationMain::start(int argc, const char* const* argv) {
     platform::Process::init(argc, argv);
-    boot();
-    platform::HeadlessOptions options = platform::HeadlessDriver::parse(argc, argv);
+    const platform::HeadlessOptions options = platform::HeadlessDriver::parse(argc, argv);
+    const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "vornak";
+    if (options.help) {
+        std::cout << ABOUT << "\n\n" << platform::HeadlessDriver::usage(program);
+        return 0;
+    }
     if (!options.error.empty()) {
-        std::cerr << options.error << '\n';
+        std::cerr << program << ": " << options.error << "\n\n" << platform::HeadlessDriver::usage(program);
         return 2;
     }
+    boot();
     if (options.headless && !platform::HeadlessDriver::install(options)) return 2;
     return main();
 }

@@ -17,9 +17,14 @@ public:
     static constexpr const char* FILE_NAME = "VORNAK";
     static constexpr const char* PACKAGE_ID = "com.brisel.vornak";
     static constexpr const char* VERSION = "0.0.1";
+    // The first lines of --help.
+    static constexpr const char* ABOUT =
+        "VORNAK: defend the battleship. The game opens full screen; F toggles full screen and\n"
+        "Escape quits.";
 
-    // The whole start: the command line, the boot, the headless switches, then main(). Returns
-    // the process's exit code.
+    // The whole start: the command line (--help prints the options and returns 0, an unknown
+    // option or a bad value prints them to standard error and returns 2), the boot, the
+    // headless switches, then main(). Returns the process's exit code.
     static int start(int argc, const char* const* argv);
 
     // Registers every layer's classes with the boot, in the start-up order, and runs it.

@@ -1,5 +1,6 @@
 #include "platform/backend/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,23 +12,6 @@ namespace platform {
 
 namespace {
 
-// "--name value" or "--name=value"; advances i past what it used.
-bool takeValue(const std::string& name, int argc, const char* const* argv, int& i,
-               std::string& value) {
-    const std::string word = argv[i];
-    if (word == name) {
-        if (i + 1 >= argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    value = word.substr(name.size() + 1);
-    return true;
-}
-
-bool matches(const std::string& word, const std::string& name) {
-    return word == name || word.rfind(name + "=", 0) == 0;
-}
-
 bool parseFrames(const std::string& text, int& frames) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -36,30 +20,97 @@ bool parseFrames(const std::string& text, int& frames) {
     return true;
 }
 
+// One command-line option. The table below is both the parser and the usage text.
+struct Option {
+    const char* name;
+    const char* value;     // the value's placeholder in the usage; null for a plain switch
+    const char* help;      // lines after the first are indented under it
+    const char* badValue;  // the message for a missing or bad value
+    // Stores the value; false when it is not acceptable. Null: the switch is kept in
+    // `arguments` for whoever reads the process arguments.
+    bool (*apply)(HeadlessOptions&, const std::string& value);
+};
+
+const Option kOptions[] = {
+    {"--help", nullptr, "print these options and exit", nullptr,
+     [](HeadlessOptions& o, const std::string&) { return o.help = true; }},
+    {"--headless", nullptr,
+     "run without a window or sound device, as fast as the machine allows;\n"
+     "without --frames it runs until the process is stopped (Ctrl-C)",
+     nullptr, [](HeadlessOptions& o, const std::string&) { return o.headless = true; }},
+    {"--frames", "N", "with --headless: stop after N frames", "--frames needs a whole number of frames",
+     [](HeadlessOptions& o, const std::string& v) { return parseFrames(v, o.frames); }},
+    {"--screenshot", "PATH", "with --headless: save the last frame as a PNG file",
+     "--screenshot needs a file path",
+     [](HeadlessOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+    {"--input", "FILE", "with --headless: play the timed input events in FILE",
+     "--input needs a file path",
+     [](HeadlessOptions& o, const std::string& v) { return !(o.input = v).empty(); }},
+    {"-livereload", nullptr, "reload the asset manifest when it changes on disk", nullptr, nullptr},
+};
+
+const Option* findOption(const std::string& word) {
+    for (const Option& option : kOptions) {
+        const std::string name = option.name;
+        if (word == name) return &option;
+        // A value may also follow an equals sign: --frames=10.
+        if (option.value && word.rfind(name + "=", 0) == 0) return &option;
+    }
+    return nullptr;
+}
+
+// Reads the option's value from "--name=value" or the next word; advances i past what it used.
+bool takeValue(const Option& option, int argc, const char* const* argv, int& i, std::string& value) {
+    const std::string word = argv[i];
+    if (word != option.name) {
+        value = word.substr(std::string(option.name).size() + 1);
+        return true;
+    }
+    if (i + 1 >= argc || !argv[i + 1]) return false;
+    value = argv[++i];
+    return true;
+}
+
 }  // namespace
 
 HeadlessOptions HeadlessDriver::parse(int argc, const char* const* argv) {
     HeadlessOptions options;
-    for (int i = 0; i < argc; ++i) {
+    if (argc > 0) options.arguments.push_back(argv[0] ? argv[0] : "");
+    for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i] ? argv[i] : "";
-        std::string value;
-        if (word == "--headless") {
-            options.headless = true;
-        } else if (matches(word, "--frames")) {
-            if (!takeValue("--frames", argc, argv, i, value) || !parseFrames(value, options.frames))
-                options.error = "--frames needs a whole number of frames";
-        } else if (matches(word, "--screenshot")) {
-            if (!takeValue("--screenshot", argc, argv, i, options.screenshot) ||
-                options.screenshot.empty())
-                options.error = "--screenshot needs a file path";
-        } else if (matches(word, "--input")) {
-            if (!takeValue("--input", argc, argv, i, options.input) || options.input.empty())
-                options.error = "--input needs a file path";
-        } else {
+        const Option* option = findOption(word);
+        if (!option) {
+            if (word.rfind('-', 0) == 0) options.error = "unknown option: " + word;
             options.arguments.push_back(word);
+            continue;
         }
+        if (!option->apply) {
+            options.arguments.push_back(word);
+            continue;
+        }
+        std::string value;
+        if (option->value && !takeValue(*option, argc, argv, i, value)) {
+            options.error = option->badValue;
+            continue;
+        }
+        if (!option->apply(options, value)) options.error = option->badValue;
     }
     return options;
+}
+
+std::string HeadlessDriver::usage(const std::string& program) {
+    std::string text = "Usage: " + program + " [options]\n\nOptions:\n";
+    const size_t column = 22;
+    for (const Option& option : kOptions) {
+        std::string head = std::string("  ") + option.name;
+        if (option.value) head += std::string(" ") + option.value;
+        head.resize(std::max(head.size() + 1, column), ' ');
+        std::string help = option.help;
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, column, ' ');
+        text += head + help + "\n";
+    }
+    return text;
 }
 
 bool HeadlessDriver::install(const HeadlessOptions& options) {

@@ -9,6 +9,7 @@
 #include "platform/backend/Clock.h"
 #include "platform/backend/Cursor.h"
 #include "platform/backend/Multitouch.h"
+#include "platform/backend/NativeWindow.h"
 #include "platform/backend/SdlKeyMap.h"
 #include "platform/backend/WindowFlags.h"
 #include "platform/display/JoystickEvent.h"
@@ -53,8 +54,9 @@ bool SdlBackend::open(const WindowConfig& config) {
         std::fprintf(stderr, "SDL: cannot start video: %s\n", SDL_GetError());
         return false;
     }
+    // The window opens at its own size; full screen is asked for below, once it can be
+    // checked that the window system grants it.
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
-    if (config.flags & WindowFlags::FULLSCREEN) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.flags & WindowFlags::RESIZABLE) windowFlags |= SDL_WINDOW_RESIZABLE;
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, config.width, config.height, windowFlags);
@@ -118,6 +120,15 @@ void SdlBackend::closeAudio() {
 void SdlBackend::displayStateChanged(const std::string& state) {
     if (!_window) return;
     const bool full = state != StageDisplayState::NORMAL;
+    if (full && !NativeWindow::canFillScreen(_window)) {
+        // SDL would record the window as desktop-sized while it keeps its size, and the
+        // picture would be drawn zoomed and cropped: stay windowed, and say so on the stage.
+        static bool told = false;
+        if (!told) std::fprintf(stderr, "SDL: full screen is not available here; the window keeps its size\n");
+        told = true;
+        _stage->set_displayState(StageDisplayState::NORMAL);
+        return;
+    }
     SDL_SetWindowFullscreen(_window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     syncStageSize();
 }
@@ -127,9 +138,10 @@ void SdlBackend::layoutChanged() { syncStageSize(); }
 void SdlBackend::syncStageSize() {
     if (!_renderer || !_stage) return;
     if (_stage->get_scaleMode() != StageScaleMode::NO_SCALE) return;
+    // The size the window system really gave the window, not the one SDL expects.
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
-    _stage->resize(w, h);
+    NativeWindow::pixelSize(_window, _renderer, w, h);
+    if (w > 0 && h > 0) _stage->resize(w, h);
 }
 
 SdlBackend::Viewport SdlBackend::viewport() const {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/media/SoftLimiter.h"
+
 namespace platform {
 
 Mixer& Mixer::instance() {
@@ -73,7 +75,7 @@ void Mixer::mixBlock(float* out, int frames) {
         _ended.push_back(voice->id());
     }
     std::erase_if(_voices, [](const std::shared_ptr<Voice>& v) { return v->finished(); });
-    for (int i = 0; i < CHANNELS * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    SoftLimiter::apply(out, CHANNELS * frames);
 }
 
 void Mixer::audioCallback(void*, unsigned char* stream, int length) {

@@ -50,7 +50,8 @@ public:
     VoiceStatus status(const std::shared_ptr<Voice>& voice) const;
     int voiceCount() const;
 
-    // Writes `frames` mixed frames to `out` (interleaved left/right), clipped to [-1, 1].
+    // Writes `frames` mixed frames to `out` (interleaved left/right), passed through the
+    // SoftLimiter: unchanged up to its threshold, and never reaching +-1.
     void mix(float* out, int frames);
     // The audio device's callback, in SDL's shape: userdata unused, `length` in bytes of float32
     // stereo frames.

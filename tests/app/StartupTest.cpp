@@ -15,13 +15,21 @@ namespace {
 
 struct RunResult {
     int exitCode = -1;
-    std::string output;
+    std::string output;  // standard output and standard error together
+    std::string errors;  // standard error alone (with `separateErrors`)
 };
 
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
 // Runs the program from another folder (it must find its data beside itself) and collects its
-// output and exit code.
-RunResult runProgram(const std::string& arguments) {
-    std::string command = "cd / && '" + std::string(KS_VORNAK_PATH) + "' " + arguments + " 2>&1";
+// output and exit code; with `separateErrors` standard error is collected on its own.
+RunResult runProgram(const std::string& arguments, bool separateErrors = false) {
+    const std::string errorFile = (std::filesystem::temp_directory_path() / "vornak_startup_errors.txt").string();
+    const std::string redirect = separateErrors ? " 2>'" + errorFile + "'" : " 2>&1";
+    std::string command = "cd / && '" + std::string(KS_VORNAK_PATH) + "' " + arguments + redirect;
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -29,6 +37,10 @@ RunResult runProgram(const std::string& arguments) {
     while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
     int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (separateErrors) {
+        result.errors = readFile(errorFile);
+        std::filesystem::remove(errorFile);
+    }
     return result;
 }
 
@@ -51,10 +63,35 @@ TEST(Startup, HeadlessRunBootsIntoTheMenuAndExitsCleanly) {
     std::filesystem::remove(shot);
 }
 
-TEST(Startup, ABadSwitchValueFailsWithoutStarting) {
-    RunResult run = runProgram("--headless --frames many");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("--frames"), std::string::npos) << run.output;
+// --help answers on standard output and succeeds; a command line the program cannot follow
+// fails with code 2 and the reason and the usage on standard error, before anything starts.
+TEST(Startup, HelpAndBadCommandLines) {
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* reason;  // expected on standard error; null: standard error stays empty
+    } cases[] = {
+        {"--help", 0, nullptr},
+        {"--bogus", 2, "unknown option: --bogus"},
+        {"--headless --frames 5 -x", 2, "unknown option: -x"},
+        {"--headless --frames many", 2, "--frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = runProgram(c.arguments, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output << run.errors;
+        const std::string& usage = c.reason ? run.errors : run.output;
+        EXPECT_NE(usage.find("Usage: vornak"), std::string::npos);
+        for (const char* option : {"--headless", "--frames", "--screenshot", "--input", "-livereload"})
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+        if (c.reason) {
+            EXPECT_NE(run.errors.find(c.reason), std::string::npos);
+            EXPECT_EQ(run.output, "");
+        } else {
+            EXPECT_EQ(run.errors, "");
+            EXPECT_NE(run.output.find("Escape"), std::string::npos);  // how to leave the game
+        }
+    }
 }
 
 TEST(Startup, ZoomIsTheSmallerRatioOfStageToGame) {

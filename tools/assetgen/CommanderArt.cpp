@@ -37,9 +37,13 @@ void inked(Canvas& c, const Contour& shape, const Paint& paint, float rim = 3.5f
 }
 
 void body(Canvas& c) {
-    // Coat and shoulders.
-    const Contour coat{{20, 551}, {34, 430}, {70, 372}, {170, 338}, {236, 350}, {302, 338}, {392, 368}, {414, 400}, {414, 551}};
+    // Coat and shoulders. The picture is shown from x 50 on, so the left shoulder may run out
+    // of the frame; the right one rounds off into the sleeve well inside the right edge.
+    const Contour coat{{20, 551}, {34, 430}, {70, 372}, {170, 338}, {236, 350}, {302, 338},
+                       {352, 350}, {380, 368}, {395, 396}, {400, 450}, {402, 551}};
     inked(c, coat, Canvas::vertical(Rgba::hex(0x2C3C56), Rgba::hex(0x111926), 340, 551));
+    // The seam between the right sleeve and the chest.
+    c.stroke(Contour{{372, 398}, {377, 470}, {380, 551}}, 2.5f, Rgba::hex(0x0C121C), false);
     // Shirt, tie and lapels.
     c.fill(Contour{{196, 342}, {236, 350}, {276, 342}, {262, 430}, {236, 470}, {210, 430}}, Rgba::hex(0xF0EEE8));
     c.fill(Contour{{228, 362}, {244, 362}, {250, 440}, {236, 470}, {222, 440}}, Rgba::hex(0x141414));
@@ -48,10 +52,10 @@ void body(Canvas& c) {
     c.stroke(Contour{{170, 338}, {196, 342}, {236, 470}}, 2.5f, kLine, false);
     c.stroke(Contour{{302, 338}, {276, 342}, {236, 470}}, 2.5f, kLine, false);
     // Epaulettes with fringe.
-    for (float x : {96.0f, 366.0f}) {
-        c.fill(Shapes::roundRect(x - 44, 356, 88, 22, 10), kGold);
-        c.stroke(Shapes::roundRect(x - 44, 356, 88, 22, 10), 2.5f, kLine);
-        for (float f = x - 40; f <= x + 40; f += 7) c.line({f, 378}, {f, 396}, 3, Rgba::hex(0xC8962E));
+    for (float x : {96.0f, 338.0f}) {
+        c.fill(Shapes::roundRect(x - 38, 356, 76, 22, 10), kGold);
+        c.stroke(Shapes::roundRect(x - 38, 356, 76, 22, 10), 2.5f, kLine);
+        for (float f = x - 34; f <= x + 34; f += 7) c.line({f, 378}, {f, 396}, 3, Rgba::hex(0xC8962E));
     }
     // Medal ribbons and buttons.
     const Rgba ribbons[] = {Rgba::hex(0xC8281E), Rgba::hex(0x2D5AA8), Rgba::hex(0xE0B040), Rgba::hex(0x3C8A3C),

@@ -95,19 +95,44 @@ Canvas shard() {
     return c;
 }
 
-// Light grey smoke puffs, one per square frame: a cluster of round puffs, lit from the top left.
+// Smoke puffs, one per square frame: a cluster of soft blobs whose density fades to nothing at
+// the rim. Thick smoke is dark and the thin rim lighter, and each frame has its own shade, so a
+// crowd of puffs reads as the smoke of burning ships. The game tints it white: these greys are
+// what shows.
 Canvas smoke() {
     constexpr int size = 32, frames = 4;
-    Canvas sheet(size * frames, size);
+    // The grey of the thickest smoke in each frame.
+    constexpr float coreGrey[frames] = {0.22f, 0.30f, 0.38f, 0.26f};
+    struct Blob {
+        float x, y, r;
+    };
+    std::vector<std::vector<Blob>> blobs(frames);
     Rng rng(21);
-    for (int f = 0; f < frames; ++f) {
-        const float ox = static_cast<float>(f * size);
+    for (auto& cluster : blobs)
         for (int i = 0; i < 7; ++i) {
-            const float a = rng.range(0, 6.2832f), d = i == 0 ? 0 : rng.range(4, 8);
-            const float cx = ox + 16 + std::cos(a) * d, cy = 16 + std::sin(a) * d, r = rng.range(5, 8.5f);
-            sheet.fillEllipse(cx, cy, r, r, Canvas::radial(Rgba::hex(0xEEEEEE, 0.95f), Rgba::hex(0x9A9A9A, 0.85f), cx - r * 0.4f, cy - r * 0.4f, r * 1.5f));
+            // A lumpy cluster that stays inside its frame.
+            const float r = rng.range(5.0f, 8.5f), a = rng.range(0, 6.2832f);
+            const float d = i == 0 ? 0 : rng.range(3.0f, std::min(9.0f, 15.0f - r));
+            cluster.push_back({16 + std::cos(a) * d, 16 + std::sin(a) * d, r});
         }
-    }
+    const Noise grain(23);
+    Canvas sheet(size * frames, size);
+    sheet.shade([&](int x, int y, const Rgba&) {
+        const int f = x / size;
+        const float px = static_cast<float>(x % size) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        float density = 0;
+        for (const Blob& b : blobs[f]) {
+            const float d2 = ((px - b.x) * (px - b.x) + (py - b.y) * (py - b.y)) / (b.r * b.r);
+            if (d2 < 1) density += (1 - d2) * (1 - d2);
+        }
+        if (density <= 0.002f) return Rgba{};
+        const float n = grain.fractal(x * 0.18f, y * 0.18f, 3);
+        const float thick = std::clamp(density * 0.7f * (0.7f + n * 0.6f), 0.0f, 1.0f);
+        // Smooth from the clear rim to the dense middle.
+        const float alpha = 0.92f * thick * thick * (3 - 2 * thick);
+        const float grey = std::clamp(coreGrey[f] + 0.3f * (1 - thick) + (n - 0.5f) * 0.12f, 0.0f, 1.0f);
+        return Rgba{grey, grey, grey, alpha};
+    });
     return sheet;
 }
 

@@ -51,34 +51,40 @@ Canvas prompt(const TextRenderer& font, const std::string& text) {
     return outlinedText(font, text, 46, 3.5f, Canvas::vertical(Rgba::hex(0xFFF3B0), Rgba::hex(0xF2A93B), 10, 55), 2);
 }
 
-// Briefing: an order sheet with a sea chart showing the ship and the attackers.
+// Briefing: an order sheet with a sea chart showing the ship and the attackers. It waits above
+// the screen tilted by -20 degrees at y -400, turning about its centre; its lowest corner then
+// sits at -400 + h/2 (1 + cos 20) + w/2 sin 20, which must stay above the screen's top edge, so
+// a sheet 460 px wide may be at most 331 px tall.
 Canvas briefing(const TextRenderer& font, const TextRenderer& body) {
-    Canvas c(460, 400);
+    constexpr float w = 460, h = 330;
+    Canvas c(static_cast<int>(w), static_cast<int>(h));
     const Noise paper(17);
-    const Contour sheet = Shapes::rect(6, 6, 448, 388);
+    const Contour sheet = Shapes::rect(6, 6, w - 12, h - 12);
     c.fill(Shapes::translated(sheet, 5, 6), Rgba::hex(0x000000, 0.35f));
     c.fill(sheet, [&](float x, float y) {
         return Rgba::hex(0xECE3C8).scaled(0.9f + paper.fractal(x * 0.05f, y * 0.05f, 4) * 0.18f);
     });
-    c.stroke(Shapes::rect(16, 16, 428, 368), 2, Rgba::hex(0x6B5D45));
-    TextRenderer::paint(c, font.render("BRIEFING", 40), 30, 22, Canvas::solid(Rgba::hex(0x2B2A26)));
-    TextRenderer::paint(c, body.render("TOP SECRET - FLEET ORDER 7", 12), 256, 50, Canvas::solid(Rgba::hex(0xA02418)));
-    c.fillRect(30, 72, 400, 2, Rgba::hex(0x2B2A26));
+    c.stroke(Shapes::rect(16, 16, w - 32, h - 32), 2, Rgba::hex(0x6B5D45));
+    TextRenderer::paint(c, font.render("BRIEFING", 34), 30, 20, Canvas::solid(Rgba::hex(0x2B2A26)));
+    TextRenderer::paint(c, body.render("TOP SECRET - FLEET ORDER 7", 12), 256, 40, Canvas::solid(Rgba::hex(0xA02418)));
+    c.fillRect(30, 62, 400, 2, Rgba::hex(0x2B2A26));
     const char* lines[] = {"Enemy planes, gunboats and submarines",
                            "are closing in on our battleship.",
                            "Hold the line until the storm ends.",
                            "Every kill counts: plane 1, boat 15, sub 25."};
     for (int i = 0; i < 4; ++i)
-        TextRenderer::paint(c, body.render(lines[i], 17), 34, 84.0f + i * 24, Canvas::solid(Rgba::hex(0x2B2A26)));
-    // Sea chart.
-    const float cx = 40, cy = 190, cw = 380, ch = 176;
+        TextRenderer::paint(c, body.render(lines[i], 16), 34, 68.0f + i * 21, Canvas::solid(Rgba::hex(0x2B2A26)));
+    // Sea chart; everything on it is placed from its centre.
+    const float cx = 40, cy = 160, cw = 380, ch = 136;
+    const Vec mid{cx + cw / 2, cy + ch / 2};
+    const auto on = [&](float dx, float dy) { return Vec{mid.x + dx, mid.y + dy}; };
     c.fillRect(cx, cy, cw, ch, Canvas::vertical(Rgba::hex(0x9CC3CF), Rgba::hex(0x6F9FB0), cy, cy + ch));
     for (float x = cx; x < cx + cw; x += 38) c.line({x, cy}, {x, cy + ch}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
-    for (float y = cy; y < cy + ch; y += 35) c.line({cx, y}, {cx + cw, y}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
+    for (float y = cy; y < cy + ch; y += 34) c.line({cx, y}, {cx + cw, y}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
     c.stroke(Shapes::rect(cx, cy, cw, ch), 2, Rgba::hex(0x2B2A26));
     // Our ship in the middle, arrows of the attackers from both sides.
-    c.fill(Contour{{180, 282}, {260, 282}, {272, 274}, {256, 292}, {186, 292}}, Rgba::hex(0x2F3A46));
-    c.fillRect(208, 270, 24, 6, Rgba::hex(0x2F3A46));
+    c.fill(Contour{on(-50, 2), on(30, 2), on(42, -6), on(26, 12), on(-44, 12)}, Rgba::hex(0x2F3A46));
+    c.fillRect(mid.x - 22, mid.y - 10, 24, 6, Rgba::hex(0x2F3A46));
     const Rgba red = Rgba::hex(0xB3261B);
     const auto arrow = [&](Vec a, Vec b) {
         c.line(a, b, 3, red);
@@ -86,16 +92,16 @@ Canvas briefing(const TextRenderer& font, const TextRenderer& body) {
         const Vec n{-d.y, d.x};
         c.fill(Contour{b + d * 8, b + n * 6, b - n * 6}, red);
     };
-    arrow({60, 215}, {160, 262});
-    arrow({400, 215}, {290, 262});
-    arrow({70, 345}, {170, 300});
-    arrow({395, 345}, {280, 302});
-    TextRenderer::paint(c, body.render("AIR", 14), 60, 196, Canvas::solid(red));
-    TextRenderer::paint(c, body.render("SEA", 14), 380, 196, Canvas::solid(red));
-    TextRenderer::paint(c, body.render("BELOW", 14), 62, 348, Canvas::solid(red));
+    arrow(on(-170, -44), on(-70, -10));
+    arrow(on(170, -44), on(60, -10));
+    arrow(on(-160, 50), on(-60, 20));
+    arrow(on(165, 50), on(50, 20));
+    TextRenderer::paint(c, body.render("AIR", 14), cx + 20, cy + 6, Canvas::solid(red));
+    TextRenderer::paint(c, body.render("SEA", 14), cx + cw - 40, cy + 6, Canvas::solid(red));
+    TextRenderer::paint(c, body.render("BELOW", 14), cx + 22, cy + ch - 20, Canvas::solid(red));
     // A stamp.
-    c.stroke(Shapes::ellipse(388, 130, 34, 34), 3, Rgba::hex(0xB3261B, 0.7f));
-    TextRenderer::paint(c, body.render("URGENT", 13), 362, 122, Canvas::solid(Rgba::hex(0xB3261B, 0.8f)));
+    c.stroke(Shapes::ellipse(392, 112, 30, 30), 3, Rgba::hex(0xB3261B, 0.7f));
+    TextRenderer::paint(c, body.render("URGENT", 12), 368, 105, Canvas::solid(Rgba::hex(0xB3261B, 0.8f)));
     return c;
 }
 

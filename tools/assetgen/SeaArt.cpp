@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "tools/assetgen/AssetSink.h"
+#include "tools/assetgen/FontFiles.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Rng.h"
 #include "tools/assetgen/Shapes.h"
+#include "tools/assetgen/TextRenderer.h"
 
 namespace assetgen {
 
@@ -49,7 +52,10 @@ Canvas lightOverlay() {
     return c;
 }
 
-// Score screen: a night sea under a dark sky with a radar grid, opaque.
+// Score screen: a night sea under a dark sky, opaque, with a gun sight framing the score. The
+// game draws the number left-aligned from x 350 at y 250 in 72 px digits (ink from about
+// x 354, y 262 down to y 322, 39 px per digit); the sight's rings and brackets leave that box
+// clear, and a painted "SCORE" sits above its left edge.
 Canvas scoreBackground() {
     Canvas c(680, 512);
     const Noise n(11);
@@ -65,10 +71,29 @@ Canvas scoreBackground() {
         sea = sea.scaled(0.85f + n.fractal(x * 0.03f, y * 0.15f, 3) * 0.3f);
         return sea.withAlpha(1);
     });
-    // Radar rings on the right, where the number is not.
-    for (int r = 40; r <= 160; r += 40) c.stroke(Shapes::ellipse(520, 256, static_cast<float>(r), static_cast<float>(r), 96), 1.2f, Rgba::hex(0x7FD9B8, 0.25f));
-    c.line({360, 256}, {680, 256}, 1, Rgba::hex(0x7FD9B8, 0.2f));
-    c.line({520, 96}, {520, 416}, 1, Rgba::hex(0x7FD9B8, 0.2f));
+    const Rgba radar = Rgba::hex(0x7FD9B8);
+    // Centred between a three- and a four-digit score.
+    const Vec centre{430, 292};
+    for (float r : {100.0f, 140.0f, 180.0f})
+        c.stroke(Shapes::ellipse(centre.x, centre.y, r, r, 128), 1.2f, radar.withAlpha(r == 100 ? 0.35f : 0.2f));
+    // Cross hairs from the inner ring outward, and ticks around it.
+    const Rgba hairColour = radar.withAlpha(0.25f);
+    c.line({centre.x - 210, centre.y}, {centre.x - 100, centre.y}, 1, hairColour);
+    c.line({centre.x + 100, centre.y}, {680, centre.y}, 1, hairColour);
+    c.line({centre.x, centre.y - 210}, {centre.x, centre.y - 100}, 1, hairColour);
+    c.line({centre.x, centre.y + 100}, {centre.x, 512}, 1, hairColour);
+    for (int i = 0; i < 24; ++i) {
+        const float a = i * 6.2832f / 24, len = i % 6 == 0 ? 12.0f : 6.0f;
+        const Vec u{std::cos(a), std::sin(a)};
+        c.line(centre + u * 100, centre + u * (100 - len), 1.2f, radar.withAlpha(0.35f));
+    }
+    // Corner brackets around the number's box.
+    const float left = 340, top = 250, right = 530, bottom = 334, arm = 16;
+    for (const auto& [x, y, dx, dy] : {std::tuple{left, top, 1.0f, 1.0f}, {right, top, -1.0f, 1.0f},
+                                       {left, bottom, 1.0f, -1.0f}, {right, bottom, -1.0f, -1.0f}})
+        c.stroke(Contour{{x + dx * arm, y}, {x, y}, {x, y + dy * arm}}, 2, radar.withAlpha(0.55f), false);
+    const TextRenderer font(FontFiles::boldSans());
+    TextRenderer::paint(c, font.render("SCORE", 26, 0, 3), 352, 214, Canvas::solid(radar.withAlpha(0.9f)));
     return c;
 }
 

@@ -13,6 +13,10 @@ namespace assetgen {
 namespace {
 
 constexpr int kRate = 44100;
+// Effects peak at -6 dBFS: the battle's finale overlaps dozens of them, and the headroom keeps
+// ordinary mixes well inside full scale. (Vorbis encoding moves the peaks of the noisy blasts
+// by about 1 dB.)
+constexpr float kEffectPeak = 0.5f;
 
 AudioClip cannon(float pitch, unsigned seed) {
     AudioClip clip(kRate, 1, 1.1);
@@ -22,6 +26,7 @@ AudioClip cannon(float pitch, unsigned seed) {
     Synth::noise(clip, 0, 0.05, 0.8f, 9000, 9000, 0.01, 0, rng);  // the crack
     clip.normalize(0.95f);
     clip.softClip(1.5f);
+    clip.normalize(kEffectPeak);
     return clip;
 }
 
@@ -35,6 +40,7 @@ AudioClip explosion(double length, float cutoff, float depth, unsigned seed) {
         Synth::noise(clip, rng.range(0.05f, static_cast<float>(length * 0.6)), 0.06, rng.range(0.2f, 0.5f), 4000, 1500, 0.02, 0, rng);
     clip.normalize(0.95f);
     clip.softClip(1.8f);
+    clip.normalize(kEffectPeak);
     return clip;
 }
 
@@ -44,7 +50,7 @@ AudioClip launch() {
     Synth::noise(clip, 0, 0.12, 0.8f, 3000, 600, 0.05, 0, rng);      // the push of the tube
     Synth::noise(clip, 0.03, 0.95, 0.9f, 700, 5000, 0.5, 0, rng);   // rising whoosh
     Synth::sweep(clip, 0.0, 0.5, 180, 70, 0.4f, 0.15);
-    clip.normalize(0.9f);
+    clip.normalize(kEffectPeak);
     return clip;
 }
 
@@ -68,7 +74,7 @@ AudioClip crash() {
     }
     Synth::noise(clip, 1.1, 0.5, 1.4f, 5000, 300, 0.15, 0, rng);
     Synth::sweep(clip, 1.1, 0.45, 120, 40, 0.7f, 0.12);
-    clip.normalize(0.9f);
+    clip.normalize(kEffectPeak);
     return clip;
 }
 
@@ -80,7 +86,7 @@ AudioClip underwater() {
     // Bubbles.
     for (int i = 0; i < 20; ++i)
         Synth::sweep(clip, rng.range(0.3f, 1.8f), 0.08, rng.range(400, 900), rng.range(900, 1500), 0.15f, 0.03);
-    clip.normalize(0.95f);
+    clip.normalize(kEffectPeak);
     return clip;
 }
 

@@ -27,15 +27,37 @@ TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
     EXPECT_EQ(o.arguments, (std::vector<std::string>{"vornak", "-livereload"}));
 }
 
-TEST(HeadlessDriverTest, BadSwitchValuesAreReported) {
-    for (std::vector<const char*> argv : {std::vector<const char*>{"v", "--frames", "ten"},
-                                          {"v", "--frames", "-4"},
-                                          {"v", "--frames"},
-                                          {"v", "--screenshot"},
-                                          {"v", "--input="}}) {
+TEST(HeadlessDriverTest, UnknownOptionsAndBadValuesAreReported) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"v", "--frames", "ten"}, {"v", "--frames", "-4"}, {"v", "--frames"},   {"v", "--screenshot"},
+        {"v", "--input="},        {"v", "--bogus"},        {"v", "-frames", "3"}, {"v", "--headless=yes"},
+        {"v", "-"},
+    };
+    for (const auto& argv : cases) {
         const HeadlessOptions o = HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());
-        EXPECT_FALSE(o.error.empty()) << argv.back();
+        EXPECT_FALSE(o.error.empty()) << argv[1];
+        EXPECT_FALSE(o.help);
     }
+    const char* unknown[] = {"v", "--headless", "--fast"};
+    EXPECT_NE(HeadlessDriver::parse(3, unknown).error.find("--fast"), std::string::npos);
+    // Words that are no options stay arguments.
+    const char* plain[] = {"v", "level2"};
+    const HeadlessOptions o = HeadlessDriver::parse(2, plain);
+    EXPECT_TRUE(o.error.empty());
+    EXPECT_EQ(o.arguments, (std::vector<std::string>{"v", "level2"}));
+}
+
+TEST(HeadlessDriverTest, HelpIsAskedForAndTheUsageListsEveryOption) {
+    const char* argv[] = {"vornak", "--help"};
+    const HeadlessOptions o = HeadlessDriver::parse(2, argv);
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.error.empty());
+    const std::string usage = HeadlessDriver::usage("vornak");
+    EXPECT_EQ(usage.rfind("Usage: vornak", 0), 0u);
+    for (const char* option : {"--help", "--headless", "--frames N", "--screenshot PATH", "--input FILE", "-livereload"})
+        EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    // What a headless run without a frame count does.
+    EXPECT_NE(usage.find("without --frames it runs until"), std::string::npos);
 }
 
 TEST(InputScriptTest, ReadsEventsInFrameOrderAndSkipsBadLines) {

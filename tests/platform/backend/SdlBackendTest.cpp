@@ -12,11 +12,18 @@
 
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
+#include "platform/backend/WindowFlags.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/FocusEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Shape.h"
+#include "platform/display/StageDisplayState.h"
 #include "platform/display/StageScaleMode.h"
+
+// Last: Xlib defines macros such as None and Bool.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -174,4 +181,76 @@ TEST_F(SdlBackendTest, NoScaleStageFollowsTheWindowSize) {
     EXPECT_EQ(stage->get_stageHeight(), 80);
     EXPECT_EQ(resizes, 1);
     EXPECT_EQ(stage->frame()->get_width(), 100);
+}
+
+namespace {
+
+// The window's size as the X server has it, asked directly (SDL's own record can differ).
+bool serverWindowSize(SDL_Window* window, int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+    width = attributes.width, height = attributes.height;
+    return true;
+}
+
+bool windowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                       &remaining, &data);
+    if (data) XFree(data);
+    return count > 0;
+}
+
+}  // namespace
+
+// Without a window manager nothing makes a window cover the screen: the window keeps its size,
+// and the stage and the picture must keep it too instead of taking the desktop's size.
+TEST_F(SdlBackendTest, TheStageHasTheWindowsRealSizeThroughFullScreenChanges) {
+    const struct {
+        const char* name;
+        bool openFullScreen;
+    } cases[] = {{"opened full screen", true}, {"switched to full screen", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend = std::make_unique<SdlBackend>();
+        // A resizable window, as the game's. (The software renderer: a GL driver keeps blocks to the
+        // end of the process that would read as leaks here.)
+        const int windowed = WindowFlags::RESIZABLE;
+        const int flags = c.openFullScreen ? windowed | WindowFlags::FULLSCREEN : windowed;
+        ASSERT_TRUE(backend->open(WindowConfig{64, 48, 60, 0x0000FF, flags, "test"}));
+        Stage* stage = backend->stage();
+        if (!c.openFullScreen) stage->set_displayState(StageDisplayState::FULL_SCREEN);
+        const bool managed = windowManagerRuns(backend->window());
+        for (const char* state : {StageDisplayState::FULL_SCREEN, StageDisplayState::NORMAL}) {
+            SCOPED_TRACE(state);
+            if (std::string(state) == StageDisplayState::NORMAL) stage->set_displayState(state);
+            // A window manager answers in its own time; a few frames let its answer arrive.
+            for (int i = 0; i < 10; ++i) backend->pumpAndStep();
+            int width = 0, height = 0;
+            if (!serverWindowSize(backend->window(), width, height)) GTEST_SKIP() << "not an X11 window";
+            EXPECT_EQ(stage->get_stageWidth(), width);
+            EXPECT_EQ(stage->get_stageHeight(), height);
+            Ref<BitmapData> shown = backend->readWindowPixels();
+            EXPECT_EQ(shown->get_width(), width);
+            EXPECT_EQ(shown->get_height(), height);
+            if (!managed) {
+                // Full screen was not granted: back to the windowed size and the normal state.
+                EXPECT_EQ(width, 64);
+                EXPECT_EQ(height, 48);
+                EXPECT_EQ(stage->get_displayState(), StageDisplayState::NORMAL);
+            }
+        }
+    }
 }

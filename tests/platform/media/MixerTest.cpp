@@ -8,6 +8,7 @@
 #include "platform/media/Mixer.h"
 #include "platform/media/PcmBuffer.h"
 #include "platform/media/PcmSource.h"
+#include "platform/media/SoftLimiter.h"
 
 using platform::Mixer;
 using platform::PcmBuffer;
@@ -54,13 +55,14 @@ TEST_F(MixerTest, VolumeAndPanShapeEachSide) {
     }
 }
 
-TEST_F(MixerTest, ChannelsAreSummedThenClipped) {
+TEST_F(MixerTest, ChannelsAreSummedThenLimited) {
     mixer.start(level(0.4f, -0.8f, 8), 0, 0, 1, 0, nullptr);
     mixer.start(level(0.3f, -0.6f, 4), 0, 0, 1, 0, nullptr);
     mixer.start(level(0.0f, 0.0f, 8), 0, 0, 1, 0, nullptr);
     auto out = pull(10);
     EXPECT_FLOAT_EQ(out[0], 0.7f);
-    EXPECT_FLOAT_EQ(out[1], -1.0f);    // -1.4 clipped
+    EXPECT_EQ(out[1], platform::SoftLimiter::apply(-1.4f));  // bent toward -1
+    EXPECT_GT(out[1], -1.0f);
     EXPECT_FLOAT_EQ(out[2 * 4], 0.4f);  // the shorter one has ended
     EXPECT_FLOAT_EQ(out[2 * 4 + 1], -0.8f);
     EXPECT_FLOAT_EQ(out[2 * 8], 0.0f);  // silence after both

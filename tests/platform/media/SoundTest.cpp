@@ -8,6 +8,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/MediaRegistration.h"
 #include "platform/media/Mixer.h"
+#include "platform/media/SoftLimiter.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
@@ -268,7 +269,8 @@ TEST_F(SoundTest, APositionReadBackResumesOnTheSameFrame) {
         double paused = first->get_position();
         first->stop();
         auto resumed = sound->play(paused);
-        EXPECT_FLOAT_EQ(pull(1)[0], static_cast<float>(frames) / 44100) << frames;
+        // The ramp's value tells the frame (the mixer's limiter bends the top of it).
+        EXPECT_FLOAT_EQ(pull(1)[0], platform::SoftLimiter::apply(static_cast<float>(frames) / 44100)) << frames;
         resumed->stop();
     }
 }

@@ -3,6 +3,8 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -81,14 +83,16 @@ std::size_t readMemory(void* target, std::size_t size, std::size_t count, void* 
 
 }  // namespace
 
-std::optional<double> oggSeconds(const std::vector<std::uint8_t>& bytes) {
+std::optional<OggSummary> decodeOgg(const std::vector<std::uint8_t>& bytes) {
     MemoryStream stream{&bytes};
     OggVorbis_File file;
     const ov_callbacks callbacks{readMemory, nullptr, nullptr, nullptr};
     if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
     const vorbis_info* info = ov_info(&file, -1);
     const int rate = info ? info->rate : 0;
+    const int channels = info ? info->channels : 0;
     long frames = 0;
+    float peak = 0;
     for (;;) {
         float** pcm = nullptr;
         int section = 0;
@@ -98,11 +102,19 @@ std::optional<double> oggSeconds(const std::vector<std::uint8_t>& bytes) {
             return std::nullopt;
         }
         if (got == 0) break;
+        for (int c = 0; c < channels; ++c)
+            for (long i = 0; i < got; ++i) peak = std::max(peak, std::fabs(pcm[c][i]));
         frames += got;
     }
     ov_clear(&file);
     if (rate <= 0) return std::nullopt;
-    return static_cast<double>(frames) / rate;
+    return OggSummary{static_cast<double>(frames) / rate, peak};
+}
+
+std::optional<double> oggSeconds(const std::vector<std::uint8_t>& bytes) {
+    const auto summary = decodeOgg(bytes);
+    if (!summary) return std::nullopt;
+    return summary->seconds;
 }
 
 namespace {

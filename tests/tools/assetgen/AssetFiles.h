@@ -30,6 +30,11 @@ std::optional<Picture> decodePng(const std::vector<std::uint8_t>& bytes);
 std::optional<double> wavSeconds(const std::vector<std::uint8_t>& bytes);
 // Decodes a whole Ogg Vorbis stream; its length in seconds, or nothing when it does not decode.
 std::optional<double> oggSeconds(const std::vector<std::uint8_t>& bytes);
+struct OggSummary {
+    double seconds = 0;
+    float peak = 0;  // the largest sample magnitude on any channel
+};
+std::optional<OggSummary> decodeOgg(const std::vector<std::uint8_t>& bytes);
 
 struct ManifestRecord {
     std::string id, path, type;

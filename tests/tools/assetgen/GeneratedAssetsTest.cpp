@@ -37,6 +37,14 @@ Picture picture(const std::string& path) {
     return *decoded;
 }
 
+// The menu hangs the title and the briefing above the screen at y -400, tilted by -20 degrees
+// about their centres, while they wait. How far the lowest corner then reaches below the top
+// edge; it is hidden at 0 or less.
+double lowestCornerWhileWaiting(const Picture& p) {
+    const double pi = 3.14159265358979, angle = 20 * pi / 180;
+    return -400 + p.height / 2.0 * (1 + std::cos(angle)) + p.width / 2.0 * std::sin(angle);
+}
+
 class Manifest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -97,6 +105,23 @@ TEST_F(Manifest, EverySoundDecodesAndMusicAndSpeechHaveTheirLengths) {
     EXPECT_GE(seconds["introSpeech"], 8.7);  // the scream lasts until 8.7 s into the speech
 }
 
+// Effects leave headroom: the battle's finale overlaps dozens of them.
+TEST_F(Manifest, EffectsPeakAroundMinusSixDecibels) {
+    for (const char* id : {"cannon3", "cannon4", "rocket", "exploplane1", "crash", "explosub", "exploboat1", "exploboat2"}) {
+        SCOPED_TRACE(id);
+        const ManifestRecord* record = find(id);
+        ASSERT_NE(record, nullptr);
+        auto bytes = readBytes(kRuntime + "/" + record->path);
+        ASSERT_TRUE(bytes);
+        const auto decoded = decodeOgg(*bytes);
+        ASSERT_TRUE(decoded);
+        // Made at -6 dBFS; Vorbis encoding moves the peaks of noisy blasts by about 1 dB.
+        const double dBFS = 20 * std::log10(decoded->peak);
+        EXPECT_GE(dBFS, -7.0);
+        EXPECT_LE(dBFS, -4.5);
+    }
+}
+
 TEST(GeneratedPictures, HaveTheSizesAndFrameLayoutsTheGameCutsThemInto) {
     struct Size {
         const char* path;
@@ -129,12 +154,12 @@ TEST(GeneratedPictures, HaveTheSizesAndFrameLayoutsTheGameCutsThemInto) {
     const Picture menu = picture("assets/backmenu2.png");
     EXPECT_GE(menu.width, 580);
     EXPECT_GE(menu.height, 440);
-    // The title hides above the screen at y -400 and angle -20 only when small enough.
+    // The title and the briefing hide above the screen while they wait only when small enough
+    // (for the 460 px wide briefing: at most 331 px tall).
     const Picture title = picture("assets/title.png");
-    const double pi = 3.14159265358979;
-    EXPECT_LE(title.height * (1 + std::cos(20 * pi / 180)) + title.width * std::sin(20 * pi / 180), 800.0);
+    EXPECT_LE(lowestCornerWhileWaiting(title), 0.0);
     EXPECT_LE(title.width * 1.1, 680.0);  // it bobs up to scale 1.1 and stays on the screen
-    EXPECT_LE(picture("assets/briefing.png").height, 480);
+    EXPECT_LE(lowestCornerWhileWaiting(picture("assets/briefing.png")), 0.0);
     for (const char* prompt : {"assets/start.png", "assets/continue.png"}) {
         const Picture p = picture(prompt);
         EXPECT_LE(p.width, 680) << prompt;
@@ -176,6 +201,54 @@ TEST(GeneratedPictures, ContentMatchesHowTheGameDrawsThem) {
         if (shard.rgba[i + 3] > 128) {
             EXPECT_GE(std::min({shard.rgba[i], shard.rgba[i + 1], shard.rgba[i + 2]}), 200);
         }
+}
+
+// Pictures whose look the game depends on beyond their size.
+TEST(GeneratedPictures, ArtFitsWhereTheGameShowsIt) {
+    // The commander is drawn at x -50 with the frame's right edge on the screen (the bottom 39
+    // rows are below it): his right shoulder must end inside the frame, not be cut by its edge.
+    const Picture vardel = picture("assets/vardel.png");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(vardel.meanAlpha(frame * 414 + 408, 0, 6, 512), 0.0) << "frame " << frame;
+
+    // Smoke is grey, not white: darker where it is thick than at its soft, thin rim, and each
+    // frame has a shade of its own.
+    const Picture smoke = picture("assets/cannonTrail.png");
+    std::set<int> coreShades;
+    for (int frame = 0; frame < smoke.width / smoke.height; ++frame) {
+        SCOPED_TRACE(frame);
+        double core = 0, rim = 0;
+        int coreCount = 0, rimCount = 0;
+        for (int y = 0; y < smoke.height; ++y)
+            for (int x = frame * smoke.height; x < (frame + 1) * smoke.height; ++x) {
+                const int a = smoke.alpha(x, y), grey = static_cast<int>(smoke.rgb(x, y) & 0xFF);
+                if (a >= 200) core += grey, ++coreCount;
+                if (a > 0 && a < 100) rim += grey, ++rimCount;
+            }
+        ASSERT_GT(coreCount, 0);
+        ASSERT_GT(rimCount, coreCount / 4);  // a soft edge, not a cut-out
+        EXPECT_LT(core / coreCount, 128);
+        EXPECT_LT(core / coreCount + 30, rim / rimCount);
+        coreShades.insert(static_cast<int>(core / coreCount) / 8);
+    }
+    EXPECT_GE(coreShades.size(), 3u);
+
+    // The score screen: the game draws the number left-aligned from x 350 at y 250, 72 px tall
+    // (ink from about x 354, y 262 to y 322; four digits reach x 510). Nothing painted crosses
+    // that box, and a light "SCORE" label sits just above its left end.
+    const Picture score = picture("assets/backmenu.png");
+    const auto brightness = [&](int x, int y) {
+        const std::uint32_t c = score.rgb(x, y);
+        return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+    };
+    int brightestInBox = 0;
+    for (int y = 258; y < 328; ++y)
+        for (int x = 350; x < 515; ++x) brightestInBox = std::max(brightestInBox, brightness(x, y));
+    EXPECT_LT(brightestInBox, 80);
+    int labelPixels = 0;
+    for (int y = 205; y < 250; ++y)
+        for (int x = 350; x < 470; ++x) labelPixels += brightness(x, y) > 120;
+    EXPECT_GT(labelPixels, 200);
 }
 
 TEST(EmbeddedBlocks, EveryBuiltInBlockResolvesByNameWithItsFormat) {
