@@ -9,6 +9,7 @@
 #include "engine/debug/DebugClasses.h"
 #include "engine/display/ParticleClasses.h"
 #include "engine/display/TextClasses.h"
+#include "engine/extras/TileClasses.h"
 #include "engine/graphics/AnimationUtilClasses.h"
 #include "engine/graphics/GraphicsFrameClasses.h"
 #include "engine/input/InputClasses.h"
@@ -33,6 +34,7 @@ void registerEngineClasses() {
     registerSystemScreenClasses();
     registerTextClasses();
     registerParticleClasses();
+    registerTileClasses();
     KsSound::registerClass();
     SoundFrontEnd::registerClass();
     // Class initialisation: statics that need the registered classes.
