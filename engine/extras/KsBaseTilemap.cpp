@@ -31,6 +31,8 @@ constexpr int UNREACHED_CELL = -1;
 
 KsBaseTilemap::KsBaseTilemap() = default;
 
+KsBaseTilemap::~KsBaseTilemap() = default;
+
 void KsBaseTilemap::initVars() {
     KsObject::initVars();
     kestrelType = KsType::TILEMAP;

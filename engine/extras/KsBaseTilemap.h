@@ -30,6 +30,7 @@ public:
     using RandomSource = platform::Callback<double()>;
 
     KsBaseTilemap();
+    ~KsBaseTilemap() override;
     void initVars() override;
 
     static void registerClass();

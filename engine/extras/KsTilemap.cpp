@@ -54,6 +54,8 @@ int clampToInt(double value, int low, int high) {
 
 KsTilemap::KsTilemap() = default;
 
+KsTilemap::~KsTilemap() = default;
+
 void KsTilemap::afterConstruct() {
     KsBaseTilemap::afterConstruct();
     _flashPoint = platform::make<platform::Point>();

@@ -28,6 +28,7 @@ class KsTilemapBuffer;
 class KsTilemap : public KsBaseTilemap {
 public:
     KsTilemap();
+    ~KsTilemap() override;
     void afterConstruct() override;
 
     static void registerClass();

@@ -11,6 +11,7 @@
 #include "engine/extras/KsTilemap.h"
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsFramesCollection.h"
+#include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsRandom.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/Dynamic.h"
