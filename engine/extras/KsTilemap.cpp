@@ -354,8 +354,10 @@ void KsTilemap::drawTilemap(KsTilemapBuffer& buffer, const Ref<KsCamera>& camera
             const KsTile* tile = tileRecord(cellValue(std::int64_t{row} * widthInTiles + column));
             if (!tile || !tile->visible || !tile->frame || tile->frame->type == KsFrameType::EMPTY) continue;
             const KsFrame& frame = *tile->frame;
-            _point->x = column * sw + _helperPoint->x + frame.offset->x * fx;
-            _point->y = row * sh + _helperPoint->y + frame.offset->y * fy;
+            // The tile batch draws a tile around its centre point: the record names where the
+            // centre of the (maybe trimmed) picture lands, so that the tile covers its cell.
+            _point->x = column * sw + _helperPoint->x + (frame.offset->x + frame.center->x) * fx;
+            _point->y = row * sh + _helperPoint->y + (frame.offset->y + frame.center->y) * fy;
             matrix.identity();
             if (frame.angle != 0) tile->frame->prepareFrameMatrix(_matrix);
             matrix.scale(hx, hy);
@@ -476,7 +478,7 @@ void KsTilemap::setScaleXYCallback(const Ref<KsPoint>& point) {
 void KsTilemap::setScaleXCallback(const Ref<KsPoint>&) {
     _scaledTileWidth = _tileWidth * scale->x;
     set_width(widthInTiles * _scaledTileWidth);
-    const KsCameraListRef cameras = _cameras;
+    const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size() && i < _buffers.size(); ++i) {
         if (_buffers[i]) _buffers[i]->updateColumns(_tileWidth, widthInTiles, scale->x, (*cameras)[i]);
@@ -486,7 +488,7 @@ void KsTilemap::setScaleXCallback(const Ref<KsPoint>&) {
 void KsTilemap::setScaleYCallback(const Ref<KsPoint>&) {
     _scaledTileHeight = _tileHeight * scale->y;
     set_height(heightInTiles * _scaledTileHeight);
-    const KsCameraListRef cameras = _cameras;
+    const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size() && i < _buffers.size(); ++i) {
         if (_buffers[i]) _buffers[i]->updateRows(_tileHeight, heightInTiles, scale->y, (*cameras)[i]);
