@@ -212,4 +212,24 @@ TEST_F(TilemapDraw, TilesTurnIntoSprites) {
     EXPECT_EQ(map->getTile(1, 1), 0);  // replaced by the new value 0
 }
 
+TEST_F(TilemapDraw, DebugOutlinesShowTheSolidSides) {
+    // Value 0 is drawn and open (blue), 1 solid on every side (green), 2 on its top only (pink).
+    auto map = csvMap("0,1,2", 4, std::nullopt, 0, 0, 1);
+    map->setTileProperties(2, kestrel::KsObject::UP);
+    map->setPosition(100, 50);
+    KsG::cameras->lock();
+    map->draw();  // makes the camera's window; the tiles themselves are not rendered
+    map->drawDebugOnCamera(camera);
+    KsG::cameras->unlock();
+    auto out = picture(*camera);
+    auto channels = [&](int x, int y) {
+        const unsigned p = pixel(out, x, y);
+        return std::vector<bool>{((p >> 16) & 0xFF) > 0, ((p >> 8) & 0xFF) > 0, (p & 0xFF) > 0};
+    };
+    EXPECT_EQ(channels(104, 50), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(channels(112, 50), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(channels(120, 50), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(pixel(out, 104, 54), BLACK);  // outlines only
+}
+
 }  // namespace
