@@ -262,7 +262,7 @@ bool KsBaseTilemap::setTileByIndex(int index, int tile, bool updateGraphics) {
     _data[index] = tile;
     if (!updateGraphics) return true;
     setDirty(true);
-    if (auto_ == KsTilemapAutoTiling::OFF) {
+    if (auto_ == KsTilemapAutoTiling::OFF || widthInTiles <= 0) {
         updateTile(tile);
         return true;
     }

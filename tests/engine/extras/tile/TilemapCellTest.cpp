@@ -138,6 +138,12 @@ TEST_F(TilemapCells, WritingAnAutoTiledMapRetilesTheNeighbours) {
     EXPECT_EQ(tiled->getTile(1, 1), 2 + 1);  // right neighbour now solid
     EXPECT_EQ(tiled->getTile(2, 1), 2 + 8 + 1);  // right edge of the map and the left neighbour
     EXPECT_EQ(tiled->getTile(0, 0), 0);
+
+    // Cells without a grid width (an array load of width 0) are written without re-tiling.
+    auto flat = platform::create<kestrel::KsTilemap>();
+    flat->loadMapFromArray({1, 0}, 0, 0, platform::Dynamic(sheet(16)), kTile, kTile, KsTilemapAutoTiling::AUTO);
+    EXPECT_TRUE(flat->setTileByIndex(1, 1));
+    EXPECT_EQ(flat->_data, (std::vector<int>{1, 1}));
 }
 
 }  // namespace
