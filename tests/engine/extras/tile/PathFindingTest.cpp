@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "TileTestSupport.h"
+#include "engine/extras/KsTilemapBuffer.h"
+#include "engine/math/KsCallbackPoint.h"
 
 namespace {
 
@@ -143,6 +145,38 @@ TEST_F(PathFinding, RaysStopAtTheFirstWallSide) {
     auto never = platform::create<KsTilemap>();
     EXPECT_TRUE(never->ray(KsPoint::get(0, 0), KsPoint::get(100, 100)));
     EXPECT_TRUE(row->ray(KsPoint::get(104, 54), KsPoint::get(136, 54), nullptr, 0));
+}
+
+TEST_F(PathFinding, WalkingAndThinningFollowTheirOrder) {
+    auto map = csvMap("0,0,0\n0,0,0\n0,0,0");
+    // From the centre, up and right both fall to 1: up is tried first.
+    std::vector<Ref<KsPoint>> walked;
+    map->walkPath({0, 1, 2, 2, 2, 1, 2, 2, 2}, 4, walked);
+    Points cells;
+    for (const auto& point : walked) cells.emplace_back(point->x, point->y);
+    EXPECT_EQ(cells, (Points{{12, 12}, {12, 4}, {4, 4}}));
+
+    // A blocked first step keeps the first point as the source; a later point in sight of it
+    // makes the point before unnecessary.
+    auto wall = csvMap("0,1,0");
+    std::vector<Ref<KsPoint>> points{KsPoint::get(4, 4), KsPoint::get(20, 4), KsPoint::get(4, 6)};
+    wall->raySimplifyPath(points);
+    ASSERT_TRUE(points[0] && points[2]);
+    EXPECT_FALSE(points[1]);
+    EXPECT_DOUBLE_EQ(points[0]->x, 4);
+}
+
+TEST_F(PathFinding, TilesOfNoSizeAnswerWithoutDividing) {
+    auto map = csvMap("0,1\n0,0");
+    map->scale->set(0, 0);
+    EXPECT_DOUBLE_EQ(map->width, 0);
+    EXPECT_EQ(find(map, 1, 1, 2, 2), NONE);  // no point lies on a map of no size
+    EXPECT_TRUE(map->ray(KsPoint::get(0, 0), KsPoint::get(10, 10)));
+    EXPECT_FALSE(map->overlapsWithCallback(platform::create<kestrel::KsObject>(0, 0, 5, 5)));
+    EXPECT_EQ(map->getTileIndexByCoords(KsPoint::get(3, 3)), -1);
+    map->draw();
+    ASSERT_EQ(map->_buffers.size(), 1u);
+    EXPECT_EQ(map->_buffers[0]->columns, 2);  // a window over the whole map
 }
 
 }  // namespace

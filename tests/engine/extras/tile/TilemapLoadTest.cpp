@@ -247,6 +247,7 @@ TEST_F(TilemapLoad, HooksOfTheBaseRaiseAndClassesAreReachableByName) {
     EXPECT_EQ(map->kestrelType, kestrel::KsType::TILEMAP);
     EXPECT_EQ(platform::Reflect::getProperty(made, "widthInTiles").toInt(), 0);
     EXPECT_DOUBLE_EQ(platform::Reflect::getProperty(made, "alpha").toFloat(), 1.0);
+    EXPECT_EQ(platform::Reflect::getProperty(made, "auto").toString(), "OFF");
 }
 
 }  // namespace
