@@ -113,6 +113,22 @@ TEST_F(TilemapDraw, EachDrawnTileIsOneRecord) {
     EXPECT_DOUBLE_EQ(data[7], 1.0);  // red, green, blue of a white colour, then alpha
     EXPECT_DOUBLE_EQ(data[10], 0.5);
 
+    // The map's corner lands on whole pixels when the camera renders pixel-perfect.
+    auto placed = csvMap("1");
+    placed->pixelPerfectPosition = false;
+    placed->setPosition(100.5, 20.25);
+    struct Case {
+        std::optional<bool> pixelPerfect;
+        double x, y;
+    };
+    for (const Case& c : {Case{std::nullopt, 104, 24}, Case{false, 104.5, 24.25}}) {
+        placed->set_pixelPerfectRender(c.pixelPerfect);
+        camera->clearDrawStack();
+        placed->draw();
+        EXPECT_DOUBLE_EQ(camera->_headOfDrawStack->drawData[0], c.x);  // the tile's centre
+        EXPECT_DOUBLE_EQ(camera->_headOfDrawStack->drawData[1], c.y);
+    }
+
     // An empty frame pushes nothing.
     map->_tileObjects[2]->frame->type = kestrel::KsFrameType::EMPTY;
     camera->clearDrawStack();
@@ -179,6 +195,17 @@ TEST_F(TilemapDraw, SettingsResizeAndCameraBounds) {
     EXPECT_EQ(map->_buffers[0], first);
     map->set_pixelPerfectRender(false);
     EXPECT_EQ(first->pixelPerfectRender, false);
+
+    // A resize that changes the window rebuilds it for the camera.
+    auto wide = arrayMap(std::vector<int>(100 * 100, 1), 100, 100);
+    wide->draw();
+    Ref<KsTilemapBuffer> before = wide->_buffers[0];
+    EXPECT_EQ(before->columns, 86);  // ceil(680 / 8) + 1
+    camera->setSize(320, 240);
+    KsG::signals->gameResized->dispatch(320, 240);
+    EXPECT_NE(wide->_buffers[0], before);
+    EXPECT_EQ(wide->_buffers[0]->columns, 41);
+    EXPECT_EQ(wide->_buffers[0]->rows, 31);
 
     // A border of one tile stays outside the scrollable area.
     auto big = arrayMap(std::vector<int>(20 * 15, 0), 20, 15);
