@@ -113,6 +113,14 @@ TEST_F(TilemapLoad, AnAssetIdLoadsTheAssetsText) {
     EXPECT_EQ(fromText->_data, (std::vector<int>{0}));  // not an asset: read as (numberless) map text
 }
 
+TEST_F(TilemapLoad, AMissingTileGraphicStillLoadsTheGrid) {
+    auto map = platform::create<KsTilemap>();
+    map->loadMapFromCSV("1,2\n0,1", platform::Dynamic("no/such/sheet"), kTile, kTile);
+    EXPECT_EQ(map->_data, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_FALSE(map->overlapsWithCallback(platform::create<kestrel::KsObject>(0, 0, 20, 20)));
+    map->draw();
+}
+
 TEST_F(TilemapLoad, ArraysLoadAsGivenAnd2DRowsAreJoined) {
     auto flat = arrayMap({1, 2, 3, 0, 1, 2}, 3, 2);
     EXPECT_EQ(flat->widthInTiles, 3);
