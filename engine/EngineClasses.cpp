@@ -9,6 +9,7 @@
 #include "engine/debug/DebugClasses.h"
 #include "engine/display/ParticleClasses.h"
 #include "engine/display/TextClasses.h"
+#include "engine/extras/TileClasses.h"
 #include "engine/extras/UiClasses.h"
 #include "engine/graphics/AnimationUtilClasses.h"
 #include "engine/graphics/GraphicsFrameClasses.h"
@@ -34,6 +35,7 @@ void registerEngineClasses() {
     registerSystemScreenClasses();
     registerTextClasses();
     registerParticleClasses();
+    registerTileClasses();
     registerUiClasses();
     KsSound::registerClass();
     SoundFrontEnd::registerClass();

@@ -79,6 +79,7 @@ Ref<KsGraphic> BitmapFrontEnd::create(int width, int height, int color, bool uni
 
 Ref<KsGraphic> BitmapFrontEnd::add(const platform::Dynamic& source, bool unique,
                                    const std::optional<std::string>& key) {
+    if (source.isClass()) return KsGraphic::fromClass(source.classInfo(), unique, key);
     if (source.isObject()) {
         if (Ref<KsGraphic> graphic = source.object().as<KsGraphic>()) {
             return KsGraphic::fromGraphic(graphic, unique, key);

@@ -8,7 +8,6 @@
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/KsTypedGroupIterator.h"
 #include "engine/core/KsTypedSpriteGroup.h"
-#include "engine/extras/KsBaseTilemap.h"
 
 namespace kestrel {
 
@@ -21,7 +20,6 @@ void registerObjectClasses() {
     KsGroup::registerClass();
     KsTypedGroupIterator::registerClass();
     KsSpriteGroup::registerClass();
-    KsBaseTilemap::registerClass();
 }
 
 void initObjectClasses() { KsObject::initClass(); }

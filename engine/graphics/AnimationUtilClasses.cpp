@@ -1,6 +1,5 @@
 #include "engine/graphics/AnimationUtilClasses.h"
 
-#include "engine/extras/KsTileblock.h"
 #include "engine/graphics/ColorHarmony.h"
 #include "engine/graphics/ColorTriad.h"
 #include "engine/graphics/KsAnimation.h"
@@ -29,7 +28,6 @@ void registerAnimationUtilClasses() {
     KsAtlasFrames::registerClass();
     KsCollision::registerClass();
     KsBitmapDataUtil::registerClass();
-    KsTileblock::registerClass();
 }
 
 }  // namespace kestrel

@@ -1,0 +1,2 @@
+# The auto-tile sheets are built-in images in the engine's embedded blocks.
+set(TEST_DEPS ks_builtin_blocks)
