@@ -113,9 +113,10 @@ void KsDebugger::removeButton(const Ref<KsSystemButton>& button, bool updateLayo
 }
 
 void KsDebugger::updateBounds() {
-    _screenBounds = platform::make<platform::Rectangle>(
-        GUTTER, TOP_HEIGHT + GUTTER, std::max(0.0, _screenWidth - GUTTER * 2),
-        std::max(0.0, _screenHeight - TOP_HEIGHT - GUTTER * 2));
+    // The windows stay one pixel below the top bar and a gutter away from the other edges.
+    _screenBounds = platform::make<platform::Rectangle>(GUTTER, TOP_HEIGHT + 1,
+                                                        _screenWidth - GUTTER * 2,
+                                                        _screenHeight - GUTTER * 2 - TOP_HEIGHT);
     for (const auto& window : _windows) window->updateBounds(_screenBounds);
 }
 
