@@ -8,6 +8,7 @@
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/Console.h"
+#include "engine/debug/DebuggerUtil.h"
 #include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Log.h"
 #include "engine/debug/Stats.h"
@@ -227,6 +228,34 @@ TEST_F(WindowSettingsTest, TheEleventhWindowStartsHiddenAndShowingItExtendsTheLi
     EXPECT_EQ(closable->_id, -1) << "a closable window takes no id";
     EXPECT_TRUE(closable->get_visible());
     EXPECT_EQ(Window::WINDOW_AMOUNT, 11);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebuggerUtilTest, TextFieldsTakeTheirAlphaFromTheColoursHighByte) {
+    struct Case {
+        int color;
+        int rgb;
+        double alpha;
+    };
+    const Case cases[] = {
+        {static_cast<int>(0xFFFFFFFFu), 0xFFFFFF, 1.0},
+        {static_cast<int>(0x80FF0000u), 0xFF0000, 128.0 / 255},
+        {0x0000FF00, 0x00FF00, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.color);
+        auto field = kestrel::DebuggerUtil::createTextField(3, 4, c.color, 14);
+        EXPECT_EQ(field->get_x(), 3);
+        EXPECT_EQ(field->get_y(), 4);
+        EXPECT_EQ(*field->get_defaultTextFormat()->color, c.rgb);
+        EXPECT_EQ(*field->get_defaultTextFormat()->size, 14);
+        EXPECT_NEAR(field->get_alpha(), c.alpha, 1e-9);
+        EXPECT_FALSE(field->get_selectable());
+        EXPECT_FALSE(field->get_multiline());
+    }
 }
 
 }  // namespace
