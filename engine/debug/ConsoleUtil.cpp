@@ -75,8 +75,14 @@ std::vector<std::string> listItems(const std::string& inner) {
     return items;
 }
 
+// Lists nested deeper than this are refused: the parse recurses once per level, and a
+// typed or pasted line must not be able to exhaust the stack.
+constexpr int MAX_LIST_DEPTH = 64;
+
+Dynamic parseList(const std::string& s, int depth);
+
 // The value of one list item, by the first rule that gives one; nothing when none does.
-std::optional<Dynamic> listItemValue(const std::string& item) {
+std::optional<Dynamic> listItemValue(const std::string& item, int depth) {
     if (std::optional<bool> flag = ConsoleUtil::parseBool(item)) return Dynamic(*flag);
     double number = platform::NumberParse::parseFloat(item);
     if (number == number) return Dynamic(number);
@@ -84,9 +90,21 @@ std::optional<Dynamic> listItemValue(const std::string& item) {
     std::size_t lastQuote = item.rfind('"');
     if (firstQuote != std::string::npos && lastQuote != firstQuote)
         return Dynamic(item.substr(firstQuote + 1, lastQuote - firstQuote - 1));
-    Dynamic list = ConsoleUtil::parseArray(item);
+    Dynamic list = parseList(item, depth + 1);
     if (list.isArray()) return list;
     return std::nullopt;
+}
+
+Dynamic parseList(const std::string& s, int depth) {
+    if (depth > MAX_LIST_DEPTH) return nullptr;
+    if (s.size() < 2 || s.front() != '[' || s.back() != ']') return nullptr;
+    std::vector<Dynamic> values;
+    for (const std::string& item : listItems(s.substr(1, s.size() - 2))) {
+        std::optional<Dynamic> value = listItemValue(trim(item), depth);
+        if (!value) return nullptr;
+        values.push_back(std::move(*value));
+    }
+    return Dynamic::array(std::move(values));
 }
 
 // The index of an "[index]" part (the text after a "["), or nothing when it is not one.
@@ -267,16 +285,7 @@ std::optional<bool> ConsoleUtil::parseBool(const std::string& s) {
     return std::nullopt;
 }
 
-Dynamic ConsoleUtil::parseArray(const std::string& s) {
-    if (s.size() < 2 || s.front() != '[' || s.back() != ']') return nullptr;
-    std::vector<Dynamic> values;
-    for (const std::string& item : listItems(s.substr(1, s.size() - 2))) {
-        std::optional<Dynamic> value = listItemValue(trim(item));
-        if (!value) return nullptr;
-        values.push_back(std::move(*value));
-    }
-    return Dynamic::array(std::move(values));
-}
+Dynamic ConsoleUtil::parseArray(const std::string& s) { return parseList(s, 1); }
 
 void ConsoleUtil::log(const Dynamic& value) {
     if (KsG::log) KsG::log->advanced(Dynamic::array({value}), LogStyle::CONSOLE, false);

@@ -120,6 +120,11 @@ TEST_F(ConsoleUtilTest, ListAndBoolWords) {
         }
     }
     EXPECT_EQ(ConsoleUtil::parseArray(R"([""])").at(0), Dynamic("")) << "an empty text";
+    // A single list item nests: 64 levels parse, deeper ones are refused, however deep.
+    auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    EXPECT_TRUE(ConsoleUtil::parseArray(nested(64)).isArray());
+    EXPECT_TRUE(ConsoleUtil::parseArray(nested(65)).isNull());
+    EXPECT_TRUE(ConsoleUtil::parseArray(nested(5000)).isNull());
     EXPECT_EQ(ConsoleUtil::parseBool("true"), true);
     EXPECT_EQ(ConsoleUtil::parseBool("false"), false);
     EXPECT_EQ(ConsoleUtil::parseBool("True"), std::nullopt);
