@@ -66,7 +66,7 @@ Ref<Tracker> DebuggerFrontEnd::track(const Dynamic& anyObject, const std::string
         throw platform::Error("Could not find a tracking profile for object of class '" +
                               simpleClassName(anyObject) + "'.");
     }
-    Ref<Tracker> window = platform::make<Tracker>(profile, anyObject, windowTitle);
+    Ref<Tracker> window = platform::create<Tracker>(profile, anyObject, windowTitle);
     overlay().addWindow(window);
     return window;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/KsState.h"
 #include "engine/core/LogFrontEnd.h"
 #include "engine/debug/LogStyle.h"
+#include "engine/debug/Window.h"
 #include "engine/core/PluginFrontEnd.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/core/SoundFrontEnd.h"
@@ -175,6 +176,8 @@ void KsG::shutdown() {
     width = 0;
     height = 0;
     _overlapRunning = false;
+    // The next overlay's windows take their places in the saved visibility list from 0 again.
+    Window::WINDOW_AMOUNT = 0;
     initClass();
 }
 

@@ -3,16 +3,23 @@
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/Console.h"
+#include "engine/debug/ConsoleUtil.h"
+#include "engine/debug/DebuggerUtil.h"
 #include "engine/debug/GraphicArrowRight.h"
+#include "engine/debug/GraphicCloseButton.h"
+#include "engine/debug/GraphicConsole.h"
+#include "engine/debug/GraphicLog.h"
 #include "engine/debug/GraphicPause.h"
 #include "engine/debug/GraphicRestart.h"
 #include "engine/debug/GraphicStep.h"
+#include "engine/debug/GraphicWindowHandle.h"
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/KsDebuggerLayout.h"
 #include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Log.h"
 #include "engine/debug/LogStyle.h"
+#include "engine/debug/ResolvedVariable.h"
 #include "engine/debug/Stats.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/TrackerProfile.h"
@@ -37,6 +44,9 @@ void registerDebugClasses() {
     Stats::registerClass();
     CommandEntry::registerClass();
     Console::registerClass();
+    DebuggerUtil::registerClass();
+    ConsoleUtil::registerClass();
+    ResolvedVariable::registerClass();
     WatchEntry::registerClass();
     Watch::registerClass();
     TrackerProfile::registerClass();
@@ -48,6 +58,10 @@ void registerDebugClasses() {
     GraphicPause::registerClass();
     GraphicRestart::registerClass();
     GraphicStep::registerClass();
+    GraphicCloseButton::registerClass();
+    GraphicWindowHandle::registerClass();
+    GraphicLog::registerClass();
+    GraphicConsole::registerClass();
 }
 
 }  // namespace kestrel

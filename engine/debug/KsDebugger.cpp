@@ -20,13 +20,17 @@ using platform::Ref;
 
 KsDebugger::KsDebugger(double width, double height) {
     set_visible(false);
-    log = platform::make<Log>();
-    watch = platform::make<Watch>();
-    bitmapLog = platform::make<BitmapLog>();
-    stats = platform::make<Stats>();
-    console = platform::make<Console>();
-    for (const Ref<Window>& window : std::vector<Ref<Window>>{log, watch, bitmapLog, stats, console})
-        addWindow(window);
+    // The order of making fixes the windows' places in the saved visibility list.
+    log = platform::create<Log>();
+    addWindow(log);
+    bitmapLog = platform::create<BitmapLog>();
+    addWindow(bitmapLog);
+    watch = platform::create<Watch>();
+    addWindow(watch);
+    console = platform::create<Console>();
+    addWindow(console);
+    stats = platform::create<Stats>();
+    addWindow(stats);
     // The bitmap log shows only once something is logged into it.
     bitmapLog->set_visible(false);
     vcr = platform::make<VCR>(this);
@@ -40,7 +44,10 @@ void KsDebugger::update() {
 }
 
 void KsDebugger::destroy() {
-    for (const auto& window : std::vector<Ref<Window>>(_windows)) window->destroy();
+    for (const auto& window : std::vector<Ref<Window>>(_windows)) {
+        if (contains(window)) removeChild(window);
+        window->destroy();
+    }
     _windows.clear();
     for (auto* group : {&_leftButtons, &_middleButtons, &_rightButtons}) {
         for (const auto& button : *group) {
@@ -82,7 +89,7 @@ void KsDebugger::resetLayout() {
     stats->reposition(area.x + area.width - stats->_width, area.y);
     bitmapLog->resize(std::min(200.0, area.width), std::min(180.0, area.height));
     bitmapLog->reposition(area.x, area.y);
-    for (const auto& window : _windows) window->bound(_screenBounds.get());
+    for (const auto& window : _windows) window->bound();
 }
 
 Ref<KsSystemButton> KsDebugger::addButton(KsButtonAlignment alignment,
@@ -106,9 +113,11 @@ void KsDebugger::removeButton(const Ref<KsSystemButton>& button, bool updateLayo
 }
 
 void KsDebugger::updateBounds() {
-    _screenBounds = platform::make<platform::Rectangle>(
-        GUTTER, TOP_HEIGHT + GUTTER, std::max(0.0, _screenWidth - GUTTER * 2),
-        std::max(0.0, _screenHeight - TOP_HEIGHT - GUTTER * 2));
+    // The windows stay one pixel below the top bar and a gutter away from the other edges.
+    _screenBounds = platform::make<platform::Rectangle>(GUTTER, TOP_HEIGHT + 1,
+                                                        _screenWidth - GUTTER * 2,
+                                                        _screenHeight - GUTTER * 2 - TOP_HEIGHT);
+    for (const auto& window : _windows) window->updateBounds(_screenBounds);
 }
 
 Ref<Window> KsDebugger::addWindow(const Ref<Window>& window) {
@@ -116,7 +125,7 @@ Ref<Window> KsDebugger::addWindow(const Ref<Window>& window) {
     addChild(window);
     if (_screenBounds) {
         updateBounds();
-        window->bound(_screenBounds.get());
+        window->bound();
     }
     return window;
 }

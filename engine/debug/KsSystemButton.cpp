@@ -46,7 +46,10 @@ void KsSystemButton::onMouseUp(platform::Event*) {
     if (!enabled || !_mouseDown) return;
     set_toggled(!toggled);
     _mouseDown = false;
-    if (upHandler) upHandler();
+    // A copy runs: the handler may destroy this button (a window's close button), which
+    // drops `upHandler` while it is running.
+    Handler handler = upHandler;
+    if (handler) handler();
 }
 
 void KsSystemButton::onMouseDown(platform::Event*) { _mouseDown = true; }

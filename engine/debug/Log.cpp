@@ -1,7 +1,11 @@
 #include "engine/debug/Log.h"
 
+#include "engine/debug/GraphicLog.h"
 #include "engine/debug/LogStyle.h"
 #include "engine/math/KsStringUtil.h"
+#include "engine/system/KsAssets.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextFormat.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
@@ -28,7 +32,24 @@ std::string escapeHtml(std::string text) {
 
 }  // namespace
 
-Log::Log() : Window("Log") {}
+Log::Log() : Window("Log", platform::make<GraphicLog>(), 0, 0, true, nullptr, false) {
+    _text = platform::make<platform::TextField>();
+    _text->set_x(2);
+    _text->set_y(15);
+    _text->set_multiline(true);
+    _text->set_wordWrap(true);
+    _text->set_selectable(true);
+    _text->set_embedFonts(true);
+    _text->set_defaultTextFormat(platform::TextFormat(KsAssets::FONT_DEBUGGER, 12, 0xFFFFFF));
+    addChild(_text);
+}
+
+void Log::updateSize() {
+    Window::updateSize();
+    if (!_text) return;
+    _text->set_width(_width - 10);
+    _text->set_height(_height - 15);
+}
 
 std::string Log::formatLine(const std::vector<Dynamic>& items, const LogStyle& style) {
     std::string text;
@@ -41,7 +62,7 @@ std::string Log::formatLine(const std::vector<Dynamic>& items, const LogStyle& s
 }
 
 bool Log::add(const Dynamic& data, const Ref<LogStyle>& style, bool fireOnce) {
-    if (data.isNull()) return false;
+    if (data.isNull() || !_text) return false;
     std::vector<Dynamic> items;
     if (data.isArray()) {
         for (int i = 0; i < data.length(); ++i) items.push_back(data.at(i));
@@ -54,24 +75,32 @@ bool Log::add(const Dynamic& data, const Ref<LogStyle>& style, bool fireOnce) {
             if (shown == line) return false;
         }
     }
-    if (_lines.empty()) htmlText.clear();
+    if (_lines.empty()) _text->set_text("");
     _lines.push_back(line);
     if (_lines.size() <= static_cast<std::size_t>(MAX_LOG_LINES)) {
-        htmlText += line + LINE_BREAK;
+        _text->set_htmlText(_text->get_htmlText() + line + LINE_BREAK);
     } else {
         _lines.erase(_lines.begin());
-        htmlText.clear();
-        for (const std::string& shown : _lines) htmlText += shown + LINE_BREAK;
+        std::string html;
+        for (const std::string& shown : _lines) html += shown + LINE_BREAK;
+        _text->set_htmlText(html);
     }
+    _text->set_scrollV(_text->get_maxScrollV());
     return true;
 }
 
 void Log::clear() {
-    htmlText.clear();
     _lines.clear();
+    if (!_text) return;
+    _text->set_text("");
+    _text->set_scrollV(0);
 }
 
 void Log::destroy() {
+    if (_text) {
+        removeChild(_text);
+        _text = nullptr;
+    }
     _lines.clear();
     Window::destroy();
 }
@@ -81,8 +110,9 @@ void Log::registerClass() {
     platform::ClassInfo::define<L>("kestrel.system.debug.Log")
         .parent<Window>()
         .staticField("MAX_LOG_LINES", &L::MAX_LOG_LINES)
+        .staticProperty("LINE_BREAK", [] { return std::string(LINE_BREAK); })
+        .field("_text", &L::_text)
         .field("_lines", &L::_lines)
-        .field("htmlText", &L::htmlText)
         .method("add", &L::add, {Dynamic(false)})
         .method("clear", &L::clear);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/debug/TrackerProfile.h"
 #include "engine/debug/WatchEntry.h"
+#include "platform/display/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 
@@ -115,9 +116,9 @@ void Tracker::onStateSwitch() { objectsBeingTracked.clear(); }
 
 Tracker::Tracker(const Ref<TrackerProfile>& profile, const Dynamic& object,
                  const std::string& windowTitle)
-    : _object(object), _profile(profile) {
+    : Watch(true), _object(object), _profile(profile) {
     const ClassInfo* cls = classOf(object);
-    title = !windowTitle.empty() ? windowTitle : (cls ? cls->shortName() : std::string());
+    _title->set_text(!windowTitle.empty() ? windowTitle : (cls ? cls->shortName() : std::string()));
     objectsBeingTracked.push_back(object);
     if (profile) addProfileFields(*profile);
 }

@@ -30,7 +30,7 @@ Target resolvePath(Dynamic object, const std::string& path) {
 
 }  // namespace
 
-Watch::Watch(bool closable) : Window("Watch") { (void)closable; }
+Watch::Watch(bool closable) : Window("Watch", nullptr, 0, 0, true, nullptr, closable) {}
 
 void Watch::add(const Dynamic& anyObject, const std::string& variableName,
                 const Dynamic& displayName) {
