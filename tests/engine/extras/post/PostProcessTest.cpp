@@ -16,6 +16,8 @@
 #include "platform/display/Shape.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
+#include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Reflect.h"
 #include "platform/system/AssetLibrary.h"
 #include "platform/system/Assets.h"
 #include "support/GLTestSupport.h"
@@ -116,6 +118,21 @@ TEST_F(PostProcessTest, InvertingPassChangesThePresentedFrameUpright) {
     EXPECT_TRUE(near(pixel(100, 50), inverted(BACKGROUND)));
     EXPECT_TRUE(near(pixel(10, 500), inverted(BACKGROUND)));
     EXPECT_TRUE(near(pixel(679, 511), inverted(BACKGROUND)));
+}
+
+TEST_F(PostProcessTest, PassIsMadeByNameWithTheSharedVertexShader) {
+    KS_REQUIRE_GL();
+    const platform::ClassInfo* info = platform::ClassInfo::resolve("kestrel.effects.postprocess.PostProcess");
+    ASSERT_NE(info, nullptr);
+    auto made = info->createInstance({platform::Dynamic("post:invert")}).as<PostProcess>();
+    ASSERT_TRUE(made);
+    EXPECT_NE(GL::getProgramParameter(made->shader->program, GL::LINK_STATUS), 0);
+    EXPECT_NE(made->vertexSlot, -1);
+    EXPECT_NE(made->texCoordSlot, -1);
+    EXPECT_NE(made->imageUniform, -1);
+    EXPECT_EQ(made->timeUniform, -1);  // the inverting shader does not use it
+    EXPECT_EQ(made->screenWidth, 680);
+    EXPECT_EQ(platform::Reflect::field(platform::Dynamic(info), "vertexShader").stringRef().size(), 202u);
 }
 
 TEST_F(PostProcessTest, ChainedPassesComposeInListOrderAndRemovalRechains) {
@@ -260,6 +277,33 @@ TEST_F(PostProcessTest, WithoutGLPassesAreInertAndThePictureShowsUnprocessed) {
     EXPECT_GT(inert->time, 0);
     EXPECT_EQ(square, SQUARE);
     EXPECT_EQ(background, BACKGROUND);
+}
+
+}  // namespace
+
+namespace {
+
+class EmptyStagePostProcessTest : public testsupport::HeadlessGameTest {};
+
+TEST_F(EmptyStagePostProcessTest, IncompleteFramebufferIsTracedAndThePassStaysInUse) {
+    KS_REQUIRE_GL();
+    platform::Assets::registerLibrary("post", platform::make<ShaderLibrary>());
+    testsupport::HeadlessGame::Options options;
+    options.stageWidth = 0;
+    options.stageHeight = 0;
+    start(nullptr, options);
+    testsupport::TraceCapture trace;
+    KsG::addPostProcess(platform::make<PostProcess>("post:invert"));
+    EXPECT_EQ(trace.texts(), std::vector<std::string>{"FRAMEBUFFER_INCOMPLETE_ATTACHMENT"});
+    EXPECT_EQ(trace.lines[0].rfind("PostProcess.cpp:", 0), 0u) << trace.lines[0];
+
+    // The pass stays in use; clearing its incomplete framebuffer fails, and the render
+    // reports that failure.
+    trace.lines.clear();
+    headless().frames(2);
+    EXPECT_EQ(headless().game().postProcesses.size(), 1u);
+    ASSERT_FALSE(trace.lines.empty());
+    for (const std::string& text : trace.texts()) EXPECT_EQ(text, "INVALID_FRAMEBUFFER_OPERATION!!");
 }
 
 }  // namespace
