@@ -17,7 +17,6 @@ bool isView(const RenderList& list, std::size_t i) {
 // Draws the views first .. last - 1 through GL, between handing the picture over and
 // taking the result back.
 void renderViews(const RenderList& list, std::size_t first, std::size_t last, BitmapData& frame) {
-    GLContext::RestoreScope restore;
     const int width = frame.get_width();
     const int height = frame.get_height();
     GLScreen::resize(width, height);

@@ -20,6 +20,7 @@ struct EglContext {
     bool enabled = true;
     bool unavailableTraced = false;
     std::string failure;
+    std::function<void()> releaseOther;
 };
 
 EglContext& egl() {
@@ -83,6 +84,7 @@ bool createContext(EglContext& state) {
             return false;
         }
     }
+    if (state.releaseOther) state.releaseOther();
     if (eglMakeCurrent(state.display, state.surface, state.surface, state.context) != EGL_TRUE) {
         state.failure = "the context cannot be made current";
         return false;
@@ -127,6 +129,7 @@ bool GLContext::makeCurrent() {
         return false;
     }
     if (eglGetCurrentContext() == state.context) return true;
+    if (state.releaseOther) state.releaseOther();
     return eglMakeCurrent(state.display, state.surface, state.surface, state.context) == EGL_TRUE;
 }
 
@@ -137,16 +140,14 @@ void GLContext::setEnabled(bool enabled) {
     if (!enabled) state.unavailableTraced = false;
 }
 
-GLContext::RestoreScope::RestoreScope()
-    : _display(eglGetCurrentDisplay()),
-      _draw(eglGetCurrentSurface(EGL_DRAW)),
-      _read(eglGetCurrentSurface(EGL_READ)),
-      _context(eglGetCurrentContext()) {}
+void GLContext::setOtherContextRelease(std::function<void()> release) {
+    egl().releaseOther = std::move(release);
+}
 
-GLContext::RestoreScope::~RestoreScope() {
-    // Nothing was current before: leaving ours current spares a switch on the next frame.
-    if (_context == EGL_NO_CONTEXT || _context == egl().context) return;
-    eglMakeCurrent(_display, _draw, _read, _context);
+void GLContext::releaseCurrent() {
+    EglContext& state = egl();
+    if (state.context != EGL_NO_CONTEXT && eglGetCurrentContext() == state.context)
+        eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 // The process's one GL context: OpenGL ES 2.0 through EGL, with no window.
@@ -9,7 +11,7 @@ namespace platform {
 // context has no default framebuffer: GLScreen stands in for it.
 //
 // Every GL call of the binding goes through makeCurrent(), so no GL call is ever made
-// without a current context. When no context can be made (no EGL, no device) one trace line
+// without a current context. Only the main thread uses GL. When no context can be made (no EGL, no device) one trace line
 // says so and GL stays unavailable for the rest of the run.
 class GLContext {
 public:
@@ -22,21 +24,12 @@ public:
     // kept, so handles made before stay valid when GL is turned on again.
     static void setEnabled(bool enabled);
 
-    // Keeps the EGL context that was current before (another library's, say) and makes it
-    // current again when the scope ends, so GL work done inside does not disturb it.
-    class RestoreScope {
-    public:
-        RestoreScope();
-        ~RestoreScope();
-        RestoreScope(const RestoreScope&) = delete;
-        RestoreScope& operator=(const RestoreScope&) = delete;
-
-    private:
-        void* _display;
-        void* _draw;
-        void* _read;
-        void* _context;
-    };
+    // A window library whose own GL context may be current on this thread (SDL's GL
+    // renderer) must let go of it before ours can be made current: `release` does that, and
+    // the library makes its context current again itself once ours is released.
+    static void setOtherContextRelease(std::function<void()> release);
+    // Makes no context current (before the window library draws with its own).
+    static void releaseCurrent();
 };
 
 }  // namespace platform
