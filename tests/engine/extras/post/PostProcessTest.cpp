@@ -11,6 +11,7 @@
 #include "engine/core/CameraFrontEnd.h"
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
+#include "engine/core/VCRFrontEnd.h"
 #include "engine/extras/PostProcess.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -118,6 +119,18 @@ TEST_F(PostProcessTest, InvertingPassChangesThePresentedFrameUpright) {
     EXPECT_TRUE(near(pixel(100, 50), inverted(BACKGROUND)));
     EXPECT_TRUE(near(pixel(10, 500), inverted(BACKGROUND)));
     EXPECT_TRUE(near(pixel(679, 511), inverted(BACKGROUND)));
+}
+
+TEST_F(PostProcessTest, PausedGameStillShowsTheProcessedPicture) {
+    KS_REQUIRE_GL();
+    KsG::addPostProcess(pass("invert"));
+    headless().frames(2);
+    // Paused, the game draws nothing and captures nothing: the passes process the picture
+    // they last received, and the raw picture must not show through.
+    KsG::vcr->pause();
+    headless().frames(2);
+    EXPECT_TRUE(near(pixel(10, 10), inverted(SQUARE)));
+    EXPECT_TRUE(near(pixel(10, 500), inverted(BACKGROUND)));
 }
 
 TEST_F(PostProcessTest, PassIsMadeByNameWithTheSharedVertexShader) {
