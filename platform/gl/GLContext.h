@@ -11,8 +11,8 @@ namespace platform {
 // context has no default framebuffer: GLScreen stands in for it.
 //
 // Every GL call of the binding goes through makeCurrent(), so no GL call is ever made
-// without a current context. Only the main thread uses GL. When no context can be made (no EGL, no device) one trace line
-// says so and GL stays unavailable for the rest of the run.
+// without a current context. Only the main thread uses GL. When no context can be made (no
+// EGL, no device) one trace line says so and GL stays unavailable for the rest of the run.
 class GLContext {
 public:
     // Makes the context current (creating it the first time); false when GL is unavailable.
