@@ -27,6 +27,7 @@ void registerHubClasses() {
     PluginFrontEnd::registerClass();
     InputFrontEnd::registerClass();
     KsSwipe::registerClass();
+    Shader::registerClass();
     PostProcess::registerClass();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/display/StageDisplayState.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/gl/GLContext.h"
 #include "platform/runtime/Startup.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ SdlBackend::~SdlBackend() {
     Startup::setMessageBox(nullptr);
     closeAudio();
     Cursor::setApplier(nullptr);
+    GLContext::setOtherContextRelease(nullptr);
+    GLContext::releaseCurrent();
     for (auto& [id, joystick] : _joysticks) SDL_JoystickClose(joystick);
     if (_texture) SDL_DestroyTexture(_texture);
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -76,6 +79,8 @@ bool SdlBackend::open(const WindowConfig& config) {
         std::fprintf(stderr, "SDL: no renderer: %s\n", SDL_GetError());
         return false;
     }
+    // SDL's GL renderer keeps its own context current; GL views need theirs (docs/postprocess.md).
+    GLContext::setOtherContextRelease([] { SDL_GL_MakeCurrent(nullptr, nullptr); });
     createStage(config);
     if (config.flags & WindowFlags::FULLSCREEN)
         _stage->set_displayState(StageDisplayState::FULL_SCREEN);
@@ -175,6 +180,7 @@ void SdlBackend::toStage(double windowX, double windowY, double& stageX, double&
 }
 
 void SdlBackend::present() {
+    GLContext::releaseCurrent();
     const Ref<BitmapData>& frame = _stage->frame();
     if (!frame) return;
     const int w = frame->get_width(), h = frame->get_height();

@@ -6,6 +6,7 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Font.h"
 #include "platform/display/InteractiveObject.h"
+#include "platform/display/OpenGLView.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -50,6 +51,9 @@ void DisplayRegistration::registerClasses() {
         .parent<InteractiveObject>();
     ClassInfo::define<Sprite>("platform.display.Sprite").parent<DisplayObjectContainer>();
     ClassInfo::define<Shape>("platform.display.Shape").parent<DisplayObject>();
+    ClassInfo::define<OpenGLView>("platform.display.OpenGLView")
+        .parent<DisplayObject>()
+        .staticProperty("isSupported", &OpenGLView::get_isSupported);
     ClassInfo::define<Bitmap>("platform.display.Bitmap")
         .parent<DisplayObject>()
         .property("bitmapData", &Bitmap::get_bitmapData, &Bitmap::set_bitmapData);

@@ -2,6 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/OpenGLView.h"
 
 namespace platform {
 
@@ -14,6 +15,12 @@ void RenderList::addBitmap(const Ref<BitmapData>& bitmap, const RenderState& sta
 void RenderList::addGraphics(const Ref<Graphics>& graphics, const RenderState& state) {
     if (!graphics || graphics->empty()) return;
     _commands.push_back(Command{Kind::Graphics, graphics, state, state.smoothing});
+}
+
+void RenderList::addView(const Ref<OpenGLView>& view, const RenderState& state) {
+    if (!view) return;
+    _commands.push_back(Command{Kind::View, view, state, false});
+    ++_views;
 }
 
 }  // namespace platform

@@ -46,10 +46,18 @@ void SoftwareRenderer::render(const RenderList& list, BitmapData& target) {
 }
 
 void SoftwareRenderer::render(const RenderList& list, BitmapData& target, const PixelRect& band) {
+    render(list, 0, list.size(), target, band);
+}
+
+void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::size_t last,
+                              BitmapData& target, const PixelRect& band) {
     if (!target.hasPixels()) return;
     const PixelRect frame = band.intersect(target.bounds());
     RasterTarget out{target.pixels(), target.get_width(), !target.get_transparent(), frame};
-    for (const RenderList::Command& cmd : list.commands()) {
+    last = std::min(last, list.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const RenderList::Command& cmd = list.commands()[i];
+        if (cmd.kind == RenderList::Kind::View) continue;
         out.clip = cmd.state.clip.intersect(frame);
         if (out.clip.isEmpty()) continue;
         if (cmd.kind == RenderList::Kind::Bitmap) {

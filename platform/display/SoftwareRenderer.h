@@ -30,6 +30,9 @@ public:
     void render(const RenderList& list, BitmapData& target);
     // Renders only the pixels inside `band` (a horizontal strip for a worker, say).
     void render(const RenderList& list, BitmapData& target, const PixelRect& band);
+    // Renders the commands first .. last - 1 of the list. GL views are not drawn here.
+    void render(const RenderList& list, std::size_t first, std::size_t last, BitmapData& target,
+                const PixelRect& band);
 
 private:
     void drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,

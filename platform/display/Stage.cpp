@@ -2,6 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/FocusEvent.h"
+#include "platform/display/FrameCompositor.h"
 #include "platform/display/JoystickEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
@@ -110,7 +111,8 @@ const Ref<BitmapData>& Stage::renderFrame() {
     _frame->fillRect(_frame->get_rect(), static_cast<int>(0xFF000000u | _color));
     _renderList.clear();
     emitTo(_renderList, RenderState());
-    _renderer->render(_renderList, *_frame);
+    if (_renderList.hasViews()) FrameCompositor::render(_renderList, *_renderer, *_frame);
+    else _renderer->render(_renderList, *_frame);
     _renderList.clear();  // drop the references the list held to bitmaps and drawings
     return _frame;
 }

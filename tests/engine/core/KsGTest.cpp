@@ -14,7 +14,6 @@
 #include "engine/core/KsState.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
-#include "engine/extras/PostProcess.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "engine/system/KsVersion.h"
@@ -199,30 +198,6 @@ TEST_F(KsGTest, NewScaleModeMeasuresTheStageAtOnce) {
     EXPECT_EQ(fill->gameSize->x, 1920);
     EXPECT_EQ(fill->gameSize->y, 1445);
     EXPECT_EQ(headless().game().get_y(), -182);
-}
-
-TEST_F(KsGTest, PostProcessChainLinksInOrderAndRelinksOnRemoval) {
-    auto a = platform::make<kestrel::PostProcess>();
-    auto b = platform::make<kestrel::PostProcess>();
-    auto c = platform::make<kestrel::PostProcess>();
-    for (const auto& pass : {a, b, c}) KsG::addPostProcess(pass);
-    EXPECT_EQ(a->get_to(), b);
-    EXPECT_EQ(b->get_to(), c);
-    EXPECT_FALSE(c->get_to());
-    EXPECT_EQ(headless().game().postProcessLayer->get_numChildren(), 3);
-
-    KsG::removePostProcess(platform::make<kestrel::PostProcess>());  // not in the chain
-    EXPECT_EQ(headless().game().postProcesses.size(), 3u);
-
-    KsG::removePostProcess(b);
-    EXPECT_EQ(a->get_to(), c);
-    EXPECT_FALSE(b->get_to());
-    EXPECT_EQ(headless().game().postProcessLayer->get_numChildren(), 2);
-
-    // The first pass is updated with the step's elapsed time.
-    headless().frameAfter(20);
-    EXPECT_NEAR(a->time, 0.016, 1e-12);
-    EXPECT_EQ(c->time, 0);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "platform/display/FrameCompositor.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/OpenGLView.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/gl/GLContext.h"
+#include "platform/gl/GLScreen.h"
+
+namespace platform {
+
+namespace {
+
+bool isView(const RenderList& list, std::size_t i) {
+    return list.commands()[i].kind == RenderList::Kind::View;
+}
+
+// Draws the views first .. last - 1 through GL, between handing the picture over and
+// taking the result back.
+void renderViews(const RenderList& list, std::size_t first, std::size_t last, BitmapData& frame) {
+    const int width = frame.get_width();
+    const int height = frame.get_height();
+    GLScreen::resize(width, height);
+    GLScreen::upload(frame.pixels(), width, height);
+    const Rectangle viewport(0, 0, width, height);
+    for (std::size_t i = first; i < last; ++i)
+        static_cast<const OpenGLView&>(*list.commands()[i].source).renderView(viewport);
+    GLScreen::readBack(frame.pixels(), width, height);
+}
+
+}  // namespace
+
+void FrameCompositor::render(const RenderList& list, SoftwareRenderer& renderer, BitmapData& frame) {
+    const bool gl = GLContext::isAvailable();
+    const PixelRect whole = frame.bounds();
+    std::size_t i = 0;
+    while (i < list.size()) {
+        std::size_t end = i;
+        const bool views = isView(list, i);
+        while (end < list.size() && isView(list, end) == views) ++end;
+        if (!views) renderer.render(list, i, end, frame, whole);
+        else if (gl) renderViews(list, i, end, frame);
+        i = end;
+    }
+}
+
+}  // namespace platform
