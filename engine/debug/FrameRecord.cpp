@@ -20,7 +20,8 @@ std::optional<FrameRecord::Keys> readKeys(std::string_view text) {
         const auto codeAndValue = split(entry, ':');
         if (codeAndValue.size() != 2) continue;
         if (!keys) keys.emplace();
-        keys->push_back(platform::make<CodeValuePair>(intOf(codeAndValue[0]), intOf(codeAndValue[1])));
+        keys->push_back(
+            platform::make<CodeValuePair>(intOf(codeAndValue[0]), intOf(codeAndValue[1])));
     }
     return keys;
 }
@@ -87,8 +88,8 @@ void FrameRecord::registerClass() {
         .method("destroy", &F::destroy)
         .method("save", &F::save)
         .method("load", [](F& record, const std::vector<platform::Dynamic>& args) {
-            const std::string line = args.empty() || args[0].isNull() ? std::string() : args[0].toString();
-            return platform::Dynamic(record.load(line));
+            const bool noLine = args.empty() || args[0].isNull();
+            return platform::Dynamic(record.load(noLine ? std::string() : args[0].toString()));
         });
 }
 

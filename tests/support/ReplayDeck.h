@@ -34,7 +34,8 @@ public:
         if (!registered) {
             registered = true;
             // The plugins hold one plugin per class name.
-            platform::ClassInfo::define<ReplayDeck>("testsupport.ReplayDeck").parent<kestrel::KsBasic>();
+            platform::ClassInfo::define<ReplayDeck>("testsupport.ReplayDeck")
+                .parent<kestrel::KsBasic>();
         }
         return kestrel::KsG::plugins->add(platform::make<ReplayDeck>());
     }

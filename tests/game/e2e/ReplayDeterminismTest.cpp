@@ -76,12 +76,15 @@ bool isKillSound(const std::string& id) {
     return id == "exploplane1" || id == "exploboat1" || id == "exploboat2" || id == "explosub";
 }
 
-template <typename T>
-Ref<T> firstOnScreen(const kestrel::KsGroup& group, double margin) {
-    for (int i = 0; i < group.members.length(); ++i) {
-        auto enemy = group.members.get(i).as<T>();
-        if (enemy && enemy->exists && enemy->x > margin && enemy->x < G::width - margin - 100)
-            return enemy;
+// A boat well inside the screen, where the cannons reach it, in the order of the layers.
+Ref<Boat> boatInReach(const PlayState& battle) {
+    constexpr double MARGIN = 80;
+    for (const auto& layer : battle.zGroups) {
+        for (int i = 0; i < layer->members.length(); ++i) {
+            auto boat = layer->members.get(i).as<Boat>();
+            if (boat && boat->exists && boat->x > MARGIN && boat->x < G::width - MARGIN - 100)
+                return boat;
+        }
     }
     return nullptr;
 }
@@ -99,11 +102,7 @@ public:
             _clicked = false;
         }
         if (update >= _nextOrder) {
-            Ref<Boat> boat;
-            for (const auto& layer : battle.zGroups) {
-                if ((boat = firstOnScreen<Boat>(*layer, 80))) break;
-            }
-            if (boat) {
+            if (Ref<Boat> boat = boatInReach(battle)) {
                 _backend.mouseMove(std::round(boat->x + 90), std::round(boat->y + 23));
                 _backend.mouseDown(0);
                 _clicked = true;
@@ -209,7 +208,7 @@ protected:
         }
         outcome.score = G::score;
         outcome.finalFrame = game.stage().renderFrame()->clone();
-        if (replayText.empty()) outcome.replayText = deck->replay->save().value_or("");
+        outcome.replayText = deck->replay->save().value_or("");
         return outcome;
     }
 
@@ -246,6 +245,7 @@ TEST_F(ReplayDeterminismTest, ReplayedBattleEndsAsTheRecordedOne) {
     ASSERT_GT(killedBy("exploboat"), 0);
 
     const Outcome replayed = battle(recorded.replayText);
+    EXPECT_EQ(replayed.replayText, recorded.replayText) << "read and saved again";
     EXPECT_EQ(replayed.updates, recorded.updates);
     EXPECT_EQ(replayed.score, recorded.score);
     EXPECT_EQ(replayed.kills, recorded.kills);

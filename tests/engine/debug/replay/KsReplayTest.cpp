@@ -104,6 +104,7 @@ TEST_F(KsReplayTest, PlaybackGivesTheGameTheRecordedInputStepByStep) {
     restart();
     backend().mouseMove(99, 99);  // anywhere: the player puts the pointer in place
     deck->play(text, backend());
+    EXPECT_EQ(deck->replay->save(), text) << "read and saved again";
     EXPECT_EQ(KsG::random->get_initialSeed(), 1234);
     for (std::size_t i = 0; i < script.size(); ++i) {
         frame();
