@@ -13,8 +13,9 @@ namespace kestrel {
 using platform::Ref;
 
 namespace {
-// Lines this short hold no record (the empty piece after the last line end among them).
-constexpr std::size_t SHORTEST_SKIPPED_LINE = 3;
+// Lines of up to this many characters hold no record (the empty piece after the last line
+// end among them).
+constexpr std::size_t LONGEST_SKIPPED_LINE = 3;
 }  // namespace
 
 void KsReplay::destroy() {
@@ -39,7 +40,7 @@ void KsReplay::load(std::string_view text) {
     seed = replaytext::intOf(lines[0]);
     int lastFrame = -1;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].size() <= SHORTEST_SKIPPED_LINE) continue;
+        if (lines[i].size() <= LONGEST_SKIPPED_LINE) continue;
         Ref<FrameRecord> record = platform::make<FrameRecord>()->load(lines[i]);
         if (record->frame <= lastFrame) continue;
         lastFrame = record->frame;
