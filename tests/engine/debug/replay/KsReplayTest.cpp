@@ -144,6 +144,15 @@ TEST_F(KsReplayTest, PlaybackAppliesEachRecordAtItsFrameAndThenFinishes) {
     }
 }
 
+TEST_F(KsReplayTest, ADestroyedReplayHasNothingLeftToPlay) {
+    KsReplay replay;
+    replay.load("1\n0k65:2m\n");
+    replay.destroy();
+    replay.playNextFrame();
+    EXPECT_TRUE(replay.finished);
+    EXPECT_EQ(KsG::keys->firstPressed(), KsKey::NONE);
+}
+
 TEST_F(KsReplayTest, IdleFramesAdvanceTheCounterWithoutARecord) {
     KsReplay replay;
     replay.create(5);
