@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/debug/CodeValuePair.h"
@@ -11,6 +13,10 @@
 namespace kestrel {
 
 // What the keyboard and the mouse did in one frame of a replay.
+//
+// Its line in the replay text, with no blanks: the frame number, "k", the keys as code:value
+// pairs separated by ",", "m", then the mouse as x,y,button,wheel. Keys and mouse are left out
+// when null, so frame 13 with only key 65 held is "13k65:1m".
 class FrameRecord : public platform::Object {
 public:
     using Keys = std::vector<platform::Ref<CodeValuePair>>;
@@ -31,6 +37,12 @@ public:
                                               const platform::Ref<MouseRecord>& mouse = nullptr);
     // Drops the keys and the mouse record.
     virtual void destroy();
+    // The frame line, without a line end.
+    virtual std::string save() const;
+    // Fills the record from a frame line and returns it. Reading never fails: numbers that do
+    // not parse read as 0, key entries that are not one code:value pair are skipped, and a
+    // mouse part of fewer than four numbers is ignored (further numbers are too).
+    virtual platform::Ref<FrameRecord> load(std::string_view line);
 };
 
 }  // namespace kestrel

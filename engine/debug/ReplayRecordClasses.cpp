@@ -2,6 +2,7 @@
 
 #include "engine/debug/CodeValuePair.h"
 #include "engine/debug/FrameRecord.h"
+#include "engine/debug/KsReplay.h"
 #include "engine/debug/MouseRecord.h"
 
 namespace kestrel {
@@ -10,6 +11,7 @@ void registerReplayRecordClasses() {
     CodeValuePair::registerClass();
     MouseRecord::registerClass();
     FrameRecord::registerClass();
+    KsReplay::registerClass();
 }
 
 }  // namespace kestrel

@@ -2,7 +2,7 @@
 
 namespace kestrel {
 
-// Registers by name the replay's frame, key and mouse records.
+// Registers by name the replay and its frame, key and mouse records.
 void registerReplayRecordClasses();
 
 }  // namespace kestrel

@@ -243,13 +243,16 @@ bool KsMouse::set_visible(bool value) {
 }
 
 Ref<MouseRecord> KsMouse::record() {
-    const bool leftUp = !_leftButton || _leftButton->get_released();
+    const int button = _leftButton ? _leftButton->current : KsInputState::RELEASED;
+    const bool releaseRecorded = button == KsInputState::JUST_RELEASED &&
+                                 _lastButton == KsInputState::JUST_RELEASED;
+    const bool leftUp = button == KsInputState::RELEASED || releaseRecorded;
+    _lastButton = button;
     if (_lastX == _globalScreenX && _lastY == _globalScreenY && leftUp && _lastWheel == wheel)
         return nullptr;
     _lastX = _globalScreenX;
     _lastY = _globalScreenY;
     _lastWheel = wheel;
-    const int button = _leftButton ? _leftButton->current : KsInputState::RELEASED;
     return platform::make<MouseRecord>(_lastX, _lastY, button, _lastWheel);
 }
 
@@ -284,6 +287,7 @@ void KsMouse::registerClass() {
         .field("_lastX", &M::_lastX)
         .field("_lastY", &M::_lastY)
         .field("_lastWheel", &M::_lastWheel)
+        .field("_lastButton", &M::_lastButton)
         .property("pressed", &M::get_pressed)
         .property("justPressed", &M::get_justPressed)
         .property("justReleased", &M::get_justReleased)

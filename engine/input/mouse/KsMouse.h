@@ -42,6 +42,8 @@ public:
     int _lastX = 0;
     int _lastY = 0;
     int _lastWheel = 0;
+    // The left button's state at the last call of record, so that a release is recorded once.
+    int _lastButton = 0;
     platform::Stage* _stage = nullptr;
 
     virtual void load(const platform::Dynamic& graphic = nullptr, double scale = 1,
@@ -69,7 +71,9 @@ public:
     virtual bool set_useSystemCursor(bool value);
     virtual bool set_visible(bool value);
     // The mouse as a replay record; null when nothing changed since the last record and the
-    // left button is up.
+    // left button is up. A release is recorded (once) even without movement: playback resets
+    // the button to released before it applies a frame, so an unrecorded release would never
+    // be seen as just released.
     virtual platform::Ref<MouseRecord> record();
     // Applies a replay record: the left button's state, the wheel and the position.
     virtual void playback(const platform::Ref<MouseRecord>& record);

@@ -181,6 +181,31 @@ TEST_F(KsMouseTest, RecordSkipsIdleFramesAndPlaybackRestoresTheRecordedMouse) {
     EXPECT_EQ(mouse().x, 1);
 }
 
+TEST_F(KsMouseTest, RecordKeepsEachReleaseOfTheLeftButtonOnce) {
+    backend().mouseMove(12, 34);
+    backend().mouseDown(0);
+    mouse().update();
+    ASSERT_TRUE(mouse().record());
+    backend().mouseUp(0);
+    mouse().update();
+    // Without movement: playback releases the button before every frame, so only a recorded
+    // release is ever seen as just released.
+    platform::Ref<kestrel::MouseRecord> release = mouse().record();
+    ASSERT_TRUE(release);
+    EXPECT_EQ(release->button, kestrel::KsInputState::JUST_RELEASED);
+    EXPECT_FALSE(mouse().record()) << "the same release again";
+    mouse().update();
+    EXPECT_FALSE(mouse().record()) << "released";
+
+    // A click within one update shows only its release, which is recorded as well.
+    backend().mouseDown(0);
+    backend().mouseUp(0);
+    mouse().update();
+    release = mouse().record();
+    ASSERT_TRUE(release);
+    EXPECT_EQ(release->button, kestrel::KsInputState::JUST_RELEASED);
+}
+
 TEST_F(KsMouseTest, LoadTakesABitmapAClassOrNothingAndReplacesTheFormerImage) {
     const int builtIn = kestrel::GraphicCursor::WIDTH;
     struct Case {
