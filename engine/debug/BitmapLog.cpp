@@ -74,8 +74,6 @@ BitmapLog::BitmapLog() : Window("BitmapLog", make<GraphicBitmapLog>(), 0, 0, tru
     if (_shadow && _shadow->get_parent() == this) removeChild(_shadow);
 }
 
-BitmapLog::~BitmapLog() { listenToStateSwitches(false); }
-
 void BitmapLog::afterConstruct() {
     Window::afterConstruct();
     // Hidden until something is logged, whatever the saved settings say.
@@ -84,7 +82,9 @@ void BitmapLog::afterConstruct() {
 
 void BitmapLog::listenToStateSwitches(bool on) {
     if (!KsG::signals || !KsG::signals->stateSwitched) return;
-    auto listener = platform::Callback<void()>::bindWeak(this, &BitmapLog::clear);
+    // Held strongly: the signal belongs to the hub's front end, which never holds the window
+    // otherwise, and destroy() takes the listener off again.
+    auto listener = platform::Callback<void()>::bind(this, &BitmapLog::clear);
     if (on) {
         KsG::signals->stateSwitched->add(listener);
     } else {

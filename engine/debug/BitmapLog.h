@@ -37,7 +37,6 @@ public:
     static constexpr double MAX_ZOOM = 4096;
 
     BitmapLog();
-    ~BitmapLog() override;
 
     static void registerClass();
 

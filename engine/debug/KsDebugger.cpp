@@ -133,11 +133,13 @@ KsDebugger::KsDebugger(double width, double height) {
     }
 }
 
-KsDebugger::~KsDebugger() { listenToDrawDebug(false); }
+KsDebugger::~KsDebugger() = default;
 
 void KsDebugger::listenToDrawDebug(bool on) {
     if (!KsG::debugger || !KsG::debugger->drawDebugChanged) return;
-    auto listener = platform::Callback<void()>::bindWeak(this, &KsDebugger::onDrawDebugChanged);
+    // Held strongly: the signal belongs to the hub's front end, which never holds the overlay
+    // otherwise, and destroy() takes the listener off again.
+    auto listener = platform::Callback<void()>::bind(this, &KsDebugger::onDrawDebugChanged);
     if (on) {
         KsG::debugger->drawDebugChanged->add(listener);
     } else {
