@@ -243,3 +243,31 @@ TEST_F(KsDebuggerTest, RestartWhilePausedSwitchesStateAndStaysPaused) {
 
 }  // namespace
 }  // namespace overlaytest
+
+namespace overlaytest {
+namespace {
+
+TEST_F(KsDebuggerTest, DestroyTakesTheWindowsAndTopBarOffAndDestroysTheButtons) {
+    KsDebugger& o = overlay();
+    auto firstButton = o._rightButtons.front();
+    o.log->close();  // already gone before the overlay goes
+    o.destroy();
+    EXPECT_TRUE(o._leftButtons.empty() && o._middleButtons.empty() && o._rightButtons.empty());
+    EXPECT_TRUE(o._windows.empty());
+    EXPECT_FALSE(o.stats || o.log || o.watch || o.console || o.bitmapLog);
+    EXPECT_FALSE(firstButton->upHandler) << "the buttons were destroyed";
+    EXPECT_TRUE(o.vcr) << "the VCR is left as it is";
+    // The hub's signals no longer reach the destroyed parts (under the sanitizers a stale
+    // listener would show here).
+    KsG::debugger->set_drawDebug(true);
+    KsG::resetState();
+    headless().frameAfter(17);
+    // Only the inert buttons stay on the sprite: no window and no top bar.
+    for (int i = 0; i < o.get_numChildren(); ++i) {
+        EXPECT_TRUE(o.getChildAt(i).as<KsSystemButton>()) << "child " << i;
+    }
+    EXPECT_FALSE(o._topBar);
+}
+
+}  // namespace
+}  // namespace overlaytest
