@@ -46,8 +46,7 @@ bool isTracked(const Dynamic& anyObject) {
 DebuggerFrontEnd::DebuggerFrontEnd() : drawDebugChanged(platform::make<KsSignal0>()) {}
 
 void DebuggerFrontEnd::setLayout(KsDebuggerLayout layout) {
-    overlay()._layout = layout;
-    overlay().resetLayout();
+    overlay().setLayout(layout);
 }
 
 void DebuggerFrontEnd::resetLayout() { overlay().resetLayout(); }

@@ -181,7 +181,8 @@ void KsGame::update() {
     if (!_state || !_state->active || !_state->exists) return;
     if (_state != _requestedState) switchState();
 
-    if (KsG::debugger->visible) ticks = getTimer();
+    // The statistics window measures the step from here.
+    ticks = getTimer();
 
     KsG::signals->preUpdate->dispatch();
 
@@ -215,7 +216,8 @@ void KsGame::updateInput() { KsG::inputs->update(); }
 void KsGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
 
-    if (KsG::debugger->visible) ticks = getTimer();
+    // The statistics window measures the step from here.
+    ticks = getTimer();
 
     KsG::signals->preDraw->dispatch();
     KsTilesheet::_DRAWCALLS = 0;

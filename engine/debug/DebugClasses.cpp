@@ -5,13 +5,24 @@
 #include "engine/debug/Console.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/DebuggerUtil.h"
+#include "engine/debug/GraphicArrowLeft.h"
 #include "engine/debug/GraphicArrowRight.h"
+#include "engine/debug/GraphicBitmapLog.h"
 #include "engine/debug/GraphicCloseButton.h"
 #include "engine/debug/GraphicConsole.h"
+#include "engine/debug/GraphicDrawDebug.h"
+#include "engine/debug/GraphicKestrel.h"
 #include "engine/debug/GraphicLog.h"
+#include "engine/debug/GraphicMaximizeButton.h"
+#include "engine/debug/GraphicMinimizeButton.h"
+#include "engine/debug/GraphicOpen.h"
 #include "engine/debug/GraphicPause.h"
+#include "engine/debug/GraphicRecordOff.h"
+#include "engine/debug/GraphicRecordOn.h"
 #include "engine/debug/GraphicRestart.h"
+#include "engine/debug/GraphicStats.h"
 #include "engine/debug/GraphicStep.h"
+#include "engine/debug/GraphicStop.h"
 #include "engine/debug/GraphicWindowHandle.h"
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebugger.h"
@@ -21,6 +32,7 @@
 #include "engine/debug/LogStyle.h"
 #include "engine/debug/ResolvedVariable.h"
 #include "engine/debug/Stats.h"
+#include "engine/debug/StatsGraph.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/TrackerProfile.h"
 #include "engine/debug/VCR.h"
@@ -62,6 +74,18 @@ void registerDebugClasses() {
     GraphicWindowHandle::registerClass();
     GraphicLog::registerClass();
     GraphicConsole::registerClass();
+    GraphicArrowLeft::registerClass();
+    GraphicBitmapLog::registerClass();
+    GraphicDrawDebug::registerClass();
+    GraphicKestrel::registerClass();
+    GraphicMaximizeButton::registerClass();
+    GraphicMinimizeButton::registerClass();
+    GraphicOpen::registerClass();
+    GraphicRecordOff::registerClass();
+    GraphicRecordOn::registerClass();
+    GraphicStats::registerClass();
+    GraphicStop::registerClass();
+    StatsGraph::registerClass();
 }
 
 }  // namespace kestrel

@@ -2,122 +2,329 @@
 
 #include <algorithm>
 
+#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/KsG.h"
+#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/VCRFrontEnd.h"
+#include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/Console.h"
+#include "engine/debug/GraphicBitmapLog.h"
+#include "engine/debug/GraphicConsole.h"
+#include "engine/debug/GraphicDrawDebug.h"
+#include "engine/debug/GraphicKestrel.h"
+#include "engine/debug/GraphicLog.h"
+#include "engine/debug/GraphicStats.h"
 #include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Log.h"
 #include "engine/debug/Stats.h"
+#include "engine/debug/Tracker.h"
 #include "engine/debug/VCR.h"
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
+#include "engine/input/mouse/KsMouse.h"
+#include "engine/math/KsDestroyUtil.h"
+#include "engine/math/KsPoint.h"
+#include "engine/system/KsAssets.h"
+#include "engine/system/KsVersion.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextFieldAutoSize.h"
+#include "platform/display/TextFormat.h"
+#include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ClassInfo.h"
 
 namespace kestrel {
 
+using platform::EventListener;
+using platform::make;
+using platform::MouseEvent;
 using platform::Ref;
 
+// Reserved example addresses until the studio publishes the engine's pages; set them at start
+// (or by name) to the real ones.
+std::string KsDebugger::HOMEPAGE_URL = "https://kestrel.brisel.example/";
+std::string KsDebugger::SOURCE_URL = "https://source.brisel.example/brisel/kestrel";
+
+namespace {
+
+constexpr double TOP_BAR_ALPHA = 170.0 / 255;
+constexpr double BUTTON_SPACING = 10;
+
+Ref<platform::TextField> versionText() {
+    auto text = make<platform::TextField>();
+    text->set_height(20);
+    text->set_selectable(false);
+    text->set_y(-9);
+    text->set_multiline(false);
+    text->set_embedFonts(true);
+    text->set_defaultTextFormat(platform::TextFormat(KsAssets::FONT_DEBUGGER, 12, 0xFFFFFF));
+    text->set_autoSize(platform::TextFieldAutoSize::LEFT);
+    text->set_text(KsG::VERSION ? KsG::VERSION->toString() : std::string(KsVersion::ENGINE_NAME));
+    return text;
+}
+
+const platform::ClassInfo* watchIconClass() {
+    return platform::ClassInfo::resolve("kestrel.system.debug.GraphicWatch");
+}
+
+}  // namespace
+
 KsDebugger::KsDebugger(double width, double height) {
+    hasMouse = false;
     set_visible(false);
+    _layout = KsDebuggerLayout::STANDARD;
+    _screen = make<platform::Point>(0, 0);
+
+    _topBar = make<platform::Sprite>();
+    platform::Graphics& bar = *_topBar->get_graphics();
+    bar.beginFill(0x000000, TOP_BAR_ALPHA);
+    bar.drawRect(0, 0, width, TOP_HEIGHT);
+    bar.endFill();
+    addChild(_topBar);
+
+    Ref<platform::TextField> version = versionText();
+
     // The order of making fixes the windows' places in the saved visibility list.
     log = platform::create<Log>();
     addWindow(log);
     bitmapLog = platform::create<BitmapLog>();
     addWindow(bitmapLog);
-    watch = platform::create<Watch>();
+    watch = platform::create<Watch>(false);
     addWindow(watch);
     console = platform::create<Console>();
     addWindow(console);
     stats = platform::create<Stats>();
     addWindow(stats);
-    // The bitmap log shows only once something is logged into it.
-    bitmapLog->set_visible(false);
-    vcr = platform::make<VCR>(this);
+
+    vcr = make<VCR>(this);
+
+    addButton(KsButtonAlignment::LEFT, make<GraphicKestrel>(),
+              platform::Callback<void()>::bindWeak(this, &KsDebugger::openHomepage));
+    addButton(KsButtonAlignment::LEFT, nullptr,
+              platform::Callback<void()>::bindWeak(this, &KsDebugger::openGitHub))
+        ->addChild(version);
+
+    addWindowToggleButton(bitmapLog, platform::ClassInfo::of<GraphicBitmapLog>());
+    addWindowToggleButton(log, platform::ClassInfo::of<GraphicLog>());
+    addWindowToggleButton(watch, watchIconClass());
+    addWindowToggleButton(console, platform::ClassInfo::of<GraphicConsole>());
+    addWindowToggleButton(stats, platform::ClassInfo::of<GraphicStats>());
+
+    _drawDebugButton = addButton(KsButtonAlignment::RIGHT, make<GraphicDrawDebug>(),
+                                 platform::Callback<void()>::bindWeak(this, &KsDebugger::toggleDrawDebug),
+                                 true);
+    // Dimmed exactly while debug drawing is off.
+    _drawDebugButton->set_toggled(!(KsG::debugger && KsG::debugger->drawDebug));
+    listenToDrawDebug(true);
+
     onResize(width, height);
+
+    addEventListener(MouseEvent::MOUSE_OVER, EventListener::bindWeak(this, &KsDebugger::onMouseOver));
+    addEventListener(MouseEvent::MOUSE_OUT, EventListener::bindWeak(this, &KsDebugger::onMouseOut));
+
+    // Tracker windows are counted per state.
+    if (KsG::signals && KsG::signals->stateSwitched) {
+        KsG::signals->stateSwitched->add(&Tracker::onStateSwitch);
+    }
 }
 
 KsDebugger::~KsDebugger() = default;
 
+void KsDebugger::listenToDrawDebug(bool on) {
+    if (!KsG::debugger || !KsG::debugger->drawDebugChanged) return;
+    // Held strongly: the signal belongs to the hub's front end, which never holds the overlay
+    // otherwise, and destroy() takes the listener off again.
+    auto listener = platform::Callback<void()>::bind(this, &KsDebugger::onDrawDebugChanged);
+    if (on) {
+        KsG::debugger->drawDebugChanged->add(listener);
+    } else {
+        KsG::debugger->drawDebugChanged->remove(listener);
+    }
+}
+
+void KsDebugger::onDrawDebugChanged() {
+    // The front end signals before it stores the new value: this reads the old one.
+    if (_drawDebugButton && KsG::debugger) _drawDebugButton->set_toggled(KsG::debugger->drawDebug);
+}
+
 void KsDebugger::update() {
-    for (const auto& window : _windows) window->update();
+    for (std::size_t i = 0; i < _windows.size(); ++i) _windows[i]->update();
 }
 
-void KsDebugger::destroy() {
-    for (const auto& window : std::vector<Ref<Window>>(_windows)) {
-        if (contains(window)) removeChild(window);
-        window->destroy();
-    }
-    _windows.clear();
-    for (auto* group : {&_leftButtons, &_middleButtons, &_rightButtons}) {
-        for (const auto& button : *group) {
-            removeChild(button);
-            button->destroy();
-        }
-        group->clear();
-    }
-    log = nullptr;
-    watch = nullptr;
-    bitmapLog = nullptr;
-    stats = nullptr;
-    console = nullptr;
-    vcr = nullptr;
-}
-
-void KsDebugger::onResize(double width, double height) {
-    _screenWidth = width;
-    _screenHeight = height;
-    updateBounds();
-    layoutButtons();
+void KsDebugger::setLayout(KsDebuggerLayout layout) {
+    _layout = layout;
     resetLayout();
 }
 
 void KsDebugger::resetLayout() {
-    if (!_screenBounds) return;
-    const platform::Rectangle& area = *_screenBounds;
-    double half = std::max(0.0, (area.width - GUTTER) / 2);
-    double lower = std::max(0.0, area.height / 4);
-    // Standard arrangement: log and watch side by side at the bottom, statistics at the top
-    // right, console across the bottom edge, the bitmap log at the top left.
-    log->resize(half, lower);
-    log->reposition(area.x, area.y + area.height - 2 * lower - GUTTER);
-    watch->resize(half, lower);
-    watch->reposition(area.x + half + GUTTER, area.y + area.height - 2 * lower - GUTTER);
-    console->resize(area.width, lower);
-    console->reposition(area.x, area.y + area.height - lower);
-    stats->resize(std::min(220.0, area.width), std::min(140.0, area.height));
-    stats->reposition(area.x + area.width - stats->_width, area.y);
-    bitmapLog->resize(std::min(200.0, area.width), std::min(180.0, area.height));
-    bitmapLog->reposition(area.x, area.y);
-    for (const auto& window : _windows) window->bound();
-}
-
-Ref<KsSystemButton> KsDebugger::addButton(KsButtonAlignment alignment,
-                                          const Ref<platform::BitmapData>& icon,
-                                          const platform::Callback<void()>& upHandler,
-                                          bool toggleMode, bool updateLayout) {
-    auto button = platform::make<KsSystemButton>(icon, upHandler, toggleMode);
-    buttonsOf(alignment).push_back(button);
-    addChild(button);
-    if (updateLayout) layoutButtons();
-    return button;
-}
-
-void KsDebugger::removeButton(const Ref<KsSystemButton>& button, bool updateLayout) {
-    for (auto* group : {&_leftButtons, &_middleButtons, &_rightButtons}) {
-        std::erase(*group, button);
+    if (!_screen || !log || !bitmapLog || !watch || !console || !stats) return;
+    const double W = _screen->x;
+    const double H = _screen->y;
+    // Every resize clamps the size between the window's minimum and the bounds; every
+    // reposition keeps the window inside the bounds, so W and H mean "against that edge".
+    const double halfWidth = (W - 6) / 2;
+    switch (_layout) {
+        case KsDebuggerLayout::STANDARD:
+        case KsDebuggerLayout::BIG: {
+            const double rows = _layout == KsDebuggerLayout::BIG ? H / 2 : H / 4;
+            console->resize(W - 4, 35);
+            console->reposition(2, H);
+            log->resize(halfWidth, rows);
+            log->reposition(0, H - log->_height - console->_height - 3);
+            watch->resize(halfWidth, rows);
+            watch->reposition(W, H - watch->_height - console->_height - 3);
+            stats->reposition(W, 0);
+            if (_layout == KsDebuggerLayout::BIG) {
+                bitmapLog->resize(halfWidth, H - 4 - H / 2 - 70);
+                bitmapLog->reposition(0, 3);
+            } else {
+                bitmapLog->resize(halfWidth, H / 4);
+                bitmapLog->reposition(0, log->get_y() - 2 - bitmapLog->_height);
+            }
+            break;
+        }
+        case KsDebuggerLayout::MICRO:
+            log->resize(W / 4, 68);
+            log->reposition(0, H);
+            console->resize(W / 2 - 8, 35);
+            console->reposition(log->get_x() + log->_width + 2, H);
+            watch->resize(W / 4, 68);
+            watch->reposition(W, H);
+            stats->reposition(W, 0);
+            bitmapLog->resize(W / 4, 68);
+            bitmapLog->reposition(0, H - 136 - 4);
+            break;
+        case KsDebuggerLayout::TOP:
+            console->resize(W - 4, 35);
+            console->reposition(0, 0);
+            log->resize(halfWidth, H / 4);
+            log->reposition(0, console->_height + 2 + 15);
+            watch->resize(halfWidth, H / 4);
+            watch->reposition(W, console->_height + 2 + 15);
+            stats->reposition(W, H);
+            bitmapLog->resize(halfWidth, H / 4);
+            bitmapLog->reposition(0, console->_height + 4 + 15 + H / 4 + 2);
+            break;
+        case KsDebuggerLayout::LEFT:
+        case KsDebuggerLayout::RIGHT: {
+            const bool left = _layout == KsDebuggerLayout::LEFT;
+            const double third = W / 3;
+            console->resize(W - 4, 35);
+            console->reposition(2, H);
+            const double column = (H - 15 - 5) / 2 - console->_height / 2.0;
+            log->resize(third, column - 2);
+            log->reposition(left ? 0 : W, 0);
+            watch->resize(third, column);
+            watch->reposition(left ? 0 : W, log->get_y() + log->_height + 2);
+            stats->reposition(left ? W : 0, 0);
+            bitmapLog->resize(third, column - 2);
+            bitmapLog->reposition(left ? third + 4 : W - 4 - 2 * third, 0);
+            break;
+        }
     }
-    if (button && button->get_parent() == this) removeChild(button);
-    if (button) button->destroy();
-    if (updateLayout) layoutButtons();
+}
+
+void KsDebugger::onResize(double width, double height) {
+    _screen->setTo(width, height);
+    updateBounds();
+    _topBar->set_width(width);
+    resetButtonLayout();
+    resetLayout();
+    set_scaleX(1);
+    set_scaleY(1);
+    // The game may be shifted inside the window; the overlay keeps to the stage's corner.
+    const bool offset = KsG::scaleMode && KsG::scaleMode->offset;
+    set_x(offset ? -KsG::scaleMode->offset->x : 0);
+    set_y(offset ? -KsG::scaleMode->offset->y : 0);
 }
 
 void KsDebugger::updateBounds() {
     // The windows stay one pixel below the top bar and a gutter away from the other edges.
-    _screenBounds = platform::make<platform::Rectangle>(GUTTER, TOP_HEIGHT + 1,
-                                                        _screenWidth - GUTTER * 2,
-                                                        _screenHeight - GUTTER * 2 - TOP_HEIGHT);
+    _screenBounds = make<platform::Rectangle>(GUTTER, TOP_HEIGHT + 1, _screen->x - GUTTER * 2,
+                                              _screen->y - GUTTER * 2 - TOP_HEIGHT);
     for (const auto& window : _windows) window->updateBounds(_screenBounds);
+}
+
+double KsDebugger::hAlignButtons(const std::vector<Ref<KsSystemButton>>& buttons, double spacing,
+                                 bool set, double leftOffset) {
+    double total = 0;
+    double next = leftOffset;
+    const std::size_t count = buttons.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        KsSystemButton& button = *buttons[i];
+        total += button.get_width() + spacing;
+        if (set) button.set_x(next);
+        next = button.get_x() + button.get_width() + spacing;
+    }
+    return total;
+}
+
+void KsDebugger::resetButtonLayout() {
+    const double stageWidth = _screen->x;
+    hAlignButtons(_leftButtons, BUTTON_SPACING, true, BUTTON_SPACING);
+    const double middle = hAlignButtons(_middleButtons, BUTTON_SPACING, false);
+    hAlignButtons(_middleButtons, BUTTON_SPACING, true, stageWidth / 2 - middle / 2);
+    const double right = hAlignButtons(_rightButtons, BUTTON_SPACING, false);
+    hAlignButtons(_rightButtons, BUTTON_SPACING, true, stageWidth - right);
+}
+
+std::vector<Ref<KsSystemButton>>& KsDebugger::buttonsOf(KsButtonAlignment alignment) {
+    switch (alignment) {
+        case KsButtonAlignment::LEFT: return _leftButtons;
+        case KsButtonAlignment::RIGHT: return _rightButtons;
+        case KsButtonAlignment::MIDDLE: break;
+    }
+    return _middleButtons;
+}
+
+Ref<KsSystemButton> KsDebugger::addButton(KsButtonAlignment position,
+                                          const Ref<platform::BitmapData>& icon,
+                                          const platform::Callback<void()>& upHandler,
+                                          bool toggleMode, bool updateLayout) {
+    auto button = make<KsSystemButton>(icon, upHandler, toggleMode);
+    buttonsOf(position).push_back(button);
+    // Centred in the bar.
+    button->set_y(TOP_HEIGHT / 2.0 - button->get_height() / 2);
+    addChild(button);
+    if (updateLayout) resetButtonLayout();
+    return button;
+}
+
+void KsDebugger::removeButton(const Ref<KsSystemButton>& button, bool updateLayout) {
+    if (!button) return;
+    if (contains(button)) removeChild(button);
+    button->destroy();
+    removeButtonFromArray(_leftButtons, button);
+    removeButtonFromArray(_middleButtons, button);
+    removeButtonFromArray(_rightButtons, button);
+    if (updateLayout) resetButtonLayout();
+}
+
+void KsDebugger::removeButtonFromArray(std::vector<Ref<KsSystemButton>>& buttons,
+                                       const Ref<KsSystemButton>& button) {
+    auto found = std::find(buttons.begin(), buttons.end(), button);
+    if (found != buttons.end()) buttons.erase(found);
+}
+
+void KsDebugger::addWindowToggleButton(const Ref<Window>& window,
+                                       const platform::ClassInfo* iconClass) {
+    Ref<platform::BitmapData> icon;
+    if (iconClass && iconClass->canCreate()) {
+        icon = iconClass->createInstance({platform::Dynamic(0), platform::Dynamic(0)})
+                   .as<platform::BitmapData>();
+    }
+    Ref<KsSystemButton> button =
+        addButton(KsButtonAlignment::RIGHT, icon,
+                  platform::Callback<void()>::bindWeak(window.get(), &Window::toggleVisible), true,
+                  true);
+    window->toggleButton = button;
+    // A toggled (dimmed) button means the window is hidden.
+    button->set_toggled(!window->get_visible());
 }
 
 Ref<Window> KsDebugger::addWindow(const Ref<Window>& window) {
@@ -131,44 +338,72 @@ Ref<Window> KsDebugger::addWindow(const Ref<Window>& window) {
 }
 
 void KsDebugger::removeWindow(const Ref<Window>& window) {
-    std::erase(_windows, window);
-    if (window && window->get_parent() == this) removeChild(window);
+    if (window && contains(window)) removeChild(window);
+    auto found = std::find(_windows.begin(), _windows.end(), window);
+    if (found == _windows.end()) return;
+    // Swapped with the last one and dropped: the order of the others is not kept.
+    std::iter_swap(found, _windows.end() - 1);
+    _windows.pop_back();
 }
 
-std::vector<Ref<KsSystemButton>>& KsDebugger::buttonsOf(KsButtonAlignment alignment) {
-    switch (alignment) {
-        case KsButtonAlignment::LEFT: return _leftButtons;
-        case KsButtonAlignment::RIGHT: return _rightButtons;
-        case KsButtonAlignment::MIDDLE: break;
-    }
-    return _middleButtons;
+void KsDebugger::onMouseOver(platform::Event*) {
+    hasMouse = true;
+    if (KsG::mouse) KsG::mouse->set_useSystemCursor(true);
 }
 
-void KsDebugger::layoutButtons() {
-    constexpr double SPACING = 15;
-    double left = GUTTER;
-    for (const auto& button : _leftButtons) {
-        button->set_x(left);
-        button->set_y(GUTTER);
-        left += SPACING;
+void KsDebugger::onMouseOut(platform::Event*) {
+    hasMouse = false;
+    // While the game is paused the system cursor stays.
+    if (KsG::mouse && !(KsG::vcr && KsG::vcr->paused)) KsG::mouse->set_useSystemCursor(false);
+}
+
+void KsDebugger::toggleDrawDebug() {
+    if (KsG::debugger) KsG::debugger->set_drawDebug(!KsG::debugger->drawDebug);
+}
+
+void KsDebugger::openHomepage() { KsG::openURL(HOMEPAGE_URL, "_blank"); }
+
+void KsDebugger::openGitHub() {
+    std::string url = SOURCE_URL;
+    const std::string sha = KsVersion::sha.isNull() ? std::string() : KsVersion::sha.toString();
+    if (!sha.empty()) url += "/commit/" + sha;
+    KsG::openURL(url, "_blank");
+}
+
+void KsDebugger::destroy() {
+    _screen = nullptr;
+    for (auto* group : {&_leftButtons, &_middleButtons, &_rightButtons}) {
+        KsDestroyUtil::destroyArray(*group);
+        group->clear();
     }
-    double right = _screenWidth - GUTTER - SPACING;
-    for (const auto& button : _rightButtons) {
-        button->set_x(right);
-        button->set_y(GUTTER);
-        right -= SPACING;
-    }
-    double middle = (_screenWidth - SPACING * static_cast<double>(_middleButtons.size())) / 2;
-    for (const auto& button : _middleButtons) {
-        button->set_x(middle);
-        button->set_y(GUTTER);
-        middle += SPACING;
-    }
+    _drawDebugButton = nullptr;
+    listenToDrawDebug(false);
+    if (_topBar && contains(_topBar)) removeChild(_topBar);
+    _topBar = nullptr;
+    // Each of the five windows once, when it is still there.
+    auto drop = [this](auto& window) {
+        if (!window) return;
+        if (contains(window)) removeChild(window);
+        window->destroy();
+        window = nullptr;
+    };
+    drop(log);
+    drop(watch);
+    drop(bitmapLog);
+    drop(stats);
+    drop(console);
+    _windows.clear();
+    removeEventListener(MouseEvent::MOUSE_OVER, EventListener::bindWeak(this, &KsDebugger::onMouseOver));
+    removeEventListener(MouseEvent::MOUSE_OUT, EventListener::bindWeak(this, &KsDebugger::onMouseOut));
 }
 
 void KsDebugger::registerClass() {
     using D = KsDebugger;
     platform::ClassInfo::define<D>("kestrel.system.debug.KsDebugger")
+        .staticField("GUTTER", &D::GUTTER)
+        .staticField("TOP_HEIGHT", &D::TOP_HEIGHT)
+        .staticField("HOMEPAGE_URL", &D::HOMEPAGE_URL)
+        .staticField("SOURCE_URL", &D::SOURCE_URL)
         .field("stats", &D::stats)
         .field("log", &D::log)
         .field("watch", &D::watch)
@@ -177,13 +412,31 @@ void KsDebugger::registerClass() {
         .field("console", &D::console)
         .field("hasMouse", &D::hasMouse)
         .field("_layout", &D::_layout)
+        .field("_screen", &D::_screen)
         .field("_screenBounds", &D::_screenBounds)
+        .field("_middleButtons", &D::_middleButtons)
+        .field("_leftButtons", &D::_leftButtons)
+        .field("_rightButtons", &D::_rightButtons)
+        .field("_topBar", &D::_topBar)
         .field("_windows", &D::_windows)
+        .method("destroy", &D::destroy)
         .method("update", &D::update)
-        .method("onResize", &D::onResize)
+        .method("setLayout", &D::setLayout)
         .method("resetLayout", &D::resetLayout)
+        .method("onResize", &D::onResize)
         .method("updateBounds", &D::updateBounds)
-        .method("removeButton", &D::removeButton, {platform::Dynamic(true)});
+        .method("resetButtonLayout", &D::resetButtonLayout)
+        .method("addButton", &D::addButton,
+                {platform::Dynamic(), platform::Dynamic(), platform::Dynamic(false),
+                 platform::Dynamic(false)})
+        .method("removeButton", &D::removeButton, {platform::Dynamic(true)})
+        .method("addWindow", &D::addWindow)
+        .method("removeWindow", &D::removeWindow)
+        .method("onMouseOver", &D::onMouseOver)
+        .method("onMouseOut", &D::onMouseOut)
+        .method("toggleDrawDebug", &D::toggleDrawDebug)
+        .method("openHomepage", &D::openHomepage)
+        .method("openGitHub", &D::openGitHub);
 }
 
 }  // namespace kestrel

@@ -1,42 +1,286 @@
 #include "engine/debug/Stats.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/core/KsLinkedList.h"
+#include "engine/core/KsQuadTree.h"
+#include "engine/debug/DebuggerUtil.h"
+#include "engine/debug/GraphicMaximizeButton.h"
+#include "engine/debug/GraphicMinimizeButton.h"
+#include "engine/debug/GraphicStats.h"
+#include "engine/debug/KsSystemButton.h"
+#include "engine/debug/StatsGraph.h"
+#include "engine/math/KsMath.h"
+#include "platform/backend/Memory.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Dynamic.h"
+#include "platform/runtime/ToInt.h"
 
 namespace kestrel {
 
+using platform::make;
+using platform::Ref;
+
 namespace {
-// Samples kept per series; older ones are dropped.
-constexpr std::size_t HISTORY = 120;
+
+int gameClock() { return KsG::game ? KsG::game->ticks : 0; }
+
+// The sum of the first `count` samples.
+int sumOf(const std::vector<int>& samples, int count) {
+    const auto end = samples.begin() + std::min<std::ptrdiff_t>(count, std::ssize(samples));
+    return std::accumulate(samples.begin(), end, 0);
 }
 
-Stats::Stats() : Window("Stats") {}
-
-void Stats::sample(std::vector<int>& series, int value) {
-    if (_paused) return;
-    series.push_back(value);
-    if (series.size() > HISTORY) series.erase(series.begin());
+// The integer part of the mean of the first `count` samples; a period without samples of a
+// kind (no update step ran in it) shows 0 rather than dividing by zero.
+int meanOf(const std::vector<int>& samples, int count) {
+    return count > 0 ? sumOf(samples, count) / count : 0;
 }
 
-void Stats::kestrelUpdate(int ms) { sample(_updateTimes, ms); }
-void Stats::kestrelDraw(int ms) { sample(_drawTimes, ms); }
-void Stats::activeObjects(int count) { sample(_activeObjects, count); }
-void Stats::visibleObjects(int count) { sample(_visibleObjects, count); }
-void Stats::drawCalls(int count) { sample(_drawCalls, count); }
-void Stats::onFocus() { _paused = false; }
+// Frames per second over a span of the clock; a span of no time shows 0.
+double rate(int frames, int spanMs) {
+    return spanMs > 0 ? frames / (spanMs / 1000.0) : 0;
+}
+
+std::string decimal(double value) { return platform::floatToString(value); }
+
+Ref<platform::TextField> column(double x, int color) {
+    Ref<platform::TextField> field = DebuggerUtil::createTextField(x, 125, color, Stats::TEXT_SIZE);
+    field->set_multiline(true);
+    field->set_wordWrap(true);
+    return field;
+}
+
+}  // namespace
+
+Stats::Stats()
+    : Window("Stats", make<GraphicStats>(), 0, 0, false, nullptr, false) {
+    minSize->y = MIN_HEIGHT;
+    resize(INITIAL_WIDTH, MIN_HEIGHT);
+    start();
+
+    const int header = platform::toInt(_header->get_height());
+    fpsGraph = make<StatsGraph>(5, header + 5, 140, 40, FPS_COLOR, "fps");
+    addChild(fpsGraph);
+    // The frame-rate scale starts at 0 .. the draw frame rate.
+    fpsGraph->maxValue = KsG::drawFramerate;
+    fpsGraph->minValue = 0;
+    memoryGraph = make<StatsGraph>(5, header + 60, 140, 40, MEMORY_COLOR, "MB");
+    addChild(memoryGraph);
+    updateTimeGraph = make<StatsGraph>(170, header + 5, 130, 40, UPDATE_TIME_COLOR, "ms", 35, "Update");
+    updateTimeGraph->set_visible(false);
+    addChild(updateTimeGraph);
+    drawTimeGraph = make<StatsGraph>(170, header + 60, 130, 40, DRAW_TIME_COLOR, "ms", 35, "Draw");
+    drawTimeGraph->set_visible(false);
+    addChild(drawTimeGraph);
+
+    _leftTextField = column(5, LABEL_COLOR);
+    _rightTextField = column(75, static_cast<int>(0xFFFFFFFFu));
+    addChild(_leftTextField);
+    addChild(_rightTextField);
+    _leftTextField->set_text("Update: \nDraw:\nDrawTiles:\nQuadTrees: \nLists:");
+
+    // The button is the window's own part: it must not keep the window alive.
+    _toggleSizeButton = make<KsSystemButton>(make<GraphicMaximizeButton>(),
+                                             platform::Callback<void()>::bindWeak(this, &Stats::toggleSize));
+    _toggleSizeButton->set_alpha(0.8);
+    addChild(_toggleSizeButton);
+    updateSize();
+}
+
+void Stats::start() {
+    if (!_paused) return;
+    _paused = false;
+    _itvTime = _initTime = gameClock();
+    _frameCount = _totalCount = 0;
+}
+
+void Stats::stop() { _paused = true; }
 void Stats::onFocusLost() { _paused = true; }
+void Stats::onFocus() { _paused = false; }
+
+void Stats::sample(std::vector<int>& samples, int& marker, int value) {
+    if (_paused) return;
+    if (marker < std::ssize(samples)) {
+        samples[static_cast<std::size_t>(marker)] = value;
+    } else {
+        samples.push_back(value);
+    }
+    ++marker;
+}
+
+void Stats::kestrelUpdate(int time) { sample(_update, _updateMarker, time); }
+void Stats::kestrelDraw(int time) { sample(_draw, _drawMarker, time); }
+void Stats::activeObjects(int count) { sample(_activeObject, _activeObjectMarker, count); }
+void Stats::visibleObjects(int count) { sample(_visibleObject, _visibleObjectMarker, count); }
+void Stats::drawCalls(int count) { sample(_drawCalls, _drawCallsMarker, count); }
+
+double Stats::currentFps() const { return rate(_frameCount, _currentTime - _itvTime); }
+double Stats::averageFps() const { return rate(_totalCount, _currentTime - _initTime); }
+double Stats::runningTime() const { return (_currentTime - _initTime) / 1000.0; }
+double Stats::intervalTime() const { return (_currentTime - _itvTime) / 1000.0; }
+
+double Stats::currentMem() const {
+    return static_cast<double>(platform::Memory::inUse()) / 1024 / 1000;
+}
+
+void Stats::update() {
+    if (_paused) return;
+    const int time = gameClock();
+    _currentTime = time;
+    // A long stall counts as one period at most, so one frame refreshes once at most.
+    const int elapsed = std::min(time - _lastTime, UPDATE_DELAY);
+    _lastTime = time;
+    _updateTimer += elapsed;
+    ++_frameCount;
+    ++_totalCount;
+    if (_updateTimer <= UPDATE_DELAY) return;
+
+    fpsGraph->update(currentFps(), averageFps());
+    memoryGraph->update(currentMem());
+    updateTexts();
+
+    _itvTime = _currentTime;
+    _frameCount = 0;
+    updateTime = sumOf(_update, _updateMarker);
+    activeCount = meanOf(_activeObject, _activeObjectMarker);
+    drawTime = sumOf(_draw, _drawMarker);
+    visibleCount = meanOf(_visibleObject, _visibleObjectMarker);
+    drawCallsCount = meanOf(_drawCalls, _drawCallsMarker);
+    _updateMarker = _drawMarker = _visibleObjectMarker = _activeObjectMarker = _drawCallsMarker = 0;
+    _updateTimer -= UPDATE_DELAY;
+}
+
+void Stats::updateTexts() {
+    // The times summed at the previous refresh over this period's sample counts; no samples
+    // show 0 ms.
+    const double upd = KsMath::roundDecimal(
+        _updateMarker > 0 ? static_cast<double>(updateTime) / _updateMarker : 0, DECIMALS);
+    const double drw = KsMath::roundDecimal(
+        _drawMarker > 0 ? static_cast<double>(drawTime) / _drawMarker : 0, DECIMALS);
+    drawTimeGraph->update(drw);
+    updateTimeGraph->update(upd);
+    _rightTextField->set_text(std::to_string(activeCount) + " (" + decimal(upd) + "ms)\n" +
+                              std::to_string(visibleCount) + " (" + decimal(drw) + "ms)\n" +
+                              std::to_string(drawCallsCount) + "\n" +
+                              std::to_string(KsQuadTree::_NUM_CACHED_QUAD_TREES) + "\n" +
+                              std::to_string(KsLinkedList::_NUM_CACHED_KS_LIST));
+}
+
+void Stats::toggleSize() {
+    Ref<platform::BitmapData> icon;
+    if (_width == INITIAL_WIDTH) {
+        // Wider to the left: the right edge stays put.
+        resize(INITIAL_WIDTH * 2, _height);
+        set_x(get_x() - INITIAL_WIDTH);
+        drawTimeGraph->set_visible(true);
+        updateTimeGraph->set_visible(true);
+        icon = make<GraphicMinimizeButton>();
+    } else {
+        resize(INITIAL_WIDTH, _height);
+        set_x(get_x() + INITIAL_WIDTH);
+        drawTimeGraph->set_visible(false);
+        updateTimeGraph->set_visible(false);
+        icon = make<GraphicMaximizeButton>();
+    }
+    _toggleSizeButton->changeIcon(icon);
+    updateSize();
+    bound();
+}
+
+void Stats::updateSize() {
+    Window::updateSize();
+    if (!_toggleSizeButton) return;
+    _toggleSizeButton->set_x(_width - _toggleSizeButton->get_width() - 3);
+    _toggleSizeButton->set_y(3);
+}
+
+void Stats::destroy() {
+    if (fpsGraph) {
+        fpsGraph->destroy();
+        if (fpsGraph->get_parent() == this) removeChild(fpsGraph);
+    }
+    for (Ref<platform::DisplayObject> part : {Ref<platform::DisplayObject>(memoryGraph),
+                                              Ref<platform::DisplayObject>(_leftTextField),
+                                              Ref<platform::DisplayObject>(_rightTextField)}) {
+        if (part && part->get_parent() == this) removeChild(part);
+    }
+    fpsGraph = nullptr;
+    memoryGraph = nullptr;
+    _leftTextField = nullptr;
+    _rightTextField = nullptr;
+    for (auto* samples : {&_update, &_draw, &_visibleObject, &_activeObject, &_drawCalls}) {
+        samples->clear();
+    }
+    Window::destroy();
+}
 
 void Stats::registerClass() {
     using S = Stats;
     platform::ClassInfo::define<S>("kestrel.system.debug.Stats")
         .parent<Window>()
+        .staticField("UPDATE_DELAY", &S::UPDATE_DELAY)
+        .staticField("INITIAL_WIDTH", &S::INITIAL_WIDTH)
+        .staticField("MIN_HEIGHT", &S::MIN_HEIGHT)
+        .staticField("FPS_COLOR", &S::FPS_COLOR)
+        .staticField("MEMORY_COLOR", &S::MEMORY_COLOR)
+        .staticField("DRAW_TIME_COLOR", &S::DRAW_TIME_COLOR)
+        .staticField("UPDATE_TIME_COLOR", &S::UPDATE_TIME_COLOR)
+        .staticField("LABEL_COLOR", &S::LABEL_COLOR)
+        .staticField("TEXT_SIZE", &S::TEXT_SIZE)
+        .staticField("DECIMALS", &S::DECIMALS)
+        .field("_leftTextField", &S::_leftTextField)
+        .field("_rightTextField", &S::_rightTextField)
+        .field("_itvTime", &S::_itvTime)
+        .field("_initTime", &S::_initTime)
+        .field("_frameCount", &S::_frameCount)
+        .field("_totalCount", &S::_totalCount)
+        .field("_currentTime", &S::_currentTime)
+        .field("fpsGraph", &S::fpsGraph)
+        .field("memoryGraph", &S::memoryGraph)
+        .field("drawTimeGraph", &S::drawTimeGraph)
+        .field("updateTimeGraph", &S::updateTimeGraph)
+        .field("flashPlayerFramerate", &S::flashPlayerFramerate)
+        .field("visibleCount", &S::visibleCount)
+        .field("activeCount", &S::activeCount)
+        .field("updateTime", &S::updateTime)
+        .field("drawTime", &S::drawTime)
+        .field("_lastTime", &S::_lastTime)
+        .field("_updateTimer", &S::_updateTimer)
+        .field("_update", &S::_update)
+        .field("_updateMarker", &S::_updateMarker)
+        .field("_draw", &S::_draw)
+        .field("_drawMarker", &S::_drawMarker)
+        .field("_visibleObject", &S::_visibleObject)
+        .field("_visibleObjectMarker", &S::_visibleObjectMarker)
+        .field("_activeObject", &S::_activeObject)
+        .field("_activeObjectMarker", &S::_activeObjectMarker)
         .field("_paused", &S::_paused)
+        .field("_toggleSizeButton", &S::_toggleSizeButton)
+        .field("drawCallsCount", &S::drawCallsCount)
+        .field("_drawCalls", &S::_drawCalls)
+        .field("_drawCallsMarker", &S::_drawCallsMarker)
+        .method("start", &S::start)
+        .method("stop", &S::stop)
+        .method("updateTexts", &S::updateTexts)
+        .method("currentFps", &S::currentFps)
+        .method("averageFps", &S::averageFps)
+        .method("runningTime", &S::runningTime)
+        .method("intervalTime", &S::intervalTime)
+        .method("currentMem", &S::currentMem)
         .method("kestrelUpdate", &S::kestrelUpdate)
         .method("kestrelDraw", &S::kestrelDraw)
         .method("activeObjects", &S::activeObjects)
         .method("visibleObjects", &S::visibleObjects)
         .method("drawCalls", &S::drawCalls)
         .method("onFocus", &S::onFocus)
-        .method("onFocusLost", &S::onFocusLost);
+        .method("onFocusLost", &S::onFocusLost)
+        .method("toggleSize", &S::toggleSize);
 }
 
 }  // namespace kestrel

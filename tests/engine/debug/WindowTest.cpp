@@ -207,11 +207,12 @@ TEST_F(WindowSettingsTest, StoredSettingsAreReadEntryByEntryAndANonListIsReplace
         EXPECT_EQ(overlay().stats->get_visible(), c.stats);
         ASSERT_TRUE(saved("windowSettings").isArray());
     }
-    // The text that was no list gave way to the ten defaults.
+    // The text that was no list gave way to the ten defaults; the bitmap log (id 1) then hid
+    // itself until something is logged, and stored that.
     KsG::save->data.setField("windowSettings", Dynamic(7));
     KsG::save->flush();
     restart();
-    EXPECT_EQ(saved("windowSettings").toString(), "[true,true,true,true,true,true,true,true,true,true]");
+    EXPECT_EQ(saved("windowSettings").toString(), "[true,false,true,true,true,true,true,true,true,true]");
 }
 
 TEST_F(WindowSettingsTest, TheEleventhWindowStartsHiddenAndShowingItExtendsTheList) {
