@@ -75,8 +75,11 @@ TEST(DisplayListTest, AlphaMultipliesDownTheTree) {
     inner->set_alpha(0.5);
     outer->addChild(inner);
     EXPECT_DOUBLE_EQ(inner->concatenatedColorTransform().alphaMultiplier, 0.25);
-    inner->set_alpha(3);  // clamped
-    EXPECT_DOUBLE_EQ(inner->get_alpha(), 1);
+    // Kept as given, above 1 and below 0 alike.
+    for (double alpha : {3.0, 1.5, -0.5}) {
+        inner->set_alpha(alpha);
+        EXPECT_DOUBLE_EQ(inner->get_alpha(), alpha);
+    }
 }
 
 class StageRenderTest : public ::testing::Test {
