@@ -9,6 +9,7 @@
 #include "platform/runtime/Process.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
+#include "platform/system/AssetWarning.h"
 
 using platform::AssetType;
 using platform::Dynamic;
@@ -21,6 +22,7 @@ constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (
 
 void traceManifestWarning(const std::string& reason) {
     KS_TRACE(std::string(WARNING_PREFIX) + reason + ")");
+    platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, reason);
 }
 
 bool isSoundKind(AssetType type) { return type == AssetType::SOUND || type == AssetType::MUSIC; }
