@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,29 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramRun.h"
 #include "app/ProjectClass.h"
 #include "platform/display/PngCodec.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the program from another folder (it must find its data beside itself) and collects its
-// output and exit code.
-RunResult runProgram(const std::string& arguments) {
-    std::string command = "cd / && '" + std::string(KS_VORNAK_PATH) + "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using apptest::RunResult;
+using apptest::runCommand;
+using apptest::runProgram;
 
 TEST(Startup, HeadlessRunBootsIntoTheMenuAndExitsCleanly) {
     std::string shot =
