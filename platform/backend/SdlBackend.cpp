@@ -8,6 +8,7 @@
 
 #include "platform/backend/Clock.h"
 #include "platform/backend/Cursor.h"
+#include "platform/backend/DisplayLoss.h"
 #include "platform/backend/Multitouch.h"
 #include "platform/backend/SdlKeyMap.h"
 #include "platform/backend/WindowFlags.h"
@@ -53,6 +54,7 @@ bool SdlBackend::open(const WindowConfig& config) {
         std::fprintf(stderr, "SDL: cannot start video: %s\n", SDL_GetError());
         return false;
     }
+    DisplayLoss::endProcessOnLoss();
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
     if (config.flags & WindowFlags::FULLSCREEN) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.flags & WindowFlags::RESIZABLE) windowFlags |= SDL_WINDOW_RESIZABLE;
