@@ -5,6 +5,7 @@
 
 #include "engine/input/IKsInputManager.h"
 #include "engine/input/KsInputState.h"
+#include "engine/input/gamepad/KsGamepad.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -14,8 +15,6 @@ class Stage;
 }  // namespace platform
 
 namespace kestrel {
-
-class KsGamepad;
 
 // The gamepad manager (KsG.gamepads): makes a gamepad the first time a joystick event names
 // its device, routes button, axis, hat and ball events to it and answers questions across all
