@@ -65,7 +65,11 @@ bool DefaultAssetLibrary::readManifestFile() {
         return false;
     }
     bytes->set_position(0);
-    if (bytes->get_length() == 0) return false;
+    if (bytes->get_length() == 0) {
+        // Not worth a trace, but a catalogue without entries is worth a word.
+        platform::AssetWarning::report(MANIFEST, platform::AssetWarning::EMPTY);
+        return false;
+    }
     std::optional<std::string> text = bytesToText(bytes);
     if (!text || text->empty()) return false;
     return readManifestText(*text);

@@ -50,9 +50,12 @@ void AssetLibrary::notify(const std::string& type) {
 
 namespace {
 
-// The file when it can be read; otherwise nothing, and the reason is on standard error.
-bool readable(const std::string& path) {
-    if (auto problem = AssetWarning::fileProblem(path)) {
+// Whether the file can be read; when not, the reason is on standard error. An empty file is no
+// picture, sound or font, but it is a valid (empty) run of bytes.
+bool readable(const std::string& path, bool emptyIsFine = false) {
+    auto problem = AssetWarning::fileProblem(path);
+    if (problem && emptyIsFine && *problem == AssetWarning::EMPTY) problem.reset();
+    if (problem) {
         AssetWarning::report(path, *problem);
         return false;
     }
@@ -69,7 +72,7 @@ Ref<BitmapData> AssetLibrary::bitmapDataFromFile(const std::optional<std::string
 }
 
 Ref<ByteArray> AssetLibrary::bytesFromFile(const std::optional<std::string>& path) {
-    if (!path || !readable(*path)) return nullptr;
+    if (!path || !readable(*path, true)) return nullptr;
     Ref<ByteArray> bytes = ByteArray::readFile(*path);
     if (!bytes) AssetWarning::report(*path, "could not be read whole");
     return bytes;

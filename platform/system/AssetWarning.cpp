@@ -45,7 +45,7 @@ std::optional<std::string> AssetWarning::fileProblem(const std::string& path) {
     if (!file) return std::string(std::strerror(errno));
     const bool empty = std::fgetc(file) == EOF;
     std::fclose(file);
-    if (empty) return std::string("the file is empty");
+    if (empty) return std::string(EMPTY);
     return std::nullopt;
 }
 

@@ -11,6 +11,8 @@ namespace platform {
 // must not flood the output.
 class AssetWarning {
 public:
+    static constexpr const char* EMPTY = "the file is empty";
+
     static void report(const std::string& file, const std::string& reason);
     // Why the file cannot be read whole ("no such file", "is a directory", "the file is empty",
     // the system's reason), or nothing when it can.

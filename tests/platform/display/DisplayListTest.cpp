@@ -100,6 +100,15 @@ TEST_F(StageRenderTest, NestedAlphaBlendsOverTheStageColour) {
     EXPECT_EQ(pixel(20, 5), static_cast<int>(0xFFFFFFFF));
 }
 
+TEST_F(StageRenderTest, AlphaAboveOneDrawsOpaqueContentAsAtOne) {
+    auto outer = make<Sprite>();
+    outer->set_alpha(1.5);
+    outer->addChild(filledRect(0, 0, 10, 10, 0x3366CC));
+    stage->addChild(outer);
+    EXPECT_EQ(static_cast<unsigned>(pixel(5, 5)), 0xFF3366CCu);
+    EXPECT_EQ(pixel(20, 5), static_cast<int>(0xFFFFFFFF));
+}
+
 TEST_F(StageRenderTest, InvisibleObjectsAreSkipped) {
     auto shape = filledRect(0, 0, 10, 10, 0x0000FF);
     stage->addChild(shape);

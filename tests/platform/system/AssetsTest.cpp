@@ -321,6 +321,10 @@ TEST(AssetLibraryTest, FilesThatCannotBeLoadedAreNamedWithTheReasonOnce) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "Warning: could not load asset \"" + path + "\": " + c.reason + "\n");
     }
+    // An empty file is no picture, but it is an empty run of bytes.
+    Ref<platform::ByteArray> none = AssetLibrary::bytesFromFile(folder + "/empty.png");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->get_length(), 0);
     // An identifier the catalogue does not know is named as well.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Assets::getBitmapData("asset_warning_test:nothing", false));
