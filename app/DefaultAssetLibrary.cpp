@@ -9,6 +9,7 @@
 #include "platform/runtime/Process.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
+#include "platform/system/AssetWarning.h"
 
 using platform::AssetType;
 using platform::Dynamic;
@@ -21,6 +22,7 @@ constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (
 
 void traceManifestWarning(const std::string& reason) {
     KS_TRACE(std::string(WARNING_PREFIX) + reason + ")");
+    platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, reason);
 }
 
 bool isSoundKind(AssetType type) { return type == AssetType::SOUND || type == AssetType::MUSIC; }
@@ -63,7 +65,11 @@ bool DefaultAssetLibrary::readManifestFile() {
         return false;
     }
     bytes->set_position(0);
-    if (bytes->get_length() == 0) return false;
+    if (bytes->get_length() == 0) {
+        // Not worth a trace, but a catalogue without entries is worth a word.
+        platform::AssetWarning::report(MANIFEST, platform::AssetWarning::EMPTY);
+        return false;
+    }
     std::optional<std::string> text = bytesToText(bytes);
     if (!text || text->empty()) return false;
     return readManifestText(*text);

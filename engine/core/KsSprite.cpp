@@ -167,7 +167,13 @@ Ref<KsSprite> KsSprite::loadRotatedGraphic(const platform::Dynamic& source, int 
                                            int Frame, bool AntiAliasing, bool autoBuffer,
                                            const std::optional<std::string>& key) {
     Ref<KsGraphic> brushGraphic = KsG::bitmap->add(source, false, key);
-    Ref<platform::BitmapData> brush = brushGraphic->bitmap;
+    Ref<platform::BitmapData> brush = brushGraphic ? brushGraphic->bitmap : nullptr;
+    // An asset that could not be loaded leaves a graphic without a surface: the sprite shows
+    // that empty graphic instead of its rotations.
+    if (!brush) {
+        set_frames(brushGraphic ? brushGraphic->get_imageFrame() : nullptr);
+        return Ref<KsSprite>(this);
+    }
     std::string cacheKey = brushGraphic->key.value_or("");
     if (Frame >= 0) {
         const int size = brush->get_height();

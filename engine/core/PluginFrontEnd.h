@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/KsBasic.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -11,7 +12,6 @@ class ClassInfo;
 
 namespace kestrel {
 
-class KsBasic;
 class KsTweenManager;
 class KsTimerManager;
 class KsPathManager;

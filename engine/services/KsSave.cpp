@@ -1,5 +1,10 @@
 #include "engine/services/KsSave.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+
 #include "engine/core/KsG.h"
 #include "engine/core/LogFrontEnd.h"
 #include "platform/runtime/ClassBuilder.h"
@@ -28,6 +33,15 @@ void logError(const char* text) {
     if (KsG::log) KsG::log->error(Dynamic(text));
 }
 
+// The log is only seen with the debugger open: a save that fails says so, with the cause, on
+// standard error too.
+void reportFailure(const char* text, const std::exception& error) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "%s (%s)\n", line.c_str(), error.what());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void KsSave::destroy() {
@@ -43,7 +57,8 @@ bool KsSave::bind(const std::string& slotName) {
     name = slotName;
     try {
         _sharedObject = platform::SharedObject::getLocal(slotName);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        reportFailure(BIND_ERROR, error);
         logError(BIND_ERROR);
         destroy();
         return false;
@@ -63,7 +78,8 @@ bool KsSave::flush(int minFileSize, const CompleteCallback& onComplete) {
     std::string answer;
     try {
         answer = _sharedObject->flush(minFileSize);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        reportFailure(FLUSH_ERROR, error);
         return onDone(KsSaveStatus::ERROR);
     }
     return onDone(answer == platform::SharedObjectFlushStatus::FLUSHED ? KsSaveStatus::SUCCESS

@@ -1,8 +1,8 @@
 #include "platform/backend/Application.h"
 
+#include <cstdio>
 #include <cstdlib>
 
-#include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
 #include "platform/runtime/Startup.h"
@@ -22,11 +22,15 @@ AppState& app() {
     return s;
 }
 
+// A window needs a display; without one the program says so rather than running unseen.
 std::unique_ptr<Backend> defaultBackend() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display && *display) || (wayland && *wayland)) return std::make_unique<SdlBackend>();
-    return std::make_unique<HeadlessBackend>();
+    std::fprintf(stderr,
+                 "No display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Run with --headless to play without a window.\n");
+    return nullptr;
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ void Application::useBackend(std::unique_ptr<Backend> backend) {
 
 bool Application::open(const WindowConfig& config) {
     if (!app().backend) app().backend = defaultBackend();
-    if (!app().backend->open(config)) return false;
+    if (!app().backend || !app().backend->open(config)) return false;
     app().root = make<Sprite>();
     app().backend->stage()->addChild(app().root);
     return true;

@@ -15,9 +15,9 @@ namespace platform {
 //   Application::setIdentity("Brisel", "VORNAK", "com.example.vornak", "0.0.1");
 //   return Application::createWindow(onLoaded, 680, 512, 61, 0xFFFFFF, 0x8D, "VORNAK");
 //
-// createWindow opens the backend chosen with useBackend (a headless one when none was
-// chosen and no display is available, else SDL), puts the display root on the stage, calls
-// `onLoaded` once and runs frames until the program quits.
+// createWindow opens the backend chosen with useBackend (SDL when none was chosen; without a
+// display it says so and fails), puts the display root on the stage, calls `onLoaded` once and
+// runs frames until the program quits.
 class Application {
 public:
     static void setIdentity(const std::string& company, const std::string& file,

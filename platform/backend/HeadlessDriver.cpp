@@ -1,8 +1,14 @@
 #include "platform/backend/HeadlessDriver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -71,6 +77,17 @@ bool takeValue(const Option& option, int argc, const char* const* argv, int& i, 
     return true;
 }
 
+// Why the input file cannot be used, or nothing when it is a readable file.
+std::optional<std::string> inputFileProblem(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return std::string("no such file");
+    if (std::filesystem::is_directory(status)) return std::string("is a directory");
+    std::ifstream in(path);
+    if (!in) return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
 }  // namespace
 
 HeadlessOptions HeadlessDriver::parse(int argc, const char* const* argv) {
@@ -118,6 +135,11 @@ bool HeadlessDriver::install(const HeadlessOptions& options) {
     backend->setMaxFrames(options.frames);
     backend->setScreenshotPath(options.screenshot);
     if (!options.input.empty()) {
+        if (auto problem = inputFileProblem(options.input)) {
+            std::fprintf(stderr, "headless: cannot use the input file %s: %s\n", options.input.c_str(),
+                         problem->c_str());
+            return false;
+        }
         InputScript script;
         std::vector<std::string> errors;
         if (!InputScript::load(options.input, script, &errors)) {

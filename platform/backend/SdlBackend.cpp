@@ -8,6 +8,7 @@
 
 #include "platform/backend/Clock.h"
 #include "platform/backend/Cursor.h"
+#include "platform/backend/DisplayLoss.h"
 #include "platform/backend/Multitouch.h"
 #include "platform/backend/NativeWindow.h"
 #include "platform/backend/SdlKeyMap.h"
@@ -57,6 +58,7 @@ bool SdlBackend::open(const WindowConfig& config) {
         std::fprintf(stderr, "SDL: cannot start video: %s\n", SDL_GetError());
         return false;
     }
+    DisplayLoss::endProcessOnLoss();
     // The window opens at its own size; full screen is asked for below, once it can be
     // checked that the window system grants it.
     Uint32 windowFlags = SDL_WINDOW_SHOWN;

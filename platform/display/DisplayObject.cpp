@@ -87,7 +87,7 @@ void DisplayObject::set_rotation(double degrees) {
     rebuildMatrix();
 }
 
-void DisplayObject::set_alpha(double v) { _colorTransform.alphaMultiplier = std::clamp(v, 0.0, 1.0); }
+void DisplayObject::set_alpha(double v) { _colorTransform.alphaMultiplier = v; }
 
 void DisplayObject::rebuildMatrix() {
     const double cs = std::cos(_rotation * DEG), sn = std::sin(_rotation * DEG);

@@ -50,6 +50,8 @@ public:
     // Degrees, clockwise, kept within -180..180.
     double get_rotation() const { return _rotation; }
     void set_rotation(double degrees);
+    // The colour transform's alpha multiplier, kept as given (1.5 reads back as 1.5); the
+    // renderer treats it as any other multiplier.
     double get_alpha() const { return _colorTransform.alphaMultiplier; }
     void set_alpha(double v);
     bool get_visible() const { return _visible; }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/display/DisplayObject.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {
-
-class DisplayObject;
 
 // A view of one display object's placement: reading gives copies, writing changes the object.
 class Transform : public Object {

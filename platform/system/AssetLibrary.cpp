@@ -1,5 +1,7 @@
 #include "platform/system/AssetLibrary.h"
 
+#include "platform/system/AssetWarning.h"
+
 namespace platform {
 
 bool AssetLibrary::exists(const std::string&, OptionalAssetType) { return false; }
@@ -46,20 +48,49 @@ void AssetLibrary::notify(const std::string& type) {
     if (eventCallback) eventCallback(this, type);
 }
 
+namespace {
+
+// Whether the file can be read; when not, the reason is on standard error. An empty file is no
+// picture, sound or font, but it is a valid (empty) run of bytes.
+bool readable(const std::string& path, bool emptyIsFine = false) {
+    auto problem = AssetWarning::fileProblem(path);
+    if (problem && emptyIsFine && *problem == AssetWarning::EMPTY) problem.reset();
+    if (problem) {
+        AssetWarning::report(path, *problem);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Ref<BitmapData> AssetLibrary::bitmapDataFromFile(const std::optional<std::string>& path) {
-    return path ? BitmapData::fromFile(*path) : nullptr;
+    if (!path || !readable(*path)) return nullptr;
+    Ref<BitmapData> bitmap = BitmapData::fromFile(*path);
+    if (!bitmap) AssetWarning::report(*path, "not a PNG image, or damaged");
+    return bitmap;
 }
 
 Ref<ByteArray> AssetLibrary::bytesFromFile(const std::optional<std::string>& path) {
-    return path ? ByteArray::readFile(*path) : nullptr;
+    if (!path || !readable(*path, true)) return nullptr;
+    Ref<ByteArray> bytes = ByteArray::readFile(*path);
+    if (!bytes) AssetWarning::report(*path, "could not be read whole");
+    return bytes;
 }
 
 Ref<Font> AssetLibrary::fontFromFile(const std::optional<std::string>& path) {
-    return path ? Font::fromFile(*path) : nullptr;
+    if (!path || !readable(*path)) return nullptr;
+    Ref<Font> font = Font::fromFile(*path);
+    if (!font) AssetWarning::report(*path, "not a font, or damaged");
+    return font;
 }
 
 Ref<Sound> AssetLibrary::soundFromFile(const std::optional<std::string>& path, bool stream) {
-    return path ? make<Sound>(*path, nullptr, stream) : nullptr;
+    if (!path) return nullptr;
+    const bool found = readable(*path);
+    Ref<Sound> sound = make<Sound>(*path, nullptr, stream);
+    if (found && !sound->loadError().empty()) AssetWarning::report(*path, sound->loadError());
+    return sound;
 }
 
 std::optional<std::string> AssetLibrary::bytesToText(const Ref<ByteArray>& bytes) {

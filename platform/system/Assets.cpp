@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/system/AssetWarning.h"
+
 namespace platform {
 
 namespace {
@@ -76,6 +78,12 @@ Assets::Resolved Assets::find(const std::string& id, OptionalAssetType type) {
     return found;
 }
 
+Assets::Resolved Assets::findOrWarn(const std::string& id, AssetType type) {
+    Resolved found = find(id, type);
+    if (!found.library) AssetWarning::report(id, "no such asset in the catalogue");
+    return found;
+}
+
 bool Assets::exists(const std::string& id, OptionalAssetType type) {
     return static_cast<bool>(find(id, type).library);
 }
@@ -126,14 +134,14 @@ bool loadedWell(const Ref<Sound>& sound) { return sound->loadError().empty(); }
 
 Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
     return throughCache(cache().bitmapData, id, useCache, [&]() -> Ref<BitmapData> {
-        Resolved found = find(id, AssetType::IMAGE);
+        Resolved found = findOrWarn(id, AssetType::IMAGE);
         return found.library ? found.library->getBitmapData(found.name) : nullptr;
     });
 }
 
 Ref<Font> Assets::getFont(const std::string& id, bool useCache) {
     return throughCache(cache().font, id, useCache, [&]() -> Ref<Font> {
-        Resolved found = find(id, AssetType::FONT);
+        Resolved found = findOrWarn(id, AssetType::FONT);
         Ref<Font> font = found.library ? found.library->getFont(found.name) : nullptr;
         if (font) Font::registerFont(font);
         return font;
@@ -144,7 +152,7 @@ Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
     return throughCache(
         cache().sound, id, useCache,
         [&]() -> Ref<Sound> {
-            Resolved found = find(id, AssetType::SOUND);
+            Resolved found = findOrWarn(id, AssetType::SOUND);
             return found.library ? found.library->getSound(found.name) : nullptr;
         },
         &loadedWell);
@@ -154,7 +162,7 @@ Ref<Sound> Assets::getMusic(const std::string& id, bool useCache) {
     return throughCache(
         cache().sound, id, useCache,
         [&]() -> Ref<Sound> {
-            Resolved found = find(id, AssetType::MUSIC);
+            Resolved found = findOrWarn(id, AssetType::MUSIC);
             return found.library ? found.library->getMusic(found.name) : nullptr;
         },
         &loadedWell);

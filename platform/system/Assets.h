@@ -73,6 +73,8 @@ private:
     static Resolved resolve(const std::string& id);
     // The library, when it has the asset of that kind.
     static Resolved find(const std::string& id, OptionalAssetType type);
+    // As find; a miss is told on standard error.
+    static Resolved findOrWarn(const std::string& id, AssetType type);
     static void onLibraryEvent(AssetLibrary* library, const std::string& type);
 };
 

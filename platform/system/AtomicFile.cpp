@@ -1,12 +1,15 @@
 #include "platform/system/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "platform/runtime/Error.h"
 
@@ -20,13 +23,31 @@ namespace {
     throw Error("Cannot " + what + " " + path + ": " + std::strerror(error));
 }
 
+constexpr std::string_view TEMPORARY_PREFIX = ".tmp-";
+
 // Beside the target (a rename stays within one file system), unique within the process and
 // across processes sharing the folder, and short, so that any target name that fits fits.
 std::string temporaryName(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    const fs::path name = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const fs::path name = std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter++);
     return (fs::path(path).parent_path() / name).string();
 }
+
+// The process that wrote a temporary file named ".tmp-<pid>-<n>"; 0 for any other name.
+pid_t writerOf(const std::string& name) {
+    if (name.rfind(TEMPORARY_PREFIX, 0) != 0) return 0;
+    const char* last = name.data() + name.size();
+    long pid = 0;
+    unsigned count = 0;
+    const auto [afterPid, pidError] = std::from_chars(name.data() + TEMPORARY_PREFIX.size(), last, pid);
+    if (pidError != std::errc() || afterPid == last || *afterPid != '-') return 0;
+    const auto [afterCount, countError] = std::from_chars(afterPid + 1, last, count);
+    if (countError != std::errc() || afterCount != last) return 0;
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool isRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 void writeAll(int fd, std::string_view contents, const std::string& path) {
     while (!contents.empty()) {
@@ -77,6 +98,18 @@ std::string AtomicFile::writeTemporary(const std::string& path, std::string_view
         fail("close", temp, error);
     }
     return temp;
+}
+
+int AtomicFile::removeStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t writer = writerOf(it->path().filename().string());
+        if (writer <= 0 || isRunning(writer)) continue;
+        std::error_code removeError;
+        if (it->is_regular_file(removeError) && fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 void AtomicFile::syncFolder(const std::string& folder) {

@@ -19,6 +19,10 @@ public:
     static void write(const std::string& path, std::string_view contents,
                       const BeforeRename& beforeRename = nullptr);
 
+    // Removes the temporary files that writes in `folder` left behind when their process died
+    // before the rename; those of running processes stay. Answers how many went.
+    static int removeStaleTemporaries(const std::string& folder);
+
 private:
     static std::string writeTemporary(const std::string& path, std::string_view contents);
     static void syncFolder(const std::string& folder);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/backend/Application.h"
@@ -31,6 +32,7 @@ struct Store {
     std::string root;  // empty: the user's data directory
     SharedObject::CommitHook commitHook;
     std::map<std::string, Ref<SharedObject>> open;  // by file path
+    std::set<std::string> tidied;  // folders cleared of unfinished saves
 };
 
 // Never destroyed: slots may still be referenced by other statics at exit.
@@ -90,6 +92,17 @@ bool readWhole(const std::string& path, std::string& text) {
     return true;
 }
 
+// A save killed mid-write leaves its temporary file beside the slot: the first slot opened in
+// a folder clears what earlier runs left there.
+void removeStaleTemporaries(const std::string& folder) {
+    if (!store().tidied.insert(folder).second) return;
+    const int removed = AtomicFile::removeStaleTemporaries(folder);
+    if (removed > 0) {
+        traceToStandardError(__LINE__, "Removed " + std::to_string(removed) +
+                                           " unfinished save file(s) from " + folder);
+    }
+}
+
 }  // namespace
 
 SharedObject::SharedObject(std::string name, std::string path) : _name(std::move(name)), _path(std::move(path)) {}
@@ -110,6 +123,7 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
 
     auto& open = store().open;
     if (auto it = open.find(path); it != open.end()) return it->second;
+    removeStaleTemporaries(folder.string());
     Ref<SharedObject> slot = make<SharedObject>(name, path);
     slot->readFile();
     open.emplace(path, slot);
@@ -166,6 +180,7 @@ bool SharedObject::clear() {
 void SharedObject::setStorageRoot(const std::string& root) {
     store().root = root;
     store().open.clear();
+    store().tidied.clear();
 }
 
 void SharedObject::setCommitHook(CommitHook hook) { store().commitHook = std::move(hook); }

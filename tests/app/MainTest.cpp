@@ -16,6 +16,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Boot.h"
+#include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
 
 namespace {
@@ -30,6 +31,7 @@ protected:
         if (!platform::Boot::hasRun()) ApplicationMain::boot();
     }
     void open(int width, int height) {
+        platform::RuntimeRandom::seed(20261214);  // the game's start seeds the engine from it
         Application::useBackend(std::make_unique<platform::HeadlessBackend>());
         platform::WindowConfig config;
         config.width = width;

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,41 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramRun.h"
 #include "app/ProjectClass.h"
 #include "platform/display/PngCodec.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-    std::string errors;  // standard error alone (with `separateErrors`)
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-// Runs the program from another folder (it must find its data beside itself) and collects its
-// output and exit code; with `separateErrors` standard error is collected on its own.
-RunResult runProgram(const std::string& arguments, bool separateErrors = false) {
-    const std::string errorFile = (std::filesystem::temp_directory_path() / "vornak_startup_errors.txt").string();
-    const std::string redirect = separateErrors ? " 2>'" + errorFile + "'" : " 2>&1";
-    std::string command = "cd / && '" + std::string(KS_VORNAK_PATH) + "' " + arguments + redirect;
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (separateErrors) {
-        result.errors = readFile(errorFile);
-        std::filesystem::remove(errorFile);
-    }
-    return result;
-}
+using apptest::RunResult;
+using apptest::runCommand;
+using apptest::runProgram;
 
 TEST(Startup, HeadlessRunBootsIntoTheMenuAndExitsCleanly) {
     std::string shot =

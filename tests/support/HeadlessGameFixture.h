@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/RuntimeRandom.h"
 #include "platform/runtime/ToInt.h"
 
 namespace testsupport {
@@ -80,6 +82,9 @@ private:
 };
 
 // Registers every engine class by name and sets the hub's defaults, once per process. (The
+// The seed of the runtime's random source in every headless game of the tests.
+inline constexpr std::uint64_t TEST_SEED = 20261214;
+
 // program's own boot does the same in its engine step.)
 inline void bootEngineForTests() {
     static bool booted = false;
@@ -115,6 +120,9 @@ inline HeadlessGame::HeadlessGame(const platform::ClassInfo* initialState)
 
 inline HeadlessGame::HeadlessGame(const platform::ClassInfo* initialState, const Options& options) {
     bootEngineForTests();
+    // The game's start reseeds the engine's generator from the runtime's source: seeding that
+    // source makes every game run the same way.
+    platform::RuntimeRandom::seed(TEST_SEED);
     kestrel::KsG::shutdown();
 
     platform::Application::shutdown();

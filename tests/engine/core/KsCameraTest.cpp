@@ -280,6 +280,11 @@ TEST_F(KsCameraTest, CanvasTintAndAlpha) {
     EXPECT_DOUBLE_EQ(tint->blueMultiplier, 128 / 255.0);
     EXPECT_DOUBLE_EQ(camera->set_alpha(1.5), 1.5);
     EXPECT_DOUBLE_EQ(camera->alpha, 1);
+    // The canvas gets the value as given.
+    EXPECT_DOUBLE_EQ(camera->canvas->get_alpha(), 1.5);
+    // The tint keeps the canvas's alpha.
+    camera->set_color(static_cast<int>(0xFFFFFFFF));
+    EXPECT_DOUBLE_EQ(camera->canvas->get_alpha(), 1.5);
 }
 
 // ---------------------------------------------------------------- draw stack

@@ -165,7 +165,11 @@ TEST_F(KsSaveTest, AFailedWriteIsAnErrorAndKeepsTheSlotBoundWithItsData) {
     put("volume", Dynamic(0.3));
     SharedObject::setCommitHook([](const std::string&) { throw platform::Error("disk full"); });
     bool result = true;
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(save->flush(0, [&result](bool ok) { result = ok; }));
+    // Said on standard error too, with the cause: the log is seen only with the debugger open.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "There was a problem flushing the shared object data from KsSave. (disk full)\n");
     EXPECT_FALSE(result);
     EXPECT_EQ(logged.size(), 1u);
     EXPECT_TRUE(save->_sharedObject);
@@ -173,7 +177,9 @@ TEST_F(KsSaveTest, AFailedWriteIsAnErrorAndKeepsTheSlotBoundWithItsData) {
 }
 
 TEST_F(KsSaveTest, ARefusedNameIsABindingError) {
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(save->bind("../escape"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("../escape"), std::string::npos);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "?:0: There was a problem binding to\nthe shared object data from KsSave.");
     EXPECT_FALSE(save->_sharedObject);

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,25 +86,36 @@ struct ScoreLedger {
     }
 };
 
-std::set<kestrel::KsBasic*> existing(const BulletManager::Pool& pool) {
-    std::set<kestrel::KsBasic*> alive;
-    for (int i = 0; i < pool.members.length(); ++i) {
-        auto member = pool.members.get(i);
-        if (member && member->exists) alive.insert(member.get());
-    }
-    return alive;
-}
+// Counts the shots fired from some pools, frame by frame. Before each frame every bullet's record
+// of its last shot is cleared; a shot writes it back, so a bullet counts even when it hits
+// something and ends in the update it was fired.
+class ShotCounter {
+public:
+    explicit ShotCounter(std::vector<Ref<BulletManager::Pool>> pools) : _pools(std::move(pools)) {}
 
-// How many bullets of the pool started flying in the last frame.
-struct ShotCounter {
-    std::set<kestrel::KsBasic*> before;
-    int operator()(const BulletManager::Pool& pool) {
-        auto now = existing(pool);
-        int fresh = 0;
-        for (auto* bullet : now) fresh += before.count(bullet) ? 0 : 1;
-        before = now;
-        return fresh;
+    void beforeFrame() {
+        forEachBullet([](bullets::Bullet& bullet) { bullet.weapon = NO_SHOT; });
     }
+    // The shots of the frame since beforeFrame.
+    int afterFrame() {
+        int fired = 0;
+        forEachBullet([&](bullets::Bullet& bullet) { fired += bullet.weapon != NO_SHOT ? 1 : 0; });
+        return fired;
+    }
+
+private:
+    static constexpr int NO_SHOT = -1;
+
+    template <typename Visit>
+    void forEachBullet(Visit visit) {
+        for (const auto& pool : _pools) {
+            for (int i = 0; i < pool->members.length(); ++i) {
+                if (auto bullet = pool->members.get(i).as<bullets::Bullet>()) visit(*bullet);
+            }
+        }
+    }
+
+    std::vector<Ref<BulletManager::Pool>> _pools;
 };
 
 // Every boat sails on the row of its layer, bobbing at most 7 px above it; every submarine runs
@@ -182,10 +193,16 @@ TEST_F(FullCycleTest, AimedBattleScoresAndTheTurretsKeepTheirRules) {
     ASSERT_FALSE(HasFatalFailure());
     PlayState& battle = *stateAs<PlayState>(run);
     ScoreLedger ledger;
-    ShotCounter gunShots, torpedoShots;
-    int offRows = 0;
+    // The guns take the overflow pool once the planes' pool is all in flight.
+    ShotCounter gunCounter({battle.bulletManager->bulletDCA, battle.bulletManager->bulletEnemy});
+    ShotCounter torpedoCounter({battle.bulletManager->bulletTorpedo});
+    int gunShots = 0, torpedoShots = 0, offRows = 0;
     auto frame = [&] {
+        gunCounter.beforeFrame();
+        torpedoCounter.beforeFrame();
         run.frame();
+        gunShots = gunCounter.afterFrame();
+        torpedoShots = torpedoCounter.afterFrame();
         if (stateAs<PlayState>(run)) offRows += enemiesOffTheirRows(battle);
         ledger.afterFrame(run);
     };
@@ -196,13 +213,11 @@ TEST_F(FullCycleTest, AimedBattleScoresAndTheTurretsKeepTheirRules) {
     // Anti-aircraft guns: with no button held they fire together every 15 updates.
     run.backend().mouseMove(340, 60);
     frames(20);
-    gunShots(*battle.bulletManager->bulletDCA);
     std::vector<int> burstFrames;
     for (int i = 0; i < 100; ++i) {
         frame();
-        const int fired = gunShots(*battle.bulletManager->bulletDCA);
-        if (fired > 0) {
-            EXPECT_EQ(fired, 3);
+        if (gunShots > 0) {
+            EXPECT_EQ(gunShots, 3);
             burstFrames.push_back(i);
         }
     }
@@ -230,23 +245,26 @@ TEST_F(FullCycleTest, AimedBattleScoresAndTheTurretsKeepTheirRules) {
     // The second cannon took the same order and fired it a quarter second late.
     EXPECT_EQ(delayedShots, 1);
 
-    // The torpedo launcher turns and fires only while the right button is held; the guns stop.
-    torpedoShots(*battle.bulletManager->bulletTorpedo);
-    frames(100);
-    EXPECT_EQ(torpedoShots(*battle.bulletManager->bulletTorpedo), 0);
+    // The torpedo launcher turns and fires only while the right button is held, each shot with
+    // its sound; the guns stop.
+    int torpedoesUnheld = 0;
+    for (int i = 0; i < 100; ++i) {
+        frame();
+        torpedoesUnheld += torpedoShots;
+    }
+    EXPECT_EQ(torpedoesUnheld, 0);
     pointFrom(run, *battle.torpille, 1);  // down and to the right: 45 degrees
     run.backend().mouseDown(2);
     frames(20);  // a shot the guns had pending may still go
-    gunShots(*battle.bulletManager->bulletDCA);
     int rockets = 0;
     for (int i = 0; i < 200; ++i) {
         frame();
         rockets += count(run.framePlays, "rocket");
-        EXPECT_EQ(gunShots(*battle.bulletManager->bulletDCA), 0) << "gun fired with the right button held";
+        EXPECT_EQ(torpedoShots, count(run.framePlays, "rocket")) << "frame " << i;
+        EXPECT_EQ(gunShots, 0) << "gun fired with the right button held";
     }
     run.backend().mouseUp(2);
     EXPECT_GE(rockets, 2);
-    EXPECT_EQ(torpedoShots(*battle.bulletManager->bulletTorpedo), rockets);
 
     // The rest of the battle: guns on the planes, cannons on the boats, torpedoes on the subs.
     int nextOrder = 0;

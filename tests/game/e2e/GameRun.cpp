@@ -6,16 +6,20 @@
 #include "app/Main.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/math/KsRandom.h"
 #include "platform/backend/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/RuntimeRandom.h"
 #include "platform/tween/TweenService.h"
 
 namespace e2etest {
 
 using platform::Application;
 
-GameRun::GameRun() {
+GameRun::GameRun(std::uint64_t seed) {
+    // The runtime's source first: the game's start reseeds the engine's generator from it.
+    platform::RuntimeRandom::seed(seed);
     static bool booted = false;
     if (!booted) {
         booted = true;
@@ -37,6 +41,9 @@ GameRun::GameRun() {
     _sound->music = kestrel::KsG::sound->music;
     kestrel::KsG::sound = _sound;
     frame();
+    // The game has started (and reseeded the engine's generator) by now: one fixed seed from
+    // here on, whatever the runtime's source gave it.
+    kestrel::KsG::random->set_initialSeed(static_cast<int>(seed % 2147483647));
 }
 
 // The program's own start once the window exists, except that the working directory stays the

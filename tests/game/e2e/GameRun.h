@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,10 +35,13 @@ public:
 
 // The whole program, booted as it boots itself, on the headless backend: its clock moves one
 // stage frame per step, input is injected between frames, and each frame's state switches and
-// sounds are recorded.
+// sounds are recorded. Both random sources are seeded, so a run with one seed is the same run
+// every time.
 class GameRun {
 public:
-    GameRun();
+    static constexpr std::uint64_t DEFAULT_SEED = 20261214;
+
+    explicit GameRun(std::uint64_t seed = DEFAULT_SEED);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -129,8 +129,22 @@ TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
 }
 
 TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
-    HeadlessOptions options;
-    options.headless = true;
-    options.input = ::testing::TempDir() + "no/such/file.txt";
-    EXPECT_FALSE(HeadlessDriver::install(options));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {::testing::TempDir() + "no/such/file.txt", "no such file"},
+        {::testing::TempDir(), "is a directory"},  // an empty script, read silently before
+    };
+    for (const Case& c : cases) {
+        HeadlessOptions options;
+        options.headless = true;
+        options.input = c.path;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(HeadlessDriver::install(options)) << c.path;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.path), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
 }

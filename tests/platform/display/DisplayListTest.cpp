@@ -75,8 +75,11 @@ TEST(DisplayListTest, AlphaMultipliesDownTheTree) {
     inner->set_alpha(0.5);
     outer->addChild(inner);
     EXPECT_DOUBLE_EQ(inner->concatenatedColorTransform().alphaMultiplier, 0.25);
-    inner->set_alpha(3);  // clamped
-    EXPECT_DOUBLE_EQ(inner->get_alpha(), 1);
+    // Kept as given, above 1 and below 0 alike.
+    for (double alpha : {3.0, 1.5, -0.5}) {
+        inner->set_alpha(alpha);
+        EXPECT_DOUBLE_EQ(inner->get_alpha(), alpha);
+    }
 }
 
 class StageRenderTest : public ::testing::Test {
@@ -94,6 +97,15 @@ TEST_F(StageRenderTest, NestedAlphaBlendsOverTheStageColour) {
     EXPECT_EQ(channel(p, 16), 255);
     EXPECT_NEAR(channel(p, 8), 128, 2);
     EXPECT_NEAR(channel(p, 0), 128, 2);
+    EXPECT_EQ(pixel(20, 5), static_cast<int>(0xFFFFFFFF));
+}
+
+TEST_F(StageRenderTest, AlphaAboveOneDrawsOpaqueContentAsAtOne) {
+    auto outer = make<Sprite>();
+    outer->set_alpha(1.5);
+    outer->addChild(filledRect(0, 0, 10, 10, 0x3366CC));
+    stage->addChild(outer);
+    EXPECT_EQ(static_cast<unsigned>(pixel(5, 5)), 0xFF3366CCu);
     EXPECT_EQ(pixel(20, 5), static_cast<int>(0xFFFFFFFF));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/display/PngCodec.h"
 #include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Error.h"
+#include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
 
 using platform::AssetLibrary;
@@ -281,6 +283,56 @@ TEST(AssetLibraryTest, FileLoadersReadFilesAndGiveNullWithoutOne) {
     EXPECT_FALSE(missing->loadError().empty());
     std::remove(png.c_str());
     std::remove(text.c_str());
+}
+
+// A file that cannot be loaded is named on standard error with the reason, once per run.
+TEST(AssetLibraryTest, FilesThatCannotBeLoadedAreNamedWithTheReasonOnce) {
+    const std::string folder = testing::TempDir() + "asset_warning_test";
+    std::filesystem::create_directories(folder + "/folder.png");
+    std::ofstream(folder + "/empty.png");
+    std::ofstream(folder + "/text.png") << "not a picture";
+    std::ofstream(folder + "/text.ttf") << "not a font";
+    std::ofstream(folder + "/text.ogg") << "not a sound";
+    struct Case {
+        std::string file;
+        std::function<bool(const std::string&)> load;  // true when something usable came back
+        std::string reason;
+    };
+    auto bitmap = [](const std::string& f) { return bool(AssetLibrary::bitmapDataFromFile(f)); };
+    const Case cases[] = {
+        {"no_such.png", bitmap, "no such file"},
+        {"folder.png", bitmap, "is a directory"},
+        {"empty.png", bitmap, "the file is empty"},
+        {"text.png", bitmap, "not a PNG image, or damaged"},
+        {"text.ttf", [](const std::string& f) { return bool(AssetLibrary::fontFromFile(f)); },
+         "not a font, or damaged"},
+        {"text.ogg",
+         [](const std::string& f) { return AssetLibrary::soundFromFile(f, false)->loadError().empty(); },
+         "Sound data is not WAV or Ogg Vorbis, or is damaged."},
+        {"no_such.txt", [](const std::string& f) { return bool(AssetLibrary::bytesFromFile(f)); },
+         "no such file"},
+    };
+    platform::AssetWarning::reset();
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.file;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.load(path)) << c.file;
+        EXPECT_FALSE(c.load(path)) << c.file;  // asked again: not named again
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Warning: could not load asset \"" + path + "\": " + c.reason + "\n");
+    }
+    // An empty file is no picture, but it is an empty run of bytes.
+    Ref<platform::ByteArray> none = AssetLibrary::bytesFromFile(folder + "/empty.png");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->get_length(), 0);
+    // An identifier the catalogue does not know is named as well.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Assets::getBitmapData("asset_warning_test:nothing", false));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "\"asset_warning_test:nothing\": no such asset in the catalogue"),
+              std::string::npos);
+    platform::AssetWarning::reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AssetTypeTest, NamesOrdinalsAndUnknownName) {

@@ -156,7 +156,14 @@ TEST_F(SharedObjectTest, ProcessKilledMidWriteLeavesTheOldSlotReadable) {
     std::vector<std::string> files = filesIn(folder);
     ASSERT_EQ(files.size(), 2u) << "the dead process's temporary file stays behind";
     EXPECT_EQ(readFile(folder / files[0]), "oy6:volumed0.25g");
+    // The next run reads the old slot and removes the unfinished file; a running writer's
+    // temporary file and files of other names stay.
+    writeFile(folder / (".tmp-" + std::to_string(::getpid()) + "-99"), "in progress");
+    writeFile(folder / ".tmp-notes", "x");
     EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.5);
+    const std::vector<std::string> expected = {".tmp-" + std::to_string(::getpid()) + "-99",
+                                               ".tmp-notes", "kestrel.sol"};
+    EXPECT_EQ(filesIn(folder), expected);
 }
 
 TEST_F(SharedObjectTest, UnstorableDataOrUnwritableFolderThrowsAndKeepsTheOldFile) {

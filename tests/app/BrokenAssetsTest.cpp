@@ -1,0 +1,136 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough frames for the menu (its music, the speech, the font, the pictures) and the first
+// seconds of the battle (its pictures, its music and a cannon's shots), with a click every half
+// second to move on through the menu and to fire.
+constexpr int FRAMES = 2600;
+
+// The program and its data ("manifest", "assets/") in a folder of their own, whose files a test
+// breaks. Files are hard links to the built ones where the file system allows (copies else);
+// a broken file is always a new file, so the built data never changes.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(const std::string& name)
+        : _from(fs::path(KS_VORNAK_PATH).parent_path()),
+          _folder(_from / ("broken-assets-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        place(fs::path(KS_VORNAK_PATH).filename());
+        place("manifest");
+        for (const auto& entry : fs::recursive_directory_iterator(_from / "assets")) {
+            if (entry.is_regular_file()) place(fs::relative(entry.path(), _from));
+        }
+        std::ofstream clicks(_folder / "clicks.txt");
+        for (int frame = 30; frame < FRAMES; frame += 30)
+            clicks << frame << " mousedown left\n" << frame + 1 << " mouseup left\n";
+    }
+    ~ProgramCopy() { fs::remove_all(_folder); }
+
+    void remove(const std::string& file) { fs::remove(_folder / file); }
+    void replace(const std::string& file, const std::string& bytes) {
+        fs::remove(_folder / file);
+        std::ofstream(_folder / file, std::ios::binary) << bytes;
+    }
+    // Keeps the first half of the file's bytes.
+    void truncate(const std::string& file) {
+        std::ifstream in(_from / file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        replace(file, bytes.substr(0, bytes.size() / 2));
+    }
+
+    apptest::RunResult run() const {
+        // Saved data goes to the copy's folder, not the user's.
+        return apptest::runCommand("XDG_DATA_HOME='" + (_folder / "data").string() + "' '" +
+                                   (_folder / fs::path(KS_VORNAK_PATH).filename()).string() +
+                                   "' --headless --frames " + std::to_string(FRAMES) +
+                                   " --input '" + (_folder / "clicks.txt").string() + "'");
+    }
+
+private:
+    void place(const fs::path& relative) {
+        fs::create_directories((_folder / relative).parent_path());
+        std::error_code linkError;
+        fs::create_hard_link(_from / relative, _folder / relative, linkError);
+        if (linkError) fs::copy_file(_from / relative, _folder / relative);
+    }
+
+    fs::path _from;
+    fs::path _folder;
+};
+
+const std::string NOT_MEDIA = "these bytes are no picture, no sound and no font\n";
+
+// One file of each kind the program reads.
+const std::vector<std::string> ONE_OF_EACH_KIND = {
+    "assets/bullet.png",           // a picture of the battle
+    "assets/sounds/cannon3.ogg",   // an Ogg sound, played on every cannon shot
+    "assets/sounds/introSpeech.wav",  // a WAV sound, the menu's speech
+    "assets/air.wav",              // the battle's music, streamed
+    "assets/m23.ttf",              // the font of the menu and the score
+};
+
+struct Case {
+    const char* name;
+    void (*breakFile)(ProgramCopy&, const std::string&);
+    const char* reason;  // on standard error with each file's name; null: a warning is optional
+};
+
+TEST(BrokenAssets, EachKindMissingOrCorruptIsNamedAndTheGameGoesOn) {
+    const Case cases[] = {
+        {"missing", [](ProgramCopy& p, const std::string& f) { p.remove(f); }, "no such file"},
+        {"foreign", [](ProgramCopy& p, const std::string& f) { p.replace(f, NOT_MEDIA); }, ""},
+        {"empty", [](ProgramCopy& p, const std::string& f) { p.replace(f, ""); }, "the file is empty"},
+        // A cut sound may still play its first half; it only must not crash.
+        {"truncated", [](ProgramCopy& p, const std::string& f) { p.truncate(f); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramCopy program(c.name);
+        for (const auto& file : ONE_OF_EACH_KIND) c.breakFile(program, file);
+        const apptest::RunResult run = program.run();
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (!c.reason) continue;
+        for (const auto& file : ONE_OF_EACH_KIND) {
+            const auto named = run.output.find("\"" + file + "\": " + c.reason);
+            EXPECT_NE(named, std::string::npos) << file << " in:\n" << run.output;
+        }
+    }
+}
+
+TEST(BrokenAssets, AMissingOrBrokenManifestIsNamedAndTheGameGoesOn) {
+    const Case cases[] = {
+        {"no-manifest", [](ProgramCopy& p, const std::string& f) { p.remove(f); }, "no such file"},
+        {"empty-manifest", [](ProgramCopy& p, const std::string& f) { p.replace(f, ""); },
+         "the file is empty"},
+        {"cut-manifest", [](ProgramCopy& p, const std::string& f) { p.truncate(f); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramCopy program(c.name);
+        c.breakFile(program, "manifest");
+        const apptest::RunResult run = program.run();
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("\"manifest\": ") + c.reason), std::string::npos)
+            << run.output;
+        // Without the catalogue's entries every asset is unknown, and said to be.
+        EXPECT_NE(run.output.find("\"assets/bullet.png\": no such asset in the catalogue"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// WAV files through the sound decoders (see AudioFuzzTarget.h).
+#include "AudioFuzzTarget.h"
+#include "platform/media/WavDecoder.h"
+
+namespace {
+
+std::unique_ptr<platform::AudioDecoder> openWav(std::unique_ptr<platform::ByteSource> source) {
+    return platform::WavDecoder::open(std::move(source));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return audiofuzz::decodeOne(&openWav, data, size);
+}

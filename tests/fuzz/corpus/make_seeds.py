@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzz targets into the folders beside this script.
+
+Each target gets a few small valid inputs that reach the main paths of its reader; the fuzzer
+mutates them from there. Run again after changing a seed; the output is the same every time.
+"""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(folder, name, data):
+    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+    with open(os.path.join(HERE, folder, name), "wb") as out:
+        out.write(data.encode() if isinstance(data, str) else data)
+
+
+# ---- PNG: each colour type, small and large bit depths, a palette with transparency, interlace
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def png(width, height, depth, colour, rows, interlace=0, extra=b""):
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    raw = b"".join(b"\x00" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+write("png", "rgba8.png", png(2, 2, 8, 6, [bytes([255, 0, 0, 255, 0, 255, 0, 128]),
+                                            bytes([0, 0, 255, 0, 9, 9, 9, 255])]))
+write("png", "rgb16.png", png(1, 2, 16, 2, [bytes(range(6)), bytes(range(6, 12))]))
+write("png", "grey1.png", png(8, 1, 1, 0, [bytes([0b10110010])]))
+write("png", "grey_alpha8.png", png(2, 1, 8, 4, [bytes([10, 20, 30, 40])]))
+write("png", "palette2_trns.png",
+      png(4, 2, 2, 3, [bytes([0b00011011]), bytes([0b11100100])],
+          extra=chunk(b"PLTE", bytes([0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255])) +
+          chunk(b"tRNS", bytes([0, 128]))))
+# Adam7: a 3 x 3 picture spreads over several passes.
+write("png", "interlaced.png", png(3, 3, 8, 0, [bytes([1, 2, 3])] * 3, interlace=1))
+
+# ---- WAV: 8-bit mono, 16-bit stereo with tags, 24-bit, float, the extensible header
+
+
+def riff(fmt_body, frames, extra=b""):
+    fmt = b"fmt " + struct.pack("<I", len(fmt_body)) + fmt_body
+    data = b"data" + struct.pack("<I", len(frames)) + frames + (b"\x00" if len(frames) % 2 else b"")
+    body = b"WAVE" + fmt + extra + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def fmt(tag, channels, rate, bits):
+    align = channels * bits // 8
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
+
+
+tags = b"LIST" + struct.pack("<I", 4 + 8 + 6) + b"INFO" + b"INAM" + struct.pack("<I", 6) + b"Seed\x00\x00"
+write("wav", "u8_mono.wav", riff(fmt(1, 1, 8000, 8), bytes([128, 200, 50, 128, 255, 0])))
+write("wav", "s16_stereo_tags.wav",
+      riff(fmt(1, 2, 22050, 16), struct.pack("<8h", 0, 0, 1000, -1000, 32767, -32768, 5, 6), tags))
+write("wav", "s24_mono.wav", riff(fmt(1, 1, 44100, 24), bytes([0, 0, 0x40, 0xFF, 0xFF, 0xBF, 1, 2, 3])))
+write("wav", "f32_stereo.wav", riff(fmt(3, 2, 48000, 32), struct.pack("<4f", 0.5, -0.5, 1.0, -1.0)))
+extensible = fmt(0xFFFE, 2, 44100, 16) + struct.pack("<HHI", 22, 16, 3) + \
+    bytes.fromhex("0100000000001000800000aa00389b71")
+write("wav", "extensible.wav", riff(extensible, struct.pack("<4h", 1, 2, 3, 4)))
+
+# ---- the headless input script
+
+write("input_script", "every_kind.txt",
+      "# a comment\n0 mousemove 340 256\n3 mousedown left\n4 mouseup 0\n9 keydown 70\n"
+      "10 keyup 70 102\n12 wheel -3\n20 focusout\n30 focusin\n\n5 MouseDown right\n")
+write("input_script", "mistakes.txt", "x mousemove 1 2\n7 jump\n8 mousedown 3\n9 wheel\n-1 focusin\n1e3 keyup 1\n")
+
+# ---- HTML text
+
+write("html_text", "formats.html",
+      "a<font size='20' color='#FF0000' face=\"Other\">b<b>c</b></font><i>d</i><u>e</u>"
+      "<a href='x' target='_blank'>link</a>")
+write("html_text", "paragraphs.html",
+      "<p align='center'>one</p><p align=\"right\">two<br>three</p>"
+      "<textformat leftmargin='2' rightmargin='3' indent='4' blockindent='5' leading='6'>t</textformat>")
+write("html_text", "entities.html", "&#62; &#x41; &lt;&amp;&gt;&quot;&apos;&nbsp;&unknown; <!-- c --> a < b <b")
+write("html_text", "relative.html", "<font size='+2'>up</font><font size='-30'>down</font><FONT COLOR='#0f0'>x</FONT>")
+
+# ---- the command line (arguments separated by NUL bytes)
+
+write("command_line", "headless.bin", "--headless\0--frames\0" "60\0--screenshot\0shot.png\0--input=in.txt\0-livereload")
+write("command_line", "bad_values.bin", "--frames=many\0--screenshot\0--input")
