@@ -1,5 +1,7 @@
 #include "platform/display/QuadRasterizer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,6 +152,127 @@ inline int firstPixelAtOrAfter(double v) {
     return i + (static_cast<double>(i) < v ? 1 : 0);
 }
 
+// Where one target row meets the source: the first pixel, how many, and the 16.16 source
+// position of the first one.
+struct RowSpan {
+    int x0 = 0, count = 0;
+    std::int32_t u = 0, v = 0;
+};
+
+// The scalar per-row set-up: each axis of the source narrows the row in turn.
+class ScalarRowSetUp {
+public:
+    ScalarRowSetUp(const Matrix& inv, double w, double h)
+        : inv_(inv), w_(w), h_(h), ra_(reciprocal(inv.a)), rb_(reciprocal(inv.b)) {}
+
+    // False for a row that misses the source.
+    bool cross(double cy, const PixelRect& clip, RowSpan& row) const {
+        const double baseU = inv_.c * cy + inv_.tx, baseV = inv_.d * cy + inv_.ty;
+        double lo = -1e9, hi = 1e9;
+        limitInterval(inv_.a, ra_, baseU, w_, lo, hi);
+        limitInterval(inv_.b, rb_, baseV, h_, lo, hi);
+        if (!(hi > lo)) return false;
+        row.x0 = std::max(clip.x0, firstPixelAtOrAfter(lo));
+        row.count = std::min(clip.x1, firstPixelAtOrAfter(hi)) - row.x0;
+        if (row.count <= 0) return false;
+        const double cx = row.x0 + 0.5;
+        row.u = toFixed(inv_.a * cx + baseU);
+        row.v = toFixed(inv_.b * cx + baseV);
+        return true;
+    }
+
+private:
+    const Matrix& inv_;
+    double w_, h_, ra_, rb_;
+};
+
+// The same set-up with both axes in the two lanes of one SSE2 register (lane 0: u, lane 1: v),
+// operation for operation as the scalar one, so that it gives the very same rows. (The file is
+// built without floating-point contraction, so neither form fuses a multiply and an add.)
+class VectorRowSetUp {
+public:
+    VectorRowSetUp(const Matrix& inv, double w, double h)
+        : step_(_mm_setr_pd(inv.a, inv.b)),
+          down_(_mm_setr_pd(inv.c, inv.d)),
+          offset_(_mm_setr_pd(inv.tx, inv.ty)),
+          inverse_(_mm_setr_pd(reciprocal(inv.a), reciprocal(inv.b))),
+          limit_(_mm_setr_pd(w, h)),
+          descending_(_mm_cmplt_pd(step_, _mm_setzero_pd())),
+          flat_(_mm_cmpeq_pd(inverse_, _mm_setzero_pd())) {}
+
+    bool cross(double cy, const PixelRect& clip, RowSpan& row) const {
+        const __m128d base = _mm_add_pd(_mm_mul_pd(down_, _mm_set1_pd(cy)), offset_);
+        const __m128d negated = _mm_xor_pd(base, _mm_set1_pd(-0.0));
+        const __m128d t0 = _mm_mul_pd(negated, inverse_);
+        const __m128d t1 = _mm_mul_pd(_mm_sub_pd(limit_, base), inverse_);
+        __m128d enter = select(descending_, t1, t0), leave = select(descending_, t0, t1);
+        // An axis the row runs along without moving either leaves the row whole (its base
+        // inside the source) or empties it.
+        const __m128d outside = _mm_or_pd(_mm_cmplt_pd(base, _mm_setzero_pd()), _mm_cmpge_pd(base, limit_));
+        const __m128d infinity = _mm_set1_pd(HUGE_VAL), minusInfinity = _mm_set1_pd(-HUGE_VAL);
+        enter = select(flat_, minusInfinity, enter);
+        leave = select(flat_, select(outside, minusInfinity, infinity), leave);
+        // lo = max(max(-1e9, enter.u), enter.v) and hi likewise with min, ties resolved as the
+        // scalar std::max and std::min resolve them.
+        const __m128d loU = _mm_max_sd(enter, _mm_set_sd(-1e9));
+        const __m128d hiU = _mm_min_sd(leave, _mm_set_sd(1e9));
+        const double lo = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(enter, enter), loU));
+        const double hi = _mm_cvtsd_f64(_mm_min_sd(_mm_unpackhi_pd(leave, leave), hiU));
+        if (!(hi > lo)) return false;
+        row.x0 = std::max(clip.x0, firstPixelAtOrAfter(lo));
+        row.count = std::min(clip.x1, firstPixelAtOrAfter(hi)) - row.x0;
+        if (row.count <= 0) return false;
+        const __m128d at = _mm_add_pd(_mm_mul_pd(step_, _mm_set1_pd(row.x0 + 0.5)), base);
+        row.u = toFixed(_mm_cvtsd_f64(at));
+        row.v = toFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(at, at)));
+        return true;
+    }
+
+private:
+    static __m128d select(__m128d mask, __m128d yes, __m128d no) {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    }
+
+    __m128d step_, down_, offset_, inverse_, limit_, descending_, flat_;
+};
+
+// Rasterises rows y0..y1 of a quad, each row's extent found by `setUp`.
+template <class SetUp>
+void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, int y0, int y1,
+              const Matrix& inv) {
+    const Source src{q.pixels, q.stride, q.width - 1, q.height - 1};
+    const int blend = PixelOps::fastBlendOf(q.blend);
+    const bool vector = vectorFits(q, blend, t.opaque);
+    const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, blend, t.opaque)
+                               : pickColor<false>(q.color.kind, blend, t.opaque);
+    const std::int32_t du = toFixed(inv.a), dv = toFixed(inv.b);
+    const std::int64_t maxU = static_cast<std::int64_t>(q.width) << 16;
+    const std::int64_t maxV = static_cast<std::int64_t>(q.height) << 16;
+    const auto inside = [&](std::int64_t u, std::int64_t v) {
+        return u >= 0 && u < maxU && v >= 0 && v < maxV;
+    };
+
+    RowSpan r;
+    for (int y = y0; y < y1; ++y) {
+        if (!setUp.cross(y + 0.5, t.clip, r)) continue;
+        std::int32_t u = r.u, v = r.v;
+        int x0 = r.x0, n = r.count;
+        // Rounding may put an end sample a hair outside the source: such pixels are dropped,
+        // which keeps every read inside without a test per pixel.
+        while (n > 0 && !inside(u, v)) u += du, v += dv, ++x0, --n;
+        while (n > 0 && !inside(u + std::int64_t(n - 1) * du, v + std::int64_t(n - 1) * dv)) --n;
+        if (n == 0) continue;
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
+        if (vector) {
+            const SimdSpans::Span span{row, n, u, v, du, dv, q.pixels, q.stride,
+                                       q.color.am, q.color.rm, q.color.gm, q.color.bm};
+            SimdSpans::draw(span, static_cast<SimdSpans::Blend>(blend));
+        } else {
+            fn(row, n, u, v, du, dv, src, q.color, q.blend);
+        }
+    }
+}
+
 }  // namespace
 
 void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
@@ -169,46 +292,11 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     const int y0 = std::max(t.clip.y0, firstPixelAtOrAfter(*std::min_element(ys, ys + 4)));
     const int y1 = std::min(t.clip.y1, firstPixelAtOrAfter(*std::max_element(ys, ys + 4)));
 
-    const Source src{q.pixels, q.stride, q.width - 1, q.height - 1};
-    const int blend = PixelOps::fastBlendOf(q.blend);
-    const bool vector = vectorFits(q, blend, t.opaque);
-    const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, blend, t.opaque)
-                               : pickColor<false>(q.color.kind, blend, t.opaque);
-    const std::int32_t du = toFixed(inv.a), dv = toFixed(inv.b);
-    const double ra = reciprocal(inv.a), rb = reciprocal(inv.b);
-    const std::int64_t maxU = static_cast<std::int64_t>(q.width) << 16;
-    const std::int64_t maxV = static_cast<std::int64_t>(q.height) << 16;
-    const auto inside = [&](std::int64_t u, std::int64_t v) {
-        return u >= 0 && u < maxU && v >= 0 && v < maxV;
-    };
-
-    for (int y = y0; y < y1; ++y) {
-        const double cy = y + 0.5;
-        const double baseU = inv.c * cy + inv.tx, baseV = inv.d * cy + inv.ty;
-        double lo = -1e9, hi = 1e9;
-        limitInterval(inv.a, ra, baseU, w, lo, hi);
-        limitInterval(inv.b, rb, baseV, h, lo, hi);
-        if (!(hi > lo)) continue;
-        int x0 = std::max(t.clip.x0, firstPixelAtOrAfter(lo));
-        const int x1 = std::min(t.clip.x1, firstPixelAtOrAfter(hi));
-        if (x0 >= x1) continue;
-        const double cx = x0 + 0.5;
-        std::int32_t u = toFixed(inv.a * cx + baseU), v = toFixed(inv.b * cx + baseV);
-        // Rounding may put an end sample a hair outside the source: such pixels are dropped,
-        // which keeps every read inside without a test per pixel.
-        int n = x1 - x0;
-        while (n > 0 && !inside(u, v)) u += du, v += dv, ++x0, --n;
-        while (n > 0 && !inside(u + std::int64_t(n - 1) * du, v + std::int64_t(n - 1) * dv)) --n;
-        if (n == 0) continue;
-        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
-        if (vector) {
-            const SimdSpans::Span span{row, n, u, v, du, dv, q.pixels, q.stride,
-                                       q.color.am, q.color.rm, q.color.gm, q.color.bm};
-            SimdSpans::draw(span, static_cast<SimdSpans::Blend>(blend));
-        } else {
-            fn(row, n, u, v, du, dv, src, q.color, q.blend);
-        }
-    }
+    // The scalar level keeps the whole quad on the reference path, set-up included.
+    if (SimdSpans::level() == SimdSpans::Scalar)
+        drawRows(q, t, ScalarRowSetUp(inv, w, h), y0, y1, inv);
+    else
+        drawRows(q, t, VectorRowSetUp(inv, w, h), y0, y1, inv);
 }
 
 }  // namespace platform

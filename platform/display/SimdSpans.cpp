@@ -2,6 +2,10 @@
 
 #include <immintrin.h>
 
+#include <atomic>
+
+#include "platform/display/SimdSpansAvx512.h"
+
 namespace platform {
 
 namespace {
@@ -44,7 +48,9 @@ KS_AVX2 inline __m256i blendFour(__m256i d, __m256i s, __m256i mul) {
     }
 }
 
-template <int BLEND>
+// CONTIGUOUS: the span steps exactly one source pixel along a row (du = 1.0, dv = 0), so its
+// texels lie side by side and are read with plain loads from the first one on.
+template <int BLEND, bool CONTIGUOUS>
 KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.du)));
@@ -66,20 +72,25 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     std::uint32_t* out = sp.target;
     int left = sp.count;
     const int* source = reinterpret_cast<const int*>(sp.source);
+    const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
     while (left > 0) {
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
-                                               _mm256_srai_epi32(u, 16));
+        __m256i index = _mm256_setzero_si256();
+        if constexpr (!CONTIGUOUS)
+            index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
+                                     _mm256_srai_epi32(u, 16));
         __m256i texels, dst;
         // The lanes inside the span (all of them but in the last step).
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
         const bool full = left >= 8;
         if (full) {
-            texels = _mm256_i32gather_epi32(source, index, 4);
+            if constexpr (CONTIGUOUS) texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+            else texels = _mm256_i32gather_epi32(source, index, 4);
             const bool clear = _mm256_testz_si256(texels, opaque);
             const bool copy = !clear && plainCopy && _mm256_testc_si256(texels, opaque);
             if (copy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), texels);
             if (clear || copy) {
                 out += 8;
+                row += 8;
                 left -= 8;
                 u = _mm256_add_epi32(u, stepU);
                 v = _mm256_add_epi32(v, stepV);
@@ -88,8 +99,11 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
             dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         } else {
             // Only the lanes inside the span are read or written.
-            texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), source,
-                                                 _mm256_and_si256(index, live), live, 4);
+            if constexpr (CONTIGUOUS)
+                texels = _mm256_maskload_epi32(row, live);
+            else
+                texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), source,
+                                                     _mm256_and_si256(index, live), live, 4);
             dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
         }
         const __m256i lo = blendFour<BLEND>(widen(_mm256_castsi256_si128(dst)),
@@ -102,26 +116,61 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         if (full) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
         else _mm256_maskstore_epi32(reinterpret_cast<int*>(out), live, packed);
         out += 8;
+        row += 8;
         left -= 8;
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
     }
 }
 
-}  // namespace
-
-bool SimdSpans::available() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+template <bool CONTIGUOUS>
+void drawAvx2(const SimdSpans::Span& span, SimdSpans::Blend blend) {
+    switch (blend) {
+        case SimdSpans::Normal: return drawSpan<SimdSpans::Normal, CONTIGUOUS>(span);
+        case SimdSpans::Add: return drawSpan<SimdSpans::Add, CONTIGUOUS>(span);
+        case SimdSpans::Multiply: return drawSpan<SimdSpans::Multiply, CONTIGUOUS>(span);
+        case SimdSpans::Screen: return drawSpan<SimdSpans::Screen, CONTIGUOUS>(span);
+    }
 }
 
+SimdSpans::Level detectLevel() {
+    if (SimdSpansAvx512::supported()) return SimdSpans::Avx512;
+    return __builtin_cpu_supports("avx2") ? SimdSpans::Avx2 : SimdSpans::Scalar;
+}
+
+std::atomic<int> forcedLevel{-1};
+std::atomic<bool> contiguousAllowed{true};
+
+}  // namespace
+
+SimdSpans::Level SimdSpans::supported() {
+    static const Level detected = detectLevel();
+    return detected;
+}
+
+SimdSpans::Level SimdSpans::level() {
+    const int forced = forcedLevel.load(std::memory_order_relaxed);
+    const Level best = supported();
+    return forced < 0 || forced > best ? best : static_cast<Level>(forced);
+}
+
+void SimdSpans::force(Level lvl, bool contiguous) {
+    forcedLevel.store(lvl, std::memory_order_relaxed);
+    contiguousAllowed.store(contiguous, std::memory_order_relaxed);
+}
+
+void SimdSpans::reset() {
+    forcedLevel.store(-1, std::memory_order_relaxed);
+    contiguousAllowed.store(true, std::memory_order_relaxed);
+}
+
+bool SimdSpans::contiguousLoads() { return contiguousAllowed.load(std::memory_order_relaxed); }
+
 void SimdSpans::draw(const Span& span, Blend blend) {
-    switch (blend) {
-        case Normal: return drawSpan<Normal>(span);
-        case Add: return drawSpan<Add>(span);
-        case Multiply: return drawSpan<Multiply>(span);
-        case Screen: return drawSpan<Screen>(span);
-    }
+    const bool contiguous = span.du == 65536 && span.dv == 0 && contiguousLoads();
+    if (level() == Avx512) return SimdSpansAvx512::draw(span, blend, contiguous);
+    if (contiguous) return drawAvx2<true>(span, blend);
+    drawAvx2<false>(span, blend);
 }
 
 }  // namespace platform

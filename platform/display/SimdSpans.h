@@ -6,10 +6,16 @@ namespace platform {
 
 // Vectorised inner loops for the common tile case: nearest sampling, multipliers of at most
 // 1.0 and no offsets, one of the four fast blends onto an opaque target. Eight pixels per step
-// with AVX2 (chosen at run time); the results equal the scalar loops' bit for bit.
+// with AVX2, sixteen with AVX-512 (masked tails, no scalar remainder); the widest the CPU has
+// is chosen at run time. Rows drawn 1:1 (a step of exactly one source pixel along the row) read
+// their texels with contiguous loads instead of gathers. The results equal the scalar loops'
+// bit for bit on every path.
 class SimdSpans {
 public:
     enum Blend { Normal = 0, Add = 1, Multiply = 2, Screen = 3 };
+
+    // The instruction set the loops use; Scalar leaves every span to the scalar loops.
+    enum Level { Scalar = 0, Avx2 = 1, Avx512 = 2 };
 
     struct Span {
         std::uint32_t* target;
@@ -21,9 +27,20 @@ public:
         int am, rm, gm, bm;
     };
 
-    static bool available();
-    // Draws all of `span`, the last count % 8 pixels included. The caller guarantees that
-    // every sample position lies inside the source.
+    // The widest level this CPU runs.
+    static Level supported();
+    // The level in use: the supported one unless a lower one was forced.
+    static Level level();
+    static bool available() { return level() != Scalar; }
+    // Forces a level (capped at the supported one) and whether 1:1 rows may use contiguous
+    // loads, so that each path can be compared with the others; reset() restores the defaults.
+    // Not to be called while another thread draws.
+    static void force(Level level, bool contiguousLoads = true);
+    static void reset();
+    static bool contiguousLoads();
+
+    // Draws all of `span`. The caller guarantees that every sample position lies inside the
+    // source.
     static void draw(const Span& span, Blend blend);
 };
 

@@ -1,0 +1,136 @@
+// The quad rasteriser's span paths, one against another, on one thread: 5,000 32x32 sprites
+// drawn onto a 680x512 frame, either rotated, scaled, tinted and alpha-blended (gathers) or
+// unrotated at scale 1 (the sea, the overlays, most sprites: contiguous loads), tinted and
+// faded. Each scene runs on the scalar loops, AVX2 with gathers only, AVX2 and AVX-512 (the
+// paths this CPU has); a summary after the benchmarks gives each path's speed-up over the
+// scalar one, taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/QuadRasterizer.h"
+#include "platform/display/SimdSpans.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSprites = 5000, kSize = 32, kWidth = 680, kHeight = 512;
+
+struct Lcg {
+    std::uint32_t state = 12345;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    }
+    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
+
+// A round blob with soft edges and transparent corners.
+std::vector<std::uint32_t> makeSprite() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double d = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+            const double a = std::clamp((15.5 - d) / 3, 0.0, 1.0);
+            const std::uint32_t shade = (x * 7 + y * 3) & 0x1F;
+            const std::uint32_t c = 0xE0C040u - (shade << 16 | shade << 8 | shade);
+            pixels.push_back(c | static_cast<std::uint32_t>(a * 255) << 24);
+        }
+    return pixels;
+}
+
+std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, bool turned) {
+    Lcg rng;
+    std::vector<TexturedQuad> quads;
+    for (int i = 0; i < kSprites; ++i) {
+        TexturedQuad q;
+        q.pixels = sprite.data();
+        q.stride = q.width = q.height = kSize;
+        const double angle = rng.range(0, 6.283185307), scale = rng.range(0.6, 1.4);
+        const double x = std::floor(rng.range(0, kWidth)), y = std::floor(rng.range(0, kHeight));
+        if (turned) {
+            const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+            q.toTarget = Matrix(cs, sn, -sn, cs, x, y);
+        } else {
+            q.toTarget = Matrix(1, 0, 0, 1, x, y);
+        }
+        q.color.kind = ColorMod::Tint;
+        q.color.rm = static_cast<int>(rng.range(128, 256));
+        q.color.gm = static_cast<int>(rng.range(128, 256));
+        q.color.bm = static_cast<int>(rng.range(128, 256));
+        q.color.am = static_cast<int>(rng.range(102, 256));
+        quads.push_back(q);
+    }
+    return quads;
+}
+
+struct PathChoice {
+    const char* name;
+    SimdSpans::Level level;
+    bool contiguous;
+};
+constexpr PathChoice kPaths[] = {{"scalar", SimdSpans::Scalar, false},
+                                 {"AVX2 gathers", SimdSpans::Avx2, false},
+                                 {"AVX2", SimdSpans::Avx2, true},
+                                 {"AVX-512", SimdSpans::Avx512, true}};
+const char* const kScenes[] = {"rotated, tinted, alpha", "unrotated 1:1, tinted, alpha"};
+
+std::map<std::pair<int, int>, double> msPerFrame;  // (scene, path) -> ms
+
+void BM_Quads(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0)), pathIndex = static_cast<int>(state.range(1));
+    const PathChoice& path = kPaths[pathIndex];
+    if (path.level > SimdSpans::supported()) {
+        state.SkipWithError("not supported by this CPU");
+        return;
+    }
+    SimdSpans::force(path.level, path.contiguous);
+    const std::vector<std::uint32_t> sprite = makeSprite();
+    const std::vector<TexturedQuad> quads = makeScene(sprite, scene == 0);
+    std::vector<std::uint32_t> frame(kWidth * kHeight);
+    const RasterTarget target{frame.data(), kWidth, true, PixelRect{0, 0, kWidth, kHeight}};
+    double seconds = 0;
+    for (auto _ : state) {
+        std::fill(frame.begin(), frame.end(), 0xFF102040u);
+        const auto start = std::chrono::steady_clock::now();
+        for (const TexturedQuad& q : quads) QuadRasterizer::draw(q, target);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    SimdSpans::reset();
+    msPerFrame[{scene, pathIndex}] = seconds * 1000 / static_cast<double>(state.iterations());
+    state.SetLabel(std::string(kScenes[scene]) + " / " + path.name);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+BENCHMARK(BM_Quads)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n5,000 32x32 sprites at %dx%d, one thread (drawing only, frame fill excluded):\n",
+                kWidth, kHeight);
+    for (int scene = 0; scene < 2; ++scene) {
+        const auto scalar = msPerFrame.find({scene, 0});
+        for (int p = 0; p < 4; ++p) {
+            const auto it = msPerFrame.find({scene, p});
+            if (it == msPerFrame.end()) continue;
+            std::printf("  %-30s %-13s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
+            if (scalar != msPerFrame.end()) std::printf("  %5.2fx the scalar path", scalar->second / it->second);
+            std::printf("\n");
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "platform/display/SimdSpansAvx512.h"
+
+#include <immintrin.h>
+
+#include <cstddef>
+
+namespace platform {
+
+namespace {
+
+#define KS_AVX512 __attribute__((target("avx512f,avx512bw,avx2")))
+
+// x * y / 255 rounded, per 16-bit lane, for x, y <= 255 (the scalar mul255 exactly).
+KS_AVX512 inline __m512i mul255(__m512i x, __m512i y) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, y), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// (a * w + b * (256 - w)) >> 8 per lane.
+KS_AVX512 inline __m512i lerp(__m512i dst, __m512i src, __m512i w) {
+    const __m512i iw = _mm512_sub_epi16(_mm512_set1_epi16(256), w);
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_mullo_epi16(src, w), _mm512_mullo_epi16(dst, iw)), 8);
+}
+
+// Eight pixels, widened to sixteen-bit lanes (b, g, r, a each), blended; the same arithmetic
+// as the AVX2 loops, lane for lane.
+template <int BLEND>
+KS_AVX512 inline __m512i blendEight(__m512i d, __m512i s, __m512i mul) {
+    s = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s, mul), _mm512_set1_epi16(128)), 8);
+    const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m512i w = _mm512_add_epi16(a, _mm512_srli_epi16(a, 7));
+    if constexpr (BLEND == SimdSpans::Add) {
+        return _mm512_min_epi16(
+            _mm512_add_epi16(d, _mm512_srli_epi16(_mm512_mullo_epi16(s, w), 8)),
+            _mm512_set1_epi16(255));
+    } else if constexpr (BLEND == SimdSpans::Normal) {
+        return lerp(d, s, w);
+    } else {
+        const __m512i m = mul255(s, d);
+        const __m512i b = BLEND == SimdSpans::Multiply ? m : _mm512_sub_epi16(_mm512_add_epi16(s, d), m);
+        return lerp(d, b, w);
+    }
+}
+
+template <int BLEND>
+KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, __m512i mul) {
+    const __m512i lo = blendEight<BLEND>(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(dst)),
+                                         _mm512_cvtepu8_epi16(_mm512_castsi512_si256(texels)), mul);
+    const __m512i hi = blendEight<BLEND>(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(dst, 1)),
+                                         _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(texels, 1)), mul);
+    // Every lane is 0..255 here, so narrowing by truncation keeps it whole and in order.
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(lo)),
+                              _mm512_cvtepi16_epi8(hi), 1);
+}
+
+template <int BLEND, bool CONTIGUOUS>
+KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
+    // The target is opaque, so a span of alpha 0 draws nothing.
+    if (sp.am == 0 || sp.count <= 0) return;
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(sp.u), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.du)));
+    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(sp.v), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.dv)));
+    const __m512i stepU = _mm512_set1_epi32(sp.du * 16), stepV = _mm512_set1_epi32(sp.dv * 16);
+    const __m512i stride = _mm512_set1_epi32(sp.stride);
+    // Lane order within a pixel is b, g, r, a.
+    const __m512i mul = _mm512_set1_epi64(static_cast<long long>(
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.bm)) |
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.gm)) << 16 |
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.rm)) << 32 |
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.am)) << 48));
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    // Untinted, unfaded normal drawing copies blocks of opaque texels as they are.
+    const bool plainCopy = BLEND == SimdSpans::Normal && sp.am == 256 && sp.rm == 256 &&
+                           sp.gm == 256 && sp.bm == 256;
+    std::uint32_t* out = sp.target;
+    const int* source = reinterpret_cast<const int*>(sp.source);
+    const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
+    for (int left = sp.count; left > 0; left -= 16, out += 16, row += 16) {
+        // The lanes inside the span: all sixteen but in the last step, where the others are
+        // neither read nor written.
+        const __mmask16 live = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        __m512i texels;
+        if constexpr (CONTIGUOUS) {
+            texels = _mm512_maskz_loadu_epi32(live, row);
+        } else {
+            const __m512i index = _mm512_add_epi32(
+                _mm512_mullo_epi32(_mm512_srai_epi32(v, 16), stride), _mm512_srai_epi32(u, 16));
+            texels = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, index, source, 4);
+            u = _mm512_add_epi32(u, stepU);
+            v = _mm512_add_epi32(v, stepV);
+        }
+        // Texels of alpha 0 (the clear parts of sprites and overlays) leave the target as it is.
+        const __mmask16 visible = _mm512_test_epi32_mask(texels, opaque) & live;
+        if (visible == 0) continue;
+        if (plainCopy && _mm512_mask_cmpeq_epi32_mask(live, _mm512_and_si512(texels, opaque), opaque) == live) {
+            _mm512_mask_storeu_epi32(out, live, texels);
+            continue;
+        }
+        const __m512i dst = _mm512_maskz_loadu_epi32(live, out);
+        const __m512i packed = _mm512_or_si512(blendSixteen<BLEND>(dst, texels, mul), opaque);
+        _mm512_mask_storeu_epi32(out, live, packed);
+    }
+}
+
+template <bool CONTIGUOUS>
+void drawBlend(const SimdSpans::Span& span, SimdSpans::Blend blend) {
+    switch (blend) {
+        case SimdSpans::Normal: return drawSpan<SimdSpans::Normal, CONTIGUOUS>(span);
+        case SimdSpans::Add: return drawSpan<SimdSpans::Add, CONTIGUOUS>(span);
+        case SimdSpans::Multiply: return drawSpan<SimdSpans::Multiply, CONTIGUOUS>(span);
+        case SimdSpans::Screen: return drawSpan<SimdSpans::Screen, CONTIGUOUS>(span);
+    }
+}
+
+}  // namespace
+
+bool SimdSpansAvx512::supported() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
+void SimdSpansAvx512::draw(const SimdSpans::Span& span, SimdSpans::Blend blend, bool contiguous) {
+    if (contiguous) drawBlend<true>(span, blend);
+    else drawBlend<false>(span, blend);
+}
+
+}  // namespace platform
