@@ -1,9 +1,10 @@
 // The quad rasteriser's span paths, one against another, on one thread: 5,000 32x32 sprites
 // drawn onto a 680x512 frame, either rotated, scaled, tinted and alpha-blended (gathers) or
 // unrotated at scale 1 (the sea, the overlays, most sprites: contiguous loads), tinted and
-// faded. Each scene runs on the scalar loops, AVX2 with gathers only, AVX2 and AVX-512 (the
-// paths this CPU has); a summary after the benchmarks gives each path's speed-up over the
-// scalar one, taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
+// faded. Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
+// set-up ("before"), on AVX2 with gathers only, AVX2 and AVX-512 (the paths this CPU has); a
+// summary after the benchmarks gives each path's speed-up over the scalar one and over
+// "before", taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
 
 #include <benchmark/benchmark.h>
 
@@ -76,15 +77,19 @@ std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, bo
 struct PathChoice {
     const char* name;
     SimdSpans::Level level;
-    bool contiguous;
+    bool contiguous, vectorSetUp;
 };
-constexpr PathChoice kPaths[] = {{"scalar", SimdSpans::Scalar, false},
-                                 {"AVX2 gathers", SimdSpans::Avx2, false},
-                                 {"AVX2", SimdSpans::Avx2, true},
-                                 {"AVX-512", SimdSpans::Avx512, true}};
+// "before": the AVX2 gather loop with the scalar row set-up, as it was.
+constexpr PathChoice kPaths[] = {{"scalar", SimdSpans::Scalar, false, false},
+                                 {"before", SimdSpans::Avx2, false, false},
+                                 {"AVX2 gathers", SimdSpans::Avx2, false, true},
+                                 {"AVX2", SimdSpans::Avx2, true, true},
+                                 {"AVX-512", SimdSpans::Avx512, true, true}};
+constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
 const char* const kScenes[] = {"rotated, tinted, alpha", "unrotated 1:1, tinted, alpha"};
 
-std::map<std::pair<int, int>, double> msPerFrame;  // (scene, path) -> ms
+// (scene, path) -> ms per frame, the best of the repetitions (the least disturbed by the load).
+std::map<std::pair<int, int>, double> msPerFrame;
 
 void BM_Quads(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0)), pathIndex = static_cast<int>(state.range(1));
@@ -93,7 +98,7 @@ void BM_Quads(benchmark::State& state) {
         state.SkipWithError("not supported by this CPU");
         return;
     }
-    SimdSpans::force(path.level, path.contiguous);
+    SimdSpans::force(path.level, path.contiguous, path.vectorSetUp);
     const std::vector<std::uint32_t> sprite = makeSprite();
     const std::vector<TexturedQuad> quads = makeScene(sprite, scene == 0);
     std::vector<std::uint32_t> frame(kWidth * kHeight);
@@ -107,27 +112,37 @@ void BM_Quads(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.data());
     }
     SimdSpans::reset();
-    msPerFrame[{scene, pathIndex}] = seconds * 1000 / static_cast<double>(state.iterations());
+    const double ms = seconds * 1000 / static_cast<double>(state.iterations());
+    const auto known = msPerFrame.find({scene, pathIndex});
+    if (known == msPerFrame.end() || ms < known->second) msPerFrame[{scene, pathIndex}] = ms;
     state.SetLabel(std::string(kScenes[scene]) + " / " + path.name);
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
-BENCHMARK(BM_Quads)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+// Repeated (run with --benchmark_enable_random_interleaving=true to interleave the repetitions),
+// so that a passing burst of load does not fall on one path only.
+BENCHMARK(BM_Quads)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->MinTime(0.2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n5,000 32x32 sprites at %dx%d, one thread (drawing only, frame fill excluded):\n",
+    std::printf("\n5,000 32x32 sprites at %dx%d, one thread, best of the repetitions (drawing only,\n"
+                "frame fill excluded):\n",
                 kWidth, kHeight);
     for (int scene = 0; scene < 2; ++scene) {
-        const auto scalar = msPerFrame.find({scene, 0});
-        for (int p = 0; p < 4; ++p) {
+        const auto scalar = msPerFrame.find({scene, 0}), before = msPerFrame.find({scene, 1});
+        for (int p = 0; p < kPathCount; ++p) {
             const auto it = msPerFrame.find({scene, p});
             if (it == msPerFrame.end()) continue;
             std::printf("  %-30s %-13s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
-            if (scalar != msPerFrame.end()) std::printf("  %5.2fx the scalar path", scalar->second / it->second);
+            if (scalar != msPerFrame.end()) std::printf("  %5.2fx scalar", scalar->second / it->second);
+            if (before != msPerFrame.end()) std::printf("  %5.2fx before", before->second / it->second);
             std::printf("\n");
         }
     }

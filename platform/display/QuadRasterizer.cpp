@@ -236,6 +236,36 @@ private:
     __m128d step_, down_, offset_, inverse_, limit_, descending_, flat_;
 };
 
+// The set-up of an unrotated, unsheared quad (inverse b = c = 0): where a row enters and leaves
+// the source and its first u do not depend on the row, so they are found once, with the scalar
+// formulas (giving the same values); per row only v is worked out and checked.
+class AxisAlignedRowSetUp {
+public:
+    static bool fits(const Matrix& inv) { return inv.b == 0 && inv.c == 0; }
+
+    AxisAlignedRowSetUp(const Matrix& inv, double w, double h, const PixelRect& clip)
+        : d_(inv.d), ty_(inv.ty), h_(h) {
+        double lo = -1e9, hi = 1e9;
+        limitInterval(inv.a, reciprocal(inv.a), inv.tx, w, lo, hi);
+        if (!(hi > lo)) return;
+        span_.x0 = std::max(clip.x0, firstPixelAtOrAfter(lo));
+        span_.count = std::min(clip.x1, firstPixelAtOrAfter(hi)) - span_.x0;
+        span_.u = toFixed(inv.a * (span_.x0 + 0.5) + inv.tx);
+    }
+
+    bool cross(double cy, const PixelRect&, RowSpan& row) const {
+        const double baseV = d_ * cy + ty_;
+        if (span_.count <= 0 || baseV < 0 || baseV >= h_) return false;
+        row = span_;
+        row.v = toFixed(baseV);
+        return true;
+    }
+
+private:
+    double d_, ty_, h_;
+    RowSpan span_;
+};
+
 // Rasterises rows y0..y1 of a quad, each row's extent found by `setUp`.
 template <class SetUp>
 void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, int y0, int y1,
@@ -292,11 +322,12 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     const int y0 = std::max(t.clip.y0, firstPixelAtOrAfter(*std::min_element(ys, ys + 4)));
     const int y1 = std::min(t.clip.y1, firstPixelAtOrAfter(*std::max_element(ys, ys + 4)));
 
-    // The scalar level keeps the whole quad on the reference path, set-up included.
-    if (SimdSpans::level() == SimdSpans::Scalar)
-        drawRows(q, t, ScalarRowSetUp(inv, w, h), y0, y1, inv);
-    else
+    if (SimdSpans::vectorRowSetUp() && AxisAlignedRowSetUp::fits(inv))
+        drawRows(q, t, AxisAlignedRowSetUp(inv, w, h, t.clip), y0, y1, inv);
+    else if (SimdSpans::vectorRowSetUp())
         drawRows(q, t, VectorRowSetUp(inv, w, h), y0, y1, inv);
+    else
+        drawRows(q, t, ScalarRowSetUp(inv, w, h), y0, y1, inv);
 }
 
 }  // namespace platform

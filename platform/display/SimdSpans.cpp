@@ -140,6 +140,7 @@ SimdSpans::Level detectLevel() {
 
 std::atomic<int> forcedLevel{-1};
 std::atomic<bool> contiguousAllowed{true};
+std::atomic<bool> vectorSetUpAllowed{true};
 
 }  // namespace
 
@@ -154,17 +155,23 @@ SimdSpans::Level SimdSpans::level() {
     return forced < 0 || forced > best ? best : static_cast<Level>(forced);
 }
 
-void SimdSpans::force(Level lvl, bool contiguous) {
+void SimdSpans::force(Level lvl, bool contiguous, bool vectorSetUp) {
     forcedLevel.store(lvl, std::memory_order_relaxed);
     contiguousAllowed.store(contiguous, std::memory_order_relaxed);
+    vectorSetUpAllowed.store(vectorSetUp, std::memory_order_relaxed);
 }
 
 void SimdSpans::reset() {
     forcedLevel.store(-1, std::memory_order_relaxed);
     contiguousAllowed.store(true, std::memory_order_relaxed);
+    vectorSetUpAllowed.store(true, std::memory_order_relaxed);
 }
 
 bool SimdSpans::contiguousLoads() { return contiguousAllowed.load(std::memory_order_relaxed); }
+
+bool SimdSpans::vectorRowSetUp() {
+    return level() != Scalar && vectorSetUpAllowed.load(std::memory_order_relaxed);
+}
 
 void SimdSpans::draw(const Span& span, Blend blend) {
     const bool contiguous = span.du == 65536 && span.dv == 0 && contiguousLoads();

@@ -32,12 +32,14 @@ public:
     // The level in use: the supported one unless a lower one was forced.
     static Level level();
     static bool available() { return level() != Scalar; }
-    // Forces a level (capped at the supported one) and whether 1:1 rows may use contiguous
-    // loads, so that each path can be compared with the others; reset() restores the defaults.
-    // Not to be called while another thread draws.
-    static void force(Level level, bool contiguousLoads = true);
+    // Forces a level (capped at the supported one), whether 1:1 rows may use contiguous loads
+    // and whether the rasteriser's per-row set-up runs in vector lanes (at the Scalar level it
+    // never does), so that each path can be compared with the others; reset() restores the
+    // defaults. Not to be called while another thread draws.
+    static void force(Level level, bool contiguousLoads = true, bool vectorRowSetUp = true);
     static void reset();
     static bool contiguousLoads();
+    static bool vectorRowSetUp();
 
     // Draws all of `span`. The caller guarantees that every sample position lies inside the
     // source.

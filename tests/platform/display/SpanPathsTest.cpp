@@ -28,15 +28,16 @@ constexpr int TARGET_W = 112, TARGET_H = 72;
 
 struct Path {
     SimdSpans::Level level;
-    bool contiguous;
+    bool contiguous, vectorSetUp;
     const char* name;
 };
 
 constexpr Path VECTOR_PATHS[] = {
-    {SimdSpans::Avx2, false, "AVX2 gathers"},
-    {SimdSpans::Avx2, true, "AVX2 contiguous"},
-    {SimdSpans::Avx512, false, "AVX-512 gathers"},
-    {SimdSpans::Avx512, true, "AVX-512 contiguous"},
+    {SimdSpans::Avx2, false, false, "AVX2 gathers, scalar row set-up"},
+    {SimdSpans::Avx2, false, true, "AVX2 gathers"},
+    {SimdSpans::Avx2, true, true, "AVX2 contiguous"},
+    {SimdSpans::Avx512, false, true, "AVX-512 gathers"},
+    {SimdSpans::Avx512, true, true, "AVX-512 contiguous"},
 };
 
 struct NamedColor {
@@ -126,7 +127,7 @@ protected:
         const std::vector<std::uint32_t> expected = render(scene, d);
         for (const Path& path : VECTOR_PATHS) {
             if (path.level > SimdSpans::supported()) continue;
-            SimdSpans::force(path.level, path.contiguous);
+            SimdSpans::force(path.level, path.contiguous, path.vectorSetUp);
             ASSERT_EQ(SimdSpans::level(), path.level);
             const std::vector<std::uint32_t> got = render(scene, d);
             if (got != expected) {
@@ -196,9 +197,11 @@ TEST_F(SpanPaths, ForcingALevelIsCappedAndUndone) {
     EXPECT_FALSE(SimdSpans::contiguousLoads());
     SimdSpans::force(SimdSpans::Scalar);
     EXPECT_FALSE(SimdSpans::available());
+    EXPECT_FALSE(SimdSpans::vectorRowSetUp());
     SimdSpans::reset();
     EXPECT_EQ(SimdSpans::level(), SimdSpans::supported());
     EXPECT_TRUE(SimdSpans::contiguousLoads());
+    EXPECT_EQ(SimdSpans::vectorRowSetUp(), SimdSpans::supported() != SimdSpans::Scalar);
 }
 
 }  // namespace
