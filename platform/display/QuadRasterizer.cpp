@@ -1,8 +1,9 @@
 #include "platform/display/QuadRasterizer.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/display/PixelOps.h"
@@ -166,7 +167,8 @@ public:
         : inv_(inv), w_(w), h_(h), ra_(reciprocal(inv.a)), rb_(reciprocal(inv.b)) {}
 
     // False for a row that misses the source.
-    bool cross(double cy, const PixelRect& clip, RowSpan& row) const {
+    bool cross(int y, const PixelRect& clip, RowSpan& row) const {
+        const double cy = y + 0.5;
         const double baseU = inv_.c * cy + inv_.tx, baseV = inv_.d * cy + inv_.ty;
         double lo = -1e9, hi = 1e9;
         limitInterval(inv_.a, ra_, baseU, w_, lo, hi);
@@ -186,54 +188,92 @@ private:
     double w_, h_, ra_, rb_;
 };
 
-// The same set-up with both axes in the two lanes of one SSE2 register (lane 0: u, lane 1: v),
-// operation for operation as the scalar one, so that it gives the very same rows. (The file is
-// built without floating-point contraction, so neither form fuses a multiply and an add.)
-class VectorRowSetUp {
-public:
-    VectorRowSetUp(const Matrix& inv, double w, double h)
-        : step_(_mm_setr_pd(inv.a, inv.b)),
-          down_(_mm_setr_pd(inv.c, inv.d)),
-          offset_(_mm_setr_pd(inv.tx, inv.ty)),
-          inverse_(_mm_setr_pd(reciprocal(inv.a), reciprocal(inv.b))),
-          limit_(_mm_setr_pd(w, h)),
-          descending_(_mm_cmplt_pd(step_, _mm_setzero_pd())),
-          flat_(_mm_cmpeq_pd(inverse_, _mm_setzero_pd())) {}
+#define KS_AVX2 __attribute__((target("avx2")))
 
-    bool cross(double cy, const PixelRect& clip, RowSpan& row) const {
-        const __m128d base = _mm_add_pd(_mm_mul_pd(down_, _mm_set1_pd(cy)), offset_);
-        const __m128d negated = _mm_xor_pd(base, _mm_set1_pd(-0.0));
-        const __m128d t0 = _mm_mul_pd(negated, inverse_);
-        const __m128d t1 = _mm_mul_pd(_mm_sub_pd(limit_, base), inverse_);
-        __m128d enter = select(descending_, t1, t0), leave = select(descending_, t0, t1);
-        // An axis the row runs along without moving either leaves the row whole (its base
-        // inside the source) or empties it.
-        const __m128d outside = _mm_or_pd(_mm_cmplt_pd(base, _mm_setzero_pd()), _mm_cmpge_pd(base, limit_));
-        const __m128d infinity = _mm_set1_pd(HUGE_VAL), minusInfinity = _mm_set1_pd(-HUGE_VAL);
-        enter = select(flat_, minusInfinity, enter);
-        leave = select(flat_, select(outside, minusInfinity, infinity), leave);
-        // lo = max(max(-1e9, enter.u), enter.v) and hi likewise with min, ties resolved as the
-        // scalar std::max and std::min resolve them.
-        const __m128d loU = _mm_max_sd(enter, _mm_set_sd(-1e9));
-        const __m128d hiU = _mm_min_sd(leave, _mm_set_sd(1e9));
-        const double lo = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(enter, enter), loU));
-        const double hi = _mm_cvtsd_f64(_mm_min_sd(_mm_unpackhi_pd(leave, leave), hiU));
-        if (!(hi > lo)) return false;
-        row.x0 = std::max(clip.x0, firstPixelAtOrAfter(lo));
-        row.count = std::min(clip.x1, firstPixelAtOrAfter(hi)) - row.x0;
-        if (row.count <= 0) return false;
-        const __m128d at = _mm_add_pd(_mm_mul_pd(step_, _mm_set1_pd(row.x0 + 0.5)), base);
-        row.u = toFixed(_mm_cvtsd_f64(at));
-        row.v = toFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(at, at)));
-        return true;
+// The scalar set-up for four rows at once, one row per AVX2 lane, operation for operation as
+// the scalar one (same roundings, ties and NaN cases), so that it gives the very same rows. (The
+// file is built without floating-point contraction, so neither form fuses a multiply and add.)
+class BatchedRowSetUp {
+public:
+    BatchedRowSetUp(const Matrix& inv, double w, double h)
+        : inv_(inv), w_(w), h_(h), ra_(reciprocal(inv.a)), rb_(reciprocal(inv.b)) {}
+
+    bool cross(int y, const PixelRect& clip, RowSpan& row) const {
+        if (y < first_ || y >= first_ + 4) {
+            crossFour(y, clip);
+            first_ = y;
+        }
+        row = rows_[y - first_];
+        return row.count > 0;
     }
 
 private:
-    static __m128d select(__m128d mask, __m128d yes, __m128d no) {
-        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    // One source axis narrowing [lo, hi) in every lane, as limitInterval does.
+    KS_AVX2 static void limit(double slope, double inverse, __m256d base, double size, __m256d& lo,
+                              __m256d& hi, __m256d& outside) {
+        const __m256d zero = _mm256_setzero_pd(), limit = _mm256_set1_pd(size);
+        if (inverse == 0) {
+            outside = _mm256_or_pd(outside, _mm256_or_pd(_mm256_cmp_pd(base, zero, _CMP_LT_OQ),
+                                                         _mm256_cmp_pd(base, limit, _CMP_GE_OQ)));
+            return;
+        }
+        const __m256d r = _mm256_set1_pd(inverse);
+        __m256d t0 = _mm256_mul_pd(_mm256_xor_pd(base, _mm256_set1_pd(-0.0)), r);
+        __m256d t1 = _mm256_mul_pd(_mm256_sub_pd(limit, base), r);
+        if (slope < 0) std::swap(t0, t1);
+        // max_pd(a, b) is a > b ? a : b, min_pd(a, b) a < b ? a : b: std::max and std::min's ties.
+        lo = _mm256_max_pd(t0, lo);
+        hi = _mm256_min_pd(t1, hi);
     }
 
-    __m128d step_, down_, offset_, inverse_, limit_, descending_, flat_;
+    // firstPixelAtOrAfter in every lane: ceil(v - 0.5), clamped to +-1e8 (NaN to -1e8).
+    KS_AVX2 static __m128i firstPixels(__m256d v) {
+        v = _mm256_sub_pd(v, _mm256_set1_pd(0.5));
+        const __m256d low = _mm256_set1_pd(-1e8);
+        v = _mm256_blendv_pd(low, v, _mm256_cmp_pd(v, low, _CMP_GE_OQ));
+        v = _mm256_min_pd(v, _mm256_set1_pd(1e8));
+        return _mm256_cvttpd_epi32(_mm256_round_pd(v, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    }
+
+    // toFixed in every lane, for values inside the source (as every drawn row's are): the
+    // truncation of a non-negative value is its floor, and removing the offset is exact.
+    KS_AVX2 static __m128i toFixedFour(__m256d v) {
+        const __m256d t = _mm256_add_pd(_mm256_mul_pd(v, _mm256_set1_pd(65536)),
+                                        _mm256_set1_pd(2147483648.5));
+        const __m256d whole = _mm256_round_pd(t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        return _mm256_cvttpd_epi32(_mm256_sub_pd(whole, _mm256_set1_pd(2147483648.0)));
+    }
+
+    KS_AVX2 void crossFour(int y, const PixelRect& clip) const {
+        const __m256d cy = _mm256_add_pd(
+            _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))),
+            _mm256_set1_pd(0.5));
+        const __m256d baseU = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.c), cy), _mm256_set1_pd(inv_.tx));
+        const __m256d baseV = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.d), cy), _mm256_set1_pd(inv_.ty));
+        __m256d lo = _mm256_set1_pd(-1e9), hi = _mm256_set1_pd(1e9), outside = _mm256_setzero_pd();
+        limit(inv_.a, ra_, baseU, w_, lo, hi, outside);
+        limit(inv_.b, rb_, baseV, h_, lo, hi, outside);
+        const __m256d crossing = _mm256_andnot_pd(outside, _mm256_cmp_pd(hi, lo, _CMP_GT_OQ));
+        const __m128i x0 = _mm_max_epi32(_mm_set1_epi32(clip.x0), firstPixels(lo));
+        const __m128i x1 = _mm_min_epi32(_mm_set1_epi32(clip.x1), firstPixels(hi));
+        const __m256d cx = _mm256_add_pd(_mm256_cvtepi32_pd(x0), _mm256_set1_pd(0.5));
+        const __m128i u = toFixedFour(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.a), cx), baseU));
+        const __m128i v = toFixedFour(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.b), cx), baseV));
+        alignas(16) int xs[4], counts[4], us[4], vs[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs), x0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), _mm_sub_epi32(x1, x0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(us), u);
+        _mm_store_si128(reinterpret_cast<__m128i*>(vs), v);
+        // Rows that miss the source get no pixels.
+        const int crossed = _mm256_movemask_pd(crossing);
+        for (int k = 0; k < 4; ++k)
+            rows_[k] = RowSpan{xs[k], (crossed >> k & 1) ? counts[k] : 0, us[k], vs[k]};
+    }
+
+    const Matrix& inv_;
+    double w_, h_, ra_, rb_;
+    mutable int first_ = INT_MIN / 2;
+    mutable RowSpan rows_[4];
 };
 
 // The set-up of an unrotated, unsheared quad (inverse b = c = 0): where a row enters and leaves
@@ -253,8 +293,8 @@ public:
         span_.u = toFixed(inv.a * (span_.x0 + 0.5) + inv.tx);
     }
 
-    bool cross(double cy, const PixelRect&, RowSpan& row) const {
-        const double baseV = d_ * cy + ty_;
+    bool cross(int y, const PixelRect&, RowSpan& row) const {
+        const double baseV = d_ * (y + 0.5) + ty_;
         if (span_.count <= 0 || baseV < 0 || baseV >= h_) return false;
         row = span_;
         row.v = toFixed(baseV);
@@ -284,7 +324,7 @@ void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, 
 
     RowSpan r;
     for (int y = y0; y < y1; ++y) {
-        if (!setUp.cross(y + 0.5, t.clip, r)) continue;
+        if (!setUp.cross(y, t.clip, r)) continue;
         std::int32_t u = r.u, v = r.v;
         int x0 = r.x0, n = r.count;
         // Rounding may put an end sample a hair outside the source: such pixels are dropped,
@@ -322,10 +362,12 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
     const int y0 = std::max(t.clip.y0, firstPixelAtOrAfter(*std::min_element(ys, ys + 4)));
     const int y1 = std::min(t.clip.y1, firstPixelAtOrAfter(*std::max_element(ys, ys + 4)));
 
+    // The batched set-up's fixed-point conversion holds for sources up to 32767 pixels a side
+    // (beyond, 16.16 positions no longer fit anyway).
     if (SimdSpans::vectorRowSetUp() && AxisAlignedRowSetUp::fits(inv))
         drawRows(q, t, AxisAlignedRowSetUp(inv, w, h, t.clip), y0, y1, inv);
-    else if (SimdSpans::vectorRowSetUp())
-        drawRows(q, t, VectorRowSetUp(inv, w, h), y0, y1, inv);
+    else if (SimdSpans::vectorRowSetUp() && q.width < 32768 && q.height < 32768)
+        drawRows(q, t, BatchedRowSetUp(inv, w, h), y0, y1, inv);
     else
         drawRows(q, t, ScalarRowSetUp(inv, w, h), y0, y1, inv);
 }
