@@ -312,10 +312,12 @@ void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, 
               const Matrix& inv) {
     const Source src{q.pixels, q.stride, q.width - 1, q.height - 1};
     const int blend = PixelOps::fastBlendOf(q.blend);
-    const bool vector = vectorFits(q, blend, t.opaque);
     const SpanFn fn = q.smooth ? pickColor<true>(q.color.kind, blend, t.opaque)
                                : pickColor<false>(q.color.kind, blend, t.opaque);
     const std::int32_t du = toFixed(inv.a), dv = toFixed(inv.b);
+    const SimdSpans::Loop vectorLoop =
+        vectorFits(q, blend, t.opaque) ? SimdSpans::loopFor(static_cast<SimdSpans::Blend>(blend), du, dv)
+                                       : nullptr;
     const std::int64_t maxU = static_cast<std::int64_t>(q.width) << 16;
     const std::int64_t maxV = static_cast<std::int64_t>(q.height) << 16;
     const auto inside = [&](std::int64_t u, std::int64_t v) {
@@ -333,10 +335,9 @@ void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, 
         while (n > 0 && !inside(u + std::int64_t(n - 1) * du, v + std::int64_t(n - 1) * dv)) --n;
         if (n == 0) continue;
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
-        if (vector) {
-            const SimdSpans::Span span{row, n, u, v, du, dv, q.pixels, q.stride,
-                                       q.color.am, q.color.rm, q.color.gm, q.color.bm};
-            SimdSpans::draw(span, static_cast<SimdSpans::Blend>(blend));
+        if (vectorLoop) {
+            vectorLoop(SimdSpans::Span{row, n, u, v, du, dv, q.pixels, q.stride, q.color.am,
+                                       q.color.rm, q.color.gm, q.color.bm});
         } else {
             fn(row, n, u, v, du, dv, src, q.color, q.blend);
         }

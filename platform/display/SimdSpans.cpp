@@ -124,12 +124,12 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
 }
 
 template <bool CONTIGUOUS>
-void drawAvx2(const SimdSpans::Span& span, SimdSpans::Blend blend) {
+SimdSpans::Loop avx2Loop(SimdSpans::Blend blend) {
     switch (blend) {
-        case SimdSpans::Normal: return drawSpan<SimdSpans::Normal, CONTIGUOUS>(span);
-        case SimdSpans::Add: return drawSpan<SimdSpans::Add, CONTIGUOUS>(span);
-        case SimdSpans::Multiply: return drawSpan<SimdSpans::Multiply, CONTIGUOUS>(span);
-        case SimdSpans::Screen: return drawSpan<SimdSpans::Screen, CONTIGUOUS>(span);
+        case SimdSpans::Add: return &drawSpan<SimdSpans::Add, CONTIGUOUS>;
+        case SimdSpans::Multiply: return &drawSpan<SimdSpans::Multiply, CONTIGUOUS>;
+        case SimdSpans::Screen: return &drawSpan<SimdSpans::Screen, CONTIGUOUS>;
+        default: return &drawSpan<SimdSpans::Normal, CONTIGUOUS>;
     }
 }
 
@@ -173,11 +173,10 @@ bool SimdSpans::vectorRowSetUp() {
     return level() != Scalar && vectorSetUpAllowed.load(std::memory_order_relaxed);
 }
 
-void SimdSpans::draw(const Span& span, Blend blend) {
-    const bool contiguous = span.du == 65536 && span.dv == 0 && contiguousLoads();
-    if (level() == Avx512) return SimdSpansAvx512::draw(span, blend, contiguous);
-    if (contiguous) return drawAvx2<true>(span, blend);
-    drawAvx2<false>(span, blend);
+SimdSpans::Loop SimdSpans::loopFor(Blend blend, std::int32_t du, std::int32_t dv) {
+    const bool contiguous = du == 65536 && dv == 0 && contiguousLoads();
+    if (level() == Avx512) return SimdSpansAvx512::loopFor(blend, contiguous);
+    return contiguous ? avx2Loop<true>(blend) : avx2Loop<false>(blend);
 }
 
 }  // namespace platform

@@ -41,9 +41,12 @@ public:
     static bool contiguousLoads();
     static bool vectorRowSetUp();
 
-    // Draws all of `span`. The caller guarantees that every sample position lies inside the
-    // source.
-    static void draw(const Span& span, Blend blend);
+    // A loop drawing all of a span. The caller guarantees that every sample position lies
+    // inside the source.
+    using Loop = void (*)(const Span& span);
+    // The loop for the spans of one quad, picked once: its blend and its step (du, dv) decide.
+    static Loop loopFor(Blend blend, std::int32_t du, std::int32_t dv);
+    static void draw(const Span& span, Blend blend) { loopFor(blend, span.du, span.dv)(span); }
 };
 
 }  // namespace platform

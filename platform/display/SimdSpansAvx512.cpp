@@ -104,12 +104,12 @@ KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
 }
 
 template <bool CONTIGUOUS>
-void drawBlend(const SimdSpans::Span& span, SimdSpans::Blend blend) {
+SimdSpans::Loop loop(SimdSpans::Blend blend) {
     switch (blend) {
-        case SimdSpans::Normal: return drawSpan<SimdSpans::Normal, CONTIGUOUS>(span);
-        case SimdSpans::Add: return drawSpan<SimdSpans::Add, CONTIGUOUS>(span);
-        case SimdSpans::Multiply: return drawSpan<SimdSpans::Multiply, CONTIGUOUS>(span);
-        case SimdSpans::Screen: return drawSpan<SimdSpans::Screen, CONTIGUOUS>(span);
+        case SimdSpans::Add: return &drawSpan<SimdSpans::Add, CONTIGUOUS>;
+        case SimdSpans::Multiply: return &drawSpan<SimdSpans::Multiply, CONTIGUOUS>;
+        case SimdSpans::Screen: return &drawSpan<SimdSpans::Screen, CONTIGUOUS>;
+        default: return &drawSpan<SimdSpans::Normal, CONTIGUOUS>;
     }
 }
 
@@ -119,9 +119,8 @@ bool SimdSpansAvx512::supported() {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
-void SimdSpansAvx512::draw(const SimdSpans::Span& span, SimdSpans::Blend blend, bool contiguous) {
-    if (contiguous) drawBlend<true>(span, blend);
-    else drawBlend<false>(span, blend);
+SimdSpans::Loop SimdSpansAvx512::loopFor(SimdSpans::Blend blend, bool contiguous) {
+    return contiguous ? loop<true>(blend) : loop<false>(blend);
 }
 
 }  // namespace platform
