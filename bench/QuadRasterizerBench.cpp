@@ -1,7 +1,7 @@
 // The quad rasteriser's span paths, one against another, on one thread: 5,000 32x32 sprites
 // drawn onto a 680x512 frame, either rotated, scaled, tinted and alpha-blended (gathers) or
 // unrotated at scale 1 (the sea, the overlays, most sprites: contiguous loads), tinted and
-// faded. Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
+// faded, or the same mirrored (sprites facing left: reversed contiguous loads). Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
 // set-up ("before"), on AVX2 with gathers only, AVX2 and AVX-512 (the paths this CPU has); a
 // summary after the benchmarks gives each path's speed-up over the scalar one and over
 // "before", taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
@@ -49,7 +49,9 @@ std::vector<std::uint32_t> makeSprite() {
     return pixels;
 }
 
-std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, bool turned) {
+enum Scene { Turned = 0, Plain = 1, Mirrored = 2 };
+
+std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, Scene scene) {
     Lcg rng;
     std::vector<TexturedQuad> quads;
     for (int i = 0; i < kSprites; ++i) {
@@ -58,9 +60,11 @@ std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, bo
         q.stride = q.width = q.height = kSize;
         const double angle = rng.range(0, 6.283185307), scale = rng.range(0.6, 1.4);
         const double x = std::floor(rng.range(0, kWidth)), y = std::floor(rng.range(0, kHeight));
-        if (turned) {
+        if (scene == Turned) {
             const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
             q.toTarget = Matrix(cs, sn, -sn, cs, x, y);
+        } else if (scene == Mirrored) {
+            q.toTarget = Matrix(-1, 0, 0, 1, x + kSize, y);
         } else {
             q.toTarget = Matrix(1, 0, 0, 1, x, y);
         }
@@ -86,7 +90,9 @@ constexpr PathChoice kPaths[] = {{"scalar", SimdSpans::Scalar, false, false},
                                  {"AVX2", SimdSpans::Avx2, true, true},
                                  {"AVX-512", SimdSpans::Avx512, true, true}};
 constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
-const char* const kScenes[] = {"rotated, tinted, alpha", "unrotated 1:1, tinted, alpha"};
+const char* const kScenes[] = {"rotated, tinted, alpha", "unrotated 1:1, tinted, alpha",
+                               "mirrored 1:1, tinted, alpha"};
+constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 
 // (scene, path) -> ms per frame, the best of the repetitions (the least disturbed by the load).
 std::map<std::pair<int, int>, double> msPerFrame;
@@ -100,7 +106,7 @@ void BM_Quads(benchmark::State& state) {
     }
     SimdSpans::force(path.level, path.contiguous, path.vectorSetUp);
     const std::vector<std::uint32_t> sprite = makeSprite();
-    const std::vector<TexturedQuad> quads = makeScene(sprite, scene == 0);
+    const std::vector<TexturedQuad> quads = makeScene(sprite, static_cast<Scene>(scene));
     std::vector<std::uint32_t> frame(kWidth * kHeight);
     const RasterTarget target{frame.data(), kWidth, true, PixelRect{0, 0, kWidth, kHeight}};
     double seconds = 0;
@@ -122,7 +128,7 @@ void BM_Quads(benchmark::State& state) {
 // Repeated (run with --benchmark_enable_random_interleaving=true to interleave the repetitions),
 // so that a passing burst of load does not fall on one path only.
 BENCHMARK(BM_Quads)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{Turned, Plain, Mirrored}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->MinTime(0.2);
@@ -135,7 +141,7 @@ int main(int argc, char** argv) {
     std::printf("\n5,000 32x32 sprites at %dx%d, one thread, best of the repetitions (drawing only,\n"
                 "frame fill excluded):\n",
                 kWidth, kHeight);
-    for (int scene = 0; scene < 2; ++scene) {
+    for (int scene = 0; scene < kSceneCount; ++scene) {
         const auto scalar = msPerFrame.find({scene, 0}), before = msPerFrame.find({scene, 1});
         for (int p = 0; p < kPathCount; ++p) {
             const auto it = msPerFrame.find({scene, p});

@@ -48,9 +48,15 @@ KS_AVX2 inline __m256i blendFour(__m256i d, __m256i s, __m256i mul) {
     }
 }
 
-// CONTIGUOUS: the span steps exactly one source pixel along a row (du = 1.0, dv = 0), so its
-// texels lie side by side and are read with plain loads from the first one on.
-template <int BLEND, bool CONTIGUOUS>
+// Eight lanes in reverse order.
+KS_AVX2 inline __m256i reversed(__m256i x) {
+    return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+// FETCH Forward or Backward: the span steps exactly one source pixel along a row (du = +-1.0,
+// dv = 0), so its texels lie side by side and are read with plain loads (reversed when
+// backward) from the first one on.
+template <int BLEND, int FETCH>
 KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.du)));
@@ -75,7 +81,7 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
     while (left > 0) {
         __m256i index = _mm256_setzero_si256();
-        if constexpr (!CONTIGUOUS)
+        if constexpr (FETCH == SimdSpans::Gather)
             index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
                                      _mm256_srai_epi32(u, 16));
         __m256i texels, dst;
@@ -83,14 +89,18 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
         const bool full = left >= 8;
         if (full) {
-            if constexpr (CONTIGUOUS) texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
-            else texels = _mm256_i32gather_epi32(source, index, 4);
+            if constexpr (FETCH == SimdSpans::Forward)
+                texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+            else if constexpr (FETCH == SimdSpans::Backward)
+                texels = reversed(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row - 7)));
+            else
+                texels = _mm256_i32gather_epi32(source, index, 4);
             const bool clear = _mm256_testz_si256(texels, opaque);
             const bool copy = !clear && plainCopy && _mm256_testc_si256(texels, opaque);
             if (copy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), texels);
             if (clear || copy) {
                 out += 8;
-                row += 8;
+                row += 8 * FETCH;
                 left -= 8;
                 u = _mm256_add_epi32(u, stepU);
                 v = _mm256_add_epi32(v, stepV);
@@ -99,8 +109,10 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
             dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         } else {
             // Only the lanes inside the span are read or written.
-            if constexpr (CONTIGUOUS)
+            if constexpr (FETCH == SimdSpans::Forward)
                 texels = _mm256_maskload_epi32(row, live);
+            else if constexpr (FETCH == SimdSpans::Backward)
+                texels = reversed(_mm256_maskload_epi32(row - 7, reversed(live)));
             else
                 texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), source,
                                                      _mm256_and_si256(index, live), live, 4);
@@ -116,20 +128,20 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         if (full) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
         else _mm256_maskstore_epi32(reinterpret_cast<int*>(out), live, packed);
         out += 8;
-        row += 8;
+        row += 8 * FETCH;
         left -= 8;
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
     }
 }
 
-template <bool CONTIGUOUS>
+template <int FETCH>
 SimdSpans::Loop avx2Loop(SimdSpans::Blend blend) {
     switch (blend) {
-        case SimdSpans::Add: return &drawSpan<SimdSpans::Add, CONTIGUOUS>;
-        case SimdSpans::Multiply: return &drawSpan<SimdSpans::Multiply, CONTIGUOUS>;
-        case SimdSpans::Screen: return &drawSpan<SimdSpans::Screen, CONTIGUOUS>;
-        default: return &drawSpan<SimdSpans::Normal, CONTIGUOUS>;
+        case SimdSpans::Add: return &drawSpan<SimdSpans::Add, FETCH>;
+        case SimdSpans::Multiply: return &drawSpan<SimdSpans::Multiply, FETCH>;
+        case SimdSpans::Screen: return &drawSpan<SimdSpans::Screen, FETCH>;
+        default: return &drawSpan<SimdSpans::Normal, FETCH>;
     }
 }
 
@@ -174,9 +186,14 @@ bool SimdSpans::vectorRowSetUp() {
 }
 
 SimdSpans::Loop SimdSpans::loopFor(Blend blend, std::int32_t du, std::int32_t dv) {
-    const bool contiguous = du == 65536 && dv == 0 && contiguousLoads();
-    if (level() == Avx512) return SimdSpansAvx512::loopFor(blend, contiguous);
-    return contiguous ? avx2Loop<true>(blend) : avx2Loop<false>(blend);
+    Fetch fetch = Gather;
+    if (dv == 0 && (du == 65536 || du == -65536) && contiguousLoads()) fetch = du > 0 ? Forward : Backward;
+    if (level() == Avx512) return SimdSpansAvx512::loopFor(blend, fetch);
+    switch (fetch) {
+        case Forward: return avx2Loop<Forward>(blend);
+        case Backward: return avx2Loop<Backward>(blend);
+        default: return avx2Loop<Gather>(blend);
+    }
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 // 1.0 and no offsets, one of the four fast blends onto an opaque target. Eight pixels per step
 // with AVX2, sixteen with AVX-512 (masked tails, no scalar remainder); the widest the CPU has
 // is chosen at run time. Rows drawn 1:1 (a step of exactly one source pixel along the row) read
-// their texels with contiguous loads instead of gathers. The results equal the scalar loops'
+// their texels with contiguous loads instead of gathers, mirrored rows with reversed ones. The results equal the scalar loops'
 // bit for bit on every path.
 class SimdSpans {
 public:
@@ -40,6 +40,10 @@ public:
     static void reset();
     static bool contiguousLoads();
     static bool vectorRowSetUp();
+
+    // How a loop reads its texels: gathered one by one, or loaded side by side from the row
+    // for a step of exactly one source pixel forward or backward (1:1, or mirrored).
+    enum Fetch { Gather = 0, Forward = 1, Backward = -1 };
 
     // A loop drawing all of a span. The caller guarantees that every sample position lies
     // inside the source.

@@ -54,7 +54,9 @@ KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, __m512i mul) 
                               _mm512_cvtepi16_epi8(hi), 1);
 }
 
-template <int BLEND, bool CONTIGUOUS>
+// FETCH: see SimdSpans::Fetch. A backward block of sixteen is loaded from its last texel on and
+// reversed; its mask is reversed with it.
+template <int BLEND, int FETCH>
 KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
     // The target is opaque, so a span of alpha 0 draws nothing.
     if (sp.am == 0 || sp.count <= 0) return;
@@ -76,13 +78,18 @@ KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
     std::uint32_t* out = sp.target;
     const int* source = reinterpret_cast<const int*>(sp.source);
     const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
-    for (int left = sp.count; left > 0; left -= 16, out += 16, row += 16) {
+    const __m512i backward = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    for (int left = sp.count; left > 0; left -= 16, out += 16, row += 16 * FETCH) {
         // The lanes inside the span: all sixteen but in the last step, where the others are
         // neither read nor written.
         const __mmask16 live = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
         __m512i texels;
-        if constexpr (CONTIGUOUS) {
+        if constexpr (FETCH == SimdSpans::Forward) {
             texels = _mm512_maskz_loadu_epi32(live, row);
+        } else if constexpr (FETCH == SimdSpans::Backward) {
+            // Pixel i is the texel 15 - i lanes into the block that ends at this one.
+            const __mmask16 inMemory = __mmask16(live << (16 - (left >= 16 ? 16 : left)));
+            texels = _mm512_permutexvar_epi32(backward, _mm512_maskz_loadu_epi32(inMemory, row - 15));
         } else {
             const __m512i index = _mm512_add_epi32(
                 _mm512_mullo_epi32(_mm512_srai_epi32(v, 16), stride), _mm512_srai_epi32(u, 16));
@@ -103,13 +110,13 @@ KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
     }
 }
 
-template <bool CONTIGUOUS>
+template <int FETCH>
 SimdSpans::Loop loop(SimdSpans::Blend blend) {
     switch (blend) {
-        case SimdSpans::Add: return &drawSpan<SimdSpans::Add, CONTIGUOUS>;
-        case SimdSpans::Multiply: return &drawSpan<SimdSpans::Multiply, CONTIGUOUS>;
-        case SimdSpans::Screen: return &drawSpan<SimdSpans::Screen, CONTIGUOUS>;
-        default: return &drawSpan<SimdSpans::Normal, CONTIGUOUS>;
+        case SimdSpans::Add: return &drawSpan<SimdSpans::Add, FETCH>;
+        case SimdSpans::Multiply: return &drawSpan<SimdSpans::Multiply, FETCH>;
+        case SimdSpans::Screen: return &drawSpan<SimdSpans::Screen, FETCH>;
+        default: return &drawSpan<SimdSpans::Normal, FETCH>;
     }
 }
 
@@ -119,8 +126,12 @@ bool SimdSpansAvx512::supported() {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
-SimdSpans::Loop SimdSpansAvx512::loopFor(SimdSpans::Blend blend, bool contiguous) {
-    return contiguous ? loop<true>(blend) : loop<false>(blend);
+SimdSpans::Loop SimdSpansAvx512::loopFor(SimdSpans::Blend blend, SimdSpans::Fetch fetch) {
+    switch (fetch) {
+        case SimdSpans::Forward: return loop<SimdSpans::Forward>(blend);
+        case SimdSpans::Backward: return loop<SimdSpans::Backward>(blend);
+        default: return loop<SimdSpans::Gather>(blend);
+    }
 }
 
 }  // namespace platform

@@ -10,8 +10,8 @@ class SimdSpansAvx512 {
 public:
     // Whether this CPU runs the loops (AVX-512 F and BW).
     static bool supported();
-    // The loop for `blend`; `contiguous`: the spans step exactly one source pixel along a row.
-    static SimdSpans::Loop loopFor(SimdSpans::Blend blend, bool contiguous);
+    // The loop for `blend`, reading its texels as `fetch` says.
+    static SimdSpans::Loop loopFor(SimdSpans::Blend blend, SimdSpans::Fetch fetch);
 };
 
 }  // namespace platform

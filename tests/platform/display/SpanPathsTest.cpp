@@ -1,7 +1,7 @@
 // Every vector path of the quad rasteriser draws exactly what the scalar loops draw: AVX2 and
-// AVX-512, gathers and contiguous loads, across sizes, offsets, tails of every length, colour
-// transforms, blends, smoothing and band clipping. The whole target is compared, so a write
-// outside the span shows too.
+// AVX-512, gathers and contiguous loads (forward and reversed), across sizes, offsets, tails of
+// every length, colour transforms, blends, smoothing and band clipping. The whole target is
+// compared, so a write outside the span shows too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -148,8 +148,8 @@ const PixelRect WHOLE{0, 0, TARGET_W, TARGET_H};
 // A band of rows with its left edge inside the quads and its right edge past them.
 const PixelRect BAND{9, 4, 100, 6};
 
-// Rows of every length from 0 to past two AVX-512 steps, drawn 1:1 (contiguous loads) and
-// mirrored (gathers), at whole and half-pixel offsets, clipped or not.
+// Rows of every length from 0 to past two AVX-512 steps, drawn 1:1 and mirrored (contiguous
+// loads forward and backward, or gathers), at whole and half-pixel offsets, clipped or not.
 TEST_F(SpanPaths, TailsOfEveryLengthMatchTheScalarLoops) {
     if (SimdSpans::supported() == SimdSpans::Scalar) GTEST_SKIP() << "no vector unit on this machine";
     for (int width = 0; width <= 35; ++width) {
