@@ -3,6 +3,7 @@
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/Console.h"
+#include "engine/debug/ConsoleCommands.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/DebuggerUtil.h"
 #include "engine/debug/GraphicArrowRight.h"
@@ -12,6 +13,7 @@
 #include "engine/debug/GraphicPause.h"
 #include "engine/debug/GraphicRestart.h"
 #include "engine/debug/GraphicStep.h"
+#include "engine/debug/GraphicWatch.h"
 #include "engine/debug/GraphicWindowHandle.h"
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebugger.h"
@@ -46,6 +48,7 @@ void registerDebugClasses() {
     Console::registerClass();
     DebuggerUtil::registerClass();
     ConsoleUtil::registerClass();
+    ConsoleCommands::registerClass();
     ResolvedVariable::registerClass();
     WatchEntry::registerClass();
     Watch::registerClass();
@@ -62,6 +65,7 @@ void registerDebugClasses() {
     GraphicWindowHandle::registerClass();
     GraphicLog::registerClass();
     GraphicConsole::registerClass();
+    GraphicWatch::registerClass();
 }
 
 }  // namespace kestrel
