@@ -105,6 +105,43 @@ TEST_F(BuiltInCommandsTest, EachLineLogsExactlyItsTexts) {
     }
 }
 
+TEST_F(BuiltInCommandsTest, HelpShowsEachCommandsOwnTexts) {
+    struct Case {
+        const char* alias;
+        const char* aliases;
+        const char* help;
+        const char* params;  // null: no parameter line
+    };
+    const Case cases[] = {
+        {"ch", "[clearHistory,ch]", "Clears the command history.", nullptr},
+        {"clear", "[clearLog,clear]", "Clears the log window.", nullptr},
+        {"rs", "[resetState,rs]", "Resets the current state.", nullptr},
+        {"ss", "[switchState,ss]", "Switches to a specified state.", "Params: [KsState]"},
+        {"rg", "[resetGame,rg]", "Resets the game.", nullptr},
+        {"s", "[set,s]", "Sets a variable within a registered object.",
+         "Params: [Path to variable] [Value]"},
+        {"f", "[fields,f]", "Lists the fields of a class or instance",
+         "Params: [Class or path to instance] [NumSuperClassesToInclude]"},
+        {"lo", "[listObjects,lo]", "Lists all the aliases of the registered objects.", nullptr},
+        {"wm", "[watchMouse,wm]", "Adds the mouse coordinates to the watch window.", nullptr},
+        {"t", "[track,t]", "Adds a tracker window for the specified object.", nullptr},
+        {"p", "[pause,p]", "Toggle between paused and unpaused", nullptr},
+        {"cbl", "[clearBitmapLog,cbl]", "Clears the bitmapLog window.", nullptr},
+        {"vc", "[viewCache,vc]", "Adds the cache to the bitmapLog window", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alias);
+        Lines expected = {"N:", std::string("C:") + c.aliases, std::string("C:") + c.help};
+        if (c.params) expected.push_back(std::string("C:") + c.params);
+        EXPECT_EQ(run(std::string("help ") + c.alias), expected);
+    }
+    // A command added later is listed and explained too.
+    console().addCommand({"later"}, Dynamic(platform::DynamicFunction(
+                                        [](const std::vector<Dynamic>&) { return Dynamic(); })));
+    EXPECT_NE(run("help").at(0).find("viewCache, later, "), std::string::npos);
+    EXPECT_EQ(run("help later"), (Lines{"N:", "C:[later]"}));
+}
+
 TEST_F(BuiltInCommandsTest, SetWritesFieldsListsAndElements) {
     EXPECT_EQ(run("set spr.visible false"), Lines{"C:set: KsSprite.visible is now false"});
     EXPECT_FALSE(sprite->visible);
