@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/DebuggerFrontEnd.h"
@@ -40,6 +41,17 @@ namespace {
 constexpr std::size_t MAX_LINE = 512;
 constexpr int MAX_LINES = 16;
 
+// The save slot's folder for this run; removed when the fuzzer ends.
+std::filesystem::path& saveRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+
+void removeSaveRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(saveRoot(), ignored);
+}
+
 void boot() {
     registerBuiltinBlocks();
     testsupport::bootEngineForTests();
@@ -48,30 +60,38 @@ void boot() {
     kestrel::registerInputClasses();
     kestrel::registerSystemScreenClasses();
     kestrel::registerServiceClasses();
-    const std::filesystem::path root =
+    saveRoot() =
         std::filesystem::temp_directory_path() / ("ks_console_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    platform::SharedObject::setStorageRoot(root.string());
+    std::filesystem::create_directories(saveRoot());
+    std::atexit(removeSaveRoot);
+    platform::SharedObject::setStorageRoot(saveRoot().string());
     platform::UrlOpener::recordRequests();
 }
 
-// Runs the line in the console and lets the game take it in.
+// Runs the line in the console.
 void enter(testsupport::HeadlessGame& game, const std::string& line) {
     kestrel::Console& console = *game.game().debugger->console;
-    if (!console._input) return;
+    if (!console._input || line.empty()) return;
     console._input->set_text(line);
-    if (!line.empty()) console.processCommand();
+    console.processCommand();
+}
+
+// Lets the game take in what the lines asked for (a state switch waits for the next update).
+void step(testsupport::HeadlessGame& game) {
     // A paused game would not take a state switch in.
     if (kestrel::KsG::vcr) kestrel::KsG::vcr->resume();
-    game.frames(1);
+    game.frames(2);
 }
 
 std::unique_ptr<testsupport::HeadlessGame> newGame() {
     platform::RuntimeRandom::seed(7);
-    auto game = std::make_unique<testsupport::HeadlessGame>();
+    // A small screen: every frame is drawn, and the commands do not depend on its size.
+    testsupport::HeadlessGame::Options small;
+    small.stageWidth = small.gameWidth = 160;
+    small.stageHeight = small.gameHeight = 128;
+    auto game = std::make_unique<testsupport::HeadlessGame>(nullptr, small);
     kestrel::KsG::random->set_initialSeed(7);
     kestrel::KsG::debugger->set_visible(true);
-    game->frames(1);
     return game;
 }
 
@@ -80,7 +100,9 @@ void sweepEveryClass() {
     for (const std::string& name : platform::ClassInfo::names()) {
         for (const char* words : {"", " false word 12 [1]"}) {
             enter(*game, "create " + name + words);
+            step(*game);
             enter(*game, "switchState " + name + words);
+            step(*game);
         }
     }
 }
@@ -104,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         enter(*game, text.substr(start, std::min(end - start, MAX_LINE)));
         start = end + 1;
     }
+    step(*game);
     return 0;
 }

@@ -22,6 +22,12 @@ class ClassSweepTest : public consoletest::ConsoleCommandTest {
 protected:
     void SetUp() override {
         consoletest::ConsoleCommandTest::SetUp();
+        // A small screen: every frame is drawn, and the commands do not depend on its size.
+        testsupport::HeadlessGame::Options small;
+        small.stageWidth = small.gameWidth = 160;
+        small.stageHeight = small.gameHeight = 128;
+        start(nullptr, small);
+        KsG::log = recorder;
         platform::UrlOpener::recordRequests();
         platform::RuntimeRandom::seed(21);
         KsG::random->set_initialSeed(21);
