@@ -52,6 +52,7 @@ void registerDebugClasses() {
     ResolvedVariable::registerClass();
     WatchEntry::registerClass();
     Watch::registerClass();
+    GraphicWatch::registerClass();
     TrackerProfile::registerClass();
     Tracker::registerClass();
     BitmapLog::registerClass();
@@ -65,7 +66,6 @@ void registerDebugClasses() {
     GraphicWindowHandle::registerClass();
     GraphicLog::registerClass();
     GraphicConsole::registerClass();
-    GraphicWatch::registerClass();
 }
 
 }  // namespace kestrel
