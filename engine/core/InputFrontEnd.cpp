@@ -1,6 +1,7 @@
 #include "engine/core/InputFrontEnd.h"
 
 #include "engine/input/IKsInputManager.h"
+#include "engine/input/gamepad/KsGamepad.h"
 #include "engine/input/gamepad/KsGamepadManager.h"
 #include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/input/mouse/KsMouse.h"

@@ -28,6 +28,7 @@
 #include "engine/core/scaleModes/RatioScaleMode.h"
 #include "engine/extras/PostProcess.h"
 #include "engine/graphics/KsCollision.h"
+#include "engine/input/gamepad/KsGamepad.h"
 #include "engine/input/gamepad/KsGamepadManager.h"
 #include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/input/mouse/KsMouse.h"

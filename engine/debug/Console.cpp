@@ -6,6 +6,7 @@
 #include "engine/core/KsGame.h"
 #include "engine/core/LogFrontEnd.h"
 #include "engine/debug/CommandEntry.h"
+#include "engine/debug/ConsoleCommands.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/GraphicConsole.h"
 #include "engine/input/keyboard/KsKeyboard.h"
@@ -97,6 +98,8 @@ Console::Console()
         stage->addEventListener(platform::KeyboardEvent::KEY_DOWN,
                                 EventListener::bind(this, &Console::onStageKeyDown));
     }
+    // The built-in commands; their functions keep the object that carries them out.
+    platform::make<ConsoleCommands>(this);
 }
 
 void Console::loadHistory() {

@@ -3,6 +3,7 @@
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/Console.h"
+#include "engine/debug/ConsoleCommands.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/DebuggerUtil.h"
 #include "engine/debug/GraphicArrowLeft.h"
@@ -23,6 +24,7 @@
 #include "engine/debug/GraphicStats.h"
 #include "engine/debug/GraphicStep.h"
 #include "engine/debug/GraphicStop.h"
+#include "engine/debug/GraphicWatch.h"
 #include "engine/debug/GraphicWindowHandle.h"
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebugger.h"
@@ -58,9 +60,11 @@ void registerDebugClasses() {
     Console::registerClass();
     DebuggerUtil::registerClass();
     ConsoleUtil::registerClass();
+    ConsoleCommands::registerClass();
     ResolvedVariable::registerClass();
     WatchEntry::registerClass();
     Watch::registerClass();
+    GraphicWatch::registerClass();
     TrackerProfile::registerClass();
     Tracker::registerClass();
     BitmapLog::registerClass();

@@ -1,5 +1,7 @@
 #include "engine/debug/TrackerProfile.h"
 
+#include "engine/math/KsStringUtil.h"
+#include "engine/math/LabelValuePair.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
@@ -9,12 +11,21 @@ TrackerProfile::TrackerProfile(const platform::ClassInfo* objectClass,
                                std::vector<const platform::ClassInfo*> extensions)
     : objectClass(objectClass), variables(std::move(variables)), extensions(std::move(extensions)) {}
 
+std::string TrackerProfile::toString() const {
+    std::vector<platform::Dynamic> names(variables.begin(), variables.end());
+    std::vector<platform::Dynamic> classes(extensions.begin(), extensions.end());
+    return KsStringUtil::getDebugString(
+        {LabelValuePair::weak("variables", platform::Dynamic::array(std::move(names))),
+         LabelValuePair::weak("extensions", platform::Dynamic::array(std::move(classes)))});
+}
+
 void TrackerProfile::registerClass() {
     using T = TrackerProfile;
     platform::ClassInfo::define<T>("kestrel.system.debug.TrackerProfile")
         .field("objectClass", &T::objectClass)
         .field("variables", &T::variables)
         .field("extensions", &T::extensions)
+        .method("toString", &T::toString)
         .constructor<const platform::ClassInfo*, std::vector<std::string>,
                      std::vector<const platform::ClassInfo*>>(
             {platform::Dynamic(), platform::Dynamic()});

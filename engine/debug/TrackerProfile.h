@@ -23,6 +23,8 @@ public:
     const platform::ClassInfo* objectClass = nullptr;
     std::vector<std::string> variables;
     std::vector<const platform::ClassInfo*> extensions;
+
+    std::string toString() const override;
 };
 
 }  // namespace kestrel

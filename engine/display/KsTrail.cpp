@@ -14,6 +14,7 @@
 #include "platform/geom/Rectangle.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Error.h"
 
 namespace kestrel {
 
@@ -33,6 +34,8 @@ KsTrail::~KsTrail() = default;
 
 void KsTrail::afterConstruct() {
     KsSpriteGroup::afterConstruct();
+    // Made by name without arguments (the debugger's console can do that): refused, not a crash.
+    if (!sprite) throw platform::Error("A trail needs a sprite to follow");
     const int length = _trailLength;
     _trailLength = 0;
     _spriteOrigin = KsPoint::get(sprite->origin->x, sprite->origin->y);

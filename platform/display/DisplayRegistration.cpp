@@ -12,6 +12,9 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextFormat.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
@@ -34,6 +37,23 @@ void registerDisplayObject() {
         .property("name", &D::get_name, &D::set_name);
 }
 
+// The geometry values, readable by name (the debugger's tracker shows them).
+void registerGeometry() {
+    ClassInfo::define<Point>("platform.geom.Point").field("x", &Point::x).field("y", &Point::y);
+    ClassInfo::define<Rectangle>("platform.geom.Rectangle")
+        .field("x", &Rectangle::x)
+        .field("y", &Rectangle::y)
+        .field("width", &Rectangle::width)
+        .field("height", &Rectangle::height);
+    ClassInfo::define<Matrix>("platform.geom.Matrix")
+        .field("a", &Matrix::a)
+        .field("b", &Matrix::b)
+        .field("c", &Matrix::c)
+        .field("d", &Matrix::d)
+        .field("tx", &Matrix::tx)
+        .field("ty", &Matrix::ty);
+}
+
 void registerInteractiveObject() {
     using I = InteractiveObject;
     ClassInfo::define<I>("platform.display.InteractiveObject")
@@ -45,6 +65,7 @@ void registerInteractiveObject() {
 
 void DisplayRegistration::registerClasses() {
     ClassInfo::define<EventDispatcher>("platform.events.EventDispatcher");
+    registerGeometry();
     registerDisplayObject();
     registerInteractiveObject();
     ClassInfo::define<DisplayObjectContainer>("platform.display.DisplayObjectContainer")

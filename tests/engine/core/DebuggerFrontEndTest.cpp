@@ -20,6 +20,7 @@
 #include "engine/debug/Watch.h"
 #include "engine/debug/WatchEntry.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/TextField.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Error.h"
@@ -80,8 +81,8 @@ TEST_F(DebuggerFrontEndTest, TrackOpensOneWindowPerObject) {
     EXPECT_FALSE(KsG::debugger->track(Dynamic(object)));
     EXPECT_EQ(overlay()._windows.size(), windowsBefore + 1);
     // The profile of KsObject extends those of KsRect and KsBasic: their fields come first.
-    ASSERT_FALSE(tracker->entries.empty());
-    EXPECT_EQ(tracker->entries.front()->field, "x");
+    ASSERT_FALSE(tracker->_watching.empty());
+    EXPECT_EQ(tracker->_watching.front()->field, Dynamic("width"));
 }
 
 TEST_F(DebuggerFrontEndTest, TrackWithoutAProfileThrowsWithTheSimpleClassName) {
@@ -107,8 +108,8 @@ TEST_F(DebuggerFrontEndTest, AnAddedProfileWinsOverTheBuiltInOne) {
     EXPECT_EQ(kestrel::Tracker::findProfile(Dynamic(object)), profile);
     Ref<kestrel::Tracker> tracker = KsG::debugger->track(Dynamic(object));
     ASSERT_TRUE(tracker);
-    ASSERT_EQ(tracker->entries.size(), 1u);
-    EXPECT_EQ(tracker->entries[0]->field, "health");
+    ASSERT_EQ(tracker->_watching.size(), 1u);
+    EXPECT_EQ(tracker->_watching[0]->field, Dynamic("health"));
 }
 
 TEST_F(DebuggerFrontEndTest, ConsoleRegistrationsReachTheConsoleWindow) {
@@ -139,23 +140,24 @@ TEST_F(DebuggerFrontEndTest, WatchEntriesAreAddedOnceAndRemovedByObjectOrQuickNa
     KsG::watch->add(Dynamic(object), "y");
     KsG::watch->addQuick("speed", Dynamic(3));
     KsG::watch->addQuick("speed", Dynamic(4));
-    ASSERT_EQ(watch.entries.size(), 3u);
-    EXPECT_EQ(watch.entries[0]->valueText, "5");
-    EXPECT_EQ(watch.entries[2]->valueText, "4");
+    watch.update();
+    ASSERT_EQ(watch._watching.size(), 3u);
+    EXPECT_EQ(watch._watching[0]->valueDisplay->get_text(), "5");
+    EXPECT_EQ(watch._watching[2]->valueDisplay->get_text(), "4");
 
     KsG::watch->remove(Dynamic(object), Dynamic("x"));
-    ASSERT_EQ(watch.entries.size(), 2u);
-    EXPECT_EQ(watch.entries[0]->field, "y");
+    ASSERT_EQ(watch._watching.size(), 2u);
     KsG::watch->removeQuick("speed");
-    ASSERT_EQ(watch.entries.size(), 1u);
+    ASSERT_EQ(watch._watching.size(), 1u);
+    EXPECT_EQ(watch._watching[0]->field, Dynamic("y"));
     KsG::watch->remove(Dynamic(object), nullptr);
-    EXPECT_TRUE(watch.entries.empty());
+    EXPECT_TRUE(watch._watching.empty());
 
     KsG::watch->addMouse();
-    ASSERT_EQ(watch.entries.size(), 1u);
-    EXPECT_EQ(watch.entries[0]->displayName, "Mouse Position");
+    ASSERT_EQ(watch._watching.size(), 1u);
+    EXPECT_EQ(watch._watching[0]->nameDisplay->get_text(), "Mouse Position");
     KsG::watch->removeMouse();
-    EXPECT_TRUE(watch.entries.empty());
+    EXPECT_TRUE(watch._watching.empty());
 }
 
 TEST_F(DebuggerFrontEndTest, BitmapLogKeepsCopiesAndClearsFromTheEnd) {
