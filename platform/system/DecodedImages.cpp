@@ -1,10 +1,10 @@
 #include "platform/system/DecodedImages.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
