@@ -26,6 +26,7 @@
 #include "app/ApplicationMain.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/core/SignalFrontEnd.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/display/KsTypedEmitter.h"
@@ -210,8 +211,8 @@ void wholeBattle(benchmark::State& state, std::optional<int> threads) {
     state.counters["worst_frame_allocs"] = static_cast<double>(run.worstFrameAllocations);
     state.counters["peak_late_particles"] = run.peakParticles;
     state.counters["frames"] = run.frames;
-    const char* setting = std::getenv("KS_THREADS");
-    state.SetLabel(std::string("KS_THREADS=") + (setting ? setting : "unset"));
+    const char* threadCount = std::getenv("KS_THREADS");
+    state.SetLabel(std::string("KS_THREADS=") + (threadCount ? threadCount : "unset"));
 }
 
 void BM_WholeBattle_OneThread(benchmark::State& state) { wholeBattle(state, 1); }
