@@ -1,24 +1,37 @@
 // The whole battle, simulated headless with rendering: the game object starts in the battle
 // and runs all of its 144.5 s (about 8,800 frames at 61 per second) on the driven clock, with
-// the pointer kept on a plane so that the anti-aircraft guns bring planes down all along. Reports how many times faster
-// than real time the battle runs and the worst frame time of its last ten seconds, when the
-// closing explosions fill the screen with particles (about 5,800 live particles).
+// the pointer kept on a plane so that the anti-aircraft guns bring planes down all along. Both
+// random sources are seeded once the game's start has reseeded them, so every run draws the
+// same battle. Reports how many times faster than real time the battle runs; the frame times
+// (50th, 90th, 99th percentile and worst) of the whole battle and of its last ten seconds, when
+// the closing explosions fill the screen with particles (about 5,800 live particles); the
+// update that switches to the score screen; and the heap allocations per frame.
 //
-// Goals: every frame within 16 ms on one core; the whole battle at least 10x real time.
+// It runs twice: with KS_THREADS=1 and with the thread count the environment gives (the
+// renderer's default when unset). A build whose renderer has no thread setting runs the same
+// path both times.
 // The program's assets are read from the build's bin folder (KS_ASSET_DIR).
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/ApplicationMain.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/core/SignalFrontEnd.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/display/KsTypedEmitter.h"
+#include "engine/math/KsRandom.h"
+#include "engine/math/KsSignal0.h"
 #include "game/PlayState.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/Clock.h"
@@ -26,6 +39,7 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Process.h"
+#include "platform/runtime/RuntimeRandom.h"
 #include "platform/tween/TweenService.h"
 
 namespace {
@@ -35,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME_RATE = 61;
 constexpr double BATTLE_SECONDS = 144.5;
+constexpr int SEED = 20261214;
 
 void bootOnce() {
     static bool booted = false;
@@ -71,16 +86,44 @@ void aimAtAPlane(platform::HeadlessBackend& backend, const PlayState& battle) {
     }
 }
 
+// The 50th, 90th and 99th percentile and the worst of a set of frame times, in ms.
+struct FrameSpread {
+    double p50 = 0, p90 = 0, p99 = 0, worst = 0;
+
+    static FrameSpread of(std::vector<double> ms) {
+        FrameSpread spread;
+        if (ms.empty()) return spread;
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+        spread.p50 = at(0.50);
+        spread.p90 = at(0.90);
+        spread.p99 = at(0.99);
+        spread.worst = ms.back();
+        return spread;
+    }
+};
+
 struct BattleRun {
     double wallSeconds = 0;
-    double worstLateFrameMs = 0;
+    std::vector<double> frameMs;  // the battle's frames, the switch excluded
+    int lateFrom = 0;             // the first frame of the last ten seconds
     double switchFrameMs = 0;
+    long allocations = 0;         // in the battle's frames
+    long worstFrameAllocations = 0;
     int frames = 0;
     int peakParticles = 0;
 };
 
+// Seeds the engine's generator and the runtime's source once the game's start has reseeded the
+// first from the second, before the battle is created.
+void seedBothSources() {
+    kestrel::KsG::random->set_initialSeed(SEED);
+    platform::RuntimeRandom::seed(SEED);
+}
+
 BattleRun runBattle() {
     bootOnce();
+    platform::RuntimeRandom::seed(SEED);
     auto owned = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend* backend = owned.get();
     Application::useBackend(std::move(owned));
@@ -93,29 +136,34 @@ BattleRun runBattle() {
     platform::TweenService::attachTo(*Application::stage());
     auto game = platform::make<kestrel::KsGame>(680, 512, platform::ClassInfo::of<PlayState>(), 1.0,
                                                 61, 61, true, false);
+    kestrel::KsG::signals->postGameReset->addOnce(&seedBothSources);
     Application::current()->addChild(game);
 
     BattleRun run;
     const int battleFrames = static_cast<int>(BATTLE_SECONDS * FRAME_RATE) + 2;
-    const int lateFrom = battleFrames - static_cast<int>(10 * FRAME_RATE);
+    run.lateFrom = battleFrames - static_cast<int>(10 * FRAME_RATE);
+    run.frameMs.reserve(static_cast<std::size_t>(battleFrames));
     const auto start = Clock::now();
     for (int i = 0; i < battleFrames && PlayState::current(); ++i) {
         aimAtAPlane(*backend, *PlayState::current());
+        const long allocationsBefore = benchalloc::allocations.load(std::memory_order_relaxed);
         const auto before = Clock::now();
         backend->step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+        const long allocated = benchalloc::allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        ++run.frames;
         if (!PlayState::current()) {
             // The update that ends the battle switches to the score screen: timed on its own.
             run.switchFrameMs = ms;
-        } else if (i >= lateFrom) {
-            run.worstLateFrameMs = std::max(run.worstLateFrameMs, ms);
-            if (auto* battle = PlayState::current()) {
-                run.peakParticles = std::max(run.peakParticles, liveParticles(*battle));
-            }
+            break;
         }
-        ++run.frames;
+        run.frameMs.push_back(ms);
+        run.allocations += allocated;
+        run.worstFrameAllocations = std::max(run.worstFrameAllocations, allocated);
+        if (i >= run.lateFrom) run.peakParticles = std::max(run.peakParticles, liveParticles(*PlayState::current()));
     }
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.lateFrom = std::min(run.lateFrom, static_cast<int>(run.frameMs.size()));
 
     platform::TweenService::reset();
     Application::current()->removeChild(game);
@@ -125,17 +173,52 @@ BattleRun runBattle() {
     return run;
 }
 
-void BM_WholeBattle(benchmark::State& state) {
+void report(benchmark::State& state, const std::string& prefix, const FrameSpread& spread) {
+    state.counters[prefix + "_p50_ms"] = spread.p50;
+    state.counters[prefix + "_p90_ms"] = spread.p90;
+    state.counters[prefix + "_p99_ms"] = spread.p99;
+    state.counters[prefix + "_worst_ms"] = spread.worst;
+}
+
+// Sets KS_THREADS for one run, or leaves the environment's value, and puts it back after.
+class ThreadSetting {
+public:
+    explicit ThreadSetting(std::optional<int> threads) {
+        if (const char* value = std::getenv("KS_THREADS")) _saved = value;
+        if (threads) setenv("KS_THREADS", std::to_string(*threads).c_str(), 1);
+    }
+    ~ThreadSetting() {
+        if (_saved) setenv("KS_THREADS", _saved->c_str(), 1);
+        else unsetenv("KS_THREADS");
+    }
+
+private:
+    std::optional<std::string> _saved;
+};
+
+void wholeBattle(benchmark::State& state, std::optional<int> threads) {
+    ThreadSetting setting(threads);
     BattleRun run;
     for (auto _ : state) run = runBattle();
     const double simulated = run.frames / FRAME_RATE;
     state.counters["x_real_time"] = simulated / run.wallSeconds;
-    state.counters["worst_late_frame_ms"] = run.worstLateFrameMs;
-    state.counters["switch_frame_ms"] = run.switchFrameMs;
+    report(state, "all", FrameSpread::of(run.frameMs));
+    report(state, "last10s",
+           FrameSpread::of(std::vector<double>(run.frameMs.begin() + run.lateFrom, run.frameMs.end())));
+    state.counters["switch_ms"] = run.switchFrameMs;
+    state.counters["allocs_per_frame"] =
+        run.frameMs.empty() ? 0.0 : static_cast<double>(run.allocations) / static_cast<double>(run.frameMs.size());
+    state.counters["worst_frame_allocs"] = static_cast<double>(run.worstFrameAllocations);
     state.counters["peak_late_particles"] = run.peakParticles;
     state.counters["frames"] = run.frames;
+    const char* threadCount = std::getenv("KS_THREADS");
+    state.SetLabel(std::string("KS_THREADS=") + (threadCount ? threadCount : "unset"));
 }
-BENCHMARK(BM_WholeBattle)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_WholeBattle_OneThread(benchmark::State& state) { wholeBattle(state, 1); }
+void BM_WholeBattle_DefaultThreads(benchmark::State& state) { wholeBattle(state, std::nullopt); }
+BENCHMARK(BM_WholeBattle_OneThread)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WholeBattle_DefaultThreads)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 // the game's smoke trails set them) updated and drawn through the default camera every frame,
 // while a stream keeps relaunching members of the capped emitter in rotation. Reports the
 // frame time and the heap allocations per frame once the pool is filled (expected: none).
+// The second figure also renders the camera (its draw commands recorded into its canvas) and
+// rasterises that canvas into a 680x512 bitmap with the software renderer, as a frame of the
+// game would be.
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
@@ -19,7 +22,9 @@
 #include "engine/display/KsTypedEmitter.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/display/Sprite.h"
 
 
@@ -36,6 +41,7 @@ constexpr double STEP = 0.016;
 struct Scene {
     Ref<KsCamera> camera;
     Ref<KsTypedEmitter> emitter;
+    Ref<platform::BitmapData> screen = platform::make<platform::BitmapData>(680, 512, false, 0);
 
     Scene() {
         static bool ready = false;
@@ -74,6 +80,8 @@ struct Scene {
         if (render) {
             camera->canvas->get_graphics()->clear();
             camera->render();
+            screen->fillRect(platform::Rectangle(0, 0, 680, 512), static_cast<int>(0xFF000000u));
+            screen->draw(*camera->canvas);
         }
     }
 };
@@ -84,6 +92,7 @@ void runFrames(benchmark::State& state, bool render) {
     for (auto _ : state) {
         scene.frame(render);
         benchmark::DoNotOptimize(scene.camera->_headOfDrawStack.get());
+        benchmark::DoNotOptimize(scene.screen->getPixel32(340, 256));
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(benchalloc::allocations.load() - before) /
@@ -92,10 +101,10 @@ void runFrames(benchmark::State& state, bool render) {
 }
 
 void BM_ParticlesUpdateAndDraw(benchmark::State& state) { runFrames(state, false); }
-void BM_ParticlesUpdateDrawAndRender(benchmark::State& state) { runFrames(state, true); }
+void BM_ParticlesUpdateDrawAndRasterise(benchmark::State& state) { runFrames(state, true); }
 
 BENCHMARK(BM_ParticlesUpdateAndDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParticlesUpdateDrawAndRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesUpdateDrawAndRasterise)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -30,19 +30,19 @@ void KsLinkedList::clearCache() {
 }
 
 void KsLinkedList::destroy() {
-    // Walked as a loop rather than by recursion, so long chains cannot exhaust the stack; the
-    // cells still reach the free list last cell first.
+    // The live chain from this cell is spliced whole onto the front of the free list, in its
+    // own order: a loop rather than recursion, so long chains cannot exhaust the stack, and no
+    // working storage, so a collision call allocates nothing once the free list is warm.
     if (!exists) return;
-    std::vector<KsLinkedList*> chain;
-    for (KsLinkedList* cell = this; cell && cell->exists; cell = cell->next.get()) chain.push_back(cell);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        KsLinkedList& cell = **it;
-        cell.object = nullptr;
-        cell.exists = false;
-        cell.next = _cachedListsHead;
-        _cachedListsHead = Ref<KsLinkedList>(&cell);
+    KsLinkedList* last = this;
+    for (KsLinkedList* cell = this; cell && cell->exists; cell = cell->next.get()) {
+        cell->object = nullptr;
+        cell->exists = false;
         ++_NUM_CACHED_KS_LIST;
+        last = cell;
     }
+    last->next = std::move(_cachedListsHead);
+    _cachedListsHead = Ref<KsLinkedList>(this);
 }
 
 void KsLinkedList::registerClass() {

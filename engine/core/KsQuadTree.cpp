@@ -12,8 +12,6 @@ namespace kestrel {
 using platform::Ref;
 
 Ref<KsObject> KsQuadTree::_object;
-KsQuadTree::ProcessCallback KsQuadTree::_processingCallback;
-KsQuadTree::NotifyCallback KsQuadTree::_notifyCallback;
 Ref<KsQuadTree> KsQuadTree::_cachedTreesHead;
 
 KsQuadTree::KsQuadTree(double X, double Y, double Width, double Height, KsQuadTree* parent)
@@ -90,8 +88,8 @@ void KsQuadTree::load(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& ob
     } else {
         _useBothLists = false;
     }
-    _notifyCallback = notifyCallback;
-    _processingCallback = processCallback;
+    _notifyCallback = notifyCallback ? &notifyCallback : nullptr;
+    _processingCallback = processCallback ? &processCallback : nullptr;
 }
 
 void KsQuadTree::add(const Ref<KsBasic>& objectOrGroup, int list) {
@@ -216,9 +214,9 @@ bool KsQuadTree::overlapNode() {
             _objectHullX < _checkObjectHullX + _checkObjectHullWidth &&
             _objectHullY + _objectHullHeight > _checkObjectHullY &&
             _objectHullY < _checkObjectHullY + _checkObjectHullHeight) {
-            if (!_processingCallback || _processingCallback(_object, checkObject)) {
+            if (!_processingCallback || (*_processingCallback)(_object, checkObject)) {
                 overlapProcessed = true;
-                if (_notifyCallback) _notifyCallback(_object, checkObject);
+                if (_notifyCallback) (*_notifyCallback)(_object, checkObject);
             }
         }
     }

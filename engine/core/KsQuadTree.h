@@ -35,8 +35,10 @@ public:
     static inline double _objectBottomEdge = 0;
     static inline int _list = A_LIST;
     static inline bool _useBothLists = false;
-    static ProcessCallback _processingCallback;
-    static NotifyCallback _notifyCallback;
+    // The callbacks of the call under way, the caller's own objects: copying them into the tree
+    // would allocate on every call. They must outlive execute(); destroy() clears them.
+    static inline const ProcessCallback* _processingCallback = nullptr;
+    static inline const NotifyCallback* _notifyCallback = nullptr;
     static inline KsLinkedList* _iterator = nullptr;
     static inline double _objectHullX = 0;
     static inline double _objectHullY = 0;

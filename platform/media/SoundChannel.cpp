@@ -17,7 +17,10 @@ Ref<SoundTransform> SoundChannel::get_soundTransform() const { return _transform
 
 Ref<SoundTransform> SoundChannel::set_soundTransform(const Ref<SoundTransform>& value) {
     if (!value) return value;
-    _transform = value->clone();
+    // The channel's own copy takes the values in place: games set a transform every frame, and
+    // a fresh copy each time would put a heap allocation per sound into every frame.
+    _transform->set_volume(value->get_volume());
+    _transform->set_pan(value->get_pan());
     Mixer::instance().setTransform(_voice, _transform->get_volume(), _transform->get_pan());
     return value;
 }
@@ -26,7 +29,8 @@ void SoundChannel::stop() { Mixer::instance().stop(_voice); }
 
 void SoundChannel::attach(std::shared_ptr<Voice> voice, const SoundTransform& transform) {
     _voice = std::move(voice);
-    _transform = transform.clone();
+    _transform->set_volume(transform.get_volume());
+    _transform->set_pan(transform.get_pan());
 }
 
 void SoundChannel::complete() { dispatchEvent(make<Event>(Event::SOUND_COMPLETE)); }

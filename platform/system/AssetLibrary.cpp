@@ -1,6 +1,7 @@
 #include "platform/system/AssetLibrary.h"
 
 #include "platform/system/AssetWarning.h"
+#include "platform/system/DecodedImages.h"
 
 namespace platform {
 
@@ -66,6 +67,7 @@ bool readable(const std::string& path, bool emptyIsFine = false) {
 
 Ref<BitmapData> AssetLibrary::bitmapDataFromFile(const std::optional<std::string>& path) {
     if (!path || !readable(*path)) return nullptr;
+    if (Ref<BitmapData> decodedAhead = DecodedImages::bitmapOf(*path)) return decodedAhead;
     Ref<BitmapData> bitmap = BitmapData::fromFile(*path);
     if (!bitmap) AssetWarning::report(*path, "not a PNG image, or damaged");
     return bitmap;

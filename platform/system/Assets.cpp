@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/system/AssetWarning.h"
+#include "platform/system/DecodedImages.h"
 
 namespace platform {
 
@@ -25,6 +26,15 @@ Registry& registry() {
 }
 
 constexpr char kSeparator = ':';
+
+// Starts decoding the library's picture files on a worker, so that the states met later find
+// them decoded instead of stalling a frame on them.
+void decodeImagesAhead(AssetLibrary& library) {
+    std::vector<std::string> paths;
+    for (const std::string& id : library.list(AssetType::IMAGE))
+        if (std::optional<std::string> path = library.getPath(id)) paths.push_back(*path);
+    if (!paths.empty()) DecodedImages::decodeAhead(std::move(paths));
+}
 
 }  // namespace
 
@@ -62,7 +72,10 @@ Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
         throw;
     }
     reg.creatingDefault = false;
-    if (created) registerLibrary(name, created);
+    if (created) {
+        registerLibrary(name, created);
+        decodeImagesAhead(*created);
+    }
     return created;
 }
 
@@ -197,6 +210,7 @@ bool Assets::dispatchEvent(const Ref<Event>& event) { return registry().dispatch
 void Assets::onLibraryEvent(AssetLibrary*, const std::string& type) {
     if (type != Event::CHANGE) return;
     cache().clear();
+    DecodedImages::clear();
     dispatchEvent(make<Event>(Event::CHANGE));
 }
 
@@ -206,6 +220,7 @@ void Assets::reset() {
     reg.libraries.clear();
     reg.defaultFactory = nullptr;
     reg.cache = AssetCache();
+    DecodedImages::clear();
     reg.dispatcher->removeAllEventListeners();
 }
 

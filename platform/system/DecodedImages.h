@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/runtime/Ref.h"
+
+namespace platform {
+
+// Picture files decoded ahead of their first use, on a worker thread, so that a state showing a
+// picture for the first time does not stall a frame reading and decoding it. A read of one of
+// these files then copies the decoded pixels instead.
+//
+// The worker is silent: a file it cannot read or decode is left out, and its later read goes the
+// ordinary way, which tells the problem on standard error as before. A file changed on disk
+// since it was decoded (its time or size differ) is read again the ordinary way too.
+class DecodedImages {
+public:
+    // Starts decoding the files, in order, on the worker; an earlier batch is stopped and dropped.
+    static void decodeAhead(std::vector<std::string> paths);
+    // A new bitmap with the file's decoded pixels; null when the worker has not decoded the file
+    // (not yet, or not at all) or the file has changed since.
+    static Ref<BitmapData> bitmapOf(const std::string& path);
+    // Stops the worker and forgets every decoded picture.
+    static void clear();
+    // Waits until the worker has gone through its files (tests).
+    static void waitUntilDone();
+};
+
+}  // namespace platform
