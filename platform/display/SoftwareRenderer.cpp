@@ -50,7 +50,7 @@ void SoftwareRenderer::render(const RenderList& list, BitmapData& target, const 
 }
 
 void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::size_t last,
-                              BitmapData& target, const PixelRect& band) {
+                              BitmapData& target, const PixelRect& band, std::size_t firstPart) {
     if (!target.hasPixels()) return;
     const PixelRect frame = band.intersect(target.bounds());
     RasterTarget out{target.pixels(), target.get_width(), !target.get_transparent(), frame};
@@ -64,8 +64,9 @@ void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::si
             drawBitmap(static_cast<const BitmapData&>(*cmd.source), cmd.state, cmd.smoothing, out);
             continue;
         }
-        const auto& graphics = static_cast<const Graphics&>(*cmd.source);
-        for (const GraphicsCommand& gc : graphics.commands()) {
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        for (std::size_t part = i == first ? firstPart : 0; part < parts.size(); ++part) {
+            const GraphicsCommand& gc = parts[part];
             switch (gc.kind) {
                 case GraphicsCommand::Kind::Tiles: drawTiles(gc, cmd.state, cmd.smoothing, out); break;
                 case GraphicsCommand::Kind::Fill: drawFill(gc, cmd.state, out); break;

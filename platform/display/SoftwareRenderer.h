@@ -30,9 +30,14 @@ public:
     void render(const RenderList& list, BitmapData& target);
     // Renders only the pixels inside `band` (a horizontal strip for a worker, say).
     void render(const RenderList& list, BitmapData& target, const PixelRect& band);
-    // Renders the commands first .. last - 1 of the list. GL views are not drawn here.
+    // Renders the commands first .. last - 1 of the list. GL views are not drawn here. Of the
+    // command `first` (a drawing), only its parts from `firstPart` on are drawn.
     void render(const RenderList& list, std::size_t first, std::size_t last, BitmapData& target,
-                const PixelRect& band);
+                const PixelRect& band, std::size_t firstPart = 0);
+
+    // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
+    // right, bottom. A solid fill of one such contour is drawn as a plain rectangle.
+    static bool axisAlignedRectangle(const std::vector<PathRasterizer::Vec>& points, double box[4]);
 
 private:
     void drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,
@@ -45,9 +50,6 @@ private:
     // pixels they touch (plus `margin`), limited to `clip`.
     PixelRect transformContours(const std::vector<Contour>& contours, const Matrix& m, double margin,
                                 const PixelRect& clip);
-    // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
-    // right, bottom.
-    static bool axisAlignedRectangle(const std::vector<PathRasterizer::Vec>& points, double box[4]);
     // A solid axis-aligned rectangle, drawn directly (the camera background every frame).
     void fillRectangle(const double box[4], std::uint32_t argb, const PixelRect& region,
                        const RenderState& state, const RasterTarget& out);
