@@ -65,16 +65,49 @@ bool staysOpaque(const RenderState& state) {
            (ColorMod::from(state.colorTransform).apply(0xFF000000u) >> 24) == 0xFFu;
 }
 
-// The pixels a fully opaque bitmap overwrites: those whose centres lie inside it, less a
-// pixel at each edge so that rounding in the sampler cannot leave one undrawn.
+// The pixels an opaque picture of `width` x `height` placed by the unrotated `m` overwrites:
+// those whose centres lie inside it, less a pixel at each edge so that rounding in the
+// sampler cannot leave one undrawn.
+PixelRect opaqueBoxCover(const Matrix& m, int width, int height) {
+    const double right = m.tx + m.a * width, bottom = m.ty + m.d * height;
+    return {toPixel(std::floor(m.tx)) + 1, toPixel(std::floor(m.ty)) + 1, toPixel(std::floor(right)) - 1,
+            toPixel(std::floor(bottom)) - 1};
+}
+
 PixelRect bitmapCover(const BitmapData& bitmap, const RenderState& state) {
-    const Matrix& m = state.matrix;
-    if (!isUnrotated(m) || !staysOpaque(state) || !bitmap.hasPixels() || !bitmap.allOpaque())
+    if (!isUnrotated(state.matrix) || !staysOpaque(state) || !bitmap.hasPixels() || !bitmap.allOpaque())
         return {};
-    const double right = m.tx + m.a * bitmap.get_width(), bottom = m.ty + m.d * bitmap.get_height();
-    return PixelRect{toPixel(std::floor(m.tx)) + 1, toPixel(std::floor(m.ty)) + 1,
-                     toPixel(std::floor(right)) - 1, toPixel(std::floor(bottom)) - 1}
-        .intersect(state.clip);
+    return opaqueBoxCover(state.matrix, bitmap.get_width(), bitmap.get_height()).intersect(state.clip);
+}
+
+// Whether a tile batch can hold covering tiles at all: an opaque sheet, the normal blend, an
+// unrotated drawing.
+bool tilesMayCover(const GraphicsCommand& gc, const RenderState& state) {
+    const int blends = Tilesheet::TILE_BLEND_ADD | Tilesheet::TILE_BLEND_MULTIPLY | Tilesheet::TILE_BLEND_SCREEN;
+    if (gc.kind != GraphicsCommand::Kind::Tiles || (gc.blendFlags & blends) ||
+        state.blendMode != BlendMode::NORMAL || !isUnrotated(state.matrix) || !gc.sheet)
+        return false;
+    const BitmapData* sheet = gc.sheet->get_bitmapData().get();
+    return sheet && sheet->hasPixels() && sheet->allOpaque();
+}
+
+// The pixels one tile of such a batch overwrites (placed as the renderer places it).
+PixelRect tileCover(const GraphicsCommand& gc, const TileInstance& t, const RenderState& state) {
+    if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0)) return {};
+    if ((ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha).apply(0xFF000000u) >> 24) != 0xFFu)
+        return {};
+    const BitmapData& sheet = *gc.sheet->get_bitmapData();
+    const Rectangle rect = gc.sheet->getTileRect(t.id);
+    const Point centre = gc.sheet->getTileCenter(t.id);
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
+    const int sx1 = std::min(rx + static_cast<int>(rect.width), sheet.get_width());
+    const int sy1 = std::min(ry + static_cast<int>(rect.height), sheet.get_height());
+    if (sx1 <= sx0 || sy1 <= sy0) return {};
+    const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
+    Matrix m(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
+    m.concat(state.matrix);
+    return opaqueBoxCover(m, sx1 - sx0, sy1 - sy0).intersect(state.clip);
 }
 
 // The pixels an opaque solid rectangle fill covers in full (edge pixels it only partly
@@ -158,7 +191,7 @@ void BandedRenderer::render(const RenderList& list, std::size_t first, std::size
     if (count > 1 && readsTarget(list, first, last, target)) count = 1;
     cutBands(list, first, last, target, count);
     _covers.clear();
-    if (!target.get_transparent()) findCovers(list, first, last);
+    if (!target.get_transparent()) findCovers(list, first, last, target.get_width());
     startBands(first, clear.has_value());
     if (_bands.size() == 1) {
         drawBand(list, last, target, _bands[0], clear);
@@ -177,7 +210,7 @@ void BandedRenderer::drawBand(const RenderList& list, std::size_t last, BitmapDa
         std::fill(rows, rows + static_cast<std::ptrdiff_t>(band.rect.height()) * width,
                   *clear | 0xFF000000u);
     }
-    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart);
+    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart, band.firstTile);
 }
 
 void BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) {
@@ -252,19 +285,27 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
     }
 }
 
-void BandedRenderer::findCovers(const RenderList& list, std::size_t first, std::size_t last) {
+void BandedRenderer::addCover(std::size_t command, std::size_t part, std::size_t tile,
+                              const PixelRect& rect, int width) {
+    // Bands span the whole width: only a cover that does too can hide one.
+    if (rect.x0 <= 0 && rect.x1 >= width && !rect.isEmpty()) _covers.push_back({command, part, tile, rect});
+}
+
+void BandedRenderer::findCovers(const RenderList& list, std::size_t first, std::size_t last, int width) {
     for (std::size_t i = first; i < last; ++i) {
         const RenderList::Command& cmd = list.commands()[i];
         if (cmd.kind == RenderList::Kind::Bitmap) {
-            const PixelRect cover = bitmapCover(static_cast<const BitmapData&>(*cmd.source), cmd.state);
-            if (!cover.isEmpty()) _covers.push_back({i, 0, cover});
+            addCover(i, 0, 0, bitmapCover(static_cast<const BitmapData&>(*cmd.source), cmd.state), width);
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
         const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
         for (std::size_t part = 0; part < parts.size(); ++part) {
-            const PixelRect cover = fillCover(parts[part], cmd.state);
-            if (!cover.isEmpty()) _covers.push_back({i, part, cover});
+            const GraphicsCommand& gc = parts[part];
+            if (gc.kind == GraphicsCommand::Kind::Fill) addCover(i, part, 0, fillCover(gc, cmd.state), width);
+            if (!tilesMayCover(gc, cmd.state)) continue;
+            for (std::size_t tile = 0; tile < gc.tiles.size(); ++tile)
+                addCover(i, part, tile, tileCover(gc, gc.tiles[tile], cmd.state), width);
         }
     }
 }
@@ -273,11 +314,13 @@ void BandedRenderer::startBands(std::size_t first, bool clear) {
     for (Band& band : _bands) {
         band.first = first;
         band.firstPart = 0;
+        band.firstTile = 0;
         band.clear = clear;
         for (auto cover = _covers.rbegin(); cover != _covers.rend(); ++cover) {
             if (!contains(cover->rect, band.rect)) continue;
             band.first = cover->command;
             band.firstPart = cover->part;
+            band.firstTile = cover->tile;
             band.clear = false;
             break;
         }

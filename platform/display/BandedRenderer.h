@@ -22,9 +22,9 @@ class WorkerPool;
 // rows each command spans, times its width) is split evenly, not by row count.
 //
 // Occlusion: on an opaque target each band starts at the last command that overwrites the
-// whole band with fully opaque pixels (an unrotated, fully opaque bitmap at alpha 1 with the
-// normal blend, or a solid opaque axis-aligned rectangle fill); what lies below is not drawn,
-// the frame clear included.
+// whole band with fully opaque pixels (an unrotated bitmap or tile from a fully opaque bitmap
+// at alpha 1 with the normal blend, or a solid opaque axis-aligned rectangle fill); what lies
+// below is not drawn, the frame clear included.
 class BandedRenderer {
 public:
     // The number of threads new renderers use: the one set here (the program's --threads),
@@ -52,19 +52,23 @@ private:
         PixelRect rect;
         std::size_t first = 0;      // the first command drawn
         std::size_t firstPart = 0;  // the first part of that command drawn
+        std::size_t firstTile = 0;  // the first tile of that part drawn
         bool clear = false;         // whether the band is cleared first
     };
     // The pixels a command overwrites completely whatever lies below (possibly none).
     struct Cover {
         std::size_t command;
         std::size_t part;
+        std::size_t tile;
         PixelRect rect;
     };
 
     void cutBands(const RenderList& list, std::size_t first, std::size_t last,
                   const BitmapData& target, int count);
     void addWork(const PixelRect& box, const PixelRect& frame);
-    void findCovers(const RenderList& list, std::size_t first, std::size_t last);
+    void findCovers(const RenderList& list, std::size_t first, std::size_t last, int width);
+    void addCover(std::size_t command, std::size_t part, std::size_t tile, const PixelRect& rect,
+                  int width);
     void startBands(std::size_t first, bool clear);
     void drawBand(const RenderList& list, std::size_t last, BitmapData& target, const Band& band,
                   std::optional<std::uint32_t> clear);

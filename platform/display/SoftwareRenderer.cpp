@@ -50,7 +50,8 @@ void SoftwareRenderer::render(const RenderList& list, BitmapData& target, const 
 }
 
 void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::size_t last,
-                              BitmapData& target, const PixelRect& band, std::size_t firstPart) {
+                              BitmapData& target, const PixelRect& band, std::size_t firstPart,
+                              std::size_t firstTile) {
     if (!target.hasPixels()) return;
     const PixelRect frame = band.intersect(target.bounds());
     RasterTarget out{target.pixels(), target.get_width(), !target.get_transparent(), frame};
@@ -67,8 +68,11 @@ void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::si
         const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
         for (std::size_t part = i == first ? firstPart : 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
+            const bool entered = i == first && part == firstPart;
             switch (gc.kind) {
-                case GraphicsCommand::Kind::Tiles: drawTiles(gc, cmd.state, cmd.smoothing, out); break;
+                case GraphicsCommand::Kind::Tiles:
+                    drawTiles(gc, cmd.state, cmd.smoothing, out, entered ? firstTile : 0);
+                    break;
                 case GraphicsCommand::Kind::Fill: drawFill(gc, cmd.state, out); break;
                 case GraphicsCommand::Kind::Stroke: drawStroke(gc, cmd.state, out); break;
             }
@@ -99,7 +103,7 @@ void SoftwareRenderer::drawBitmap(const BitmapData& source, const RenderState& s
 }
 
 void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& state,
-                                 bool forceSmooth, const RasterTarget& out) {
+                                 bool forceSmooth, const RasterTarget& out, std::size_t firstTile) {
     const BitmapData* sheetBitmap = gc.sheet->get_bitmapData().get();
     if (!sheetBitmap || !sheetBitmap->hasPixels()) return;
     const int bw = sheetBitmap->get_width(), bh = sheetBitmap->get_height();
@@ -113,7 +117,8 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
     quad.blend = tileBlend(gc.blendFlags, state.blendMode);
     quad.smooth = gc.smooth || forceSmooth;
     const Matrix& world = state.matrix;
-    for (const TileInstance& t : gc.tiles) {
+    for (std::size_t tile = firstTile; tile < gc.tiles.size(); ++tile) {
+        const TileInstance& t = gc.tiles[tile];
         const Rectangle rect = gc.sheet->getTileRect(t.id);
         const Point centre = gc.sheet->getTileCenter(t.id);
         // The tile's pixels, cut to the sheet's bitmap.

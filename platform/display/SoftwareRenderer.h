@@ -31,9 +31,10 @@ public:
     // Renders only the pixels inside `band` (a horizontal strip for a worker, say).
     void render(const RenderList& list, BitmapData& target, const PixelRect& band);
     // Renders the commands first .. last - 1 of the list. GL views are not drawn here. Of the
-    // command `first` (a drawing), only its parts from `firstPart` on are drawn.
+    // command `first` (a drawing), only its parts from `firstPart` on are drawn, and of that
+    // part (a tile batch) only its tiles from `firstTile` on.
     void render(const RenderList& list, std::size_t first, std::size_t last, BitmapData& target,
-                const PixelRect& band, std::size_t firstPart = 0);
+                const PixelRect& band, std::size_t firstPart = 0, std::size_t firstTile = 0);
 
     // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
     // right, bottom. A solid fill of one such contour is drawn as a plain rectangle.
@@ -43,7 +44,7 @@ private:
     void drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,
                     const RasterTarget& out);
     void drawTiles(const GraphicsCommand& gc, const RenderState& state, bool forceSmooth,
-                   const RasterTarget& out);
+                   const RasterTarget& out, std::size_t firstTile);
     void drawFill(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     void drawStroke(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     // Puts the contours in target pixels into the scratch contours and returns the target

@@ -43,7 +43,7 @@ Ref<Tilesheet> spriteSheet() {
 }
 
 // Tiles bunched in the lower part of the frame (as smoke is), rotated, scaled, tinted, blended.
-Ref<Graphics> sprites(int count, int blendFlags, unsigned seed) {
+void addSprites(Graphics& g, int count, int blendFlags, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<double> data;
@@ -54,9 +54,13 @@ Ref<Graphics> sprites(int count, int blendFlags, unsigned seed) {
                                  -scale * std::sin(angle), scale * std::cos(angle), 0.5 + unit(random) / 2,
                                  0.5 + unit(random) / 2, 0.5 + unit(random) / 2, 0.4 + unit(random) * 0.6});
     }
-    auto g = make<Graphics>();
-    spriteSheet()->drawTiles(*g, data, false,
+    spriteSheet()->drawTiles(g, data, false,
                              Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | blendFlags);
+}
+
+Ref<Graphics> sprites(int count, int blendFlags, unsigned seed) {
+    auto g = make<Graphics>();
+    addSprites(*g, count, blendFlags, seed);
     return g;
 }
 
@@ -85,6 +89,15 @@ Ref<BitmapData> opaqueImage(int w, int h) {
         for (int x = 0; x < w; ++x)
             image->setPixel32(x, y, static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(x * 37 + y * 91) * 2654435761u >> 8));
     return image;
+}
+
+// One tile of an opaque picture (as the sea is), centred at (x, y), scaled, at `alpha`.
+void addOpaqueTile(Graphics& g, double x, double y, double scale, double alpha, bool smooth = false) {
+    auto sheet = make<Tilesheet>(opaqueImage(100, 80));
+    const Point centre(50, 40);
+    sheet->addTileRect(Rectangle(0, 0, 100, 80), &centre);
+    const std::vector<double> data = {x, y, 0, scale, alpha};
+    sheet->drawTiles(g, data, smooth, Tilesheet::TILE_SCALE | Tilesheet::TILE_ALPHA);
 }
 
 RenderState placed(double a, double d, double tx, double ty, double alpha = 1,
@@ -168,6 +181,17 @@ std::vector<Scene> scenes() {
              RenderState clipped;
              clipped.clipToTarget(Rectangle(0, 0, kWidth, kHeight / 2));
              l.addGraphics(rect(0, 0, kWidth, kHeight, 0x000000), clipped);
+         }},
+        {"an opaque tile among the batches",
+         [](RenderList& l) {
+             auto g = make<Graphics>();
+             addSprites(*g, 150, 0, 17);
+             addOpaqueTile(*g, 80.3, 60.7, 1.7, 1);        // covers the frame
+             addSprites(*g, 150, 0, 18);
+             addOpaqueTile(*g, 80, 60, 1.7, 0.95);         // translucent: hides nothing
+             addOpaqueTile(*g, 80.5, 100.5, 1.61, 1, true);  // covers the lower rows
+             addSprites(*g, 100, 0, 19);
+             l.addGraphics(g, RenderState());
          }},
         {"a fully opaque black cover",
          [](RenderList& l) {
