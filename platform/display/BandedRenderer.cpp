@@ -231,6 +231,8 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
     }
     _rowWork.assign(static_cast<std::size_t>(height) + 1, 0);
     const PixelRect frame = target.bounds();
+    // Asking each drawing for its commands here also flushes what it has pending, on this
+    // thread, so the band threads only read them.
     for (std::size_t i = first; i < last; ++i) {
         const RenderList::Command& cmd = list.commands()[i];
         const PixelRect clip = cmd.state.clip.intersect(frame);
