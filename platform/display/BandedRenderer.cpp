@@ -22,6 +22,10 @@ int chosenThreads = 0;  // 0: not chosen by the program
 // Each row a command spans costs its width plus this much set-up.
 constexpr std::int64_t kRowSetUp = 16;
 
+// Bands per thread when there are several: the threads take bands as they finish, so a
+// thread held up (by the estimate being off, or by the system) delays the frame less.
+constexpr int kBandsPerThread = 2;
+
 int threadsFromEnvironment() {
     const char* text = std::getenv("KS_THREADS");
     if (!text || !*text) return 0;
@@ -174,7 +178,8 @@ void BandedRenderer::setThreads(int threads) {
     _threads = threads;
     _pool = threads > 1 ? std::make_unique<WorkerPool>(threads) : nullptr;
     _renderers.clear();
-    for (int i = 0; i < threads; ++i) _renderers.push_back(std::make_unique<SoftwareRenderer>());
+    const int bands = threads > 1 ? threads * kBandsPerThread : 1;
+    for (int i = 0; i < bands; ++i) _renderers.push_back(std::make_unique<SoftwareRenderer>());
 }
 
 void BandedRenderer::render(const RenderList& list, BitmapData& target) {
@@ -187,7 +192,7 @@ void BandedRenderer::render(const RenderList& list, std::size_t first, std::size
     last = std::min(last, list.size());
     target.pixels();  // the change is noted here, before any thread writes
     const int height = target.get_height();
-    int count = std::min(_threads, height);
+    int count = std::min(static_cast<int>(_renderers.size()), height);
     if (count > 1 && readsTarget(list, first, last, target)) count = 1;
     cutBands(list, first, last, target, count);
     _covers.clear();

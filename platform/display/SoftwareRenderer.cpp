@@ -26,6 +26,15 @@ BlendMode tileBlend(int flags, BlendMode inherited) {
     return inherited;
 }
 
+// Whether a `width` x `height` picture placed by `m` lies wholly above or below the rows of
+// `clip` (a pixel's margin on either side; an undefined matrix is left to the rasteriser).
+bool outsideRows(const Matrix& m, int width, int height, const PixelRect& clip) {
+    const double dx = m.b * width, dy = m.d * height;
+    const double top = m.ty + std::min(0.0, dx) + std::min(0.0, dy);
+    const double bottom = m.ty + std::max(0.0, dx) + std::max(0.0, dy);
+    return bottom < clip.y0 - 1 || top > clip.y1 + 1;
+}
+
 }  // namespace
 
 struct SoftwareRenderer::Scratch {
@@ -127,15 +136,17 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
         const int sx1 = std::min(rx + static_cast<int>(rect.width), bw);
         const int sy1 = std::min(ry + static_cast<int>(rect.height), bh);
         if (sx1 <= sx0 || sy1 <= sy0) continue;
-        quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
-        if (quad.color.invisible() && quad.blend != BlendMode::ERASE) continue;
-        quad.pixels = pixels + static_cast<std::ptrdiff_t>(sy0) * bw + sx0;
         quad.width = sx1 - sx0;
         quad.height = sy1 - sy0;
         // Source pixel (u, v) of the cut rectangle, relative to the tile's centre point.
         const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
         quad.toTarget.setTo(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
         quad.toTarget.concat(world);
+        // In a band most tiles lie above or below it: they cost no more than this.
+        if (outsideRows(quad.toTarget, quad.width, quad.height, out.clip)) continue;
+        quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
+        if (quad.color.invisible() && quad.blend != BlendMode::ERASE) continue;
+        quad.pixels = pixels + static_cast<std::ptrdiff_t>(sy0) * bw + sx0;
         QuadRasterizer::draw(quad, out);
     }
 }
