@@ -101,17 +101,10 @@ PixelRect tileCover(const GraphicsCommand& gc, const TileInstance& t, const Rend
     if ((ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha).apply(0xFF000000u) >> 24) != 0xFFu)
         return {};
     const BitmapData& sheet = *gc.sheet->get_bitmapData();
-    const Rectangle rect = gc.sheet->getTileRect(t.id);
-    const Point centre = gc.sheet->getTileCenter(t.id);
-    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
-    const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
-    const int sx1 = std::min(rx + static_cast<int>(rect.width), sheet.get_width());
-    const int sy1 = std::min(ry + static_cast<int>(rect.height), sheet.get_height());
-    if (sx1 <= sx0 || sy1 <= sy0) return {};
-    const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
-    Matrix m(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
-    m.concat(state.matrix);
-    return opaqueBoxCover(m, sx1 - sx0, sy1 - sy0).intersect(state.clip);
+    SoftwareRenderer::TilePlacement place;
+    if (!SoftwareRenderer::placeTile(gc, t, state.matrix, sheet.get_width(), sheet.get_height(), place))
+        return {};
+    return opaqueBoxCover(place.toTarget, place.width, place.height).intersect(state.clip);
 }
 
 // The pixels an opaque solid rectangle fill covers in full (edge pixels it only partly
@@ -257,14 +250,13 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
                     addWork(boxThrough(cmd.state.matrix, box[0], box[1], box[2], box[3]), clip);
                 continue;
             }
-            for (const TileInstance& t : gc.tiles) {
-                const Rectangle rect = gc.sheet->getTileRect(t.id);
-                const Point centre = gc.sheet->getTileCenter(t.id);
-                Matrix m(t.a, t.b, t.c, t.d, t.x, t.y);
-                m.concat(cmd.state.matrix);
-                addWork(boxThrough(m, -centre.x, -centre.y, rect.width - centre.x, rect.height - centre.y),
-                        clip);
-            }
+            const BitmapData* sheet = gc.sheet ? gc.sheet->get_bitmapData().get() : nullptr;
+            if (!sheet) continue;
+            SoftwareRenderer::TilePlacement place;
+            for (const TileInstance& t : gc.tiles)
+                if (SoftwareRenderer::placeTile(gc, t, cmd.state.matrix, sheet->get_width(),
+                                                sheet->get_height(), place))
+                    addWork(boxThrough(place.toTarget, 0, 0, place.width, place.height), clip);
         }
     }
     // Rows of equal work: band k ends where the running total first reaches k / count of it.

@@ -126,29 +126,38 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
     quad.blend = tileBlend(gc.blendFlags, state.blendMode);
     quad.smooth = gc.smooth || forceSmooth;
     const Matrix& world = state.matrix;
+    TilePlacement place;
     for (std::size_t tile = firstTile; tile < gc.tiles.size(); ++tile) {
         const TileInstance& t = gc.tiles[tile];
-        const Rectangle rect = gc.sheet->getTileRect(t.id);
-        const Point centre = gc.sheet->getTileCenter(t.id);
-        // The tile's pixels, cut to the sheet's bitmap.
-        const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
-        const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
-        const int sx1 = std::min(rx + static_cast<int>(rect.width), bw);
-        const int sy1 = std::min(ry + static_cast<int>(rect.height), bh);
-        if (sx1 <= sx0 || sy1 <= sy0) continue;
-        quad.width = sx1 - sx0;
-        quad.height = sy1 - sy0;
-        // Source pixel (u, v) of the cut rectangle, relative to the tile's centre point.
-        const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
-        quad.toTarget.setTo(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
-        quad.toTarget.concat(world);
+        if (!placeTile(gc, t, world, bw, bh, place)) continue;
         // In a band most tiles lie above or below it: they cost no more than this.
-        if (outsideRows(quad.toTarget, quad.width, quad.height, out.clip)) continue;
+        if (outsideRows(place.toTarget, place.width, place.height, out.clip)) continue;
         quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
         if (quad.color.invisible() && quad.blend != BlendMode::ERASE) continue;
-        quad.pixels = pixels + static_cast<std::ptrdiff_t>(sy0) * bw + sx0;
+        quad.width = place.width;
+        quad.height = place.height;
+        quad.toTarget = place.toTarget;
+        quad.pixels = pixels + static_cast<std::ptrdiff_t>(place.y0) * bw + place.x0;
         QuadRasterizer::draw(quad, out);
     }
+}
+
+bool SoftwareRenderer::placeTile(const GraphicsCommand& gc, const TileInstance& t, const Matrix& world,
+                                 int sheetWidth, int sheetHeight, TilePlacement& out) {
+    const Rectangle rect = gc.sheet->getTileRect(t.id);
+    const Point centre = gc.sheet->getTileCenter(t.id);
+    // The tile's pixels, cut to the sheet's bitmap.
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
+    const int sx1 = std::min(rx + static_cast<int>(rect.width), sheetWidth);
+    const int sy1 = std::min(ry + static_cast<int>(rect.height), sheetHeight);
+    if (sx1 <= sx0 || sy1 <= sy0) return false;
+    out.x0 = sx0, out.y0 = sy0, out.width = sx1 - sx0, out.height = sy1 - sy0;
+    // Source pixel (u, v) of the cut rectangle, relative to the tile's centre point.
+    const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
+    out.toTarget.setTo(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
+    out.toTarget.concat(world);
+    return true;
 }
 
 PixelRect SoftwareRenderer::transformContours(const std::vector<Contour>& contours, const Matrix& m,

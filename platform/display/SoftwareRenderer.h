@@ -36,6 +36,15 @@ public:
     void render(const RenderList& list, std::size_t first, std::size_t last, BitmapData& target,
                 const PixelRect& band, std::size_t firstPart = 0, std::size_t firstTile = 0);
 
+    // Where a tile of a batch lands: the source pixels of its rectangle cut to the sheet
+    // (x0, y0, width, height) and the matrix from them to target pixels.
+    struct TilePlacement {
+        int x0 = 0, y0 = 0, width = 0, height = 0;
+        Matrix toTarget;
+    };
+    // False when the tile's rectangle lies outside the sheet's `sheetWidth` x `sheetHeight`.
+    static bool placeTile(const GraphicsCommand& gc, const TileInstance& t, const Matrix& world,
+                          int sheetWidth, int sheetHeight, TilePlacement& out);
     // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
     // right, bottom. A solid fill of one such contour is drawn as a plain rectangle.
     static bool axisAlignedRectangle(const std::vector<PathRasterizer::Vec>& points, double box[4]);
