@@ -11,6 +11,7 @@
 #include "platform/backend/Application.h"
 #include "platform/backend/Clock.h"
 #include "platform/backend/HeadlessDriver.h"
+#include "platform/display/BandedRenderer.h"
 #include "platform/display/DisplayRegistration.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
@@ -55,6 +56,7 @@ int ApplicationMain::start(int argc, const char* const* argv) {
         std::cerr << program << ": " << options.error << "\n\n" << platform::HeadlessDriver::usage(program);
         return 2;
     }
+    if (options.threads > 0) platform::BandedRenderer::setDefaultThreads(options.threads);
     boot();
     if (options.headless && !platform::HeadlessDriver::install(options)) return 2;
     return main();

@@ -1,20 +1,25 @@
 // Renderer throughput: N 32x32 tiles, each rotated, scaled, tinted and alpha-blended, drawn onto
-// a 680x512 frame (and the same scene zoomed onto 1434x1080), by our software renderer, by
-// SDL2's software renderer (SDL_RenderGeometry into a surface) and by SDL2's GLES2 renderer on
-// Mesa's software GL (offscreen video driver). After the benchmarks a summary prints the three
-// side by side with ratios.
+// a 680x512 frame (and the same scene zoomed onto 1434x1080), by our software renderer on 1, 2,
+// 4 and 8 threads (bands), by SDL2's software renderer (SDL_RenderGeometry into a surface) and
+// by SDL2's GLES2 renderer on Mesa's software GL (offscreen video driver; llvmpipe is given every
+// core through LP_NUM_THREADS unless that is set). After the benchmarks a summary prints them
+// side by side with ratios. Run it pinned to the cores it may use (taskset -c 0-7).
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/display/BandedRenderer.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/RenderList.h"
@@ -88,9 +93,10 @@ struct OurScene {
     Ref<Graphics> graphics = make<Graphics>();
     RenderList list;
     BitmapData frame;
-    SoftwareRenderer renderer;
+    BandedRenderer renderer;
 
-    OurScene(int count, const FrameSize& size) : frame(size.width, size.height, false, 0) {
+    OurScene(int count, const FrameSize& size, int threads)
+        : frame(size.width, size.height, false, 0), renderer(threads) {
         auto sheet = make<Tilesheet>(makeSheetBitmap());
         const Point centre(16, 16);
         for (int k = 0; k < kTileKinds; ++k)
@@ -101,10 +107,8 @@ struct OurScene {
         state.matrix.scale(size.zoom, size.zoom);
         list.addGraphics(graphics, state);
     }
-    void drawFrame() {
-        frame.fillRect(frame.get_rect(), static_cast<int>(0xFF203040u));
-        renderer.render(list, frame);
-    }
+    // Cleared and drawn the way the stage draws a frame.
+    void drawFrame() { renderer.render(list, 0, list.size(), frame, 0xFF203040u); }
 };
 
 // --- SDL2 renderers -----------------------------------------------------------------------
@@ -225,7 +229,7 @@ const FrameSize& sizeOf(const benchmark::State& state) { return state.range(1) ?
 
 void BM_Ours(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    OurScene scene(count, sizeOf(state));
+    OurScene scene(count, sizeOf(state), static_cast<int>(state.range(2)));
     for (auto _ : state) scene.drawFrame();
     report(state, count);
 }
@@ -264,13 +268,22 @@ BENCHMARK(BM_OursBackgroundFill)
 constexpr char kSoftware[] = "software";
 constexpr char kGles[] = "opengles2";
 
+constexpr int kThreadCounts[] = {1, 2, 4, 8};
+
 void sceneArgs(benchmark::internal::Benchmark* b) {
     for (int large : {0, 1})
         for (int n : {1000, 5000, 10000}) b->Args({n, large});
     b->ArgNames({"tiles", "fullHD"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_Ours)->Apply(sceneArgs);
+void oursArgs(benchmark::internal::Benchmark* b) {
+    for (int large : {0, 1})
+        for (int n : {1000, 5000, 10000})
+            for (int threads : kThreadCounts) b->Args({n, large, threads});
+    b->ArgNames({"tiles", "fullHD", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Ours)->Apply(oursArgs);
 BENCHMARK(BM_Sdl<kSoftware>)->Name("BM_SdlSoftware")->Apply(sceneArgs);
 BENCHMARK(BM_Sdl<kGles>)->Name("BM_SdlGles2Mesa")->Apply(sceneArgs);
 
@@ -291,27 +304,36 @@ double millisPerFrame(Scene& scene) {
 }
 
 void printSummary() {
-    std::printf("\nSummary: ms per frame (ratio = other / ours)\n");
-    std::printf("%-10s %7s %10s %12s %8s %12s %8s\n", "frame", "tiles", "ours", "SDL soft",
-                "ratio", "SDL GLES2", "ratio");
+    std::printf("\nSummary: ms per frame; ours on 1, 2, 4 and 8 threads; SDL software on one thread,\n"
+                "SDL GLES2 on Mesa with LP_NUM_THREADS=%s (ratios: SDL soft / ours 1t, SDL GLES2 / ours 8t,\n"
+                "ours 1t / ours 4t)\n",
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(Mesa's default)");
+    std::printf("%-10s %6s %8s %8s %8s %8s %9s %6s %9s %6s %6s\n", "frame", "tiles", "ours 1t", "ours 2t",
+                "ours 4t", "ours 8t", "SDL soft", "ratio", "SDL GLES2", "ratio", "4t x");
     for (const FrameSize* size : {&kSmall, &kLarge})
         for (int n : {1000, 5000, 10000}) {
-            OurScene ours(n, *size);
-            const double o = millisPerFrame(ours);
+            double ours[4];
+            for (int i = 0; i < 4; ++i) {
+                OurScene scene(n, *size, kThreadCounts[i]);
+                ours[i] = millisPerFrame(scene);
+            }
             SdlScene soft(n, *size, kSoftware);
             const double s = soft.ok() ? millisPerFrame(soft) : NAN;
             SdlScene gles(n, *size, kGles);
             const double g = gles.ok() ? millisPerFrame(gles) : NAN;
             char frame[32];
             std::snprintf(frame, sizeof frame, "%dx%d", size->width, size->height);
-            std::printf("%-10s %7d %10.2f %12.2f %8.2f %12.2f %8.2f\n", frame, n, o, s, s / o, g,
-                        g / o);
+            std::printf("%-10s %6d %8.2f %8.2f %8.2f %8.2f %9.2f %6.2f %9.2f %6.2f %6.2f\n", frame, n, ours[0],
+                        ours[1], ours[2], ours[3], s, s / ours[0], g, g / ours[3], ours[0] / ours[2]);
         }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Mesa's llvmpipe may use every core, as our renderer does with 8 threads.
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", cores.c_str(), 0);
     // The side-by-side summary runs after a full run only, not for a filtered selection.
     bool summary = true;
     for (int i = 1; i < argc; ++i)

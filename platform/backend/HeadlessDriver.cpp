@@ -18,6 +18,14 @@ namespace platform {
 
 namespace {
 
+bool parseThreads(const std::string& text, int& threads) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 256) return false;
+    threads = static_cast<int>(value);
+    return true;
+}
+
 bool parseFrames(const std::string& text, int& frames) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -52,6 +60,9 @@ const Option kOptions[] = {
     {"--input", "FILE", "with --headless: play the timed input events in FILE",
      "--input needs a file path",
      [](HeadlessOptions& o, const std::string& v) { return !(o.input = v).empty(); }},
+    {"--threads", "N", "draw each frame on N threads (default: the machine's cores, at most 8)",
+     "--threads needs a whole number from 1 to 256",
+     [](HeadlessOptions& o, const std::string& v) { return parseThreads(v, o.threads); }},
     {"-livereload", nullptr, "reload the asset manifest when it changes on disk", nullptr, nullptr},
 };
 

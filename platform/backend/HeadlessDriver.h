@@ -13,6 +13,7 @@ struct HeadlessOptions {
     int frames = -1;           // --frames N: stop after N frames (-1: run until stopped)
     std::string screenshot;    // --screenshot PATH: the last frame as PNG
     std::string input;         // --input FILE: timed input (see InputScript)
+    int threads = 0;           // --threads N: threads that draw a frame (0: the default)
     std::vector<std::string> arguments;  // everything else, in order (program name first)
     std::string error;         // set for an unknown option or a switch with a missing or bad value
 };

@@ -81,6 +81,7 @@ bool BitmapData::loadFromBytes(const ByteArray& bytes) {
 }
 
 void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t> pixels) {
+    changed();
     if (sanitizeSide(width) == 0 || sanitizeSide(height) == 0 ||
         pixels.size() != static_cast<std::size_t>(width) * height) {
         width = height = 0;
@@ -102,6 +103,7 @@ PixelRect BitmapData::clipToSurface(const Rectangle& rect) const {
 }
 
 void BitmapData::fillRect(const Rectangle& rect, int color) {
+    changed();
     const PixelRect r = clipToSurface(rect);
     if (r.isEmpty()) return;
     const std::uint32_t value = opaqueIfNeeded(static_cast<std::uint32_t>(color));
@@ -114,6 +116,7 @@ void BitmapData::fillRect(const Rectangle& rect, int color) {
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, const BitmapData* alphaBitmapData,
                             const Point* alphaPoint, bool mergeAlpha) {
+    changed();
     if (!hasPixels() || !source.hasPixels()) return;
     // The source rectangle, in source pixels, clipped to the source.
     PixelRect src = source.clipToSurface(sourceRect);
@@ -157,6 +160,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect,
                              const Point& destPoint, int sourceChannel, int destChannel) {
+    changed();
     const std::uint32_t dstMask = channelMask(destChannel);
     if (!hasPixels() || !source.hasPixels() || channelMask(sourceChannel) == 0 || dstMask == 0)
         return;
@@ -184,6 +188,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 void BitmapData::draw(const IBitmapDrawable& source, const Matrix* matrix,
                       const ColorTransform* colorTransform, BlendMode blendMode,
                       const Rectangle* clipRect, bool smoothing) {
+    changed();
     if (!hasPixels()) return;
     RenderState state;
     if (matrix) state.matrix.copyFrom(*matrix);
@@ -199,6 +204,7 @@ void BitmapData::draw(const IBitmapDrawable& source, const Matrix* matrix,
 }
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {
+    changed();
     const PixelRect r = clipToSurface(rect);
     if (r.isEmpty() || transform.isIdentity()) return;
     for (int y = r.y0; y < r.y1; ++y) {
@@ -215,12 +221,14 @@ int BitmapData::getPixel32(int x, int y) const {
 }
 
 void BitmapData::setPixel(int x, int y, int color) {
+    changed();
     if (!hasPixels() || x < 0 || y < 0 || x >= _width || y >= _height) return;
     std::uint32_t& p = _pixels[static_cast<std::size_t>(y) * _width + x];
     p = (p & 0xFF000000u) | (static_cast<std::uint32_t>(color) & 0x00FFFFFFu);
 }
 
 void BitmapData::setPixel32(int x, int y, int color) {
+    changed();
     if (!hasPixels() || x < 0 || y < 0 || x >= _width || y >= _height) return;
     _pixels[static_cast<std::size_t>(y) * _width + x] =
         opaqueIfNeeded(static_cast<std::uint32_t>(color));
@@ -244,6 +252,7 @@ Ref<ByteArray> BitmapData::getPixels(const Rectangle& rect) const {
 }
 
 void BitmapData::setPixels(const Rectangle& rect, ByteArray& bytes) {
+    changed();
     const PixelRect r = clipToSurface(rect);
     if (r.isEmpty()) return;
     for (int y = r.y0; y < r.y1; ++y)
@@ -265,12 +274,25 @@ Ref<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
+    changed();
     _pixels = {};
     _width = _height = 0;
     _disposed = true;
 }
 
-void BitmapData::dumpBits() { _pixels = {}; }
+void BitmapData::dumpBits() {
+    changed();
+    _pixels = {};
+}
+
+bool BitmapData::allOpaque() const {
+    if (_opacity == Opacity::Unknown) {
+        const bool opaque = std::all_of(_pixels.begin(), _pixels.end(),
+                                        [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+        _opacity = opaque ? Opacity::AllOpaque : Opacity::NotAllOpaque;
+    }
+    return _opacity == Opacity::AllOpaque;
+}
 
 Ref<ByteArray> BitmapData::encode(const Rectangle& rect, const std::string& format) const {
     auto out = make<ByteArray>();

@@ -90,15 +90,28 @@ public:
     Ref<ByteArray> encode(const Rectangle& rect, const std::string& format = "png") const;
 
     // Direct access for renderers and codecs: width * height pixels, no padding.
-    std::uint32_t* pixels() { return _pixels.data(); }
+    // (Asking for writable pixels counts as a change: it forgets whether all are opaque.)
+    std::uint32_t* pixels() {
+        changed();
+        return _pixels.data();
+    }
     const std::uint32_t* pixels() const { return _pixels.data(); }
     PixelRect bounds() const { return {0, 0, _width, _height}; }
+    // Whether every pixel has alpha 255; worked out on the first ask after a change and kept.
+    bool allOpaque() const;
     // Takes over a decoded image of the given size (pixels.size() must be width * height).
     void replacePixels(int width, int height, std::vector<std::uint32_t> pixels);
 
     void emitTo(RenderList& list, const RenderState& state) const override;
 
 private:
+    enum class Opacity : std::uint8_t { Unknown, AllOpaque, NotAllOpaque };
+
+    // Called by everything that writes pixels. Only writes when something is known, so
+    // threads that share one target for drawing never write it at the same time.
+    void changed() {
+        if (_opacity != Opacity::Unknown) _opacity = Opacity::Unknown;
+    }
     PixelRect clipToSurface(const Rectangle& rect) const;
     std::uint32_t opaqueIfNeeded(std::uint32_t argb) const {
         return _transparent ? argb : (argb | 0xFF000000u);
@@ -110,6 +123,7 @@ private:
     bool _disposed = false;
     int _lockCount = 0;
     std::vector<std::uint32_t> _pixels;
+    mutable Opacity _opacity = Opacity::Unknown;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/OpenGLView.h"
-#include "platform/display/SoftwareRenderer.h"
+#include "platform/display/BandedRenderer.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLScreen.h"
 
@@ -29,15 +29,18 @@ void renderViews(const RenderList& list, std::size_t first, std::size_t last, Bi
 
 }  // namespace
 
-void FrameCompositor::render(const RenderList& list, SoftwareRenderer& renderer, BitmapData& frame) {
+void FrameCompositor::render(const RenderList& list, BandedRenderer& renderer, BitmapData& frame,
+                             std::optional<std::uint32_t> clear) {
     const bool gl = GLContext::isAvailable();
-    const PixelRect whole = frame.bounds();
+    if (clear && (list.empty() || isView(list, 0)))
+        frame.fillRect(frame.get_rect(), static_cast<int>(*clear | 0xFF000000u));
     std::size_t i = 0;
     while (i < list.size()) {
         std::size_t end = i;
         const bool views = isView(list, i);
         while (end < list.size() && isView(list, end) == views) ++end;
-        if (!views) renderer.render(list, i, end, frame, whole);
+        // Only the first run may cover the clear; later runs draw over what GL gave back.
+        if (!views) renderer.render(list, i, end, frame, i == 0 ? clear : std::nullopt);
         else if (gl) renderViews(list, i, end, frame);
         i = end;
     }

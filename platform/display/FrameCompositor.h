@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/display/RenderList.h"
 
 namespace platform {
 
 class BitmapData;
-class SoftwareRenderer;
+class BandedRenderer;
 
 // Draws a recorded frame that holds GL views (OpenGLView), one path for every backend.
 //
@@ -15,10 +18,15 @@ class SoftwareRenderer;
 // otherwise); the views of the run draw in list order; then the screen target is read back
 // into the frame and the commands after the run draw on top of it.
 //
+// The software runs are drawn in bands on several threads, joined before the hand-over; no
+// band skips a command that lies before the hand-over point. With `clear` the frame is first
+// filled with that colour (band by band, where nothing opaque covers the band).
+//
 // Without GL the views are skipped and the picture stays as the software drew it.
 class FrameCompositor {
 public:
-    static void render(const RenderList& list, SoftwareRenderer& renderer, BitmapData& frame);
+    static void render(const RenderList& list, BandedRenderer& renderer, BitmapData& frame,
+                       std::optional<std::uint32_t> clear = std::nullopt);
 };
 
 }  // namespace platform

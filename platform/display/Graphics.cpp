@@ -293,6 +293,9 @@ void Graphics::finishStrokeContours() const {
 }
 
 void Graphics::flush() const {
+    // With nothing pending nothing is written: threads that draw one recorded frame in bands
+    // read the same drawings at once (the recording thread flushed them before).
+    if (_fillContours.empty() && _strokeContours.empty() && _pendingStrokes.empty()) return;
     finishStrokeContours();
     if (_fill && !_fillContours.empty()) {
         GraphicsCommand command;

@@ -26,6 +26,15 @@ BlendMode tileBlend(int flags, BlendMode inherited) {
     return inherited;
 }
 
+// Whether a `width` x `height` picture placed by `m` lies wholly above or below the rows of
+// `clip` (a pixel's margin on either side; an undefined matrix is left to the rasteriser).
+bool outsideRows(const Matrix& m, int width, int height, const PixelRect& clip) {
+    const double dx = m.b * width, dy = m.d * height;
+    const double top = m.ty + std::min(0.0, dx) + std::min(0.0, dy);
+    const double bottom = m.ty + std::max(0.0, dx) + std::max(0.0, dy);
+    return bottom < clip.y0 - 1 || top > clip.y1 + 1;
+}
+
 }  // namespace
 
 struct SoftwareRenderer::Scratch {
@@ -50,7 +59,8 @@ void SoftwareRenderer::render(const RenderList& list, BitmapData& target, const 
 }
 
 void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::size_t last,
-                              BitmapData& target, const PixelRect& band) {
+                              BitmapData& target, const PixelRect& band, std::size_t firstPart,
+                              std::size_t firstTile) {
     if (!target.hasPixels()) return;
     const PixelRect frame = band.intersect(target.bounds());
     RasterTarget out{target.pixels(), target.get_width(), !target.get_transparent(), frame};
@@ -64,10 +74,14 @@ void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::si
             drawBitmap(static_cast<const BitmapData&>(*cmd.source), cmd.state, cmd.smoothing, out);
             continue;
         }
-        const auto& graphics = static_cast<const Graphics&>(*cmd.source);
-        for (const GraphicsCommand& gc : graphics.commands()) {
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        for (std::size_t part = i == first ? firstPart : 0; part < parts.size(); ++part) {
+            const GraphicsCommand& gc = parts[part];
+            const bool entered = i == first && part == firstPart;
             switch (gc.kind) {
-                case GraphicsCommand::Kind::Tiles: drawTiles(gc, cmd.state, cmd.smoothing, out); break;
+                case GraphicsCommand::Kind::Tiles:
+                    drawTiles(gc, cmd.state, cmd.smoothing, out, entered ? firstTile : 0);
+                    break;
                 case GraphicsCommand::Kind::Fill: drawFill(gc, cmd.state, out); break;
                 case GraphicsCommand::Kind::Stroke: drawStroke(gc, cmd.state, out); break;
             }
@@ -98,7 +112,7 @@ void SoftwareRenderer::drawBitmap(const BitmapData& source, const RenderState& s
 }
 
 void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& state,
-                                 bool forceSmooth, const RasterTarget& out) {
+                                 bool forceSmooth, const RasterTarget& out, std::size_t firstTile) {
     const BitmapData* sheetBitmap = gc.sheet->get_bitmapData().get();
     if (!sheetBitmap || !sheetBitmap->hasPixels()) return;
     const int bw = sheetBitmap->get_width(), bh = sheetBitmap->get_height();
@@ -112,26 +126,38 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
     quad.blend = tileBlend(gc.blendFlags, state.blendMode);
     quad.smooth = gc.smooth || forceSmooth;
     const Matrix& world = state.matrix;
-    for (const TileInstance& t : gc.tiles) {
-        const Rectangle rect = gc.sheet->getTileRect(t.id);
-        const Point centre = gc.sheet->getTileCenter(t.id);
-        // The tile's pixels, cut to the sheet's bitmap.
-        const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
-        const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
-        const int sx1 = std::min(rx + static_cast<int>(rect.width), bw);
-        const int sy1 = std::min(ry + static_cast<int>(rect.height), bh);
-        if (sx1 <= sx0 || sy1 <= sy0) continue;
+    TilePlacement place;
+    for (std::size_t tile = firstTile; tile < gc.tiles.size(); ++tile) {
+        const TileInstance& t = gc.tiles[tile];
+        if (!placeTile(gc, t, world, bw, bh, place)) continue;
+        // In a band most tiles lie above or below it: they cost no more than this.
+        if (outsideRows(place.toTarget, place.width, place.height, out.clip)) continue;
         quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
         if (quad.color.invisible() && quad.blend != BlendMode::ERASE) continue;
-        quad.pixels = pixels + static_cast<std::ptrdiff_t>(sy0) * bw + sx0;
-        quad.width = sx1 - sx0;
-        quad.height = sy1 - sy0;
-        // Source pixel (u, v) of the cut rectangle, relative to the tile's centre point.
-        const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
-        quad.toTarget.setTo(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
-        quad.toTarget.concat(world);
+        quad.width = place.width;
+        quad.height = place.height;
+        quad.toTarget = place.toTarget;
+        quad.pixels = pixels + static_cast<std::ptrdiff_t>(place.y0) * bw + place.x0;
         QuadRasterizer::draw(quad, out);
     }
+}
+
+bool SoftwareRenderer::placeTile(const GraphicsCommand& gc, const TileInstance& t, const Matrix& world,
+                                 int sheetWidth, int sheetHeight, TilePlacement& out) {
+    const Rectangle rect = gc.sheet->getTileRect(t.id);
+    const Point centre = gc.sheet->getTileCenter(t.id);
+    // The tile's pixels, cut to the sheet's bitmap.
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int sx0 = std::max(rx, 0), sy0 = std::max(ry, 0);
+    const int sx1 = std::min(rx + static_cast<int>(rect.width), sheetWidth);
+    const int sy1 = std::min(ry + static_cast<int>(rect.height), sheetHeight);
+    if (sx1 <= sx0 || sy1 <= sy0) return false;
+    out.x0 = sx0, out.y0 = sy0, out.width = sx1 - sx0, out.height = sy1 - sy0;
+    // Source pixel (u, v) of the cut rectangle, relative to the tile's centre point.
+    const double ox = sx0 - rect.x - centre.x, oy = sy0 - rect.y - centre.y;
+    out.toTarget.setTo(t.a, t.b, t.c, t.d, t.x + t.a * ox + t.c * oy, t.y + t.b * ox + t.d * oy);
+    out.toTarget.concat(world);
+    return true;
 }
 
 PixelRect SoftwareRenderer::transformContours(const std::vector<Contour>& contours, const Matrix& m,

@@ -30,24 +30,36 @@ public:
     void render(const RenderList& list, BitmapData& target);
     // Renders only the pixels inside `band` (a horizontal strip for a worker, say).
     void render(const RenderList& list, BitmapData& target, const PixelRect& band);
-    // Renders the commands first .. last - 1 of the list. GL views are not drawn here.
+    // Renders the commands first .. last - 1 of the list. GL views are not drawn here. Of the
+    // command `first` (a drawing), only its parts from `firstPart` on are drawn, and of that
+    // part (a tile batch) only its tiles from `firstTile` on.
     void render(const RenderList& list, std::size_t first, std::size_t last, BitmapData& target,
-                const PixelRect& band);
+                const PixelRect& band, std::size_t firstPart = 0, std::size_t firstTile = 0);
+
+    // Where a tile of a batch lands: the source pixels of its rectangle cut to the sheet
+    // (x0, y0, width, height) and the matrix from them to target pixels.
+    struct TilePlacement {
+        int x0 = 0, y0 = 0, width = 0, height = 0;
+        Matrix toTarget;
+    };
+    // False when the tile's rectangle lies outside the sheet's `sheetWidth` x `sheetHeight`.
+    static bool placeTile(const GraphicsCommand& gc, const TileInstance& t, const Matrix& world,
+                          int sheetWidth, int sheetHeight, TilePlacement& out);
+    // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
+    // right, bottom. A solid fill of one such contour is drawn as a plain rectangle.
+    static bool axisAlignedRectangle(const std::vector<PathRasterizer::Vec>& points, double box[4]);
 
 private:
     void drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,
                     const RasterTarget& out);
     void drawTiles(const GraphicsCommand& gc, const RenderState& state, bool forceSmooth,
-                   const RasterTarget& out);
+                   const RasterTarget& out, std::size_t firstTile);
     void drawFill(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     void drawStroke(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     // Puts the contours in target pixels into the scratch contours and returns the target
     // pixels they touch (plus `margin`), limited to `clip`.
     PixelRect transformContours(const std::vector<Contour>& contours, const Matrix& m, double margin,
                                 const PixelRect& clip);
-    // Whether a transformed contour is an axis-aligned rectangle; its box is left, top,
-    // right, bottom.
-    static bool axisAlignedRectangle(const std::vector<PathRasterizer::Vec>& points, double box[4]);
     // A solid axis-aligned rectangle, drawn directly (the camera background every frame).
     void fillRectangle(const double box[4], std::uint32_t argb, const PixelRect& region,
                        const RenderState& state, const RasterTarget& out);

@@ -7,7 +7,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/RenderState.h"
-#include "platform/display/SoftwareRenderer.h"
+#include "platform/display/BandedRenderer.h"
 #include "platform/display/StageDisplayState.h"
 #include "platform/display/StageHost.h"
 #include "platform/display/TextEvent.h"
@@ -30,7 +30,7 @@ const char* const BUTTON_CLICK[3] = {MouseEvent::CLICK, MouseEvent::MIDDLE_CLICK
 
 Stage::Stage(int width, int height, int color)
     : _width(std::max(0, width)), _height(std::max(0, height)), _color(color & 0xFFFFFF),
-      _renderer(std::make_unique<SoftwareRenderer>()) {
+      _renderer(std::make_unique<BandedRenderer>()) {
     setStage(this);
 }
 
@@ -108,11 +108,12 @@ const Ref<BitmapData>& Stage::renderFrame() {
     }
     if (!_frame || _frame->get_width() != _width || _frame->get_height() != _height)
         _frame = make<BitmapData>(std::max(1, _width), std::max(1, _height), false, 0);
-    _frame->fillRect(_frame->get_rect(), static_cast<int>(0xFF000000u | _color));
     _renderList.clear();
     emitTo(_renderList, RenderState());
-    if (_renderList.hasViews()) FrameCompositor::render(_renderList, *_renderer, *_frame);
-    else _renderer->render(_renderList, *_frame);
+    // The frame is cleared band by band, where no opaque command covers the band anyway.
+    const std::uint32_t background = 0xFF000000u | static_cast<std::uint32_t>(_color);
+    if (_renderList.hasViews()) FrameCompositor::render(_renderList, *_renderer, *_frame, background);
+    else _renderer->render(_renderList, 0, _renderList.size(), *_frame, background);
     _renderList.clear();  // drop the references the list held to bitmaps and drawings
     return _frame;
 }

@@ -10,7 +10,7 @@ namespace platform {
 
 class BitmapData;
 class JoystickEvent;
-class SoftwareRenderer;
+class BandedRenderer;
 class StageHost;
 
 // The root of the display list, the size of the window's drawing area.
@@ -119,7 +119,7 @@ private:
     bool _windowFocus = false;
     Ref<BitmapData> _frame;
     RenderList _renderList;
-    std::unique_ptr<SoftwareRenderer> _renderer;
+    std::unique_ptr<BandedRenderer> _renderer;
 };
 
 }  // namespace platform

@@ -17,13 +17,14 @@ using namespace platform;
 
 TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
     const char* argv[] = {"vornak", "--headless", "--frames", "120", "-livereload",
-                          "--screenshot=out.png", "--input", "in.txt"};
-    const HeadlessOptions o = HeadlessDriver::parse(8, argv);
+                          "--screenshot=out.png", "--input", "in.txt", "--threads", "3"};
+    const HeadlessOptions o = HeadlessDriver::parse(10, argv);
     EXPECT_TRUE(o.error.empty());
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.input, "in.txt");
+    EXPECT_EQ(o.threads, 3);
     EXPECT_EQ(o.arguments, (std::vector<std::string>{"vornak", "-livereload"}));
 }
 
@@ -31,7 +32,7 @@ TEST(HeadlessDriverTest, UnknownOptionsAndBadValuesAreReported) {
     const std::vector<std::vector<const char*>> cases = {
         {"v", "--frames", "ten"}, {"v", "--frames", "-4"}, {"v", "--frames"},   {"v", "--screenshot"},
         {"v", "--input="},        {"v", "--bogus"},        {"v", "-frames", "3"}, {"v", "--headless=yes"},
-        {"v", "-"},
+        {"v", "-"},           {"v", "--threads", "0"},  {"v", "--threads", "two"},
     };
     for (const auto& argv : cases) {
         const HeadlessOptions o = HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());
@@ -54,7 +55,7 @@ TEST(HeadlessDriverTest, HelpIsAskedForAndTheUsageListsEveryOption) {
     EXPECT_TRUE(o.error.empty());
     const std::string usage = HeadlessDriver::usage("vornak");
     EXPECT_EQ(usage.rfind("Usage: vornak", 0), 0u);
-    for (const char* option : {"--help", "--headless", "--frames N", "--screenshot PATH", "--input FILE", "-livereload"})
+    for (const char* option : {"--help", "--headless", "--frames N", "--screenshot PATH", "--input FILE", "--threads N", "-livereload"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // What a headless run without a frame count does.
     EXPECT_NE(usage.find("without --frames it runs until"), std::string::npos);
