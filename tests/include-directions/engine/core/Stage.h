@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/display/Bitmap.h"
+#include "Sprite.h"

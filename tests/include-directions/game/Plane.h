@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Stage.h"
+#include "platform/runtime/Ref.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Bottom of the tree: includes nothing of its own.
