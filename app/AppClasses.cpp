@@ -4,13 +4,13 @@
 #include "app/DocumentClass.h"
 #include "app/Main.h"
 #include "app/ProjectClass.h"
-#include "app/__ASSET__assets_sounds_beep_ogg.h"
-#include "app/__ASSET__assets_sounds_kestrel_ogg.h"
+#include "app/AssetSoundBeepOgg.h"
+#include "app/AssetSoundKestrelOgg.h"
 #include "platform/system/Assets.h"
 
 void registerAppClasses() {
-    __ASSET__assets_sounds_beep_ogg::registerClass();
-    __ASSET__assets_sounds_kestrel_ogg::registerClass();
+    AssetSoundBeepOgg::registerClass();
+    AssetSoundKestrelOgg::registerClass();
     DefaultAssetLibrary::registerClass();
     Main::registerClass();
     DocumentClass::registerClass();

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/__ASSET__assets_sounds_beep_ogg.h"
-#include "app/__ASSET__assets_sounds_kestrel_ogg.h"
+#include "app/AssetSoundBeepOgg.h"
+#include "app/AssetSoundKestrelOgg.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Process.h"
@@ -30,10 +30,10 @@ bool isSoundKind(AssetType type) { return type == AssetType::SOUND || type == As
 }  // namespace
 
 DefaultAssetLibrary::DefaultAssetLibrary() {
-    enterBuiltIn("assets/sounds/beep.ogg", platform::ClassInfo::of<__ASSET__assets_sounds_beep_ogg>(),
+    enterBuiltIn("assets/sounds/beep.ogg", platform::ClassInfo::of<AssetSoundBeepOgg>(),
                  AssetType::SOUND);
     enterBuiltIn("assets/sounds/kestrel.ogg",
-                 platform::ClassInfo::of<__ASSET__assets_sounds_kestrel_ogg>(), AssetType::SOUND);
+                 platform::ClassInfo::of<AssetSoundKestrelOgg>(), AssetType::SOUND);
     readManifestFile();
     if (platform::Process::hasArg(LIVE_RELOAD_SWITCH)) startLiveReload();
 }

@@ -8,9 +8,11 @@
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/system/Assets.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
 
+using platform::Dynamic;
 using platform::Ref;
 
 namespace {
@@ -187,6 +189,30 @@ Ref<KsFrame> BitmapFrontEnd::get_whitePixel() {
         _whitePixel = graph->get_imageFrame()->frame;
     }
     return _whitePixel;
+}
+
+void BitmapFrontEnd::registerClass() {
+    platform::ClassInfo::define<BitmapFrontEnd>("kestrel.system.frontEnds.BitmapFrontEnd")
+        .field("_whitePixel", &BitmapFrontEnd::_whitePixel)
+        .property("whitePixel", &BitmapFrontEnd::get_whitePixel)
+        .method("onContext", &BitmapFrontEnd::onContext)
+        .method("dumpCache", &BitmapFrontEnd::dumpCache)
+        .method("undumpCache", &BitmapFrontEnd::undumpCache)
+        .method("checkCache", &BitmapFrontEnd::checkCache)
+        .method("create", &BitmapFrontEnd::create, {Dynamic(false), Dynamic()})
+        .method("add", &BitmapFrontEnd::add, {Dynamic(false), Dynamic()})
+        .method("addGraphic", &BitmapFrontEnd::addGraphic)
+        .method("get", &BitmapFrontEnd::get)
+        .method("findKeyForBitmap", &BitmapFrontEnd::findKeyForBitmap)
+        .method("getKeyForClass", &BitmapFrontEnd::getKeyForClass)
+        .method("generateKey", &BitmapFrontEnd::generateKey, {Dynamic(), Dynamic(false)})
+        .method("getUniqueKey", &BitmapFrontEnd::getUniqueKey, {Dynamic()})
+        .method("getKeyWithSpacings", &BitmapFrontEnd::getKeyWithSpacings, {Dynamic()})
+        .method("remove", &BitmapFrontEnd::remove)
+        .method("removeByKey", &BitmapFrontEnd::removeByKey)
+        .method("removeIfNoUse", &BitmapFrontEnd::removeIfNoUse)
+        .method("clearCache", &BitmapFrontEnd::clearCache)
+        .method("clearUnused", &BitmapFrontEnd::clearUnused);
 }
 
 }  // namespace kestrel

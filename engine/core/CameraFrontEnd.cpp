@@ -10,9 +10,11 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
 
+using platform::Dynamic;
 using platform::Ref;
 
 namespace {
@@ -149,6 +151,28 @@ int CameraFrontEnd::set_bgColor(int color) {
         if ((*list)[i]) (*list)[i]->bgColor = color;
     }
     return color;
+}
+
+void CameraFrontEnd::registerClass() {
+    platform::ClassInfo::define<CameraFrontEnd>("kestrel.system.frontEnds.CameraFrontEnd")
+        .field("useBufferLocking", &CameraFrontEnd::useBufferLocking)
+        .field("_cameraRect", &CameraFrontEnd::_cameraRect)
+        .property("list", &CameraFrontEnd::get_list)
+        .property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor)
+        .method("add_kestrel_KsCamera", &CameraFrontEnd::add)
+        .method("remove", &CameraFrontEnd::remove, {Dynamic(true)})
+        .method("reset", &CameraFrontEnd::reset, {Dynamic()})
+        .method("flash", &CameraFrontEnd::flash, {Dynamic(-1), Dynamic(1.0), Dynamic(), Dynamic(false)})
+        .method("fade", &CameraFrontEnd::fade,
+                {Dynamic(static_cast<int>(0xFF000000)), Dynamic(1.0), Dynamic(false), Dynamic(),
+                 Dynamic(false)})
+        .method("shake", &CameraFrontEnd::shake,
+                {Dynamic(0.05), Dynamic(0.5), Dynamic(), Dynamic(true), Dynamic()})
+        .method("lock", &CameraFrontEnd::lock)
+        .method("render", &CameraFrontEnd::render)
+        .method("unlock", &CameraFrontEnd::unlock)
+        .method("update", &CameraFrontEnd::update)
+        .method("resize", &CameraFrontEnd::resize);
 }
 
 }  // namespace kestrel

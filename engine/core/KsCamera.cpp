@@ -23,9 +23,13 @@
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/EnumInfo.h"
 
 namespace kestrel {
 
+using platform::Dynamic;
 using platform::Ref;
 
 KsCameraListRef KsCamera::defaultCameras;
@@ -579,6 +583,108 @@ int KsCamera::set_color(int value) {
 bool KsCamera::set_antialiasing(bool value) {
     antialiasing = value;
     return value;
+}
+
+namespace {
+
+void registerCameraFields(platform::ClassBuilder<KsCamera>& builder) {
+    builder.property("x", &KsCamera::get_x, &KsCamera::set_x, &KsCamera::x)
+        .property("y", &KsCamera::get_y, &KsCamera::set_y, &KsCamera::y)
+        .field("scaleX", &KsCamera::scaleX)
+        .field("scaleY", &KsCamera::scaleY)
+        .field("totalScaleX", &KsCamera::totalScaleX)
+        .field("totalScaleY", &KsCamera::totalScaleY)
+        .field("style", &KsCamera::style)
+        .field("target", &KsCamera::target)
+        .field("targetOffset", &KsCamera::targetOffset)
+        .property("followLerp", &KsCamera::get_followLerp, &KsCamera::set_followLerp,
+                  &KsCamera::followLerp)
+        .field("deadzone", &KsCamera::deadzone)
+        .field("minScrollX", &KsCamera::minScrollX)
+        .field("maxScrollX", &KsCamera::maxScrollX)
+        .field("minScrollY", &KsCamera::minScrollY)
+        .field("maxScrollY", &KsCamera::maxScrollY)
+        .field("scroll", &KsCamera::scroll)
+        .field("bgColor", &KsCamera::bgColor)
+        .field("useBgAlphaBlending", &KsCamera::useBgAlphaBlending)
+        .field("flashSprite", &KsCamera::flashSprite)
+        .field("pixelPerfectRender", &KsCamera::pixelPerfectRender)
+        .property("width", &KsCamera::get_width, &KsCamera::set_width, &KsCamera::width)
+        .property("height", &KsCamera::get_height, &KsCamera::set_height, &KsCamera::height)
+        .property("zoom", &KsCamera::get_zoom, &KsCamera::set_zoom, &KsCamera::zoom)
+        .property("alpha", &KsCamera::get_alpha, &KsCamera::set_alpha, &KsCamera::alpha)
+        .property("angle", &KsCamera::get_angle, &KsCamera::set_angle, &KsCamera::angle)
+        .property("color", &KsCamera::get_color, &KsCamera::set_color, &KsCamera::color)
+        .property("antialiasing", &KsCamera::get_antialiasing, &KsCamera::set_antialiasing,
+                  &KsCamera::antialiasing)
+        .field("followLead", &KsCamera::followLead)
+        .field("_flashRect", &KsCamera::_flashRect)
+        .field("_flashPoint", &KsCamera::_flashPoint)
+        .field("_flashOffset", &KsCamera::_flashOffset)
+        .field("_fxFlashColor", &KsCamera::_fxFlashColor)
+        .field("_fxFlashDuration", &KsCamera::_fxFlashDuration)
+        .field("_fxFlashAlpha", &KsCamera::_fxFlashAlpha)
+        .field("_fxFadeColor", &KsCamera::_fxFadeColor)
+        .field("_lastTargetPosition", &KsCamera::_lastTargetPosition)
+        .field("_scrollTarget", &KsCamera::_scrollTarget)
+        .field("_fxFadeDuration", &KsCamera::_fxFadeDuration)
+        .field("_fxFadeIn", &KsCamera::_fxFadeIn)
+        .field("_fxFadeAlpha", &KsCamera::_fxFadeAlpha)
+        .field("_fxShakeIntensity", &KsCamera::_fxShakeIntensity)
+        .field("_fxShakeDuration", &KsCamera::_fxShakeDuration)
+        .field("_fxShakeOffset", &KsCamera::_fxShakeOffset)
+        .field("_fxShakeDirection", &KsCamera::_fxShakeDirection)
+        .field("_point", &KsCamera::_point)
+        .field("canvas", &KsCamera::canvas)
+        .field("debugLayer", &KsCamera::debugLayer)
+        .field("_currentStackItem", &KsCamera::_currentStackItem)
+        .field("_headOfDrawStack", &KsCamera::_headOfDrawStack)
+        .staticField("defaultZoom", &KsCamera::defaultZoom)
+        .staticField("_storageHead", &KsCamera::_storageHead);
+}
+
+void registerCameraMethods(platform::ClassBuilder<KsCamera>& builder) {
+    builder.method("clearDrawStack", &KsCamera::clearDrawStack)
+        .method("render", &KsCamera::render)
+        .method("updateScroll", &KsCamera::updateScroll)
+        .method("updateFollow", &KsCamera::updateFollow)
+        .method("updateFlash", &KsCamera::updateFlash)
+        .method("updateFade", &KsCamera::updateFade)
+        .method("updateShake", &KsCamera::updateShake)
+        .method("updateFlashSpritePosition", &KsCamera::updateFlashSpritePosition)
+        .method("follow", &KsCamera::follow,
+                {Dynamic(), Dynamic(), Dynamic(1.0)})
+        .method("focusOn", &KsCamera::focusOn)
+        .method("flash", &KsCamera::flash, {Dynamic(-1), Dynamic(1.0), Dynamic(), Dynamic(false)})
+        .method("fade", &KsCamera::fade,
+                {Dynamic(static_cast<int>(0xFF000000)), Dynamic(1.0), Dynamic(false), Dynamic(),
+                 Dynamic(false)})
+        .method("shake", &KsCamera::shake,
+                {Dynamic(0.05), Dynamic(0.5), Dynamic(), Dynamic(true), Dynamic()})
+        .method("stopFX", &KsCamera::stopFX)
+        .method("copyFrom", &KsCamera::copyFrom)
+        .method("drawFX", &KsCamera::drawFX)
+        .method("setSize", &KsCamera::setSize)
+        .method("setPosition", &KsCamera::setPosition, {Dynamic(0.0), Dynamic(0.0)})
+        .method("setScrollBoundsRect", &KsCamera::setScrollBoundsRect,
+                {Dynamic(0.0), Dynamic(0.0), Dynamic(0.0), Dynamic(0.0), Dynamic(false)})
+        .method("setScrollBounds", &KsCamera::setScrollBounds)
+        .method("setScale", &KsCamera::setScale);
+}
+
+}  // namespace
+
+void KsCamera::registerClass() {
+    platform::EnumInfo::definePlain<KsCameraFollowStyle>(
+        "kestrel.KsCameraFollowStyle",
+        {"LOCKON", "PLATFORMER", "TOPDOWN", "TOPDOWN_TIGHT", "SCREEN_BY_SCREEN", "NO_DEAD_ZONE"});
+    platform::EnumInfo::definePlain<KsCameraShakeDirection>("kestrel.KsCameraShakeDirection",
+                                                            {"BOTH_AXES", "X_AXIS", "Y_AXIS"});
+    auto builder = platform::ClassInfo::define<KsCamera>("kestrel.KsCamera");
+    builder.parent<KsBasic>().constructor<int, int, int, int, double>(
+        {Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0.0)});
+    registerCameraFields(builder);
+    registerCameraMethods(builder);
 }
 
 }  // namespace kestrel

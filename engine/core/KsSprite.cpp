@@ -31,9 +31,12 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/ToInt.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Convert.h"
 
 namespace kestrel {
 
+using platform::Dynamic;
 using platform::Ref;
 
 namespace {
@@ -747,5 +750,95 @@ bool KsSprite::pixelsOverlapPoint(const Ref<KsPoint>& point, int mask, Ref<KsCam
 
 // Out of line, so users of the header need not see the types of the Ref members.
 KsSprite::~KsSprite() = default;
+
+namespace {
+
+void registerSpriteFields(platform::ClassBuilder<KsSprite>& builder) {
+    builder.field("animation", &KsSprite::animation)
+        .field("framePixels", &KsSprite::framePixels)
+        .property("antialiasing", &KsSprite::get_antialiasing, &KsSprite::set_antialiasing,
+                  &KsSprite::antialiasing)
+        .field("dirty", &KsSprite::dirty)
+        .property("frame", &KsSprite::get_frame, &KsSprite::set_frame, &KsSprite::frame)
+        .field("frameWidth", &KsSprite::frameWidth)
+        .field("frameHeight", &KsSprite::frameHeight)
+        .field("numFrames", &KsSprite::numFrames)
+        .property("frames", &KsSprite::get_frames, &KsSprite::set_frames, &KsSprite::frames)
+        .property("graphic", &KsSprite::get_graphic, &KsSprite::set_graphic, &KsSprite::graphic)
+        .field("bakedRotationAngle", &KsSprite::bakedRotationAngle)
+        .property("alpha", &KsSprite::get_alpha, &KsSprite::set_alpha, &KsSprite::alpha)
+        .property("facing", &KsSprite::get_facing, &KsSprite::set_facing, &KsSprite::facing)
+        .property("flipX", &KsSprite::get_flipX, &KsSprite::set_flipX, &KsSprite::flipX)
+        .property("flipY", &KsSprite::get_flipY, &KsSprite::set_flipY, &KsSprite::flipY)
+        .field("origin", &KsSprite::origin)
+        .field("offset", &KsSprite::offset)
+        .field("scale", &KsSprite::scale)
+        .property("color", &KsSprite::get_color, &KsSprite::set_color, &KsSprite::color)
+        .field("colorTransform", &KsSprite::colorTransform)
+        .field("useColorTransform", &KsSprite::useColorTransform)
+        .property("clipRect", &KsSprite::get_clipRect, &KsSprite::set_clipRect, &KsSprite::_clipRect)
+        .field("_facingHorizontalMult", &KsSprite::_facingHorizontalMult)
+        .field("_facingVerticalMult", &KsSprite::_facingVerticalMult)
+        .field("_blendInt", &KsSprite::_blendInt)
+        .field("isColored", &KsSprite::isColored)
+        .field("_flashPoint", &KsSprite::_flashPoint)
+        .field("_flashRect", &KsSprite::_flashRect)
+        .field("_flashRect2", &KsSprite::_flashRect2)
+        .field("_flashPointZero", &KsSprite::_flashPointZero)
+        .field("_matrix", &KsSprite::_matrix)
+        .field("_halfSize", &KsSprite::_halfSize)
+        .field("_sinAngle", &KsSprite::_sinAngle)
+        .field("_cosAngle", &KsSprite::_cosAngle)
+        .field("_angleChanged", &KsSprite::_angleChanged)
+        .property("pixels", &KsSprite::get_pixels, &KsSprite::set_pixels);
+}
+
+void registerSpriteMethods(platform::ClassBuilder<KsSprite>& builder) {
+    builder.method("clone", &KsSprite::clone)
+        .method("loadGraphicFromSprite", &KsSprite::loadGraphicFromSprite)
+        .method("loadGraphic", &KsSprite::loadGraphic,
+                {Dynamic(false), Dynamic(0), Dynamic(0), Dynamic(false), Dynamic()})
+        .method("loadRotatedGraphic", &KsSprite::loadRotatedGraphic,
+                {Dynamic(16), Dynamic(-1), Dynamic(false), Dynamic(false), Dynamic()})
+        .method("loadRotatedFrame", &KsSprite::loadRotatedFrame,
+                {Dynamic(16), Dynamic(false), Dynamic(false)})
+        .method("makeGraphic", &KsSprite::makeGraphic, {Dynamic(-1), Dynamic(false), Dynamic()})
+        .method("graphicLoaded", &KsSprite::graphicLoaded)
+        .method("resetSize", &KsSprite::resetSize)
+        .method("resetFrameSize", &KsSprite::resetFrameSize)
+        .method("resetSizeFromFrame", &KsSprite::resetSizeFromFrame)
+        .method("setGraphicSize", &KsSprite::setGraphicSize, {Dynamic(0), Dynamic(0)})
+        .method("updateHitbox", &KsSprite::updateHitbox)
+        .method("resetHelpers", &KsSprite::resetHelpers)
+        .method("updateAnimation", &KsSprite::updateAnimation)
+        .method("stamp", &KsSprite::stamp, {Dynamic(0), Dynamic(0)})
+        .method("drawFrame", &KsSprite::drawFrame, {Dynamic(false)})
+        .method("centerOffsets", &KsSprite::centerOffsets, {Dynamic(false)})
+        .method("centerOrigin", &KsSprite::centerOrigin)
+        .method("setColorTransform", &KsSprite::setColorTransform,
+                {Dynamic(1.0), Dynamic(1.0), Dynamic(1.0), Dynamic(1.0), Dynamic(0), Dynamic(0),
+                 Dynamic(0), Dynamic(0)})
+        .method("updateColorTransform", &KsSprite::updateColorTransform)
+        .method("pixelsOverlapPoint", &KsSprite::pixelsOverlapPoint, {Dynamic(0xFF), Dynamic()})
+        .method("calcFrame", &KsSprite::calcFrame, {Dynamic(false)})
+        .method("getKsFrameBitmapData", &KsSprite::getKsFrameBitmapData)
+        .method("getGraphicMidpoint", &KsSprite::getGraphicMidpoint, {Dynamic()})
+        .method("resetFrameBitmaps", &KsSprite::resetFrameBitmaps)
+        .method("isSimpleRender", &KsSprite::isSimpleRender, {Dynamic()})
+        .method("isSimpleRenderBlit", &KsSprite::isSimpleRenderBlit, {Dynamic()})
+        .method("isSimpleRenderTile", &KsSprite::isSimpleRenderTile)
+        .method("setFacingFlip", &KsSprite::setFacingFlip)
+        .method("setFrames", &KsSprite::setFrames, {Dynamic(true)});
+}
+
+}  // namespace
+
+void KsSprite::registerClass() {
+    auto builder = platform::ClassInfo::define<KsSprite>("kestrel.KsSprite");
+    builder.parent<KsObject>().constructor<double, double, Dynamic>(
+        {Dynamic(0.0), Dynamic(0.0), Dynamic()});
+    registerSpriteFields(builder);
+    registerSpriteMethods(builder);
+}
 
 }  // namespace kestrel

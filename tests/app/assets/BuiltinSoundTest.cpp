@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/DefaultAssetLibrary.h"
-#include "app/__ASSET__assets_sounds_beep_ogg.h"
-#include "app/__ASSET__assets_sounds_kestrel_ogg.h"
+#include "app/AssetSoundBeepOgg.h"
+#include "app/AssetSoundKestrelOgg.h"
 #include "platform/runtime/Boot.h"
 #include "platform/system/EmbeddedResources.h"
 
@@ -23,17 +23,17 @@ protected:
         done = true;
         registerBuiltinBlocks();
         platform::Boot::add("built-in sounds", [] {
-            __ASSET__assets_sounds_beep_ogg::registerClass();
-            __ASSET__assets_sounds_kestrel_ogg::registerClass();
+            AssetSoundBeepOgg::registerClass();
+            AssetSoundKestrelOgg::registerClass();
         });
         platform::Boot::run();
     }
 };
 
 TEST_F(BuiltinSoundTest, BlocksAreFoundByTheirExactNameOnly) {
-    const std::string name = __ASSET__assets_sounds_beep_ogg::resourceName;
+    const std::string name = AssetSoundBeepOgg::resourceName;
     EXPECT_EQ(name, "__ASSET__:sound___ASSET__assets_sounds_beep_ogg");
-    EXPECT_EQ(__ASSET__assets_sounds_kestrel_ogg::resourceName,
+    EXPECT_EQ(AssetSoundKestrelOgg::resourceName,
               "__ASSET__:sound___ASSET__assets_sounds_kestrel_ogg");
 
     Ref<platform::ByteArray> first = EmbeddedResources::lookup(name);
@@ -54,10 +54,10 @@ TEST_F(BuiltinSoundTest, BlocksAreFoundByTheirExactNameOnly) {
 }
 
 TEST_F(BuiltinSoundTest, SoundClassesDecodeTheirBlock) {
-    auto beep = platform::make<__ASSET__assets_sounds_beep_ogg>();
+    auto beep = platform::make<AssetSoundBeepOgg>();
     EXPECT_TRUE(beep->loadError().empty()) << beep->loadError();
     EXPECT_GT(beep->get_length(), 0);
-    auto jingle = platform::make<__ASSET__assets_sounds_kestrel_ogg>();
+    auto jingle = platform::make<AssetSoundKestrelOgg>();
     EXPECT_GT(jingle->get_length(), beep->get_length());
 }
 
@@ -65,10 +65,10 @@ TEST_F(BuiltinSoundTest, TheCatalogueAnswersANewInstanceEachTime) {
     auto library = platform::make<DefaultAssetLibrary>();
     Ref<platform::Sound> first = library->getSound("assets/sounds/beep.ogg");
     Ref<platform::Sound> second = library->getSound("assets/sounds/beep.ogg");
-    ASSERT_TRUE(first.as<__ASSET__assets_sounds_beep_ogg>());
+    ASSERT_TRUE(first.as<AssetSoundBeepOgg>());
     EXPECT_NE(first, second);
     EXPECT_GT(first->get_length(), 0);
-    EXPECT_TRUE(library->getMusic("assets/sounds/kestrel.ogg").as<__ASSET__assets_sounds_kestrel_ogg>());
+    EXPECT_TRUE(library->getMusic("assets/sounds/kestrel.ogg").as<AssetSoundKestrelOgg>());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/DefaultAssetLibrary.h"
-#include "app/__ASSET__assets_sounds_beep_ogg.h"
-#include "app/__ASSET__assets_sounds_kestrel_ogg.h"
+#include "app/AssetSoundBeepOgg.h"
+#include "app/AssetSoundKestrelOgg.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/Boot.h"
@@ -30,8 +30,8 @@ void bootOnce() {
     if (done) return;
     done = true;
     platform::Boot::add("app asset classes", [] {
-        __ASSET__assets_sounds_beep_ogg::registerClass();
-        __ASSET__assets_sounds_kestrel_ogg::registerClass();
+        AssetSoundBeepOgg::registerClass();
+        AssetSoundKestrelOgg::registerClass();
     });
     platform::Boot::run();
 }
@@ -151,7 +151,7 @@ TEST_F(CatalogueTest, ABuiltInIdentifierIsNeverReplacedByTheManifest) {
 
     EXPECT_EQ(library->getPath("assets/sounds/beep.ogg"), std::nullopt);
     Ref<platform::Sound> sound = library->getSound("assets/sounds/beep.ogg");
-    EXPECT_TRUE(sound.as<__ASSET__assets_sounds_beep_ogg>());
+    EXPECT_TRUE(sound.as<AssetSoundBeepOgg>());
 }
 
 TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
