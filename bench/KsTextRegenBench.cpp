@@ -3,6 +3,8 @@
 // bitmap keeps its size, so each rebuild clears and redraws the same cached graphic.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include <string>
 
 #include "engine/core/BitmapFrontEnd.h"
@@ -19,11 +21,7 @@ using kestrel::KsTextBorderStyle;
 using platform::Ref;
 
 void BM_TextRegen(benchmark::State& state) {
-    static bool ready = false;
-    if (!ready) {
-        KsG::initClass();
-        ready = true;
-    }
+    benchworld::initHubOnce();
     KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
     const Ref<KsText> text = platform::create<KsText>(0, 0, 200, "SCORE 00000", 24);
     text->setBorderStyle(static_cast<KsTextBorderStyle>(state.range(0)), 0x000000, 2);

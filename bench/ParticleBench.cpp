@@ -7,6 +7,8 @@
 // game would be.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
@@ -44,20 +46,8 @@ struct Scene {
     Ref<platform::BitmapData> screen = platform::make<platform::BitmapData>(680, 512, false, 0);
 
     Scene() {
-        static bool ready = false;
-        if (!ready) {
-            KsG::initClass();
-            ready = true;
-        }
-        KsG::width = 680;
-        KsG::height = 512;
-        KsCamera::defaultZoom = 1;
-        KsG::scaleMode->scale->set(1, 1);
+        camera = benchworld::cameraWorld();
         KsG::random = platform::make<kestrel::KsRandom>(1);
-        camera = platform::make<KsCamera>(0, 0, 680, 512, 1);
-        KsG::cameras->list->clear();
-        KsG::cameras->list->push_back(camera);
-        KsG::camera = camera;
 
         emitter = platform::make<KsTypedEmitter>(340, 256, PARTICLES);
         emitter->makeParticles(8, 8, static_cast<int>(0xFF808080u), PARTICLES);

@@ -3,6 +3,8 @@
 // plain and turned (the rotation path), and the whole frame with the tile batch rasterised.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include <vector>
 
 #include "engine/core/BitmapFrontEnd.h"
@@ -29,19 +31,7 @@ struct Scene {
     std::vector<Ref<KsSprite>> sprites;
 
     explicit Scene(bool turned) {
-        static bool ready = false;
-        if (!ready) {
-            KsG::initClass();
-            ready = true;
-        }
-        KsG::width = 680;
-        KsG::height = 512;
-        KsCamera::defaultZoom = 1;
-        KsG::scaleMode->scale->set(1, 1);
-        camera = platform::make<KsCamera>(0, 0, 680, 512, 1);
-        KsG::cameras->list->clear();
-        KsG::cameras->list->push_back(camera);
-        KsG::camera = camera;
+        camera = benchworld::cameraWorld();
         for (int i = 0; i < SPRITES; ++i) {
             auto sprite = platform::create<KsSprite>(i % 660, (i * 7) % 490);
             sprite->makeGraphic(16, 16, static_cast<int>(0xFFFF8800u));

@@ -5,6 +5,8 @@
 // allocations per frame (the aim: none in the steady state of drawing and colliding).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include "bench/AllocationCounter.h"
 
 #include <random>
@@ -50,20 +52,8 @@ struct Scene {
     Ref<platform::BitmapData> screen = platform::make<platform::BitmapData>(1434, 1080, true, 0);
 
     Scene() {
-        static bool ready = false;
-        if (!ready) {
-            KsG::initClass();
-            ready = true;
-        }
-        KsG::width = 680;
-        KsG::height = 512;
-        KsCamera::defaultZoom = 1;
-        KsG::scaleMode->scale->set(1, 1);
+        camera = benchworld::cameraWorld(ZOOM);
         KsG::random = platform::make<kestrel::KsRandom>(1);
-        camera = platform::make<KsCamera>(0, 0, 680, 512, ZOOM);
-        KsG::cameras->list->clear();
-        KsG::cameras->list->push_back(camera);
-        KsG::camera = camera;
         root->addChild(camera->flashSprite);
 
         // A sheet of 16 tiles; a quarter of the cells are walls (values 12 to 15).

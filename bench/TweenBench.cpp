@@ -3,6 +3,8 @@
 // heap allocations per step while no pass ends (expected: none).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
@@ -24,20 +26,13 @@ using platform::Ref;
 
 constexpr double STEP = 0.016;
 
-void initOnce() {
-    static bool ready = false;
-    if (ready) return;
-    kestrel::KsG::initClass();
-    ready = true;
-}
-
 void reportAllocations(benchmark::State& state, long before) {
     state.counters["allocs/step"] = benchmark::Counter(
         static_cast<double>(benchalloc::allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_TweenManagerStep(benchmark::State& state) {
-    initOnce();
+    benchworld::initHubOnce();
     KsTween::manager = platform::make<kestrel::KsTweenManager>();
     double sink = 0;
     for (int i = 0; i < state.range(0); ++i) {
@@ -56,7 +51,7 @@ void BM_TweenManagerStep(benchmark::State& state) {
 BENCHMARK(BM_TweenManagerStep)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_TimerManagerStep(benchmark::State& state) {
-    initOnce();
+    benchworld::initHubOnce();
     KsTimer::manager = platform::make<kestrel::KsTimerManager>();
     int fired = 0;
     for (int i = 0; i < state.range(0); ++i) {

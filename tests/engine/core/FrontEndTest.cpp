@@ -14,7 +14,7 @@
 #include "engine/services/KsTweenManager.h"
 #include "engine/services/KsTimer.h"
 #include "platform/runtime/ClassBuilder.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ public:
     OtherInput() : RecordingInput("other") {}
 };
 
-class FrontEndTest : public ::testing::Test {
+class FrontEndTest : public testsupport::EmptyHubTest {
 protected:
     static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
+        EmptyHubTest::SetUpTestSuite();
         static bool registered = false;
         if (registered) return;
         registered = true;
@@ -68,10 +68,9 @@ protected:
         ClassInfo::define<OtherInput>("test.core.OtherInput").parent<RecordingInput>();
     }
     void SetUp() override {
-        KsG::shutdown();
+        EmptyHubTest::SetUp();
         calls.clear();
     }
-    void TearDown() override { KsG::shutdown(); }
 };
 
 TEST_F(FrontEndTest, PluginsStartWithPathTimerAndTweenManagers) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HeadlessGameFixture.h"
+#include "support/EngineWorld.h"
 #include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/CameraFrontEnd.h"
 #include "engine/core/GraphicDefault.h"
@@ -18,24 +18,23 @@
 #include "platform/geom/Matrix.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Ref.h"
+#include "support/Pixels.h"
 
 namespace spritetest {
 
 // A world without a game object: a fresh bitmap cache and camera list on the hub and one
 // 680 x 512 camera at zoom 1 in the list, so sprites draw and cameras render headless.
-class SpriteWorld : public ::testing::Test {
+class SpriteWorld : public testsupport::EngineWorldTest {
 protected:
     static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
+        EngineWorldTest::SetUpTestSuite();
         if (!platform::ClassInfo::resolve("kestrel.KsSprite")) kestrel::registerSpriteCameraClasses();
     }
 
     void SetUp() override {
-        kestrel::KsG::width = 680;
-        kestrel::KsG::height = 512;
+        EngineWorldTest::SetUp();
         kestrel::KsCamera::defaultZoom = 1;
         kestrel::KsG::scaleMode->scale->set(1, 1);  // the window shows game pixels 1:1
-        kestrel::KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
         kestrel::KsG::camera = nullptr;
         kestrel::KsG::cameras = platform::create<kestrel::CameraFrontEnd>();
         camera = addCamera(0, 0, 680, 512);
@@ -48,7 +47,7 @@ protected:
         for (const auto& listed : *kestrel::KsG::cameras->list) listed->destroy();
         kestrel::KsG::cameras->list->clear();
         kestrel::KsG::camera = nullptr;
-        kestrel::KsG::bitmap->clearCache();
+        EngineWorldTest::TearDown();
     }
 
     // A camera in the list, without a game object to show it.
@@ -93,7 +92,7 @@ protected:
     }
 
     static unsigned pixel(const platform::Ref<platform::BitmapData>& bmd, int x, int y) {
-        return static_cast<unsigned>(bmd->getPixel32(x, y));
+        return testsupport::pixelAt(*bmd, x, y);
     }
 
     platform::Ref<kestrel::KsCamera> camera;

@@ -5,6 +5,7 @@
 
 #include "DebugTestClasses.h"
 #include "engine/core/DebuggerFrontEnd.h"
+#include "support/EngineWorld.h"
 #include "engine/core/KsG.h"
 #include "engine/core/LogFrontEnd.h"
 #include "engine/core/SoundFrontEnd.h"
@@ -149,13 +150,12 @@ TEST_F(LogFrontEndTest, TheLogWindowKeepsTheLastTwoHundredLines) {
 }
 
 // Without a game object there is no overlay: lines go to the standard trace, without position.
-class LogWithoutOverlayTest : public ::testing::Test {
+class LogWithoutOverlayTest : public testsupport::DefaultHubTest {
 protected:
     static void SetUpTestSuite() { testsupport::bootDebugClassesForTests(); }
-    void SetUp() override { KsG::shutdown(); KsG::initClass(); }
     void TearDown() override {
         platform::Trace::setSink(nullptr);
-        KsG::shutdown();
+        DefaultHubTest::TearDown();
     }
 };
 

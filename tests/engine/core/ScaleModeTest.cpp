@@ -4,7 +4,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
 #include "engine/math/KsPoint.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -28,19 +28,20 @@ struct MeasureCase {
 
 // A 680 x 512 game measured without a game object or a camera: the zoom comes from
 // KsCamera::defaultZoom.
-class ScaleModeTest : public ::testing::TestWithParam<MeasureCase> {
+class ScaleModeBaseTest : public testsupport::EmptyHubTest {
 protected:
-    static void SetUpTestSuite() { testsupport::bootEngineForTests(); }
     void SetUp() override {
-        KsG::shutdown();
+        EmptyHubTest::SetUp();
         BaseScaleMode::gWidth = 680;
         BaseScaleMode::gHeight = 512;
     }
     void TearDown() override {
         KsCamera::defaultZoom = 1.0;
-        KsG::shutdown();
+        EmptyHubTest::TearDown();
     }
 };
+
+class ScaleModeTest : public ScaleModeBaseTest, public ::testing::WithParamInterface<MeasureCase> {};
 
 TEST_P(ScaleModeTest, SizeScaleAndOffsetFollowTheWindow) {
     const MeasureCase& c = GetParam();
@@ -78,11 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{1920, 1080, 2.109375, true, 1920, 1445, 1.338562, 1.337963, 0, -182},
         MeasureCase{680, 600, 1.0, true, 796, 600, 1.17059, 1.17188, -58, 0}));
 
-TEST(ScaleModeBaseTest, BaseModeStretchesTheGameOverTheWindow) {
-    testsupport::bootEngineForTests();
-    KsG::shutdown();
-    BaseScaleMode::gWidth = 680;
-    BaseScaleMode::gHeight = 512;
+TEST_F(ScaleModeBaseTest, BaseModeStretchesTheGameOverTheWindow) {
     auto mode = platform::make<BaseScaleMode>();
     mode->onMeasure(1000, 500);
     EXPECT_EQ(mode->gameSize->x, 1000);
@@ -93,11 +90,7 @@ TEST(ScaleModeBaseTest, BaseModeStretchesTheGameOverTheWindow) {
     EXPECT_EQ(mode->offset->y, 0);
 }
 
-TEST(ScaleModeBaseTest, EmptyWindowThenNormalWindowMeasuresNormally) {
-    testsupport::bootEngineForTests();
-    KsG::shutdown();
-    BaseScaleMode::gWidth = 680;
-    BaseScaleMode::gHeight = 512;
+TEST_F(ScaleModeBaseTest, EmptyWindowThenNormalWindowMeasuresNormally) {
     auto mode = platform::make<RatioScaleMode>();
     mode->onMeasure(0, 0);
     mode->onMeasure(1024, 0);

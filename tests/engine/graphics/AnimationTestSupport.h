@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/HeadlessGameFixture.h"
 #include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
@@ -18,6 +18,7 @@
 #include "engine/math/KsRandom.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
+#include "support/EngineWorld.h"
 
 namespace animationtest {
 
@@ -39,10 +40,9 @@ protected:
     }
 
     void SetUp() override {
-        _bitmap = kestrel::KsG::bitmap;
         _log = kestrel::KsG::log;
         _random = kestrel::KsG::random;
-        kestrel::KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
+        _cache.emplace();
         log = platform::create<RecordingLog>();
         kestrel::KsG::log = log;
         kestrel::KsG::random = platform::make<kestrel::KsRandom>(7);
@@ -50,9 +50,7 @@ protected:
 
     void TearDown() override {
         for (auto& sprite : _sprites) sprite->destroy();
-        for (auto& entry : kestrel::KsG::bitmap->_cache) entry.second->persist = false;
-        kestrel::KsG::bitmap->clearCache();
-        kestrel::KsG::bitmap = _bitmap;
+        _cache.reset();
         kestrel::KsG::log = _log;
         kestrel::KsG::random = _random;
     }
@@ -87,7 +85,7 @@ protected:
 
 private:
     std::vector<platform::Ref<kestrel::KsSprite>> _sprites;
-    platform::Ref<kestrel::BitmapFrontEnd> _bitmap;
+    std::optional<testsupport::FreshBitmapCache> _cache;
     platform::Ref<kestrel::LogFrontEnd> _log;
     platform::Ref<kestrel::KsRandom> _random;
 };

@@ -1,30 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/BitmapFrontEnd.h"
-#include "engine/core/KsG.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/Ref.h"
+#include "support/EngineWorld.h"
 
 namespace graphicstest {
 
 // A fresh bitmap cache for each test, emptied (every graphic destroyed) afterwards.
 class CacheFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _previous = kestrel::KsG::bitmap;
-        kestrel::KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
-    }
-    void TearDown() override {
-        for (auto& entry : kestrel::KsG::bitmap->_cache) entry.second->persist = false;
-        kestrel::KsG::bitmap->clearCache();
-        kestrel::KsG::bitmap = _previous;
-    }
+    void SetUp() override { _cache.emplace(); }
+    void TearDown() override { _cache.reset(); }
 
     // A surface whose pixel (x, y) is 0xFF000000 | (y << 8) | x, so every pixel is told apart.
     static platform::Ref<platform::BitmapData> numberedBitmap(int width, int height) {
@@ -41,7 +34,7 @@ protected:
     }
 
 private:
-    platform::Ref<kestrel::BitmapFrontEnd> _previous;
+    std::optional<testsupport::FreshBitmapCache> _cache;
 };
 
 }  // namespace graphicstest

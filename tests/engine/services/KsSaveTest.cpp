@@ -14,7 +14,7 @@
 #include "platform/runtime/Reflect.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/SharedObject.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -30,15 +30,14 @@ constexpr const char* UNBOUND =
 
 // A save slot in a fresh storage folder, with the engine log (no overlay: lines go to the
 // trace output) captured.
-class KsSaveTest : public ::testing::Test {
+class KsSaveTest : public testsupport::DefaultHubTest {
 protected:
     static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
+        DefaultHubTest::SetUpTestSuite();
         kestrel::registerServiceClasses();
     }
     void SetUp() override {
-        KsG::shutdown();
-        KsG::initClass();
+        DefaultHubTest::SetUp();
         root = fs::path(::testing::TempDir()) /
                ("ks_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
@@ -51,7 +50,7 @@ protected:
         SharedObject::setCommitHook(nullptr);
         SharedObject::setStorageRoot("");
         fs::remove_all(root);
-        KsG::shutdown();
+        DefaultHubTest::TearDown();
     }
     fs::path slotFile(const std::string& name) const {
         return fs::path(SharedObject::storageDirectory()) / (name + ".sol");

@@ -15,18 +15,16 @@
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
 #include "platform/runtime/Ref.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/EngineWorld.h"
 
 namespace servicetest {
 
 // Fresh timer, tween and path managers in the classes' statics, subscribed to the hub's
 // state-switch signal as the plugin front end makes them; dropped again after each test.
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public testsupport::EmptyHubTest {
 protected:
-    static void SetUpTestSuite() { testsupport::bootEngineForTests(); }
-
     void SetUp() override {
-        kestrel::KsG::shutdown();
+        EmptyHubTest::SetUp();
         kestrel::KsTimer::manager = platform::make<kestrel::KsTimerManager>();
         kestrel::KsTween::manager = platform::make<kestrel::KsTweenManager>();
         kestrel::KsPath::manager = platform::make<kestrel::KsPathManager>();
@@ -39,7 +37,7 @@ protected:
         kestrel::KsTimer::manager = nullptr;
         kestrel::KsTween::manager = nullptr;
         kestrel::KsPath::manager = nullptr;
-        kestrel::KsG::shutdown();
+        EmptyHubTest::TearDown();
     }
 
     static void switchState() { kestrel::KsG::signals->stateSwitched->dispatch(); }

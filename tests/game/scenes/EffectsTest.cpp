@@ -2,7 +2,7 @@
 // themselves: nothing else ever removes them.
 #include <cmath>
 
-#include "BattleFixture.h"
+#include "BattleLayersFixture.h"
 #include "engine/display/KsTypedEmitter.h"
 #include "engine/math/KsPoint.h"
 #include "game/Debris.h"

@@ -1,6 +1,6 @@
 // Submarines: torpedoes are their only threat, a destroyed one scores once, and every way out
 // frees the submarine's row.
-#include "BattleFixture.h"
+#include "BattleLayersFixture.h"
 #include "game/G.h"
 #include "game/Sub.h"
 #include "game/bullets/Bullet.h"

@@ -4,12 +4,13 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/BitmapDataChannel.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 
 namespace {
 
-unsigned px(const BitmapData& b, int x, int y) { return static_cast<unsigned>(b.getPixel32(x, y)); }
+using testsupport::pixelAt;
 
 int argb(unsigned v) { return static_cast<int>(v); }
 
@@ -17,7 +18,7 @@ int argb(unsigned v) { return static_cast<int>(v); }
 int countPixels(const BitmapData& b, unsigned value) {
     int n = 0;
     for (int y = 0; y < b.get_height(); ++y)
-        for (int x = 0; x < b.get_width(); ++x) n += px(b, x, y) == value;
+        for (int x = 0; x < b.get_width(); ++x) n += pixelAt(b, x, y) == value;
     return n;
 }
 
@@ -35,11 +36,11 @@ int countPixels(const BitmapData& b, unsigned value) {
 
 TEST(BitmapDataTest, CreatesFilledAndOpaqueKeepsAlpha) {
     BitmapData transparent(3, 2, true, argb(0x80112233u));
-    EXPECT_EQ(px(transparent, 2, 1), 0x80112233u);
+    EXPECT_EQ(pixelAt(transparent, 2, 1), 0x80112233u);
     BitmapData opaque(2, 2, false, argb(0x00112233u));
-    EXPECT_EQ(px(opaque, 0, 0), 0xFF112233u);
+    EXPECT_EQ(pixelAt(opaque, 0, 0), 0xFF112233u);
     opaque.setPixel32(1, 1, 0x00445566);
-    EXPECT_EQ(px(opaque, 1, 1), 0xFF445566u);
+    EXPECT_EQ(pixelAt(opaque, 1, 1), 0xFF445566u);
     BitmapData bad(-5, 100000);
     EXPECT_EQ(bad.get_width(), 0);
     EXPECT_EQ(bad.getPixel32(0, 0), 0);
@@ -54,7 +55,7 @@ TEST(BitmapDataTest, PixelAccessOutsideIsZeroAndIgnored) {
     }
     EXPECT_EQ(countPixels(b, 0xFF102030u), 4);
     b.setPixel(0, 0, 0xABCDEF);
-    EXPECT_EQ(px(b, 0, 0), 0xFFABCDEFu);
+    EXPECT_EQ(pixelAt(b, 0, 0), 0xFFABCDEFu);
     EXPECT_EQ(b.getPixel(0, 0), 0xABCDEF);
 }
 
@@ -62,7 +63,7 @@ TEST(BitmapDataTest, FillRectClipsToTheSurface) {
     BitmapData b(4, 4, true, 0);
     b.fillRect(Rectangle(-10, 2, 100, 100), argb(0xFF00FF00u));
     EXPECT_EQ(countPixels(b, 0xFF00FF00u), 8);
-    EXPECT_EQ(px(b, 3, 1), 0u);
+    EXPECT_EQ(pixelAt(b, 3, 1), 0u);
     b.fillRect(Rectangle(NAN, 0, 1e300, -5), -1);  // nothing sane to fill
     EXPECT_EQ(countPixels(b, 0xFF00FF00u), 8);
 }
@@ -85,7 +86,7 @@ TEST_P(CopyPixelsClipping, CopiesOnlyTheOverlap) {
     target.copyPixels(source, c.source, c.dest);
     EXPECT_EQ(36 - countPixels(target, 0u), c.expectedCopied);
     if (c.firstX >= 0) {
-        EXPECT_EQ(px(target, c.firstX, c.firstY), 0xFFFF0000u);
+        EXPECT_EQ(pixelAt(target, c.firstX, c.firstY), 0xFFFF0000u);
     }
 }
 
@@ -103,11 +104,11 @@ TEST(BitmapDataTest, CopyPixelsMergesAlphaAndUsesAlphaBitmap) {
     BitmapData source(1, 1, true, argb(0x80FF0000u));
     BitmapData target(1, 1, false, argb(0xFF0000FFu));
     target.copyPixels(source, source.get_rect(), Point(0, 0), nullptr, nullptr, true);
-    EXPECT_TRUE(nearArgb(px(target, 0, 0), 0xFF80007Fu, 1));
+    EXPECT_TRUE(nearArgb(pixelAt(target, 0, 0), 0xFF80007Fu, 1));
 
     BitmapData replace(1, 1, true, argb(0xFF00FF00u));
     replace.copyPixels(source, source.get_rect(), Point(0, 0));
-    EXPECT_EQ(px(replace, 0, 0), 0x80FF0000u);  // no merge: replaced, alpha included
+    EXPECT_EQ(pixelAt(replace, 0, 0), 0x80FF0000u);  // no merge: replaced, alpha included
 
     BitmapData mask(2, 1, true, 0);
     mask.setPixel32(1, 0, argb(0x80000000u));
@@ -115,7 +116,7 @@ TEST(BitmapDataTest, CopyPixelsMergesAlphaAndUsesAlphaBitmap) {
     BitmapData out(1, 1, true, 0);
     const Point maskAt(1, 0);
     out.copyPixels(solid, solid.get_rect(), Point(0, 0), &mask, &maskAt);
-    EXPECT_EQ(px(out, 0, 0), 0x8000FF00u);
+    EXPECT_EQ(pixelAt(out, 0, 0), 0x8000FF00u);
 }
 
 TEST(BitmapDataTest, CopyOntoItselfReadsTheOriginal) {
@@ -132,18 +133,18 @@ TEST(BitmapDataTest, CopyChannelMovesOneChannel) {
     BitmapData b(2, 2, true, argb(0xFF123456u));
     b.copyChannel(mask, Rectangle(0, 0, 2, 2), Point(0, 0), BitmapDataChannel::ALPHA,
                   BitmapDataChannel::ALPHA);
-    EXPECT_EQ(px(b, 0, 0), 0x00123456u);
-    EXPECT_EQ(px(b, 1, 1), 0x7F123456u);
+    EXPECT_EQ(pixelAt(b, 0, 0), 0x00123456u);
+    EXPECT_EQ(pixelAt(b, 1, 1), 0x7F123456u);
     b.copyChannel(mask, Rectangle(0, 0, 2, 2), Point(0, 0), BitmapDataChannel::ALPHA,
                   BitmapDataChannel::RED);
-    EXPECT_EQ(px(b, 1, 1), 0x7F7F3456u);
+    EXPECT_EQ(pixelAt(b, 1, 1), 0x7F7F3456u);
 }
 
 TEST(BitmapDataTest, ColorTransformOverRectangle) {
     BitmapData b(2, 1, true, argb(0xFF804020u));
     b.colorTransform(Rectangle(1, 0, 5, 5), ColorTransform(0.5, 1, 2, 0.5, 0, 16, 0, 0));
-    EXPECT_EQ(px(b, 0, 0), 0xFF804020u);
-    EXPECT_EQ(px(b, 1, 0), 0x7F405040u);
+    EXPECT_EQ(pixelAt(b, 0, 0), 0xFF804020u);
+    EXPECT_EQ(pixelAt(b, 1, 0), 0x7F405040u);
 }
 
 TEST(BitmapDataTest, GetAndSetPixelsRoundTrip) {
@@ -156,8 +157,8 @@ TEST(BitmapDataTest, GetAndSetPixelsRoundTrip) {
     BitmapData c(3, 2, true, 0);
     bytes->set_position(0);
     c.setPixels(Rectangle(0, 0, 3, 2), *bytes);  // runs out after two pixels
-    EXPECT_EQ(px(c, 0, 0), 0x11223344u);
-    EXPECT_EQ(px(c, 2, 0), 0u);
+    EXPECT_EQ(pixelAt(c, 0, 0), 0x11223344u);
+    EXPECT_EQ(pixelAt(c, 2, 0), 0u);
 }
 
 TEST(BitmapDataTest, PngRoundTripAndLoadIntoExisting) {
@@ -169,8 +170,8 @@ TEST(BitmapDataTest, PngRoundTripAndLoadIntoExisting) {
     const Ref<BitmapData> decoded = BitmapData::fromBytes(*png);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->get_width(), 3);
-    EXPECT_EQ(px(*decoded, 0, 0), 0xFFFF0000u);
-    EXPECT_EQ(px(*decoded, 2, 1), 0x80336699u);
+    EXPECT_EQ(pixelAt(*decoded, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(*decoded, 2, 1), 0x80336699u);
 
     BitmapData existing(10, 10, true, 0);
     EXPECT_TRUE(existing.loadFromBytes(*png));
@@ -201,7 +202,7 @@ TEST(BitmapDataTest, DisposeAndDumpLeaveASafeBitmap) {
     EXPECT_EQ(countPixels(target, 0u), 4);
     const Ref<BitmapData> copy = source.clone();
     copy->setPixel32(0, 0, 0);
-    EXPECT_EQ(px(source, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(source, 0, 0), 0xFFFFFFFFu);
 }
 
 TEST(BitmapDataTest, DrawPlacesPixelsThroughTheMatrix) {
@@ -215,12 +216,12 @@ TEST(BitmapDataTest, DrawPlacesPixelsThroughTheMatrix) {
     m.scale(2, 2);
     m.translate(3, 1);
     target.draw(source, &m);
-    EXPECT_EQ(px(target, 3, 1), 0xFFFF0000u);
-    EXPECT_EQ(px(target, 4, 2), 0xFFFF0000u);
-    EXPECT_EQ(px(target, 5, 1), 0xFF00FF00u);
-    EXPECT_EQ(px(target, 6, 4), 0xFFFFFFFFu);
-    EXPECT_EQ(px(target, 7, 1), 0xFF000000u);
-    EXPECT_EQ(px(target, 2, 1), 0xFF000000u);
+    EXPECT_EQ(pixelAt(target, 3, 1), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(target, 4, 2), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(target, 5, 1), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(target, 6, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(target, 7, 1), 0xFF000000u);
+    EXPECT_EQ(pixelAt(target, 2, 1), 0xFF000000u);
     EXPECT_EQ(countPixels(target, 0xFF000000u), 64 - 16);
 
     // A quarter turn about the origin puts source column 0 along target row 0, right to left.
@@ -229,9 +230,9 @@ TEST(BitmapDataTest, DrawPlacesPixelsThroughTheMatrix) {
     r.rotate(3.14159265358979323846 / 2);
     r.translate(2, 0);
     turned.draw(source, &r);
-    EXPECT_EQ(px(turned, 1, 0), 0xFFFF0000u);
-    EXPECT_EQ(px(turned, 0, 0), 0xFF0000FFu);
-    EXPECT_EQ(px(turned, 1, 1), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(turned, 1, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(turned, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(pixelAt(turned, 1, 1), 0xFF00FF00u);
 }
 
 TEST(BitmapDataTest, DrawHonoursClipAndColorTransform) {
@@ -240,10 +241,10 @@ TEST(BitmapDataTest, DrawHonoursClipAndColorTransform) {
     const Rectangle clip(1, 1, 2, 10);
     const ColorTransform tint(1, 0.5, 0, 1, 0, 0, 0x20, 0);
     target.draw(source, nullptr, &tint, BlendMode::NORMAL, &clip);
-    EXPECT_EQ(px(target, 0, 0), 0xFF000000u);
-    EXPECT_TRUE(nearArgb(px(target, 1, 1), 0xFFFF8020u, 1));
-    EXPECT_TRUE(nearArgb(px(target, 2, 3), 0xFFFF8020u, 1));
-    EXPECT_EQ(px(target, 3, 1), 0xFF000000u);
+    EXPECT_EQ(pixelAt(target, 0, 0), 0xFF000000u);
+    EXPECT_TRUE(nearArgb(pixelAt(target, 1, 1), 0xFFFF8020u, 1));
+    EXPECT_TRUE(nearArgb(pixelAt(target, 2, 3), 0xFFFF8020u, 1));
+    EXPECT_EQ(pixelAt(target, 3, 1), 0xFF000000u);
 }
 
 struct BlendCase {
@@ -260,11 +261,11 @@ TEST_P(DrawBlend, CombinesWithTheTarget) {
     BitmapData source(1, 1, true, argb(c.source));
     BitmapData opaque(1, 1, false, argb(0xFF804020u));
     opaque.draw(source, nullptr, nullptr, c.mode);
-    EXPECT_TRUE(nearArgb(px(opaque, 0, 0), c.expected, 1));
+    EXPECT_TRUE(nearArgb(pixelAt(opaque, 0, 0), c.expected, 1));
     // The same through the transparent-target path, over an opaque pixel, agrees.
     BitmapData transparent(1, 1, true, argb(0xFF804020u));
     transparent.draw(source, nullptr, nullptr, c.mode);
-    EXPECT_TRUE(nearArgb(px(transparent, 0, 0), c.expected, 1));
+    EXPECT_TRUE(nearArgb(pixelAt(transparent, 0, 0), c.expected, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,10 +287,10 @@ TEST(BitmapDataTest, EraseAndAlphaChangeOnlyTheTargetAlpha) {
     BitmapData half(1, 1, true, argb(0x80000000u));
     BitmapData target(1, 1, true, argb(0xFF804020u));
     target.draw(half, nullptr, nullptr, BlendMode::ERASE);
-    EXPECT_TRUE(nearArgb(px(target, 0, 0), 0x7F804020u, 1));
+    EXPECT_TRUE(nearArgb(pixelAt(target, 0, 0), 0x7F804020u, 1));
     BitmapData other(1, 1, true, argb(0xFF804020u));
     other.draw(half, nullptr, nullptr, BlendMode::ALPHA);
-    EXPECT_TRUE(nearArgb(px(other, 0, 0), 0x80804020u, 1));
+    EXPECT_TRUE(nearArgb(pixelAt(other, 0, 0), 0x80804020u, 1));
 }
 
 TEST(BitmapDataTest, SmoothingMixesNeighbours) {
@@ -300,13 +301,13 @@ TEST(BitmapDataTest, SmoothingMixesNeighbours) {
     m.scale(4, 1);
     BitmapData nearest(8, 1, false, 0);
     nearest.draw(source, &m);
-    EXPECT_EQ(px(nearest, 3, 0), 0xFF000000u);
-    EXPECT_EQ(px(nearest, 4, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(nearest, 3, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(nearest, 4, 0), 0xFFFFFFFFu);
     BitmapData smooth(8, 1, false, 0);
     smooth.draw(source, &m, nullptr, BlendMode::NORMAL, nullptr, true);
     // Pixel 3's centre maps to source x 0.875: 3/8 of the way from pixel 0's centre to pixel 1's.
-    EXPECT_TRUE(nearArgb(px(smooth, 3, 0), 0xFF606060u, 2));
-    EXPECT_TRUE(nearArgb(px(smooth, 4, 0), 0xFF9F9F9Fu, 2));
-    EXPECT_EQ(px(smooth, 0, 0), 0xFF000000u);
-    EXPECT_EQ(px(smooth, 7, 0), 0xFFFFFFFFu);
+    EXPECT_TRUE(nearArgb(pixelAt(smooth, 3, 0), 0xFF606060u, 2));
+    EXPECT_TRUE(nearArgb(pixelAt(smooth, 4, 0), 0xFF9F9F9Fu, 2));
+    EXPECT_EQ(pixelAt(smooth, 0, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(smooth, 7, 0), 0xFFFFFFFFu);
 }

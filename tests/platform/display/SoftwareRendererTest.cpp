@@ -6,6 +6,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/SoftwareRenderer.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 
@@ -13,12 +14,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-unsigned at(const BitmapData& b, int x, int y) { return static_cast<unsigned>(b.getPixel32(x, y)); }
+using testsupport::pixelAt;
 
 double alphaArea(const BitmapData& b) {
     double sum = 0;
     for (int y = 0; y < b.get_height(); ++y)
-        for (int x = 0; x < b.get_width(); ++x) sum += (at(b, x, y) >> 24) / 255.0;
+        for (int x = 0; x < b.get_width(); ++x) sum += (pixelAt(b, x, y) >> 24) / 255.0;
     return sum;
 }
 
@@ -43,7 +44,7 @@ TEST(SoftwareRendererTest, WritesOnlyInsideTheBandAndTheClip) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool inside = y >= 2 && y < 4 && x < 6;
-            EXPECT_EQ(at(target, x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+            EXPECT_EQ(pixelAt(target, x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
             white += inside;
         }
     EXPECT_EQ(white, 12);
@@ -61,8 +62,8 @@ TEST(SoftwareRendererTest, ShapesCutByTheTargetEdgesKeepTheirCoverage) {
     list.addGraphics(g, RenderState());
     SoftwareRenderer().render(list, target);
     EXPECT_NEAR(alphaArea(target), kPi * 64, kPi * 64 * 0.01);
-    EXPECT_EQ(at(target, 0, 10) >> 24, 0xFFu);
-    EXPECT_EQ(at(target, 39, 30) >> 24, 0xFFu);
+    EXPECT_EQ(pixelAt(target, 0, 10) >> 24, 0xFFu);
+    EXPECT_EQ(pixelAt(target, 39, 30) >> 24, 0xFFu);
 }
 
 TEST(SoftwareRendererTest, TransparentTargetTakesCoverageAsAlpha) {
@@ -70,9 +71,9 @@ TEST(SoftwareRendererTest, TransparentTargetTakesCoverageAsAlpha) {
     RenderList list;
     list.addGraphics(square(0.5, 0, 1), RenderState());
     SoftwareRenderer().render(list, target);
-    EXPECT_EQ(at(target, 0, 0), 0x80FFFFFFu);
-    EXPECT_EQ(at(target, 1, 0), 0x80FFFFFFu);
-    EXPECT_EQ(at(target, 2, 0), 0u);
+    EXPECT_EQ(pixelAt(target, 0, 0), 0x80FFFFFFu);
+    EXPECT_EQ(pixelAt(target, 1, 0), 0x80FFFFFFu);
+    EXPECT_EQ(pixelAt(target, 2, 0), 0u);
 }
 
 TEST(SoftwareRendererTest, DrawingABitmapIntoItselfReadsTheOriginal) {
@@ -81,8 +82,8 @@ TEST(SoftwareRendererTest, DrawingABitmapIntoItselfReadsTheOriginal) {
     Matrix shift;
     shift.translate(1, 0);
     b.draw(b, &shift);
-    EXPECT_EQ(at(b, 1, 0), 0xFFFF0000u);
-    EXPECT_EQ(at(b, 2, 0), 0xFF000000u);  // not smeared along the row
+    EXPECT_EQ(pixelAt(b, 1, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(b, 2, 0), 0xFF000000u);  // not smeared along the row
 }
 
 TEST(SoftwareRendererTest, DegenerateTransformsDrawNothing) {
@@ -91,6 +92,6 @@ TEST(SoftwareRendererTest, DegenerateTransformsDrawNothing) {
     for (const Matrix& m : {Matrix(0, 0, 0, 0, 1, 1), Matrix(1, 0, 0, 1, NAN, 0),
                             Matrix(1e-20, 0, 0, 1e-20, 0, 0), Matrix(INFINITY, 0, 0, 1, 0, 0)})
         target.draw(source, &m);
-    EXPECT_EQ(at(target, 0, 0), 0xFF000000u);
-    EXPECT_EQ(at(target, 3, 3), 0xFF000000u);
+    EXPECT_EQ(pixelAt(target, 0, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(target, 3, 3), 0xFF000000u);
 }

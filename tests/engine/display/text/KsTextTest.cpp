@@ -57,7 +57,7 @@ TEST_P(TextSize, BitmapFollowsFieldWidthAndTextHeight) {
         EXPECT_EQ(bitmap.get_width(), platform::toInt(field.get_textWidth() + 4));
     }
     EXPECT_EQ(sprite->frameHeight, bitmap.get_height());
-    EXPECT_FALSE(find(bitmap, isWhiteText).empty());
+    EXPECT_FALSE(findPixels(bitmap, isWhiteText).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +81,7 @@ TEST_F(TextWorld, EmptyTextKeepsHeightAndClearsPicture) {
     const platform::BitmapData& bitmap = pixels(*sprite);
     EXPECT_EQ(bitmap.get_height(), height);
     EXPECT_EQ(bitmap.get_width(), 100);
-    EXPECT_TRUE(find(bitmap, isOpaque).empty());
+    EXPECT_TRUE(findPixels(bitmap, isOpaque).empty());
 }
 
 TEST_F(TextWorld, NewSizeMakesNewCachedBitmapAndDropsTheOld) {
@@ -104,12 +104,12 @@ TEST_F(TextWorld, NewSizeMakesNewCachedBitmapAndDropsTheOld) {
 TEST_F(TextWorld, FramePixelsFollowARedrawOfTheSameBitmap) {
     const Ref<KsText> sprite = text(100, "I");
     sprite->calcFrame();
-    const PixelBox before = find(*sprite->framePixels, hasInk);
+    const PixelBox before = findPixels(*sprite->framePixels, hasInk);
     sprite->set_text("W");
     sprite->calcFrame();
-    const PixelBox after = find(*sprite->framePixels, hasInk);
+    const PixelBox after = findPixels(*sprite->framePixels, hasInk);
     EXPECT_GT(after.count, before.count);
-    EXPECT_EQ(find(*sprite->framePixels, hasInk).count, find(*sprite->graphic->bitmap, hasInk).count);
+    EXPECT_EQ(findPixels(*sprite->framePixels, hasInk).count, findPixels(*sprite->graphic->bitmap, hasInk).count);
 }
 
 TEST_F(TextWorld, DestroyReleasesBitmapAndLeavesAccessorsSafe) {
@@ -156,9 +156,9 @@ TEST_F(TextWorld, ColourComesFromTheFormatNotFromATint) {
     sprite->set_color(0xFF0000);
     EXPECT_FALSE(sprite->isColored);
     EXPECT_EQ(sprite->color, 0xFF0000);
-    const PixelBox reds = find(pixels(*sprite), isRedBorder);
+    const PixelBox reds = findPixels(pixels(*sprite), isRedBorder);
     EXPECT_FALSE(reds.empty());
-    EXPECT_TRUE(find(pixels(*sprite), isWhiteText).empty());
+    EXPECT_TRUE(findPixels(pixels(*sprite), isWhiteText).empty());
 
     sprite->set_alpha(0.5);
     EXPECT_TRUE(sprite->useColorTransform);
@@ -180,7 +180,7 @@ class TextAlignment : public TextWorld, public ::testing::WithParamInterface<Ali
 TEST_P(TextAlignment, SingleLineLandsWhereItsAlignmentSays) {
     const Ref<KsText> sprite = text(200, "Hi");
     sprite->set_alignment(std::string(GetParam().alignment));
-    const PixelBox ink = find(pixels(*sprite), isOpaque);
+    const PixelBox ink = findPixels(pixels(*sprite), isOpaque);
     ASSERT_FALSE(ink.empty());
     const int leftGap = ink.left;
     const int rightGap = 199 - ink.right;
@@ -217,7 +217,7 @@ TEST_F(TextWorld, CentredLineWiderThanItsFieldStaysAtTheLeft) {
     sprite->set_alignment(KsTextAlign::CENTER);
     sprite->calcFrame();
     EXPECT_DOUBLE_EQ(sprite->_matrix->tx, 0);
-    EXPECT_LT(find(pixels(*sprite), isOpaque).left, 6);
+    EXPECT_LT(findPixels(pixels(*sprite), isOpaque).left, 6);
 }
 
 TEST_F(TextWorld, UnknownAlignmentIsUnset) {
@@ -299,13 +299,13 @@ class TextBorderPixels : public TextWorld, public ::testing::WithParamInterface<
 
 TEST_P(TextBorderPixels, BorderColourShowsBesideTheWhiteText) {
     const Ref<KsText> sprite = text(100, "H");
-    const PixelBox plainInk = find(pixels(*sprite), hasInk);
-    const PixelBox plainText = find(pixels(*sprite), isWhiteText);
+    const PixelBox plainInk = findPixels(pixels(*sprite), hasInk);
+    const PixelBox plainText = findPixels(pixels(*sprite), isWhiteText);
     sprite->setBorderStyle(GetParam().style, 0xFF0000, 2);
     const platform::BitmapData& bitmap = pixels(*sprite);
-    const PixelBox ink = find(bitmap, hasInk);
-    const PixelBox textBox = find(bitmap, isWhiteText);
-    ASSERT_FALSE(find(bitmap, isRedBorder).empty());
+    const PixelBox ink = findPixels(bitmap, hasInk);
+    const PixelBox textBox = findPixels(bitmap, isWhiteText);
+    ASSERT_FALSE(findPixels(bitmap, isRedBorder).empty());
     // The text lies on top, where it was without a border.
     EXPECT_EQ(textBox.left, plainText.left);
     EXPECT_EQ(textBox.top, plainText.top);

@@ -23,6 +23,7 @@
 #include "platform/system/Assets.h"
 #include "support/GLTestSupport.h"
 #include "support/HeadlessGameFixture.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ protected:
 
     Ref<PostProcess> pass(const std::string& shader) { return platform::make<PostProcess>("post:" + shader); }
     std::uint32_t pixel(int x, int y) {
-        return static_cast<std::uint32_t>(headless().stage().frame()->getPixel32(x, y));
+        return testsupport::pixelAt(*headless().stage().frame(), x, y);
     }
 };
 
