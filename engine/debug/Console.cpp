@@ -44,18 +44,6 @@ std::string withoutTrailingBlanks(std::string text) {
     return text;
 }
 
-// Split at every single blank: repeated or leading blanks give empty words.
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t at = line.find(' '); at != std::string::npos;
-         start = at + 1, at = line.find(' ', start)) {
-        result.push_back(line.substr(start, at - start));
-    }
-    result.push_back(line.substr(start));
-    return result;
-}
-
 // The save slot's data while the slot is bound; null otherwise.
 Dynamic saveData() {
     if (!KsG::save || !KsG::save->data.isAnon()) return nullptr;
@@ -191,7 +179,7 @@ void Console::overrideDefaultSelection(Event*) {
 void Console::processCommand() {
     if (!_input) return;
     const std::string text = _input->get_text();
-    std::vector<std::string> lineWords = words(withoutTrailingBlanks(text));
+    std::vector<std::string> lineWords = ConsoleUtil::split(withoutTrailingBlanks(text), ' ');
     const std::string alias = lineWords.front();
     Ref<CommandEntry> command = ConsoleUtil::findCommand(alias, commands);
     if (!command) {

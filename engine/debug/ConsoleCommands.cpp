@@ -66,17 +66,6 @@ int leadingDigits(const std::string& word) {
     return platform::NumberParse::parseInt(std::string_view(word).substr(0, end)).value_or(0);
 }
 
-std::vector<std::string> splitAtDots(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t dot = path.find('.'); dot != std::string::npos;
-         start = dot + 1, dot = path.find('.', start)) {
-        parts.push_back(path.substr(start, dot - start));
-    }
-    parts.push_back(path.substr(start));
-    return parts;
-}
-
 std::string joinedKeys(const std::map<std::string, Dynamic>& registered) {
     std::string joined;
     for (const auto& [alias, value] : registered) {
@@ -388,7 +377,7 @@ void ConsoleCommands::call(const Dynamic& path, const Dynamic& params) {
     if (registered != _console->registeredFunctions.end() && registered->second.isFunction()) {
         function = registered->second;
     } else {
-        std::vector<std::string> parts = splitAtDots(pathText);
+        std::vector<std::string> parts = ConsoleUtil::split(pathText, '.');
         auto found = _console->registeredObjects.find(parts.front());
         Dynamic current = found == _console->registeredObjects.end() ? Dynamic() : found->second;
         if (!Reflect::isObject(current)) {

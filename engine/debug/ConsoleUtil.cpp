@@ -29,17 +29,6 @@ void reportError(const std::string& text) {
     if (KsG::log) KsG::log->error(Dynamic(text));
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos;
-         start = at + 1, at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 std::string join(const std::vector<std::string>& parts, std::size_t from, char separator) {
     std::string text;
     for (std::size_t i = from; i < parts.size(); ++i) {
@@ -114,6 +103,17 @@ std::optional<int> indexOfPart(const std::string& part) {
 }
 
 }  // namespace
+
+std::vector<std::string> ConsoleUtil::split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         start = at + 1, at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
 
 std::string ConsoleUtil::shortClassName(const Dynamic& value) {
     const ClassInfo* cls = value.isClass() ? value.classInfo() : ClassInfo::of(value);

@@ -37,6 +37,8 @@ public:
     static bool callFunction(const platform::Dynamic& function,
                              const std::vector<platform::Dynamic>& args);
     // The first command that has the alias (exact, case-sensitive), or null.
+    // The text cut at every separator; repeated, leading or trailing separators give empty parts.
+    static std::vector<std::string> split(const std::string& text, char separator);
     static platform::Ref<CommandEntry> findCommand(
         const std::string& alias, const std::vector<platform::Ref<CommandEntry>>& commands);
     // The holder of the last part of a dotted path walked from the object; parts may carry
