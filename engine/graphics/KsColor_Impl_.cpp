@@ -21,7 +21,10 @@ std::optional<KsColor> optionalColor(const Dynamic& value) {
 
 void KsColor_Impl_::registerClass() {
     using K = KsColor;
-    auto builder = platform::ClassInfo::define<KsColor_Impl_>("kestrel.util._KsColor.KsColor_Impl_");
+    // One binding a line: the formatter would split each `+[]` lambda away from its name.
+    // clang-format off
+    auto builder =
+        platform::ClassInfo::define<KsColor_Impl_>("kestrel.util._KsColor.KsColor_Impl_");
     builder.noFactory();
     const std::pair<const char*, const int*> constants[] = {
         {"TRANSPARENT", &K::TRANSPARENT}, {"WHITE", &K::WHITE},   {"GRAY", &K::GRAY},
@@ -33,7 +36,8 @@ void KsColor_Impl_::registerClass() {
 
     builder.staticProperty("colorLookup", +[] {
         std::vector<std::pair<std::string, Dynamic>> fields;
-        for (const auto& [name, value] : K::colorLookup()) fields.emplace_back(name, Dynamic(value));
+        for (const auto& [name, value] : K::colorLookup())
+            fields.emplace_back(name, Dynamic(value));
         return Dynamic::anon(std::move(fields));
     });
     builder.staticMethod("fromInt", &K::fromInt)
@@ -60,9 +64,7 @@ void KsColor_Impl_::registerClass() {
             return K::notEqual(optionalColor(lhs), optionalColor(rhs));
         });
 
-    // Operations on a colour take the colour first. One binding a line: the formatter would split
-    // each `+[]` lambda away from its name.
-    // clang-format off
+    // Operations on a colour take the colour first.
     builder.staticMethod("boundChannel", +[](K, int value) { return K::boundChannel(value); })
         .staticMethod("getComplementHarmony", +[](K c) { return c.getComplementHarmony(); })
         .staticMethod("getAnalogousHarmony", +[](K c, int t) { return c.getAnalogousHarmony(t); },
