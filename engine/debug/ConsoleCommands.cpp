@@ -106,6 +106,9 @@ void ConsoleCommands::addCommands() {
         int paramCutoff;
     };
     using C = ConsoleCommands;
+    // One command a row, its texts and counts beside it; the formatter would give each field
+    // a line.
+    // clang-format off
     const Row rows[] = {
         {{"help", "h"}, commandFunction(this, [](C& c, const Args& a) { c.help(arg(a, 0)); }),
          nullptr, "(Command)", 1, -1},
@@ -124,13 +127,16 @@ void ConsoleCommands::addCommands() {
         {{"resetGame", "rg"}, commandFunction(this, [](C& c, const Args&) { c.resetGame(); }),
          "Resets the game.", nullptr, 0, -1},
         {{"create", "cr"},
-         commandFunction(this, [](C& c, const Args& a) { c.create(arg(a, 0), arg(a, 1), arg(a, 2)); }),
+         commandFunction(this,
+                         [](C& c, const Args& a) { c.create(arg(a, 0), arg(a, 1), arg(a, 2)); }),
          "Creates a new KsObject and registers it - by default at the mouse position.",
          "[KsObject] (MousePos = true)", 3, 3},
         {{"set", "s"},
-         commandFunction(this, [](C& c, const Args& a) { c.set(arg(a, 0), arg(a, 1), arg(a, 2)); }),
+         commandFunction(this,
+                         [](C& c, const Args& a) { c.set(arg(a, 0), arg(a, 1), arg(a, 2)); }),
          "Sets a variable within a registered object.", "[Path to variable] [Value]", 3, -1},
-        {{"call", "c"}, commandFunction(this, [](C& c, const Args& a) { c.call(arg(a, 0), arg(a, 1)); }),
+        {{"call", "c"},
+         commandFunction(this, [](C& c, const Args& a) { c.call(arg(a, 0), arg(a, 1)); }),
          "Calls a registered function / function within a registered object.", nullptr, 3, 2},
         {{"fields", "f"},
          commandFunction(this, [](C& c, const Args& a) { c.fields(arg(a, 0), arg(a, 1)); }),
@@ -138,7 +144,8 @@ void ConsoleCommands::addCommands() {
          "[Class or path to instance] [NumSuperClassesToInclude]", 2, -1},
         {{"listObjects", "lo"}, commandFunction(this, [](C& c, const Args&) { c.listObjects(); }),
          "Lists all the aliases of the registered objects.", nullptr, 0, -1},
-        {{"listFunctions", "lf"}, commandFunction(this, [](C& c, const Args&) { c.listFunctions(); }),
+        {{"listFunctions", "lf"},
+         commandFunction(this, [](C& c, const Args&) { c.listFunctions(); }),
          "Lists all the aliases of the registered objects.", nullptr, 0, -1},
         {{"watchMouse", "wm"}, commandFunction(this, [](C& c, const Args&) { c.watchMouse(); }),
          "Adds the mouse coordinates to the watch window.", nullptr, 0, -1},
@@ -147,12 +154,16 @@ void ConsoleCommands::addCommands() {
         {{"pause", "p"}, commandFunction(this, [](C& c, const Args&) { c.pause(); }),
          "Toggle between paused and unpaused", nullptr, 0, -1},
         {{"clearBitmapLog", "cbl"},
-         commandFunction(this, [](C&, const Args&) { if (KsG::bitmapLog) KsG::bitmapLog->clear(); }),
+         commandFunction(this,
+                         [](C&, const Args&) { if (KsG::bitmapLog) KsG::bitmapLog->clear(); }),
          "Clears the bitmapLog window.", nullptr, 0, -1},
         {{"viewCache", "vc"},
-         commandFunction(this, [](C&, const Args&) { if (KsG::bitmapLog) KsG::bitmapLog->viewCache(); }),
+         commandFunction(this, [](C&, const Args&) {
+             if (KsG::bitmapLog) KsG::bitmapLog->viewCache();
+         }),
          "Adds the cache to the bitmapLog window", nullptr, 0, -1},
     };
+    // clang-format on
     for (const Row& row : rows) {
         _console->addCommand(row.aliases, row.function, text(row.help), text(row.paramHelp),
                              row.numParams, row.paramCutoff);

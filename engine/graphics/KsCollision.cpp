@@ -123,6 +123,8 @@ platform::Rectangle& KsCollision::boundsB() {
 void KsCollision::registerClass() {
     using C = KsCollision;
     using platform::Dynamic;
+    // One binding a line: the formatter would split each `+[]` lambda away from its name.
+    // clang-format off
     platform::ClassInfo::define<C>("kestrel.util.KsCollision")
         .staticProperty("pointA", +[] { return platform::Ref<platform::Point>(&pointA()); })
         .staticProperty("pointB", +[] { return platform::Ref<platform::Point>(&pointB()); })
@@ -136,6 +138,7 @@ void KsCollision::registerClass() {
         .staticMethod("pixelPerfectCheck", &C::pixelPerfectCheck, {Dynamic(1), Dynamic()})
         .staticMethod("pixelPerfectPointCheck", &C::pixelPerfectPointCheck, {Dynamic(1)})
         .staticMethod("createCameraWall", &C::createCameraWall, {Dynamic(false)});
+    // clang-format on
 }
 
 bool KsCollision::pixelPerfectCheck(const platform::Ref<KsSprite>& Contact,

@@ -21,7 +21,10 @@ std::optional<KsColor> optionalColor(const Dynamic& value) {
 
 void KsColor_Impl_::registerClass() {
     using K = KsColor;
-    auto builder = platform::ClassInfo::define<KsColor_Impl_>("kestrel.util._KsColor.KsColor_Impl_");
+    // One binding a line: the formatter would split each `+[]` lambda away from its name.
+    // clang-format off
+    auto builder =
+        platform::ClassInfo::define<KsColor_Impl_>("kestrel.util._KsColor.KsColor_Impl_");
     builder.noFactory();
     const std::pair<const char*, const int*> constants[] = {
         {"TRANSPARENT", &K::TRANSPARENT}, {"WHITE", &K::WHITE},   {"GRAY", &K::GRAY},
@@ -33,7 +36,8 @@ void KsColor_Impl_::registerClass() {
 
     builder.staticProperty("colorLookup", +[] {
         std::vector<std::pair<std::string, Dynamic>> fields;
-        for (const auto& [name, value] : K::colorLookup()) fields.emplace_back(name, Dynamic(value));
+        for (const auto& [name, value] : K::colorLookup())
+            fields.emplace_back(name, Dynamic(value));
         return Dynamic::anon(std::move(fields));
     });
     builder.staticMethod("fromInt", &K::fromInt)
@@ -63,28 +67,39 @@ void KsColor_Impl_::registerClass() {
     // Operations on a colour take the colour first.
     builder.staticMethod("boundChannel", +[](K, int value) { return K::boundChannel(value); })
         .staticMethod("getComplementHarmony", +[](K c) { return c.getComplementHarmony(); })
-        .staticMethod("getAnalogousHarmony", +[](K c, int t) { return c.getAnalogousHarmony(t); }, {Dynamic(30)})
-        .staticMethod("getSplitComplementHarmony", +[](K c, int t) { return c.getSplitComplementHarmony(t); },
+        .staticMethod("getAnalogousHarmony", +[](K c, int t) { return c.getAnalogousHarmony(t); },
                       {Dynamic(30)})
+        .staticMethod("getSplitComplementHarmony",
+                      +[](K c, int t) { return c.getSplitComplementHarmony(t); }, {Dynamic(30)})
         .staticMethod("getTriadicHarmony", +[](K c) { return c.getTriadicHarmony(); })
         .staticMethod("to24Bit", +[](K c) { return c.to24Bit(); })
-        .staticMethod("toHexString", +[](K c, bool alpha, bool prefix) { return c.toHexString(alpha, prefix); },
+        .staticMethod("toHexString",
+                      +[](K c, bool alpha, bool prefix) { return c.toHexString(alpha, prefix); },
                       {Dynamic(true), Dynamic(true)})
         .staticMethod("toWebString", +[](K c) { return c.toWebString(); })
         .staticMethod("getColorInfo", +[](K c) { return c.getColorInfo(); })
-        .staticMethod("getDarkened", +[](K c, double f) { return c.getDarkened(f); }, {Dynamic(0.2)})
-        .staticMethod("getLightened", +[](K c, double f) { return c.getLightened(f); }, {Dynamic(0.2)})
+        .staticMethod("getDarkened", +[](K c, double f) { return c.getDarkened(f); },
+                      {Dynamic(0.2)})
+        .staticMethod("getLightened", +[](K c, double f) { return c.getLightened(f); },
+                      {Dynamic(0.2)})
         .staticMethod("getInverted", +[](K c) { return c.getInverted(); })
         .staticMethod("maxColor", +[](K c) { return c.maxColor(); })
         .staticMethod("minColor", +[](K c) { return c.minColor(); })
-        .staticMethod("setRGB", +[](K c, int r, int g, int b, int a) { return c.setRGB(r, g, b, a); }, {Dynamic(255)})
-        .staticMethod("setRGBFloat", +[](K c, double r, double g, double b, double a) { return c.setRGBFloat(r, g, b, a); },
-                      {Dynamic(1.0)})
+        .staticMethod("setRGB",
+                      +[](K c, int r, int g, int b, int a) { return c.setRGB(r, g, b, a); },
+                      {Dynamic(255)})
+        .staticMethod("setRGBFloat", +[](K c, double r, double g, double b, double a) {
+            return c.setRGBFloat(r, g, b, a);
+        }, {Dynamic(1.0)})
         .staticMethod("setCMYK", +[](K c, double cy, double m, double y, double k, double a) {
             return c.setCMYK(cy, m, y, k, a);
         }, {Dynamic(1.0)})
-        .staticMethod("setHSB", +[](K c, double h, double s, double b, double a) { return c.setHSB(h, s, b, a); })
-        .staticMethod("setHSL", +[](K c, double h, double s, double l, double a) { return c.setHSL(h, s, l, a); })
+        .staticMethod("setHSB", +[](K c, double h, double s, double b, double a) {
+            return c.setHSB(h, s, b, a);
+        })
+        .staticMethod("setHSL", +[](K c, double h, double s, double l, double a) {
+            return c.setHSL(h, s, l, a);
+        })
         .staticMethod("setHSChromaMatch", +[](K c, double h, double ch, double m, double a) {
             return c.setHSChromaMatch(h, ch, m, a);
         });
@@ -122,6 +137,7 @@ void KsColor_Impl_::registerClass() {
         .staticMethod("set_saturation", +[](K c, double v) { c.set_saturation(v); return c; })
         .staticMethod("set_brightness", +[](K c, double v) { c.set_brightness(v); return c; })
         .staticMethod("set_lightness", +[](K c, double v) { c.set_lightness(v); return c; });
+    // clang-format on
 }
 
 }  // namespace kestrel

@@ -12,6 +12,8 @@ struct ScancodeCode {
 };
 
 // Keys identified by position.
+// Two keys a row, pairs side by side; the formatter would give each key a line.
+// clang-format off
 constexpr ScancodeCode POSITIONAL[] = {
     {SDL_SCANCODE_RETURN, 13},        {SDL_SCANCODE_ESCAPE, 27},
     {SDL_SCANCODE_BACKSPACE, 8},      {SDL_SCANCODE_TAB, 9},
@@ -43,6 +45,7 @@ constexpr ScancodeCode POSITIONAL[] = {
     {SDL_SCANCODE_LGUI, 15},          {SDL_SCANCODE_RGUI, 15},
     {SDL_SCANCODE_APPLICATION, 93},
 };
+// clang-format on
 
 bool isNumpad(SDL_Scancode s) {
     return (s >= SDL_SCANCODE_KP_DIVIDE && s <= SDL_SCANCODE_KP_PERIOD) ||

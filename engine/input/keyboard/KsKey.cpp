@@ -8,6 +8,8 @@
 namespace kestrel {
 
 const std::vector<std::pair<std::string, int>>& KsKey::fromStringMap() {
+    // One row per kind of key; the formatter would give each pair a line.
+    // clang-format off
     static const std::vector<std::pair<std::string, int>> map = {
         {"ANY", ANY},
         {"A", A}, {"B", B}, {"C", C}, {"D", D}, {"E", E}, {"F", F}, {"G", G}, {"H", H},
@@ -33,6 +35,7 @@ const std::vector<std::pair<std::string, int>>& KsKey::fromStringMap() {
         {"NUMPADMINUS", NUMPADMINUS}, {"NUMPADPLUS", NUMPADPLUS}, {"NUMPADPERIOD", NUMPADPERIOD},
         {"NUMPADMULTIPLY", NUMPADMULTIPLY},
     };
+    // clang-format on
     return map;
 }
 

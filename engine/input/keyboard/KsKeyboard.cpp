@@ -25,6 +25,8 @@ Ref<KsBaseKeyList> makeKeyList(int status, KsKeyManager* manager) {
 
 // Key codes for platform events whose key code alone is misleading, keyed by the event's
 // character code, "_" and key code.
+// Three pairs a row; the formatter would give each pair a line.
+// clang-format off
 const std::pair<const char*, int> NATIVE_CORRECTION[] = {
     {"0_64", KsKey::INSERT},       {"0_65", KsKey::END},          {"0_67", KsKey::PAGEDOWN},
     {"0_69", KsKey::NONE},         {"0_73", KsKey::PAGEUP},       {"0_266", KsKey::DELETE},
@@ -43,6 +45,7 @@ const std::pair<const char*, int> NATIVE_CORRECTION[] = {
     {"47_79", KsKey::SLASH},       {"46_78", KsKey::NUMPADPERIOD},
     {"42_74", KsKey::NUMPADMULTIPLY},
 };
+// clang-format on
 
 }  // namespace
 

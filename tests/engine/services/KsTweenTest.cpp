@@ -43,6 +43,8 @@ struct TypeCase {
 };
 
 TEST_F(KsTweenTest, EachTypeEndsItsPassAsItSays) {
+    // One case a row or two: the formatter would give each field a line.
+    // clang-format off
     const TypeCase cases[] = {
         {"one-shot", {}, {0.5, 0.6}, {"start 0.5", "update 0.5", "complete 1"}, 1, false, false},
         {"persist", {.type = KsTween::PERSIST},
@@ -61,6 +63,7 @@ TEST_F(KsTweenTest, EachTypeEndsItsPassAsItSays) {
         {"mixed kinds end as a one-shot", {.type = KsTween::PERSIST | KsTween::LOOPING},
          {1, 1}, {"start 1", "complete 1"}, 1, false, false},
     };
+    // clang-format on
     for (const TypeCase& c : cases) {
         events.clear();
         auto tween = oneSecond(c.options);
