@@ -18,13 +18,13 @@
 #include "engine/graphics/AnimationUtilClasses.h"
 #include "engine/graphics/GraphicsFrameClasses.h"
 #include "engine/input/InputClasses.h"
-#include "engine/math/KsMathRegistration.h"
+#include "engine/math/MathClasses.h"
 #include "engine/services/ServiceClasses.h"
 #include "engine/system/KsSound.h"
 #include "engine/system/SystemScreenClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/DisplayRegistration.h"
+#include "platform/display/DisplayClasses.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Ref.h"
@@ -91,7 +91,7 @@ inline void bootEngineForTests() {
     if (booted) return;
     booted = true;
     platform::Boot::add("engine classes for tests", [] {
-        platform::DisplayRegistration::registerClasses();
+        platform::registerDisplayClasses();
         kestrel::registerEngineClasses();
     });
     platform::Boot::run();

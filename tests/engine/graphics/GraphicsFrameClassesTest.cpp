@@ -6,7 +6,7 @@
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/graphics/KsTileFrames.h"
-#include "engine/math/KsMathRegistration.h"
+#include "engine/math/MathClasses.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/EnumValue.h"
@@ -24,7 +24,7 @@ class GraphicsFrameClassesTest : public graphicstest::CacheFixture {
 protected:
     void SetUp() override {
         CacheFixture::SetUp();
-        kestrel::KsMathRegistration::registerClasses();
+        kestrel::registerMathClasses();
         kestrel::registerGraphicsFrameClasses();
     }
 };

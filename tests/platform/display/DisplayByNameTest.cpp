@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/display/DisplayRegistration.h"
+#include "platform/display/DisplayClasses.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -15,7 +15,7 @@ namespace {
 
 class DisplayByNameTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { platform::DisplayRegistration::registerClasses(); }
+    static void SetUpTestSuite() { platform::registerDisplayClasses(); }
 };
 
 // Tweens and other by-name writers move and fade display objects through these names; each
