@@ -3,37 +3,22 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/math/KsRandom.h"
-#include "game/GameClasses.h"
 #include "game/PlayState.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/tween/TweenService.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/ProgramGameFixture.h"
 
 namespace battletest {
 
 // A headless game whose first state is the battle, with the program's asset catalogue and a
 // tween clock that the test drives beside the game's clock.
-class BattleTest : public testsupport::HeadlessGameTest {
+class BattleTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr int FRAME_MS = 16;
-
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        static bool booted = false;
-        if (booted) return;
-        booted = true;
-        platform::Boot::add("game classes for battle tests", [] {
-            registerGameClasses();
-            installAssetCatalogue();
-        });
-        platform::Boot::run();
-    }
 
     void SetUp() override {
         nowMs() = 0;
@@ -50,7 +35,7 @@ protected:
     void TearDown() override {
         platform::TweenService::reset();
         battle = nullptr;
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
         PlayState::ref = nullptr;
     }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "GameRun.h"
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/debug/KsReplay.h"
@@ -17,17 +16,15 @@
 #include "engine/math/KsRandom.h"
 #include "game/Boat.h"
 #include "game/G.h"
-#include "game/GameClasses.h"
 #include "game/Plane.h"
 #include "game/PlayState.h"
 #include "game/Turret.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/backend/Clock.h"
 #include "platform/tween/TweenService.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/ProgramGameFixture.h"
 #include "support/ReplayDeck.h"
 
 namespace e2etest {
@@ -144,23 +141,11 @@ private:
 
 // The battle on a headless game, with a tween clock driven beside the game's clock, played
 // once by a player and recorded, then again from the saved replay text alone.
-class ReplayDeterminismTest : public testsupport::HeadlessGameTest {
+class ReplayDeterminismTest : public testsupport::ProgramGameTest {
 protected:
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        static bool booted = false;
-        if (booted) return;
-        booted = true;
-        platform::Boot::add("game classes for the replay test", [] {
-            registerGameClasses();
-            installAssetCatalogue();
-        });
-        platform::Boot::run();
-    }
-
     void TearDown() override {
         platform::TweenService::reset();
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
         PlayState::ref = nullptr;
         platform::TweenService::setClock(&platform::Clock::now);
     }

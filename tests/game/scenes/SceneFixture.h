@@ -3,37 +3,21 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/SoundFrontEnd.h"
 #include "engine/system/KsSound.h"
-#include "game/GameClasses.h"
 #include "platform/media/Sound.h"
-#include "platform/runtime/Boot.h"
 #include "platform/tween/TweenService.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/ProgramGameFixture.h"
 
 namespace scenetest {
 
 // A headless game with every game class registered, the program's asset catalogue and a tween
 // clock the test drives together with the game's clock.
-class SceneTest : public testsupport::HeadlessGameTest {
+class SceneTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr int FRAME_MS = 17;
-
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        static bool booted = false;
-        if (!booted) {
-            booted = true;
-            platform::Boot::add("game classes for tests", [] {
-                registerGameClasses();
-                installAssetCatalogue();
-            });
-            platform::Boot::run();
-        }
-    }
 
     void SetUp() override {
         tweenNowMs() = 0;
@@ -43,7 +27,7 @@ protected:
 
     void TearDown() override {
         platform::TweenService::reset();
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
     }
 
     // Runs the tween service and the game loop side by side for `seconds`.

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HeadlessGameFixture.h"
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/SoundFrontEnd.h"
@@ -18,11 +16,10 @@
 #include "engine/system/KsSound.h"
 #include "game/BulletManager.h"
 #include "game/G.h"
-#include "game/GameClasses.h"
 #include "game/PlayState.h"
 #include "game/bullets/Bullet.h"
-#include "platform/runtime/Boot.h"
 #include "platform/tween/TweenService.h"
+#include "support/ProgramGameFixture.h"
 
 namespace unitstest {
 
@@ -54,22 +51,9 @@ inline double tweenClock() { return tweenNowMs; }
 // A headless game whose hub serves a battle built by hand: the battle's groups, rows, ship and
 // bullet manager exist, its create() (music, timeline, spawners) never runs. Units are updated
 // directly, one engine step at a time.
-class UnitsTest : public testsupport::HeadlessGameTest {
+class UnitsTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr double STEP = 0.016;
-
-    static void SetUpTestSuite() {
-        testsupport::HeadlessGameTest::SetUpTestSuite();
-        static bool registered = false;
-        if (registered) return;
-        registered = true;
-        platform::Boot::add("game classes for unit tests", [] {
-            registerGameClasses();
-            registerAppClasses();
-            installAssetCatalogue();
-        });
-        platform::Boot::run();
-    }
 
     void SetUp() override {
         start();
@@ -90,7 +74,7 @@ protected:
     void TearDown() override {
         platform::TweenService::reset();
         battle = nullptr;
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
     }
 
     void buildBattle() {
