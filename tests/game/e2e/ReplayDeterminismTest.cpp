@@ -26,6 +26,7 @@
 #include "platform/tween/TweenService.h"
 #include "support/ProgramGameFixture.h"
 #include "support/ReplayDeck.h"
+#include "support/TestTweenClock.h"
 
 namespace e2etest {
 namespace {
@@ -153,9 +154,7 @@ protected:
     // Plays the battle to the score screen: recorded from the player's input when `replayText`
     // is empty, else played back from it.
     Outcome battle(const std::string& replayText) {
-        nowMs() = 0;
-        platform::TweenService::setClock(&clock);
-        platform::TweenService::reset();
+        testsupport::TestTweenClock::start();
         G::score = 0;
         // The game's start resets it, which reseeds the generator at random: the replay's
         // seed comes after that, and the battle is switched to afterwards, so that its set-up
@@ -180,8 +179,7 @@ protected:
             if (battle && replayText.empty()) player.beforeUpdate(*battle, outcome.updates);
             deck->beforeFrame(game.backend());
             sound->plays.clear();
-            nowMs() += FRAME_MS;
-            platform::TweenService::update(nowMs());
+            testsupport::TestTweenClock::advance(FRAME_MS);
             game.frameAfter(FRAME_MS + 1);
             ++outcome.updates;
             for (const auto& play : sound->plays) {
@@ -196,13 +194,6 @@ protected:
         outcome.replayText = deck->replay->save().value_or("");
         return outcome;
     }
-
-private:
-    static double& nowMs() {
-        static double now = 0;
-        return now;
-    }
-    static double clock() { return nowMs(); }
 };
 
 int differingPixels(const platform::BitmapData& a, const platform::BitmapData& b) {

@@ -10,6 +10,7 @@
 #include "platform/media/Sound.h"
 #include "platform/tween/TweenService.h"
 #include "support/ProgramGameFixture.h"
+#include "support/TestTweenClock.h"
 
 namespace scenetest {
 
@@ -20,9 +21,7 @@ protected:
     static constexpr int FRAME_MS = 17;
 
     void SetUp() override {
-        tweenNowMs() = 0;
-        platform::TweenService::setClock(&tweenClock);
-        platform::TweenService::reset();
+        testsupport::TestTweenClock::start();
     }
 
     void TearDown() override {
@@ -34,8 +33,7 @@ protected:
     void run(double seconds) {
         const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
         for (int i = 0; i < frames; ++i) {
-            tweenNowMs() += FRAME_MS;
-            platform::TweenService::update(tweenNowMs());
+            testsupport::TestTweenClock::advance(FRAME_MS);
             headless().frameAfter(FRAME_MS);
         }
     }
@@ -43,10 +41,7 @@ protected:
     // Advances only the tween service (objects outside the running state).
     static void runTweens(double seconds) {
         const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
-        for (int i = 0; i < frames; ++i) {
-            tweenNowMs() += FRAME_MS;
-            platform::TweenService::update(tweenNowMs());
-        }
+        for (int i = 0; i < frames; ++i) testsupport::TestTweenClock::advance(FRAME_MS);
     }
 
     // A left click as the platform delivers it: down, one frame, up.
@@ -75,13 +70,6 @@ protected:
         }
         return false;
     }
-
-private:
-    static double& tweenNowMs() {
-        static double now = 0;
-        return now;
-    }
-    static double tweenClock() { return tweenNowMs(); }
 };
 
 }  // namespace scenetest

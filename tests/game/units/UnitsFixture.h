@@ -20,6 +20,7 @@
 #include "game/bullets/Bullet.h"
 #include "platform/tween/TweenService.h"
 #include "support/ProgramGameFixture.h"
+#include "support/TestTweenClock.h"
 
 namespace unitstest {
 
@@ -44,10 +45,6 @@ public:
     }
 };
 
-// The tween service's clock, driven by the tests.
-inline double tweenNowMs = 0;
-inline double tweenClock() { return tweenNowMs; }
-
 // A headless game whose hub serves a battle built by hand: the battle's groups, rows, ship and
 // bullet manager exist, its create() (music, timeline, spawners) never runs. Units are updated
 // directly, one engine step at a time.
@@ -57,9 +54,7 @@ protected:
 
     void SetUp() override {
         start();
-        platform::TweenService::setClock(&tweenClock);
-        platform::TweenService::reset();
-        tweenNowMs = 0;
+        testsupport::TestTweenClock::start();
         kestrel::KsG::elapsed = STEP;
         kestrel::KsG::random->set_initialSeed(7);
         G::init();
@@ -96,11 +91,8 @@ protected:
 
     // Runs the tween service's frames over `ms` milliseconds, one frame per 16 ms.
     void advanceTweens(double ms) {
-        const double end = tweenNowMs + ms;
-        while (tweenNowMs < end) {
-            tweenNowMs += 16;
-            platform::TweenService::update(tweenNowMs);
-        }
+        const double end = testsupport::TestTweenClock::nowMs() + ms;
+        while (testsupport::TestTweenClock::nowMs() < end) testsupport::TestTweenClock::advance(16);
     }
 
     void pointAt(int x, int y) {
