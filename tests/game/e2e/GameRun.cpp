@@ -14,6 +14,7 @@ namespace e2etest {
 
 using platform::Application;
 
+// The program is booted before the world seeds the runtime's source and installs the backend.
 GameRun::GameRun(std::uint64_t seed) : _world((testsupport::bootProgramForTests(), seed)) {
     _world.backend().setMaxFrames(0);  // the test runs the frames itself
     Application::setIdentity(ApplicationMain::COMPANY, ApplicationMain::FILE_NAME,
