@@ -12,15 +12,15 @@
 #include "platform/backend/Clock.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/display/BandedRenderer.h"
-#include "platform/display/DisplayRegistration.h"
+#include "platform/display/DisplayClasses.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
-#include "platform/media/MediaRegistration.h"
+#include "platform/media/MediaClasses.h"
 #include "platform/media/Mixer.h"
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Process.h"
-#include "platform/system/SystemRegistration.h"
+#include "platform/system/SystemClasses.h"
 #include "platform/tween/TweenService.h"
 
 using platform::Application;
@@ -31,9 +31,9 @@ void registerBuiltinBlocks();
 void ApplicationMain::boot() {
     platform::Boot::add("embedded resources", [] { registerBuiltinBlocks(); });
     platform::Boot::add("platform classes", [] {
-        platform::DisplayRegistration::registerClasses();
-        platform::MediaRegistration::registerClasses();
-        platform::SystemRegistration::registerClasses();
+        platform::registerDisplayClasses();
+        platform::registerMediaClasses();
+        platform::registerSystemClasses();
     });
     platform::Boot::add("engine classes", kestrel::registerEngineClasses);
     platform::Boot::add("game classes", registerGameClasses);

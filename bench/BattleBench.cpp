@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ApplicationMain.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/SignalFrontEnd.h"
@@ -38,9 +37,10 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassInfo.h"
-#include "platform/runtime/Process.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/tween/TweenService.h"
+#include "tests/support/HeadlessWorld.h"
+#include "tests/support/ProgramBoot.h"
 
 namespace {
 
@@ -50,14 +50,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME_RATE = 61;
 constexpr double BATTLE_SECONDS = 144.5;
 constexpr int SEED = 20261214;
-
-void bootOnce() {
-    static bool booted = false;
-    if (booted) return;
-    booted = true;
-    ApplicationMain::boot();
-    platform::Process::setWorkingDirectory(KS_ASSET_DIR);
-}
 
 // The live particles of every emitter in the battle's layers.
 int liveParticles(const kestrel::KsGroup& group) {
@@ -122,16 +114,10 @@ void seedBothSources() {
 }
 
 BattleRun runBattle() {
-    bootOnce();
-    platform::RuntimeRandom::seed(SEED);
-    auto owned = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend* backend = owned.get();
-    Application::useBackend(std::move(owned));
-    platform::WindowConfig config;
-    config.width = 680;
-    config.height = 512;
-    config.frameRate = FRAME_RATE;
-    Application::open(config);
+    testsupport::bootProgramForTests(KS_ASSET_DIR);
+    testsupport::HeadlessWorld world(SEED);  // left in the order the stage's listeners need
+    platform::HeadlessBackend* backend = &world.backend();
+    world.openStage(680, 512, FRAME_RATE);
     platform::TweenService::setClock(&platform::Clock::now);
     platform::TweenService::attachTo(*Application::stage());
     auto game = platform::make<kestrel::KsGame>(680, 512, platform::ClassInfo::of<PlayState>(), 1.0,
@@ -165,11 +151,6 @@ BattleRun runBattle() {
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.lateFrom = std::min(run.lateFrom, static_cast<int>(run.frameMs.size()));
 
-    platform::TweenService::reset();
-    Application::current()->removeChild(game);
-    game = nullptr;
-    Application::shutdown();
-    kestrel::KsG::shutdown();
     return run;
 }
 

@@ -6,21 +6,16 @@
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/Ref.h"
+#include "tests/support/EngineBoot.h"
 
+// The benchmarks run in the tests' world (tests/support): booted as the tests boot, with the
+// hub's defaults, and without a game object unless they make one (tests/support/HeadlessGame.h).
 namespace benchworld {
-
-// The hub's defaults, given once per process: the benchmarks run without a game object.
-inline void initHubOnce() {
-    static bool ready = false;
-    if (ready) return;
-    kestrel::KsG::initClass();
-    ready = true;
-}
 
 // A 680 x 512 game shown 1:1 in the window, drawn through one camera at `zoom` that is the
 // hub's only camera and its default one.
 inline platform::Ref<kestrel::KsCamera> cameraWorld(double zoom = 1) {
-    initHubOnce();
+    testsupport::bootEngineForTests();
     kestrel::KsG::width = 680;
     kestrel::KsG::height = 512;
     kestrel::KsCamera::defaultZoom = 1;

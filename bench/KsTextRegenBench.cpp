@@ -3,8 +3,6 @@
 // bitmap keeps its size, so each rebuild clears and redraws the same cached graphic.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchWorld.h"
-
 #include <string>
 
 #include "engine/core/BitmapFrontEnd.h"
@@ -12,6 +10,8 @@
 #include "engine/display/KsText.h"
 #include "engine/display/KsTextBorderStyle.h"
 #include "engine/graphics/KsGraphic.h"
+#include "tests/support/EngineBoot.h"
+#include "tests/support/FreshBitmapCache.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ using kestrel::KsTextBorderStyle;
 using platform::Ref;
 
 void BM_TextRegen(benchmark::State& state) {
-    benchworld::initHubOnce();
-    KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
+    testsupport::bootEngineForTests();
+    testsupport::FreshBitmapCache cache;
     const Ref<KsText> text = platform::create<KsText>(0, 0, 200, "SCORE 00000", 24);
     text->setBorderStyle(static_cast<KsTextBorderStyle>(state.range(0)), 0x000000, 2);
     text->calcFrame();
@@ -34,7 +34,6 @@ void BM_TextRegen(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(text->graphic->width) + "x" + std::to_string(text->graphic->height));
     text->destroy();
-    KsG::bitmap->clearCache();
 }
 
 BENCHMARK(BM_TextRegen)

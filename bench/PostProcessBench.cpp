@@ -7,10 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Lcg.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,6 @@
 #include "engine/core/KsG.h"
 #include "engine/extras/PostProcess.h"
 #include "platform/backend/Application.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/backend/WindowConfig.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -28,6 +27,7 @@
 #include "platform/gl/GLContext.h"
 #include "platform/system/AssetLibrary.h"
 #include "platform/system/Assets.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace platform;
 
@@ -45,24 +45,10 @@ public:
     }
 };
 
-struct Lcg {
-    std::uint32_t state = 12345;
-    double next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
+using benchworld::Lcg;
 
-// A stage of the given size showing a noisy full-screen picture under 2000 tiles.
+// The open stage, of the given size, shows a noisy full-screen picture under 2000 tiles.
 void buildScene(int width, int height) {
-    Application::shutdown();
-    Application::useBackend(std::make_unique<HeadlessBackend>());
-    WindowConfig config;
-    config.width = width;
-    config.height = height;
-    config.background = 0;
-    Application::open(config);
-
     Lcg rng;
     auto picture = make<BitmapData>(width, height, false, 0);
     for (int y = 0; y < height; ++y)
@@ -104,6 +90,8 @@ void BM_PostProcessFrame(benchmark::State& state) {
     }
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    testsupport::HeadlessWorld world;
+    world.openStage(width, height, 60, 0);
     buildScene(width, height);
     Assets::registerLibrary("bench", make<ShaderLibrary>());
     Stage& stage = *Application::stage();
@@ -135,7 +123,6 @@ void BM_PostProcessFrame(benchmark::State& state) {
 
     Application::current()->removeChild(layer);
     passes.clear();
-    Application::shutdown();
 }
 
 BENCHMARK(BM_PostProcessFrame)

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Lcg.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,14 +28,7 @@ namespace {
 
 constexpr int kSprites = 5000, kSize = 32, kWidth = 680, kHeight = 512;
 
-struct Lcg {
-    std::uint32_t state = 12345;
-    double next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
-};
+using benchworld::Lcg;
 
 // A round blob with soft edges and transparent corners.
 std::vector<std::uint32_t> makeSprite() {

@@ -8,6 +8,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/Lcg.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -42,15 +44,7 @@ struct FrameSize {
 constexpr FrameSize kSmall{680, 512, 1.0};
 constexpr FrameSize kLarge{1434, 1080, 1434.0 / 680.0};
 
-// Deterministic pseudo-random numbers for the scene.
-struct Lcg {
-    std::uint32_t state = 12345;
-    double next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
-};
+using benchworld::Lcg;
 
 // Four 32x32 sprites side by side: round blobs with soft edges and transparent corners.
 Ref<BitmapData> makeSheetBitmap() {

@@ -14,69 +14,40 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <new>
+#include <optional>
 
-#include "app/ApplicationMain.h"
 #include "engine/core/KsG.h"
-#include "engine/core/KsGame.h"
-#include "engine/core/KsState.h"
-#include "engine/display/ParticleClasses.h"
-#include "engine/display/TextClasses.h"
 #include "game/BulletManager.h"
 #include "game/G.h"
 #include "game/bullets/Bullet.h"
 #include "game/bullets/BulletCannon.h"
 #include "game/bullets/BulletGun.h"
-#include "platform/backend/Application.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
-#include "platform/runtime/Process.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/ProgramBoot.h"
 
 namespace {
 
-using platform::Application;
 using platform::ClassInfo;
 using platform::Ref;
 
 // A headless game (for the hub's random generator and step) and one bullet manager.
 struct ShotWorld {
-    Ref<kestrel::KsGame> game;
+    std::optional<testsupport::HeadlessGame> game;
     Ref<BulletManager> manager;
 
     ShotWorld() {
-        static bool booted = false;
-        if (!booted) {
-            booted = true;
-            platform::Boot::add("display classes", [] {
-                kestrel::registerTextClasses();
-                kestrel::registerParticleClasses();
-            });
-            ApplicationMain::boot();
-            platform::Process::setWorkingDirectory(KS_ASSET_DIR);
-        }
-        Application::useBackend(std::make_unique<platform::HeadlessBackend>());
-        platform::WindowConfig config;
-        config.width = 680;
-        config.height = 512;
-        Application::open(config);
-        game = platform::make<kestrel::KsGame>(680, 512, ClassInfo::of<kestrel::KsState>(), 1.0,
-                                               61, 61, true, false);
-        Application::current()->addChild(game);
+        testsupport::bootProgramForTests(KS_ASSET_DIR);
+        testsupport::HeadlessGame::Options options;
+        options.skipSplash = true;
+        options.backendClock = true;
+        game.emplace(nullptr, options);
         kestrel::KsG::elapsed = 0.016;
         G::init();
         manager = platform::create<BulletManager>();
     }
-    ~ShotWorld() {
-        manager->destroy();
-        manager = nullptr;
-        Application::current()->removeChild(game);
-        game = nullptr;
-        // The hub's input managers leave the stage before the stage goes.
-        kestrel::KsG::shutdown();
-        Application::shutdown();
-    }
+    ~ShotWorld() { manager->destroy(); }
 };
 
 // Fires and ends bullets of one class, with `inFlight` of them kept flying meanwhile.

@@ -7,12 +7,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/core/KsG.h"
-#include "engine/core/KsGame.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsState.h"
 #include "engine/math/KsPoint.h"
@@ -24,12 +22,12 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/Rectangle.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace {
 
-using kestrel::KsG;
 using kestrel::KsSprite;
 using platform::Ref;
 
@@ -83,50 +81,33 @@ public:
     }
 };
 
-void bootEngine() {
-    static bool booted = false;
-    if (booted) return;
-    booted = true;
-    platform::Boot::add("engine classes", [] {
-        kestrel::registerEngineClasses();
-        platform::ClassInfo::define<SpriteFieldState>("bench.SpriteFieldState")
-            .parent<kestrel::KsState>();
-    });
-    platform::Boot::run();
-}
-
-platform::HeadlessBackend& openStage() {
-    platform::Application::shutdown();
-    platform::Application::useBackend(std::make_unique<platform::HeadlessBackend>());
-    platform::WindowConfig config;
-    config.width = WIDTH;
-    config.height = HEIGHT;
-    config.frameRate = FRAME_RATE;
-    platform::Application::open(config);
-    return *static_cast<platform::HeadlessBackend*>(platform::Application::backend());
+// The engine booted as the tests boot it, with the field state known by name.
+const platform::ClassInfo* fieldStateClass() {
+    testsupport::bootEngineForTests();
+    static const platform::ClassInfo* field =
+        &platform::ClassInfo::define<SpriteFieldState>("bench.SpriteFieldState")
+             .parent<kestrel::KsState>()
+             .info();
+    return field;
 }
 
 // One game with `count` sprites on a fresh headless stage; frames run through the backend.
 class SpriteGame {
 public:
-    explicit SpriteGame(int count) : _backend((bootEngine(), KsG::shutdown(), openStage())) {
+    explicit SpriteGame(int count) {
         g_spriteCount = count;
-        _game = platform::make<kestrel::KsGame>(
-            WIDTH, HEIGHT, platform::ClassInfo::resolve("bench.SpriteFieldState"), 1.0, FRAME_RATE,
-            FRAME_RATE, true, false);
-        _game->getTimer = [this] { return static_cast<int>(_backend.now()); };
-        platform::Application::current()->addChild(_game);
+        testsupport::HeadlessGame::Options options;
+        options.stageWidth = options.gameWidth = WIDTH;
+        options.stageHeight = options.gameHeight = HEIGHT;
+        options.updateFramerate = options.drawFramerate = FRAME_RATE;
+        options.skipSplash = true;
+        options.backendClock = true;
+        _game.emplace(fieldStateClass(), options);
         // The first frames switch to the state and build its sprites.
-        for (int i = 0; i < 5; ++i) _backend.step();
-    }
-    ~SpriteGame() {
-        platform::Application::current()->removeChild(_game);
-        _game = nullptr;
-        KsG::shutdown();
-        platform::Application::shutdown();
+        for (int i = 0; i < 5; ++i) frame();
     }
 
-    void frame() { _backend.step(); }
+    void frame() { _game->backend().step(); }
 
     // The mean wall time of one frame over `frames` frames, in milliseconds.
     double meanFrameMs(int frames) {
@@ -138,8 +119,7 @@ public:
     }
 
 private:
-    platform::HeadlessBackend& _backend;
-    Ref<kestrel::KsGame> _game;
+    std::optional<testsupport::HeadlessGame> _game;
 };
 
 void BM_SpriteGameFrame(benchmark::State& state) {
@@ -171,7 +151,8 @@ BENCHMARK(BM_LargestSpriteCountAt61Fps)->Iterations(1)->Unit(benchmark::kSecond)
 // rasterised on the stage each frame. The ratio of the two frame times is the engine's overhead.
 void BM_RawTileFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    auto& backend = openStage();
+    testsupport::HeadlessWorld world;
+    world.openStage(WIDTH, HEIGHT, FRAME_RATE);
     auto image = platform::make<platform::BitmapData>(SPRITE_SIZE, SPRITE_SIZE, true,
                                                       static_cast<int>(0xFFFF8800u));
     auto sheet = platform::make<platform::Tilesheet>(image);
@@ -190,10 +171,9 @@ void BM_RawTileFrame(benchmark::State& state) {
     for (auto _ : state) {
         layer->get_graphics()->clear();
         sheet->drawTiles(*layer->get_graphics(), data, false, flags);
-        backend.step();
+        world.backend().step();
     }
     state.SetItemsProcessed(state.iterations() * count);
-    platform::Application::shutdown();
 }
 BENCHMARK(BM_RawTileFrame)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 

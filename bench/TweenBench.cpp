@@ -3,8 +3,6 @@
 // heap allocations per step while no pass ends (expected: none).
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchWorld.h"
-
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include "engine/services/KsTimerManager.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
+#include "tests/support/EngineBoot.h"
 
 
 namespace {
@@ -32,7 +31,7 @@ void reportAllocations(benchmark::State& state, long before) {
 }
 
 void BM_TweenManagerStep(benchmark::State& state) {
-    benchworld::initHubOnce();
+    testsupport::bootEngineForTests();
     KsTween::manager = platform::make<kestrel::KsTweenManager>();
     double sink = 0;
     for (int i = 0; i < state.range(0); ++i) {
@@ -51,7 +50,7 @@ void BM_TweenManagerStep(benchmark::State& state) {
 BENCHMARK(BM_TweenManagerStep)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_TimerManagerStep(benchmark::State& state) {
-    benchworld::initHubOnce();
+    testsupport::bootEngineForTests();
     KsTimer::manager = platform::make<kestrel::KsTimerManager>();
     int fired = 0;
     for (int i = 0; i < state.range(0); ++i) {

@@ -14,7 +14,7 @@
 #include "engine/graphics/AnimationUtilClasses.h"
 #include "engine/graphics/GraphicsFrameClasses.h"
 #include "engine/input/InputClasses.h"
-#include "engine/math/KsMathRegistration.h"
+#include "engine/math/MathClasses.h"
 #include "engine/services/ServiceClasses.h"
 #include "engine/system/KsSound.h"
 #include "engine/system/SystemScreenClasses.h"
@@ -22,7 +22,7 @@
 namespace kestrel {
 
 void registerEngineClasses() {
-    KsMathRegistration::registerClasses();
+    registerMathClasses();
     registerObjectClasses();
     registerGraphicsFrameClasses();
     registerAnimationUtilClasses();

@@ -1,6 +1,7 @@
 #include "platform/display/Bitmap.h"
 
 #include "platform/display/RenderList.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -15,6 +16,12 @@ bool Bitmap::hitTestContent(double localX, double localY) const {
 
 void Bitmap::emitContent(RenderList& list, const RenderState& state) const {
     if (_bitmapData && _bitmapData->hasPixels()) list.addBitmap(_bitmapData, state, smoothing);
+}
+
+void Bitmap::registerClass() {
+    ClassInfo::define<Bitmap>("platform.display.Bitmap")
+        .parent<DisplayObject>()
+        .property("bitmapData", &Bitmap::get_bitmapData, &Bitmap::set_bitmapData);
 }
 
 }  // namespace platform

@@ -10,6 +10,9 @@ namespace platform {
 // share one BitmapData; changes to its pixels show on the next frame.
 class Bitmap : public DisplayObject {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     explicit Bitmap(Ref<BitmapData> bitmapData = nullptr,
                     PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false)
         : pixelSnapping(pixelSnapping), smoothing(smoothing),

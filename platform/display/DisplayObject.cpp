@@ -8,6 +8,7 @@
 #include "platform/display/RenderState.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Transform.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -282,5 +283,21 @@ void DisplayObject::broadcast(const std::string& type) {
 }
 
 std::string DisplayObject::toString() const { return "[object DisplayObject]"; }
+
+void DisplayObject::registerClass() {
+    using D = DisplayObject;
+    ClassInfo::define<D>("platform.display.DisplayObject")
+        .parent<EventDispatcher>()
+        .property("x", &D::get_x, &D::set_x)
+        .property("y", &D::get_y, &D::set_y)
+        .property("scaleX", &D::get_scaleX, &D::set_scaleX)
+        .property("scaleY", &D::get_scaleY, &D::set_scaleY)
+        .property("rotation", &D::get_rotation, &D::set_rotation)
+        .property("alpha", &D::get_alpha, &D::set_alpha)
+        .property("visible", &D::get_visible, &D::set_visible)
+        .property("width", &D::get_width, &D::set_width)
+        .property("height", &D::get_height, &D::set_height)
+        .property("name", &D::get_name, &D::set_name);
+}
 
 }  // namespace platform

@@ -36,6 +36,9 @@ struct MouseHit {
 // handled by DisplayObjectContainer.
 class DisplayObject : public EventDispatcher, public IBitmapDrawable {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     DisplayObject();
     ~DisplayObject() override;
 

@@ -5,6 +5,7 @@
 
 #include "platform/display/RenderState.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -224,6 +225,11 @@ MouseHit DisplayObjectContainer::findMouseTarget(double stageX, double stageY,
     }
     if (enabled && hitTestContent(content.x, content.y)) return {true, this};
     return {};
+}
+
+void DisplayObjectContainer::registerClass() {
+    ClassInfo::define<DisplayObjectContainer>("platform.display.DisplayObjectContainer")
+        .parent<InteractiveObject>();
 }
 
 }  // namespace platform

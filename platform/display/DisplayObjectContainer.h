@@ -14,6 +14,9 @@ namespace platform {
 // removing raises "removed" and "removedFromStage" while the child is still in place.
 class DisplayObjectContainer : public InteractiveObject {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     ~DisplayObjectContainer() override;
 
     // Adds on top; a child that is already here moves to the top. Returns the child.

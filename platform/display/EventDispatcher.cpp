@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/EventPhase.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -91,6 +92,10 @@ void EventDispatcher::invokeListeners(Event& event, bool capture) {
         entry->callback(&event);
         if (event._stoppedImmediately) break;
     }
+}
+
+void EventDispatcher::registerClass() {
+    ClassInfo::define<EventDispatcher>("platform.events.EventDispatcher");
 }
 
 }  // namespace platform

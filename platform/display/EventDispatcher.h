@@ -27,6 +27,9 @@ using EventListener = Callback<void(Event*)>;
 // ordinary listeners from the parent up. eventParent() supplies the chain.
 class EventDispatcher : public Object {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;

@@ -7,6 +7,9 @@ namespace platform {
 // A display object that can be the target of pointer events and hold the keyboard focus.
 class InteractiveObject : public DisplayObject {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     // False: the pointer passes through this object's own drawing (children may still be hit).
     bool get_mouseEnabled() const { return _mouseEnabled; }
     void set_mouseEnabled(bool v) { _mouseEnabled = v; }

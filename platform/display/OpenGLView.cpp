@@ -2,6 +2,7 @@
 
 #include "platform/display/RenderList.h"
 #include "platform/gl/GLContext.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -13,6 +14,12 @@ void OpenGLView::renderView(const Rectangle& viewport) const {
 
 void OpenGLView::emitContent(RenderList& list, const RenderState& state) const {
     list.addView(Ref<OpenGLView>(const_cast<OpenGLView*>(this)), state);
+}
+
+void OpenGLView::registerClass() {
+    ClassInfo::define<OpenGLView>("platform.display.OpenGLView")
+        .parent<DisplayObject>()
+        .staticProperty("isSupported", &OpenGLView::get_isSupported);
 }
 
 }  // namespace platform

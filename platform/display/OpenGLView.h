@@ -13,6 +13,9 @@ namespace platform {
 // Where GL is unavailable the view draws nothing and its render function is never called.
 class OpenGLView : public DisplayObject {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     using RenderCallback = Callback<void(const Rectangle& viewport)>;
 
     OpenGLView() = default;

@@ -3,6 +3,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -16,6 +17,10 @@ bool Shape::hitTestContent(double localX, double localY) const {
 
 void Shape::emitContent(RenderList& list, const RenderState& state) const {
     list.addGraphics(_graphics, state);
+}
+
+void Shape::registerClass() {
+    ClassInfo::define<Shape>("platform.display.Shape").parent<DisplayObject>();
 }
 
 }  // namespace platform

@@ -9,6 +9,9 @@ namespace platform {
 // nearest interactive ancestor.
 class Shape : public DisplayObject {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     Shape();
 
     const Ref<Graphics>& get_graphics() const { return _graphics; }

@@ -3,6 +3,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -17,6 +18,10 @@ bool Sprite::hitTestContent(double localX, double localY) const {
 void Sprite::emitContent(RenderList& list, const RenderState& state) const {
     list.addGraphics(_graphics, state);
     DisplayObjectContainer::emitContent(list, state);
+}
+
+void Sprite::registerClass() {
+    ClassInfo::define<Sprite>("platform.display.Sprite").parent<DisplayObjectContainer>();
 }
 
 }  // namespace platform

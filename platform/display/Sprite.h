@@ -8,6 +8,9 @@ namespace platform {
 // A container with its own vector drawing, drawn below its children.
 class Sprite : public DisplayObjectContainer {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     Sprite();
 
     const Ref<Graphics>& get_graphics() const { return _graphics; }

@@ -12,6 +12,7 @@
 #include "platform/display/StageHost.h"
 #include "platform/display/TextEvent.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -226,6 +227,10 @@ void Stage::handleJoystick(const Ref<JoystickEvent>& event) { dispatchEvent(even
 void Stage::handleWindowFocus(bool focused) {
     _windowFocus = focused;
     dispatchEvent(make<FocusEvent>(focused ? FocusEvent::FOCUS_IN : FocusEvent::FOCUS_OUT));
+}
+
+void Stage::registerClass() {
+    ClassInfo::define<Stage>("platform.display.Stage").parent<DisplayObjectContainer>();
 }
 
 }  // namespace platform

@@ -22,6 +22,9 @@ class StageHost;
 // scale mode) are passed on to the host.
 class Stage : public DisplayObjectContainer {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     Stage(int width, int height, int color = 0xFFFFFF);
     ~Stage() override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/geom/GeomText.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -48,6 +49,16 @@ std::string Matrix::toString() const {
     return "(a=" + GeomText::number(a) + ", b=" + GeomText::number(b) + ", c=" +
            GeomText::number(c) + ", d=" + GeomText::number(d) + ", tx=" + GeomText::number(tx) +
            ", ty=" + GeomText::number(ty) + ")";
+}
+
+void Matrix::registerClass() {
+    ClassInfo::define<Matrix>("platform.geom.Matrix")
+        .field("a", &Matrix::a)
+        .field("b", &Matrix::b)
+        .field("c", &Matrix::c)
+        .field("d", &Matrix::d)
+        .field("tx", &Matrix::tx)
+        .field("ty", &Matrix::ty);
 }
 
 }  // namespace platform

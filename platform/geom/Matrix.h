@@ -14,6 +14,9 @@ namespace platform {
 // a picture about (ox, oy) and then moves that point to (px, py).
 class Matrix : public Object {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     Matrix() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/geom/GeomText.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -27,6 +28,10 @@ Point Point::polar(double length, double angle) {
 
 std::string Point::toString() const {
     return "(x=" + GeomText::number(x) + ", y=" + GeomText::number(y) + ")";
+}
+
+void Point::registerClass() {
+    ClassInfo::define<Point>("platform.geom.Point").field("x", &Point::x).field("y", &Point::y);
 }
 
 }  // namespace platform

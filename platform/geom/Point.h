@@ -9,6 +9,9 @@ namespace platform {
 // A 2-D position or vector. A plain value that can also be shared through Ref.
 class Point : public Object {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     double x = 0;
     double y = 0;
 

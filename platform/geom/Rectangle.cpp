@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/geom/GeomText.h"
+#include "platform/runtime/ClassBuilder.h"
 
 namespace platform {
 
@@ -34,6 +35,14 @@ Rectangle Rectangle::union_(const Rectangle& r) const {
 std::string Rectangle::toString() const {
     return "(x=" + GeomText::number(x) + ", y=" + GeomText::number(y) +
            ", w=" + GeomText::number(width) + ", h=" + GeomText::number(height) + ")";
+}
+
+void Rectangle::registerClass() {
+    ClassInfo::define<Rectangle>("platform.geom.Rectangle")
+        .field("x", &Rectangle::x)
+        .field("y", &Rectangle::y)
+        .field("width", &Rectangle::width)
+        .field("height", &Rectangle::height);
 }
 
 }  // namespace platform

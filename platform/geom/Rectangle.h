@@ -10,6 +10,9 @@ namespace platform {
 // An axis-aligned rectangle: top-left corner (x, y) and size. A negative or zero size is empty.
 class Rectangle : public Object {
 public:
+    // Makes the class known by name; run once by the boot.
+    static void registerClass();
+
     double x = 0;
     double y = 0;
     double width = 0;

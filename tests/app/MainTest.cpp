@@ -1,4 +1,4 @@
-#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,10 @@
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "platform/backend/Application.h"
-#include "platform/backend/HeadlessBackend.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/Boot.h"
-#include "platform/runtime/RuntimeRandom.h"
-#include "platform/system/SharedObject.h"
+#include "support/HeadlessWorld.h"
+#include "support/ProgramBoot.h"
 
 namespace {
 
@@ -26,30 +24,23 @@ using platform::Application;
 // The display root on a headless stage of the given size, built the way the program builds it.
 class MainTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        platform::SharedObject::setStorageRoot(::testing::TempDir() + "vornak_main_test");
-        if (!platform::Boot::hasRun()) ApplicationMain::boot();
-    }
+    static void SetUpTestSuite() { testsupport::bootProgramForTests(); }
     void open(int width, int height) {
-        platform::RuntimeRandom::seed(20261214);  // the game's start seeds the engine from it
-        Application::useBackend(std::make_unique<platform::HeadlessBackend>());
-        platform::WindowConfig config;
-        config.width = width;
-        config.height = height;
-        config.frameRate = 61;
-        ASSERT_TRUE(Application::open(config));
+        _world.emplace();
+        // A white window: the program's own start must make the stage's background black.
+        ASSERT_TRUE(_world->openStage(width, height, 61, 0xFFFFFF));
         G::ratio = 0;
         Main::main();
     }
-    void TearDown() override {
-        kestrel::KsG::shutdown();
-        Application::shutdown();
-    }
+    void TearDown() override { _world.reset(); }
     void keyUp(int code) {
         auto event = platform::make<platform::KeyboardEvent>(platform::KeyboardEvent::KEY_UP, true,
                                                              false, 0, code);
         Application::stage()->dispatchEvent(event);
     }
+
+private:
+    std::optional<testsupport::HeadlessWorld> _world;
 };
 
 TEST_F(MainTest, TheGameIsCreatedWithTheMenuWhenMainIsAdded) {

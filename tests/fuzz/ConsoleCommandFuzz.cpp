@@ -16,16 +16,11 @@
 #include <vector>
 
 #include "engine/core/DebuggerFrontEnd.h"
-#include "engine/core/DebuggerFrontEndClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
-#include "engine/debug/DebugClasses.h"
 #include "engine/debug/KsDebugger.h"
-#include "engine/input/InputClasses.h"
 #include "engine/math/KsRandom.h"
-#include "engine/services/ServiceClasses.h"
-#include "engine/system/SystemScreenClasses.h"
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/ClassInfo.h"
@@ -55,11 +50,6 @@ void removeSaveRoot() {
 void boot() {
     registerBuiltinBlocks();
     testsupport::bootEngineForTests();
-    kestrel::registerDebuggerFrontEndClasses();
-    kestrel::registerDebugClasses();
-    kestrel::registerInputClasses();
-    kestrel::registerSystemScreenClasses();
-    kestrel::registerServiceClasses();
     saveRoot() =
         std::filesystem::temp_directory_path() / ("ks_console_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(saveRoot());

@@ -2,32 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineBoot.h"
+#include "FreshBitmapCache.h"
 #include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
-#include "engine/graphics/KsGraphic.h"
 #include "platform/runtime/Ref.h"
-#include "support/HeadlessGameFixture.h"
 
 namespace testsupport {
-
-// A fresh bitmap cache on the hub for the object's lifetime. On the way out every graphic it
-// holds is destroyed, persistent ones too, and the cache that was there before comes back.
-class FreshBitmapCache {
-public:
-    FreshBitmapCache() : _previous(kestrel::KsG::bitmap) {
-        kestrel::KsG::bitmap = platform::create<kestrel::BitmapFrontEnd>();
-    }
-    ~FreshBitmapCache() {
-        for (auto& entry : kestrel::KsG::bitmap->_cache) entry.second->persist = false;
-        kestrel::KsG::bitmap->clearCache();
-        kestrel::KsG::bitmap = _previous;
-    }
-    FreshBitmapCache(const FreshBitmapCache&) = delete;
-    FreshBitmapCache& operator=(const FreshBitmapCache&) = delete;
-
-private:
-    platform::Ref<kestrel::BitmapFrontEnd> _previous;
-};
 
 // Every engine class registered, and the hub emptied before and after each test: no game,
 // no managers, nothing left over from the test before.

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "BuiltinSoundBoot.h"
 #include "app/DefaultAssetLibrary.h"
 #include "app/AssetSoundBeepOgg.h"
 #include "app/AssetSoundKestrelOgg.h"
-#include "platform/runtime/Boot.h"
 #include "platform/system/EmbeddedResources.h"
-
-void registerBuiltinBlocks();
 
 namespace {
 
@@ -17,17 +15,7 @@ using platform::Ref;
 
 class BuiltinSoundTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool done = false;
-        if (done) return;
-        done = true;
-        registerBuiltinBlocks();
-        platform::Boot::add("built-in sounds", [] {
-            AssetSoundBeepOgg::registerClass();
-            AssetSoundKestrelOgg::registerClass();
-        });
-        platform::Boot::run();
-    }
+    static void SetUpTestSuite() { assetstest::bootBuiltinSounds(); }
 };
 
 TEST_F(BuiltinSoundTest, BlocksAreFoundByTheirExactNameOnly) {

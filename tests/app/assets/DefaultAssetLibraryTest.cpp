@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "BuiltinSoundBoot.h"
 #include "app/DefaultAssetLibrary.h"
 #include "app/AssetSoundBeepOgg.h"
 #include "app/AssetSoundKestrelOgg.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/TextSerializer.h"
@@ -25,17 +25,6 @@ using platform::Ref;
 
 namespace {
 
-void bootOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::Boot::add("app asset classes", [] {
-        AssetSoundBeepOgg::registerClass();
-        AssetSoundKestrelOgg::registerClass();
-    });
-    platform::Boot::run();
-}
-
 Dynamic record(const std::string& id, const std::string& path, const std::string& type) {
     return Dynamic::anon({{"id", id}, {"path", path}, {"type", type}});
 }
@@ -45,7 +34,7 @@ Dynamic record(const std::string& id, const std::string& path, const std::string
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bootOnce();
+        assetstest::bootBuiltinSounds();
         _oldDir = fs::current_path();
         _dir = fs::temp_directory_path() /
                ("ks_catalogue_" + std::to_string(::getpid()) + "_" +
@@ -296,7 +285,7 @@ TEST_F(CatalogueTest, WithoutTheSwitchThereIsNoTimer) {
 namespace {
 
 TEST(GeneratedManifest, EveryRecordLoadsAndNamesAnExistingFile) {
-    bootOnce();
+    assetstest::bootBuiltinSounds();
     fs::path old = fs::current_path();
     fs::current_path(KS_RUNTIME_PATH);
     std::vector<std::string> traces;
@@ -320,7 +309,7 @@ TEST(GeneratedManifest, EveryRecordLoadsAndNamesAnExistingFile) {
 
 // Every identifier the game uses resolves through the catalogue with its kind, and loads.
 TEST(GeneratedManifest, EveryGameIdentifierLoadsWithItsKind) {
-    bootOnce();
+    assetstest::bootBuiltinSounds();
     fs::path old = fs::current_path();
     fs::current_path(KS_RUNTIME_PATH);
     auto library = platform::make<DefaultAssetLibrary>();

@@ -3,7 +3,6 @@
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
-#include "engine/core/SpriteCameraClasses.h"
 #include "engine/graphics/KsDrawStackItem.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/Sprite.h"
@@ -18,10 +17,6 @@ using platform::Ref;
 
 class CameraFrontEndTest : public testsupport::HeadlessGameTest {
 protected:
-    static void SetUpTestSuite() {
-        testsupport::HeadlessGameTest::SetUpTestSuite();
-        if (!platform::ClassInfo::resolve("kestrel.KsSprite")) kestrel::registerSpriteCameraClasses();
-    }
     void SetUp() override { start(); }
 
     CameraFrontEnd& cameras() { return *KsG::cameras; }

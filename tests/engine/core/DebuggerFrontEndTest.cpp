@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "DebugTestClasses.h"
 #include "engine/core/BitmapLogFrontEnd.h"
 #include "engine/core/ConsoleFrontEnd.h"
 #include "engine/core/DebuggerFrontEnd.h"
@@ -24,6 +23,7 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Error.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using platform::ClassInfo;
 using platform::Dynamic;
 using platform::Ref;
 
-class DebuggerFrontEndTest : public testsupport::DebugGameTest {
+class DebuggerFrontEndTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override { start(); }
     void TearDown() override {
@@ -40,7 +40,7 @@ protected:
             if (auto tracker = window.as<kestrel::Tracker>()) tracker->destroy();
         }
         kestrel::Tracker::profiles = nullptr;
-        testsupport::DebugGameTest::TearDown();
+        testsupport::HeadlessGameTest::TearDown();
     }
     kestrel::KsDebugger& overlay() { return *headless().game().debugger; }
 };

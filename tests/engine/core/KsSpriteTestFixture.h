@@ -9,7 +9,6 @@
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
-#include "engine/core/SpriteCameraClasses.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "engine/graphics/KsTilesheet.h"
@@ -26,11 +25,6 @@ namespace spritetest {
 // 680 x 512 camera at zoom 1 in the list, so sprites draw and cameras render headless.
 class SpriteWorld : public testsupport::EngineWorldTest {
 protected:
-    static void SetUpTestSuite() {
-        EngineWorldTest::SetUpTestSuite();
-        if (!platform::ClassInfo::resolve("kestrel.KsSprite")) kestrel::registerSpriteCameraClasses();
-    }
-
     void SetUp() override {
         EngineWorldTest::SetUp();
         kestrel::KsCamera::defaultZoom = 1;

@@ -7,11 +7,11 @@
 #include "engine/core/KsObject.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/KsTypedGroupIterator.h"
-#include "engine/core/ObjectClasses.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsSort.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Reflect.h"
+#include "support/EngineBoot.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ class SpecialCounted : public Counted {};
 class Groups : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        testsupport::bootEngineForTests();
         ClassInfo::define<Counted>("test.Counted").parent<KsBasic>();
         ClassInfo::define<SpecialCounted>("test.SpecialCounted").parent<Counted>();
-        KsBasic::registerClass();
     }
 
     static Ref<Counted> member() { return platform::make<Counted>(); }
@@ -301,7 +301,7 @@ TEST_F(Groups, TypedGroupsHandOutTypedMembers) {
 namespace {
 
 TEST(ObjectsByName, WritesGoThroughTheSettersAndDroppedMembersReadNull) {
-    kestrel::registerObjectClasses();
+    testsupport::bootEngineForTests();
     auto group = platform::create<KsGroup>();
     auto o = platform::create<KsObject>(0, 0, 4, 4);
     group->add(o);

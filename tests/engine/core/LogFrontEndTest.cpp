@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "DebugTestClasses.h"
 #include "engine/core/DebuggerFrontEnd.h"
 #include "support/EngineWorld.h"
 #include "engine/core/KsG.h"
@@ -21,6 +20,7 @@
 #include "platform/system/AssetCache.h"
 #include "platform/system/AssetLibrary.h"
 #include "platform/system/Assets.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ public:
     bool exists(const std::string&, platform::OptionalAssetType) override { return true; }
 };
 
-class LogFrontEndTest : public testsupport::DebugGameTest {
+class LogFrontEndTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override {
         start();
@@ -52,7 +52,7 @@ protected:
         platform::Trace::setSink(nullptr);
         KsG::log->set_redirectTraces(false);
         platform::Assets::reset();
-        testsupport::DebugGameTest::TearDown();
+        testsupport::HeadlessGameTest::TearDown();
     }
 
     kestrel::Log& logWindow() { return *headless().game().debugger->log; }
@@ -152,7 +152,6 @@ TEST_F(LogFrontEndTest, TheLogWindowKeepsTheLastTwoHundredLines) {
 // Without a game object there is no overlay: lines go to the standard trace, without position.
 class LogWithoutOverlayTest : public testsupport::DefaultHubTest {
 protected:
-    static void SetUpTestSuite() { testsupport::bootDebugClassesForTests(); }
     void TearDown() override {
         platform::Trace::setSink(nullptr);
         DefaultHubTest::TearDown();

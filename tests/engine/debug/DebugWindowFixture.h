@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/LogFrontEnd.h"
 #include "engine/core/KsGame.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/services/KsSave.h"
 #include "platform/system/SharedObject.h"
+#include "support/HeadlessGameFixture.h"
 
 void registerBuiltinBlocks();
 
@@ -20,10 +20,10 @@ namespace debugtest {
 // A headless game with its debugger overlay, whose save slot lives in a folder of its own,
 // so that what one test stores never reaches another. restart() starts the program again
 // over the files written so far.
-class DebugWindowTest : public testsupport::DebugGameTest {
+class DebugWindowTest : public testsupport::HeadlessGameTest {
 protected:
     static void SetUpTestSuite() {
-        testsupport::DebugGameTest::SetUpTestSuite();
+        testsupport::HeadlessGameTest::SetUpTestSuite();
         static bool blocks = false;
         if (!blocks) registerBuiltinBlocks();
         blocks = true;
@@ -39,7 +39,7 @@ protected:
         restart();
     }
     void TearDown() override {
-        testsupport::DebugGameTest::TearDown();
+        testsupport::HeadlessGameTest::TearDown();
         platform::SharedObject::setStorageRoot("");
         std::filesystem::remove_all(_root);
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/core/VCRFrontEnd.h"
@@ -14,12 +13,13 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
 using kestrel::KsG;
 
-class VCRTest : public testsupport::DebugGameTest {
+class VCRTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override {
         start();

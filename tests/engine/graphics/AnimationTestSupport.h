@@ -10,7 +10,6 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/LogFrontEnd.h"
-#include "engine/graphics/AnimationUtilClasses.h"
 #include "engine/graphics/KsAnimationController.h"
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsFramesCollection.h"
@@ -33,11 +32,7 @@ public:
 // made from numbered strips so that every frame can be told apart.
 class SpriteFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        if (!platform::ClassInfo::resolve("kestrel.animation.KsAnimationController"))
-            kestrel::registerAnimationUtilClasses();
-    }
+    static void SetUpTestSuite() { testsupport::bootEngineForTests(); }
 
     void SetUp() override {
         _log = kestrel::KsG::log;

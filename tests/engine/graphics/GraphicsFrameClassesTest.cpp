@@ -1,16 +1,14 @@
-#include "engine/graphics/GraphicsFrameClasses.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/graphics/KsBitmapDataPool.h"
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/graphics/KsTileFrames.h"
-#include "engine/math/KsMathRegistration.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/EnumValue.h"
 #include "platform/runtime/Reflect.h"
+#include "support/EngineBoot.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
 
 using platform::ClassInfo;
@@ -22,11 +20,7 @@ namespace {
 
 class GraphicsFrameClassesTest : public graphicstest::CacheFixture {
 protected:
-    void SetUp() override {
-        CacheFixture::SetUp();
-        kestrel::KsMathRegistration::registerClasses();
-        kestrel::registerGraphicsFrameClasses();
-    }
+    static void SetUpTestSuite() { testsupport::bootEngineForTests(); }
 };
 
 TEST_F(GraphicsFrameClassesTest, ClassesAndConstantsAreKnownByName) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/debug/CodeValuePair.h"
 #include "engine/debug/FrameRecord.h"
@@ -18,6 +17,7 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Reflect.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ using platform::Dynamic;
 using platform::Reflect;
 
 // The input classes as scripts and the debugger's console reach them: by their dotted names.
-class InputByNameTest : public testsupport::DebugGameTest {
+class InputByNameTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override { start(); }
     static Dynamic make(const char* name, const std::vector<Dynamic>& args) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
@@ -16,6 +15,7 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Reflect.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using kestrel::KsKey;
 using S = kestrel::KsInputState;
 
 // The game's keyboard, fed through the headless backend's key events.
-class KsKeyboardTest : public testsupport::DebugGameTest {
+class KsKeyboardTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override { start(); }
     kestrel::KsKeyboard& keys() { return *KsG::keys; }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
@@ -19,13 +18,14 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassInfo.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
 using kestrel::KsG;
 
 // The game's mouse, fed through the headless backend's pointer events.
-class KsMouseTest : public testsupport::DebugGameTest {
+class KsMouseTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override { start(); }
     kestrel::KsMouse& mouse() { return *KsG::mouse; }

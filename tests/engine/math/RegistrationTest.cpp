@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/KsCallbackPoint.h"
-#include "engine/math/KsMathRegistration.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsPointRangeBounds.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRange.h"
-#include "engine/math/KsSignal0.h"
 #include "engine/math/KsRect.h"
+#include "engine/math/KsSignal0.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVector.h"
+#include "engine/math/MathClasses.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
 
@@ -25,7 +25,7 @@ using platform::Ref;
 namespace {
 struct RegistrationTest : ::testing::Test {
     static void SetUpTestSuite() {
-        if (!ClassInfo::resolve("kestrel.math.KsPoint")) kestrel::KsMathRegistration::registerClasses();
+        if (!ClassInfo::resolve("kestrel.math.KsPoint")) kestrel::registerMathClasses();
     }
 };
 }  // namespace

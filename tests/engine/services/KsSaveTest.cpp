@@ -7,7 +7,6 @@
 
 #include "engine/core/KsG.h"
 #include "engine/services/KsSave.h"
-#include "engine/services/ServiceClasses.h"
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Error.h"
@@ -32,10 +31,6 @@ constexpr const char* UNBOUND =
 // trace output) captured.
 class KsSaveTest : public testsupport::DefaultHubTest {
 protected:
-    static void SetUpTestSuite() {
-        DefaultHubTest::SetUpTestSuite();
-        kestrel::registerServiceClasses();
-    }
     void SetUp() override {
         DefaultHubTest::SetUp();
         root = fs::path(::testing::TempDir()) /

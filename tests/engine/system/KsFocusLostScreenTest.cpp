@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
@@ -10,13 +9,14 @@
 #include "engine/system/KsFocusLostScreen.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsCommand.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
 using kestrel::KsG;
 using platform::GraphicsCommand;
 
-class KsFocusLostScreenTest : public testsupport::DebugGameTest {
+class KsFocusLostScreenTest : public testsupport::HeadlessGameTest {
 protected:
     kestrel::KsFocusLostScreen& screen() { return *headless().game()._focusLostScreen; }
     const std::vector<GraphicsCommand>& commands() { return screen().get_graphics()->commands(); }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/SoundFrontEnd.h"
@@ -14,17 +13,18 @@
 #include "platform/system/Assets.h"
 #include "platform/system/SharedObject.h"
 #include "SoundTestSupport.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
 using kestrel::KsG;
 
-class KsSoundTrayTest : public testsupport::DebugGameTest {
+class KsSoundTrayTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override { start(); }
     void TearDown() override {
         platform::Assets::reset();
-        testsupport::DebugGameTest::TearDown();
+        testsupport::HeadlessGameTest::TearDown();
     }
     kestrel::KsSoundTray& tray() { return *headless().game().soundTray; }
     int brightBars() {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/CameraFrontEnd.h"
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsState.h"
@@ -20,6 +19,7 @@
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/system/Assets.h"
 #include "SoundTestSupport.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ using platform::ClassInfo;
 
 class AfterSplash : public kestrel::KsState {};
 
-class KsSplashTest : public testsupport::DebugGameTest {
+class KsSplashTest : public testsupport::HeadlessGameTest {
 protected:
     static constexpr int FRAME_MS = 10;
 
@@ -44,7 +44,7 @@ protected:
         KsSplash::nextState = nullptr;
         KsG::autoPause = true;
         KsG::fixedTimestep = true;
-        testsupport::DebugGameTest::TearDown();
+        testsupport::HeadlessGameTest::TearDown();
         platform::Assets::reset();
     }
     testsupport::HeadlessGame& startSplash(const ClassInfo* next) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/ObjectClasses.h"
 #include "engine/core/SoundFrontEnd.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/KsInputState.h"
@@ -16,9 +15,9 @@
 #include "engine/system/KsSound.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
-#include "platform/runtime/Boot.h"
 #include "platform/system/AssetLibrary.h"
 #include "platform/system/Assets.h"
+#include "support/EngineBoot.h"
 
 namespace soundtest {
 
@@ -79,24 +78,12 @@ public:
     }
 };
 
-inline void bootSoundClasses() {
-    static bool booted = false;
-    if (booted) return;
-    booted = true;
-    platform::Boot::add("sound classes", [] {
-        kestrel::registerObjectClasses();
-        kestrel::KsSound::registerClass();
-        kestrel::SoundFrontEnd::registerClass();
-    });
-    platform::Boot::run();
-}
-
 // A sound front end and a keyboard in KsG, over a reset mixer that the test drives. Sounds made
 // through newSound() are destroyed at the end, as the front end does with its own: a playing
 // sound is held by its channel's listener until the playback ends.
 class SoundFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bootSoundClasses(); }
+    static void SetUpTestSuite() { testsupport::bootEngineForTests(); }
     void SetUp() override {
         platform::Mixer::instance().reset();
         sound = platform::make<kestrel::SoundFrontEnd>();

@@ -3,42 +3,28 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/math/KsRandom.h"
-#include "game/GameClasses.h"
 #include "game/PlayState.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/tween/TweenService.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/ProgramGameFixture.h"
+#include "support/TestTweenClock.h"
 
 namespace battletest {
 
+using TweenClock = testsupport::TestTweenClock;
+
 // A headless game whose first state is the battle, with the program's asset catalogue and a
 // tween clock that the test drives beside the game's clock.
-class BattleTest : public testsupport::HeadlessGameTest {
+class BattleTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr int FRAME_MS = 16;
 
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        static bool booted = false;
-        if (booted) return;
-        booted = true;
-        platform::Boot::add("game classes for battle tests", [] {
-            registerGameClasses();
-            installAssetCatalogue();
-        });
-        platform::Boot::run();
-    }
-
     void SetUp() override {
-        nowMs() = 0;
-        platform::TweenService::setClock(&clock);
-        platform::TweenService::reset();
+        TweenClock::start();
         start(platform::ClassInfo::of<PlayState>());
         // The battle draws its spawns and effects from the engine's generator, which the game's
         // start reseeds at random: one fixed seed from here on makes every test see the same
@@ -50,15 +36,14 @@ protected:
     void TearDown() override {
         platform::TweenService::reset();
         battle = nullptr;
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
         PlayState::ref = nullptr;
     }
 
     // One game update and one tween-service frame.
     void step(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            nowMs() += FRAME_MS;
-            platform::TweenService::update(nowMs());
+            TweenClock::advance(FRAME_MS);
             headless().frameAfter(FRAME_MS + 1);
         }
     }
@@ -66,12 +51,9 @@ protected:
     // Advances only the tween service (the battle's timeline and spawners) to `seconds` after
     // the battle's creation, in 100 ms frames.
     static void tweensTo(double seconds) {
-        while (nowMs() + 100 <= seconds * 1000) {
-            nowMs() += 100;
-            platform::TweenService::update(nowMs());
-        }
-        nowMs() = seconds * 1000;
-        platform::TweenService::update(nowMs());
+        while (TweenClock::nowMs() + 100 <= seconds * 1000) TweenClock::advance(100);
+        TweenClock::nowMs() = seconds * 1000;
+        platform::TweenService::update(TweenClock::nowMs());
     }
 
     static std::string currentStateName() {
@@ -90,13 +72,6 @@ protected:
     }
 
     platform::Ref<PlayState> battle;
-
-private:
-    static double& nowMs() {
-        static double now = 0;
-        return now;
-    }
-    static double clock() { return nowMs(); }
 };
 
 }  // namespace battletest

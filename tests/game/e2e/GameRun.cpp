@@ -1,7 +1,5 @@
 #include "GameRun.h"
 
-#include <memory>
-
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
 #include "engine/core/KsG.h"
@@ -10,25 +8,15 @@
 #include "platform/backend/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassInfo.h"
-#include "platform/runtime/RuntimeRandom.h"
-#include "platform/tween/TweenService.h"
+#include "support/ProgramBoot.h"
 
 namespace e2etest {
 
 using platform::Application;
 
-GameRun::GameRun(std::uint64_t seed) {
-    // The runtime's source first: the game's start reseeds the engine's generator from it.
-    platform::RuntimeRandom::seed(seed);
-    static bool booted = false;
-    if (!booted) {
-        booted = true;
-        ApplicationMain::boot();
-    }
-    auto backend = std::make_unique<platform::HeadlessBackend>();
-    backend->setMaxFrames(0);  // the test runs the frames itself
-    _backend = backend.get();
-    Application::useBackend(std::move(backend));
+// The program is booted before the world seeds the runtime's source and installs the backend.
+GameRun::GameRun(std::uint64_t seed) : _world((testsupport::bootProgramForTests(), seed)) {
+    _world.backend().setMaxFrames(0);  // the test runs the frames itself
     Application::setIdentity(ApplicationMain::COMPANY, ApplicationMain::FILE_NAME,
                              ApplicationMain::PACKAGE_ID, ApplicationMain::VERSION);
     Application::createWindow(&GameRun::onLoaded, ApplicationMain::WIDTH,
@@ -53,19 +41,9 @@ void GameRun::onLoaded() {
     Main::main();
 }
 
-GameRun::~GameRun() {
-    platform::TweenService::reset();
-    // The engine lets go of the stage's listeners while the stage still exists.
-    if (kestrel::KsG::game && kestrel::KsG::game->get_parent()) {
-        kestrel::KsG::game->get_parent()->removeChild(kestrel::KsG::game);
-    }
-    kestrel::KsG::shutdown();
-    Application::shutdown();
-}
-
 void GameRun::frame() {
     _sound->plays.clear();
-    _backend->step();
+    _world.backend().step();
     framePlays = _sound->plays;
     kestrel::KsState* current = state().get();
     if (current != _lastState) {
@@ -76,9 +54,9 @@ void GameRun::frame() {
 }
 
 void GameRun::click() {
-    _backend->mouseDown(0);
+    _world.backend().mouseDown(0);
     frame();
-    _backend->mouseUp(0);
+    _world.backend().mouseUp(0);
     frame();
 }
 

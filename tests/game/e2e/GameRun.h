@@ -12,6 +12,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Ref.h"
+#include "support/HeadlessWorld.h"
 
 namespace e2etest {
 
@@ -39,14 +40,13 @@ public:
 // every time.
 class GameRun {
 public:
-    static constexpr std::uint64_t DEFAULT_SEED = 20261214;
+    static constexpr std::uint64_t DEFAULT_SEED = testsupport::TEST_SEED;
 
     explicit GameRun(std::uint64_t seed = DEFAULT_SEED);
-    ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    platform::HeadlessBackend& backend() { return *_backend; }
+    platform::HeadlessBackend& backend() { return _world.backend(); }
     // One frame; then the state switch and the sounds of that frame are recorded.
     void frame();
     // Frames until `done` answers true, at most `limit` frames; false when the limit was hit.
@@ -61,7 +61,7 @@ public:
     // A left click: down before one frame, up before the next.
     void click();
 
-    double nowSeconds() const { return _backend->now() / 1000.0; }
+    double nowSeconds() const { return _world.backend().now() / 1000.0; }
     std::string stateName() const;
     platform::Ref<kestrel::KsState> state() const;
 
@@ -75,7 +75,7 @@ public:
 private:
     static void onLoaded();
 
-    platform::HeadlessBackend* _backend = nullptr;
+    testsupport::HeadlessWorld _world;
     platform::Ref<RecordingSound> _sound;
     kestrel::KsState* _lastState = nullptr;
 };

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "GameRun.h"
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/debug/KsReplay.h"
@@ -17,18 +16,17 @@
 #include "engine/math/KsRandom.h"
 #include "game/Boat.h"
 #include "game/G.h"
-#include "game/GameClasses.h"
 #include "game/Plane.h"
 #include "game/PlayState.h"
 #include "game/Turret.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/Boot.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/backend/Clock.h"
 #include "platform/tween/TweenService.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/ProgramGameFixture.h"
 #include "support/ReplayDeck.h"
+#include "support/TestTweenClock.h"
 
 namespace e2etest {
 namespace {
@@ -144,23 +142,11 @@ private:
 
 // The battle on a headless game, with a tween clock driven beside the game's clock, played
 // once by a player and recorded, then again from the saved replay text alone.
-class ReplayDeterminismTest : public testsupport::HeadlessGameTest {
+class ReplayDeterminismTest : public testsupport::ProgramGameTest {
 protected:
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        static bool booted = false;
-        if (booted) return;
-        booted = true;
-        platform::Boot::add("game classes for the replay test", [] {
-            registerGameClasses();
-            installAssetCatalogue();
-        });
-        platform::Boot::run();
-    }
-
     void TearDown() override {
         platform::TweenService::reset();
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
         PlayState::ref = nullptr;
         platform::TweenService::setClock(&platform::Clock::now);
     }
@@ -168,9 +154,7 @@ protected:
     // Plays the battle to the score screen: recorded from the player's input when `replayText`
     // is empty, else played back from it.
     Outcome battle(const std::string& replayText) {
-        nowMs() = 0;
-        platform::TweenService::setClock(&clock);
-        platform::TweenService::reset();
+        testsupport::TestTweenClock::start();
         G::score = 0;
         // The game's start resets it, which reseeds the generator at random: the replay's
         // seed comes after that, and the battle is switched to afterwards, so that its set-up
@@ -195,8 +179,7 @@ protected:
             if (battle && replayText.empty()) player.beforeUpdate(*battle, outcome.updates);
             deck->beforeFrame(game.backend());
             sound->plays.clear();
-            nowMs() += FRAME_MS;
-            platform::TweenService::update(nowMs());
+            testsupport::TestTweenClock::advance(FRAME_MS);
             game.frameAfter(FRAME_MS + 1);
             ++outcome.updates;
             for (const auto& play : sound->plays) {
@@ -211,13 +194,6 @@ protected:
         outcome.replayText = deck->replay->save().value_or("");
         return outcome;
     }
-
-private:
-    static double& nowMs() {
-        static double now = 0;
-        return now;
-    }
-    static double clock() { return nowMs(); }
 };
 
 int differingPixels(const platform::BitmapData& a, const platform::BitmapData& b) {

@@ -3,55 +3,37 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsTypedGroup.h"
 #include "engine/core/SoundFrontEnd.h"
 #include "engine/system/KsSound.h"
-#include "game/GameClasses.h"
 #include "platform/media/Sound.h"
-#include "platform/runtime/Boot.h"
 #include "platform/tween/TweenService.h"
-#include "support/HeadlessGameFixture.h"
+#include "support/ProgramGameFixture.h"
+#include "support/TestTweenClock.h"
 
 namespace scenetest {
 
 // A headless game with every game class registered, the program's asset catalogue and a tween
 // clock the test drives together with the game's clock.
-class SceneTest : public testsupport::HeadlessGameTest {
+class SceneTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr int FRAME_MS = 17;
 
-    static void SetUpTestSuite() {
-        testsupport::bootEngineForTests();
-        static bool booted = false;
-        if (!booted) {
-            booted = true;
-            platform::Boot::add("game classes for tests", [] {
-                registerGameClasses();
-                installAssetCatalogue();
-            });
-            platform::Boot::run();
-        }
-    }
-
     void SetUp() override {
-        tweenNowMs() = 0;
-        platform::TweenService::setClock(&tweenClock);
-        platform::TweenService::reset();
+        testsupport::TestTweenClock::start();
     }
 
     void TearDown() override {
         platform::TweenService::reset();
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
     }
 
     // Runs the tween service and the game loop side by side for `seconds`.
     void run(double seconds) {
         const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
         for (int i = 0; i < frames; ++i) {
-            tweenNowMs() += FRAME_MS;
-            platform::TweenService::update(tweenNowMs());
+            testsupport::TestTweenClock::advance(FRAME_MS);
             headless().frameAfter(FRAME_MS);
         }
     }
@@ -59,10 +41,7 @@ protected:
     // Advances only the tween service (objects outside the running state).
     static void runTweens(double seconds) {
         const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
-        for (int i = 0; i < frames; ++i) {
-            tweenNowMs() += FRAME_MS;
-            platform::TweenService::update(tweenNowMs());
-        }
+        for (int i = 0; i < frames; ++i) testsupport::TestTweenClock::advance(FRAME_MS);
     }
 
     // A left click as the platform delivers it: down, one frame, up.
@@ -91,13 +70,6 @@ protected:
         }
         return false;
     }
-
-private:
-    static double& tweenNowMs() {
-        static double now = 0;
-        return now;
-    }
-    static double tweenClock() { return tweenNowMs(); }
 };
 
 }  // namespace scenetest

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HeadlessGameFixture.h"
-#include "app/AppClasses.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/SoundFrontEnd.h"
@@ -18,11 +16,11 @@
 #include "engine/system/KsSound.h"
 #include "game/BulletManager.h"
 #include "game/G.h"
-#include "game/GameClasses.h"
 #include "game/PlayState.h"
 #include "game/bullets/Bullet.h"
-#include "platform/runtime/Boot.h"
 #include "platform/tween/TweenService.h"
+#include "support/ProgramGameFixture.h"
+#include "support/TestTweenClock.h"
 
 namespace unitstest {
 
@@ -47,35 +45,16 @@ public:
     }
 };
 
-// The tween service's clock, driven by the tests.
-inline double tweenNowMs = 0;
-inline double tweenClock() { return tweenNowMs; }
-
 // A headless game whose hub serves a battle built by hand: the battle's groups, rows, ship and
 // bullet manager exist, its create() (music, timeline, spawners) never runs. Units are updated
 // directly, one engine step at a time.
-class UnitsTest : public testsupport::HeadlessGameTest {
+class UnitsTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr double STEP = 0.016;
 
-    static void SetUpTestSuite() {
-        testsupport::HeadlessGameTest::SetUpTestSuite();
-        static bool registered = false;
-        if (registered) return;
-        registered = true;
-        platform::Boot::add("game classes for unit tests", [] {
-            registerGameClasses();
-            registerAppClasses();
-            installAssetCatalogue();
-        });
-        platform::Boot::run();
-    }
-
     void SetUp() override {
         start();
-        platform::TweenService::setClock(&tweenClock);
-        platform::TweenService::reset();
-        tweenNowMs = 0;
+        testsupport::TestTweenClock::start();
         kestrel::KsG::elapsed = STEP;
         kestrel::KsG::random->set_initialSeed(7);
         G::init();
@@ -90,7 +69,7 @@ protected:
     void TearDown() override {
         platform::TweenService::reset();
         battle = nullptr;
-        testsupport::HeadlessGameTest::TearDown();
+        testsupport::ProgramGameTest::TearDown();
     }
 
     void buildBattle() {
@@ -112,11 +91,8 @@ protected:
 
     // Runs the tween service's frames over `ms` milliseconds, one frame per 16 ms.
     void advanceTweens(double ms) {
-        const double end = tweenNowMs + ms;
-        while (tweenNowMs < end) {
-            tweenNowMs += 16;
-            platform::TweenService::update(tweenNowMs);
-        }
+        const double end = testsupport::TestTweenClock::nowMs() + ms;
+        while (testsupport::TestTweenClock::nowMs() < end) testsupport::TestTweenClock::advance(16);
     }
 
     void pointAt(int x, int y) {

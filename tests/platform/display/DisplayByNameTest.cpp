@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/display/DisplayRegistration.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
+#include "support/DisplayBoot.h"
 
 using platform::Dynamic;
 using platform::make;
@@ -15,7 +15,7 @@ namespace {
 
 class DisplayByNameTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { platform::DisplayRegistration::registerClasses(); }
+    static void SetUpTestSuite() { testsupport::bootDisplayForTests(); }
 };
 
 // Tweens and other by-name writers move and fade display objects through these names; each

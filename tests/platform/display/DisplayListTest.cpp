@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 
@@ -22,8 +24,6 @@ Ref<Shape> filledRect(double x, double y, double w, double h, int rgb) {
     shape->get_graphics()->endFill();
     return shape;
 }
-
-int channel(int argb, int shift) { return (argb >> shift) & 0xFF; }
 
 }  // namespace
 
@@ -85,7 +85,8 @@ TEST(DisplayListTest, AlphaMultipliesDownTheTree) {
 class StageRenderTest : public ::testing::Test {
 protected:
     Ref<Stage> stage = make<Stage>(40, 20, 0xFFFFFF);
-    int pixel(int x, int y) { return stage->renderFrame()->getPixel32(x, y); }
+    // The stage drawn anew, read at (x, y).
+    std::uint32_t pixel(int x, int y) { return testsupport::pixelAt(*stage->renderFrame(), x, y); }
 };
 
 TEST_F(StageRenderTest, NestedAlphaBlendsOverTheStageColour) {
@@ -93,11 +94,11 @@ TEST_F(StageRenderTest, NestedAlphaBlendsOverTheStageColour) {
     outer->set_alpha(0.5);
     outer->addChild(filledRect(0, 0, 10, 10, 0xFF0000));
     stage->addChild(outer);
-    const int p = pixel(5, 5);
-    EXPECT_EQ(channel(p, 16), 255);
-    EXPECT_NEAR(channel(p, 8), 128, 2);
-    EXPECT_NEAR(channel(p, 0), 128, 2);
-    EXPECT_EQ(pixel(20, 5), static_cast<int>(0xFFFFFFFF));
+    const std::uint32_t p = pixel(5, 5);
+    EXPECT_EQ(testsupport::redOf(p), 255);
+    EXPECT_NEAR(testsupport::greenOf(p), 128, 2);
+    EXPECT_NEAR(testsupport::blueOf(p), 128, 2);
+    EXPECT_EQ(pixel(20, 5), 0xFFFFFFFFu);
 }
 
 TEST_F(StageRenderTest, AlphaAboveOneDrawsOpaqueContentAsAtOne) {
@@ -105,16 +106,16 @@ TEST_F(StageRenderTest, AlphaAboveOneDrawsOpaqueContentAsAtOne) {
     outer->set_alpha(1.5);
     outer->addChild(filledRect(0, 0, 10, 10, 0x3366CC));
     stage->addChild(outer);
-    EXPECT_EQ(static_cast<unsigned>(pixel(5, 5)), 0xFF3366CCu);
-    EXPECT_EQ(pixel(20, 5), static_cast<int>(0xFFFFFFFF));
+    EXPECT_EQ(pixel(5, 5), 0xFF3366CCu);
+    EXPECT_EQ(pixel(20, 5), 0xFFFFFFFFu);
 }
 
 TEST_F(StageRenderTest, InvisibleObjectsAreSkipped) {
     auto shape = filledRect(0, 0, 10, 10, 0x0000FF);
     stage->addChild(shape);
-    EXPECT_EQ(pixel(5, 5), static_cast<int>(0xFF0000FF));
+    EXPECT_EQ(pixel(5, 5), 0xFF0000FFu);
     shape->set_visible(false);
-    EXPECT_EQ(pixel(5, 5), static_cast<int>(0xFFFFFFFF));
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFFFu);
 }
 
 TEST_F(StageRenderTest, ScrollRectShiftsAndClipsTheContent) {
@@ -126,10 +127,10 @@ TEST_F(StageRenderTest, ScrollRectShiftsAndClipsTheContent) {
     view->set_scrollRect(&window);
     stage->addChild(view);
     // Stage x 5..15 shows content x 15..25: red up to content 20, then green.
-    EXPECT_EQ(pixel(7, 5), static_cast<int>(0xFFFF0000));
-    EXPECT_EQ(pixel(12, 5), static_cast<int>(0xFF00FF00));
-    EXPECT_EQ(pixel(16, 5), static_cast<int>(0xFFFFFFFF));  // cut at the window's right edge
-    EXPECT_EQ(pixel(7, 12), static_cast<int>(0xFFFFFFFF));  // and bottom edge
+    EXPECT_EQ(pixel(7, 5), 0xFFFF0000u);
+    EXPECT_EQ(pixel(12, 5), 0xFF00FF00u);
+    EXPECT_EQ(pixel(16, 5), 0xFFFFFFFFu);  // cut at the window's right edge
+    EXPECT_EQ(pixel(7, 12), 0xFFFFFFFFu);  // and bottom edge
     EXPECT_DOUBLE_EQ(view->get_width(), 10);
     const Point local = view->globalToLocal(Point(7, 5));
     EXPECT_DOUBLE_EQ(local.x, 17);  // content coordinates
@@ -142,8 +143,8 @@ TEST_F(StageRenderTest, BitmapDrawAlsoDrawsDisplayObjects) {
     auto target = make<BitmapData>(8, 8, false, 0);
     Matrix shift(1, 0, 0, 1, 2, 2);
     target->draw(*sprite, &shift);
-    EXPECT_EQ(target->getPixel32(3, 3), static_cast<int>(0xFF00FF00));
-    EXPECT_EQ(target->getPixel32(1, 1), static_cast<int>(0xFF000000));
+    EXPECT_EQ(testsupport::pixelAt(*target, 3, 3), 0xFF00FF00u);
+    EXPECT_EQ(testsupport::pixelAt(*target, 1, 1), 0xFF000000u);
 }
 
 TEST_F(StageRenderTest, BitmapsShowTheirPixels) {
@@ -152,8 +153,8 @@ TEST_F(StageRenderTest, BitmapsShowTheirPixels) {
     bitmap->set_x(10);
     bitmap->set_scaleX(3);
     stage->addChild(bitmap);
-    EXPECT_EQ(pixel(15, 1), static_cast<int>(0xFF123456));
-    EXPECT_EQ(pixel(16, 1), static_cast<int>(0xFFFFFFFF));
+    EXPECT_EQ(pixel(15, 1), 0xFF123456u);
+    EXPECT_EQ(pixel(16, 1), 0xFFFFFFFFu);
 }
 
 // Which stage events reached which object, in order.

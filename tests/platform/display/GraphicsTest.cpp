@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/SoftwareRenderer.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 
@@ -24,8 +26,8 @@ protected:
         list.addGraphics(g, state);
         SoftwareRenderer().render(list, canvas);
     }
-    unsigned at(int x, int y) const { return static_cast<unsigned>(canvas.getPixel32(x, y)); }
-    int red(int x, int y) const { return (at(x, y) >> 16) & 0xFF; }
+    std::uint32_t at(int x, int y) const { return testsupport::pixelAt(canvas, x, y); }
+    int red(int x, int y) const { return testsupport::redOf(at(x, y)); }
     // Sum of red coverage over the canvas, in pixels.
     double redArea() const {
         double sum = 0;

@@ -4,6 +4,7 @@
 #include "platform/display/TextField.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
+#include "support/DisplayBoot.h"
 
 using platform::ClassInfo;
 using platform::Dynamic;
@@ -17,11 +18,7 @@ namespace {
 
 class TextByNameTest : public text_test::FontFixture {
 protected:
-    static void SetUpTestSuite() {
-        TextFormat::registerClass();
-        TextField::registerClass();
-        platform::Font::registerClass();
-    }
+    static void SetUpTestSuite() { testsupport::bootDisplayForTests(); }
 };
 
 TEST_F(TextByNameTest, FormatPropertiesReadNullWhileUnsetAndUnsetWhenNullIsWritten) {

@@ -6,7 +6,7 @@
 
 #include "AudioFixtures.h"
 #include "platform/media/IOErrorEvent.h"
-#include "platform/media/MediaRegistration.h"
+#include "platform/media/MediaClasses.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/SoftLimiter.h"
 #include "platform/media/Sound.h"
@@ -239,7 +239,7 @@ TEST_F(SoundTest, LoadsFromAByteArrayAtItsPosition) {
 }
 
 TEST_F(SoundTest, TheClassesAnswerByName) {
-    platform::MediaRegistration::registerClasses();
+    platform::registerMediaClasses();
     using platform::ClassInfo;
     using platform::Dynamic;
     using platform::Reflect;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextField.h"
+#include "support/Pixels.h"
 
 namespace overlaytest {
 namespace {
@@ -21,12 +23,12 @@ using kestrel::KsG;
 using platform::BitmapData;
 using platform::Ref;
 
-constexpr int RED = static_cast<int>(0xFFFF0000u);
-constexpr int GREEN = static_cast<int>(0xFF00FF00u);
-constexpr int BLUE = static_cast<int>(0xFF0000FFu);
+constexpr std::uint32_t RED = 0xFFFF0000u;
+constexpr std::uint32_t GREEN = 0xFF00FF00u;
+constexpr std::uint32_t BLUE = 0xFF0000FFu;
 
-Ref<BitmapData> filled(int width, int height, int color) {
-    return platform::make<BitmapData>(width, height, true, color);
+Ref<BitmapData> filled(int width, int height, std::uint32_t color) {
+    return platform::make<BitmapData>(width, height, true, static_cast<int>(color));
 }
 
 // The overlay's bitmap log in the standard layout: 337 x 128, so its canvas is 337 x 98 with
@@ -37,7 +39,9 @@ protected:
     std::string counter() { return log()._counterText->get_text(); }
     std::string footer() { return log()._footerText->get_text(); }
     std::string dimensions() { return log()._dimensionsText->get_text(); }
-    int canvasAt(int x, int y) { return log().get__canvas()->getPixel32(x, y); }
+    std::uint32_t canvasAt(int x, int y) {
+        return testsupport::pixelAt(*log().get__canvas(), x, y);
+    }
     void wheel(int delta) {
         log().dispatchEvent(platform::make<platform::MouseEvent>(platform::MouseEvent::MOUSE_WHEEL,
                                                                  true, false, 0, 0, 0, 0, delta));
@@ -57,13 +61,13 @@ TEST_F(BitmapLogTest, ArrowsStepThroughTheListAndWrapAround) {
     EXPECT_EQ(dimensions(), "32x16");
     EXPECT_EQ(footer(), kestrel::KsStringUtil::formatBytes(2048)) << "no name: the estimate only";
     EXPECT_EQ(canvasAt(168, 49), RED);
-    EXPECT_EQ(canvasAt(168 - 40, 49), 0);
+    EXPECT_EQ(canvasAt(168 - 40, 49), 0u);
 
     struct Step {
         void (BitmapLog::*move)();
         const char* counter;
         const char* footer;
-        int color;
+        std::uint32_t color;
     };
     const Step steps[] = {
         {&BitmapLog::next, "2/3", "\"green\" | ", GREEN},
@@ -90,7 +94,7 @@ TEST_F(BitmapLogTest, TheWheelZoomsAndTheCounterButtonResets) {
     EXPECT_DOUBLE_EQ(log().zoom, std::pow(1.25, 5));
     // About 97 x 49 pixels now, still centred.
     EXPECT_EQ(canvasAt(168 + 40, 49), RED);
-    EXPECT_EQ(canvasAt(168 + 55, 49), 0);
+    EXPECT_EQ(canvasAt(168 + 55, 49), 0u);
     wheel(-1);
     EXPECT_DOUBLE_EQ(log().zoom, std::pow(1.25, 5) * 0.75);
 
@@ -110,7 +114,7 @@ TEST_F(BitmapLogTest, TheWheelZoomsAndTheCounterButtonResets) {
     log()._buttonText->onMouseUp(nullptr);
     EXPECT_DOUBLE_EQ(log().zoom, 1);
     EXPECT_DOUBLE_EQ(log()._curMouseOffset->x, 0);
-    EXPECT_EQ(canvasAt(168 + 40, 49), 0);
+    EXPECT_EQ(canvasAt(168 + 40, 49), 0u);
 }
 
 TEST_F(BitmapLogTest, TheZoomStaysFiniteAndAZeroZoomDrawsNothing) {
@@ -118,7 +122,7 @@ TEST_F(BitmapLogTest, TheZoomStaysFiniteAndAZeroZoomDrawsNothing) {
     log().set_zoom(-2);
     EXPECT_DOUBLE_EQ(log().zoom, 0);
     EXPECT_TRUE(log().refreshCanvas());
-    EXPECT_EQ(canvasAt(168, 49), 0) << "nothing to see at zoom 0";
+    EXPECT_EQ(canvasAt(168, 49), 0u) << "nothing to see at zoom 0";
     EXPECT_EQ(counter(), "1/1");
     wheel(1);
     EXPECT_DOUBLE_EQ(log().zoom, 0) << "the wheel never leaves 0";
@@ -154,7 +158,7 @@ TEST_F(BitmapLogTest, ClearAtRemovesOneEntryAndIgnoresIndicesOutside) {
     EXPECT_EQ(counter(), "0/0");
     EXPECT_EQ(dimensions(), "");
     EXPECT_EQ(footer(), "");
-    EXPECT_EQ(canvasAt(168, 49), 0);
+    EXPECT_EQ(canvasAt(168, 49), 0u);
     EXPECT_TRUE(log().get_visible());
 }
 
@@ -181,7 +185,7 @@ TEST_F(BitmapLogTest, AWindowMadeWithoutSizeWaitsForItsFirstResize) {
     ASSERT_TRUE(alone->get__canvas());
     EXPECT_EQ(alone->get__canvas()->get_width(), 200);
     EXPECT_EQ(alone->get__canvas()->get_height(), 70);
-    EXPECT_EQ(alone->get__canvas()->getPixel32(100, 35), RED);
+    EXPECT_EQ(testsupport::pixelAt(*alone->get__canvas(), 100, 35), RED);
     alone->resize(10, 10);  // the smallest size is 165 x 31
     EXPECT_EQ(alone->_width, 165);
     EXPECT_EQ(alone->get__canvas()->get_height(), 1);

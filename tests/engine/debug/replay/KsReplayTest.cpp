@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/core/InputFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/debug/KsReplay.h"
@@ -14,6 +13,7 @@
 #include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/input/mouse/KsMouseButton.h"
+#include "support/HeadlessGameFixture.h"
 #include "support/ReplayDeck.h"
 
 namespace {
@@ -40,7 +40,7 @@ Seen seen() {
 }
 
 // A headless game with a replay deck among its plugins; each frame runs one game step.
-class KsReplayTest : public testsupport::DebugGameTest {
+class KsReplayTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override { restart(); }
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebugTestClasses.h"
 #include "engine/debug/CodeValuePair.h"
 #include "engine/debug/FrameRecord.h"
 #include "engine/debug/KsReplay.h"
 #include "engine/debug/MouseRecord.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ TEST(KsReplayTextTest, DestroyClearsTheRecordsAndLeavesASafeReplay) {
 
 // Scripts and the console reach the replay by its dotted name.
 TEST(KsReplayTextTest, ReachableByName) {
-    testsupport::bootDebugClassesForTests();
+    testsupport::bootEngineForTests();
     const platform::ClassInfo* cls = platform::ClassInfo::resolve("kestrel.system.replay.KsReplay");
     ASSERT_TRUE(cls);
     platform::Dynamic replay(cls->createInstance({}));

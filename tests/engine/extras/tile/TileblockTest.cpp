@@ -19,8 +19,8 @@ protected:
         }
         return made;
     }
-    static unsigned at(const Ref<KsTileblock>& block, int x, int y) {
-        return static_cast<unsigned>(block->get_pixels()->getPixel32(x, y));
+    static std::uint32_t at(const Ref<KsTileblock>& block, int x, int y) {
+        return testsupport::pixelAt(*block->get_pixels(), x, y);
     }
     // How many tile places (tw x th) of the block hold a tile.
     static int filled(const Ref<KsTileblock>& block, int tw, int th) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/KsSprite.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/BitmapData.h"
@@ -24,8 +26,8 @@ protected:
         return sprite;
     }
 
-    static int pixel(kestrel::KsSprite& sprite, int x, int y) {
-        return sprite.graphic->bitmap->getPixel32(x, y);
+    static std::uint32_t pixel(kestrel::KsSprite& sprite, int x, int y) {
+        return testsupport::pixelAt(*sprite.graphic->bitmap, x, y);
     }
 
     // The number of pixels whose alpha is above half.

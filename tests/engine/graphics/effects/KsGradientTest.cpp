@@ -95,7 +95,7 @@ TEST_F(EffectsWorld, OverlayOnBitmapIsLimitedToItAndClipped) {
     const auto dest = platform::make<platform::BitmapData>(50, 50, true, static_cast<int>(0xFF00FF00));
     const auto result = KsGradient::overlayGradientOnBitmapData(dest, 80, 20, {RED, BLUE}, 0, 40);
     EXPECT_EQ(result, dest);
-    EXPECT_EQ(dest->getPixel32(25, 39), static_cast<int>(0xFF00FF00));
+    EXPECT_EQ(testsupport::pixelAt(*dest, 25, 39), 0xFF00FF00u);
     for (int x : {0, 49}) {
         EXPECT_GT(redOf(dest->getPixel32(x, 40)), 200) << x;
         EXPECT_LT(greenOf(dest->getPixel32(x, 49)), 40) << x;
@@ -117,10 +117,10 @@ TEST_F(EffectsWorld, OverlayBlendsByTheGradientsAlpha) {
 TEST_F(EffectsWorld, OverlayOnSpriteStampsInsideItsHitBox) {
     const auto sprite = canvas(20, 20, static_cast<int>(0xFF000000));
     KsGradient::overlayGradientOnKsSprite(sprite, 100, 5, {RED, RED}, 0, 10);
-    EXPECT_EQ(pixel(*sprite, 5, 9), static_cast<int>(0xFF000000));
+    EXPECT_EQ(pixel(*sprite, 5, 9), 0xFF000000u);
     EXPECT_GT(redOf(pixel(*sprite, 0, 10)), 200);
     EXPECT_GT(redOf(pixel(*sprite, 19, 14)), 200);
-    EXPECT_EQ(pixel(*sprite, 19, 15), static_cast<int>(0xFF000000));
+    EXPECT_EQ(pixel(*sprite, 19, 15), 0xFF000000u);
 }
 
 TEST_F(EffectsWorld, GradientSpriteShowsTheGradient) {

@@ -28,9 +28,9 @@ using platform::Ref;
 constexpr int WHITE = static_cast<int>(0xFFFFFFFF);
 constexpr int BLACK = static_cast<int>(0xFF000000);
 
-bool isWhite(int argb) { return alphaOf(argb) > 0xC0 && redOf(argb) > 0xC0 && blueOf(argb) > 0xC0; }
-bool isBlack(int argb) { return alphaOf(argb) > 0xC0 && redOf(argb) < 0x40 && blueOf(argb) < 0x40; }
-bool isClear(int argb) { return alphaOf(argb) < 0x20; }
+bool isWhite(std::uint32_t argb) { return alphaOf(argb) > 0xC0 && redOf(argb) > 0xC0 && blueOf(argb) > 0xC0; }
+bool isBlack(std::uint32_t argb) { return alphaOf(argb) > 0xC0 && redOf(argb) < 0x40 && blueOf(argb) < 0x40; }
+bool isClear(std::uint32_t argb) { return alphaOf(argb) < 0x20; }
 
 // ---------------------------------------------------------------- shapes
 
@@ -142,11 +142,11 @@ TEST_F(EffectsWorld, FillReplacesEveryPixel) {
     const Ref<KsSprite> sprite = canvas(10, 10);
     KsSpriteUtil::drawCircle(sprite);
     KsSpriteUtil::fill(sprite, static_cast<int>(0xFF00FF00));
-    EXPECT_EQ(pixel(*sprite, 0, 0), static_cast<int>(0xFF00FF00));
-    EXPECT_EQ(pixel(*sprite, 5, 5), static_cast<int>(0xFF00FF00));
+    EXPECT_EQ(pixel(*sprite, 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixel(*sprite, 5, 5), 0xFF00FF00u);
     KsSpriteUtil::fill(sprite, 0);
     EXPECT_EQ(covered(*sprite->graphic->bitmap), 0);
-    EXPECT_EQ(pixel(*sprite, 5, 5), 0);
+    EXPECT_EQ(pixel(*sprite, 5, 5), 0u);
 }
 
 // ---------------------------------------------------------------- masks
@@ -157,7 +157,7 @@ TEST_F(EffectsWorld, AlphaMaskTakesTheMasksAlphaAndLeavesTheSourceAlone) {
     mask->setPixel32(1, 2, static_cast<int>(0x80FFFFFF));
     const Ref<KsSprite> output = platform::create<KsSprite>();
     EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(source), platform::Dynamic(mask)), output);
-    EXPECT_EQ(source->getPixel32(0, 0), static_cast<int>(0xFFFF0000));
+    EXPECT_EQ(testsupport::pixelAt(*source, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(alphaOf(pixel(*output, 1, 2)), 0x80);
     EXPECT_EQ(alphaOf(pixel(*output, 0, 0)), 0);
 }
@@ -176,9 +176,9 @@ TEST_F(EffectsWorld, AlphaMaskOfSpritesCutsTheSpritesPixels) {
     mask->graphic->bitmap->setPixel32(3, 3, -1);
     const Ref<KsSprite> output = platform::create<KsSprite>();
     KsSpriteUtil::alphaMaskKsSprite(sprite, mask, output);
-    EXPECT_EQ(pixel(*output, 3, 3), static_cast<int>(0xFF0000FF));
+    EXPECT_EQ(pixel(*output, 3, 3), 0xFF0000FFu);
     EXPECT_EQ(alphaOf(pixel(*output, 0, 0)), 0);
-    EXPECT_EQ(pixel(*sprite, 0, 0), static_cast<int>(0xFF0000FF)) << "the sprite keeps its pixels";
+    EXPECT_EQ(pixel(*sprite, 0, 0), 0xFF0000FFu) << "the sprite keeps its pixels";
 }
 
 // ---------------------------------------------------------------- placement

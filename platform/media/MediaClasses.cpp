@@ -1,4 +1,4 @@
-#include "platform/media/MediaRegistration.h"
+#include "platform/media/MediaClasses.h"
 
 #include "platform/media/ID3Info.h"
 #include "platform/media/IOErrorEvent.h"
@@ -9,7 +9,7 @@
 
 namespace platform {
 
-void MediaRegistration::registerClasses() {
+void registerMediaClasses() {
     Sound::registerClass();
     SoundChannel::registerClass();
     SoundTransform::registerClass();

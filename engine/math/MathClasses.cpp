@@ -1,4 +1,4 @@
-#include "engine/math/KsMathRegistration.h"
+#include "engine/math/MathClasses.h"
 
 #include "engine/math/KsAngle.h"
 #include "engine/math/KsBounds.h"
@@ -30,7 +30,7 @@ void registerRecord(const char* record, const char* element) {
 }
 }  // namespace
 
-void KsMathRegistration::registerClasses() {
+void registerMathClasses() {
     registerRecord<KsBounds, double>("KsBounds", "Float");
     registerRecord<KsBounds, int>("KsBounds", "Int");
     registerRecord<KsBounds, platform::Ref<KsPoint>>("KsBounds", "kestrel.math.KsPoint");

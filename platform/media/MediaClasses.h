@@ -3,10 +3,7 @@
 namespace platform {
 
 // Registers the sound classes by name (sounds, channels, transforms, tags, load contexts and
-// load errors). The platform's boot step calls it once.
-class MediaRegistration {
-public:
-    static void registerClasses();
-};
+// load errors). Run once by the boot.
+void registerMediaClasses();
 
 }  // namespace platform

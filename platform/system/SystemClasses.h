@@ -3,10 +3,7 @@
 namespace platform {
 
 // Registers the asset registry's enumeration (AssetType) by name, so that asset kinds read
-// from text resolve. The platform's boot step calls it once.
-class SystemRegistration {
-public:
-    static void registerClasses();
-};
+// from text resolve. Run once by the boot.
+void registerSystemClasses();
 
 }  // namespace platform

@@ -1,9 +1,0 @@
-#include "platform/system/SystemRegistration.h"
-
-#include "platform/system/AssetType.h"
-
-namespace platform {
-
-void SystemRegistration::registerClasses() { registerAssetType(); }
-
-}  // namespace platform
