@@ -5,7 +5,8 @@
 // same battle. Reports how many times faster than real time the battle runs; the frame times
 // (50th, 90th, 99th percentile and worst) of the whole battle and of its last ten seconds, when
 // the closing explosions fill the screen with particles (about 5,800 live particles); the
-// update that switches to the score screen; and the heap allocations per frame.
+// update that switches to the score screen (its wall time and the main thread's CPU time, which
+// a busy machine does not inflate); and the heap allocations per frame.
 //
 // It runs twice: with KS_THREADS=1 and with the thread count the environment gives (the
 // renderer's default when unset). A build whose renderer has no thread setting runs the same
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -100,11 +102,19 @@ struct BattleRun {
     std::vector<double> frameMs;  // the battle's frames, the switch excluded
     int lateFrom = 0;             // the first frame of the last ten seconds
     double switchFrameMs = 0;
+    double switchCpuMs = 0;       // the main thread's CPU time in it: what a busy machine adds is left out
     long allocations = 0;         // in the battle's frames
     long worstFrameAllocations = 0;
     int frames = 0;
     int peakParticles = 0;
 };
+
+// The CPU time this thread has used, in ms.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Seeds the engine's generator and the runtime's source once the game's start has reseeded the
 // first from the second, before the battle is created.
@@ -133,6 +143,7 @@ BattleRun runBattle() {
     for (int i = 0; i < battleFrames && PlayState::current(); ++i) {
         aimAtAPlane(*backend, *PlayState::current());
         const long allocationsBefore = benchalloc::allocations.load(std::memory_order_relaxed);
+        const double cpuBefore = threadCpuMs();
         const auto before = Clock::now();
         backend->step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
@@ -141,6 +152,7 @@ BattleRun runBattle() {
         if (!PlayState::current()) {
             // The update that ends the battle switches to the score screen: timed on its own.
             run.switchFrameMs = ms;
+            run.switchCpuMs = threadCpuMs() - cpuBefore;
             break;
         }
         run.frameMs.push_back(ms);
@@ -187,6 +199,7 @@ void wholeBattle(benchmark::State& state, std::optional<int> threads) {
     report(state, "last10s",
            FrameSpread::of(std::vector<double>(run.frameMs.begin() + run.lateFrom, run.frameMs.end())));
     state.counters["switch_ms"] = run.switchFrameMs;
+    state.counters["switch_cpu_ms"] = run.switchCpuMs;
     state.counters["allocs_per_frame"] =
         run.frameMs.empty() ? 0.0 : static_cast<double>(run.allocations) / static_cast<double>(run.frameMs.size());
     state.counters["worst_frame_allocs"] = static_cast<double>(run.worstFrameAllocations);

@@ -300,7 +300,9 @@ void PlayState::destroy() {
     for (const Ref<platform::Object>& target : tweenedParts()) {
         if (target) TweenService::stop(target, nullptr, false, false);
     }
-    stopTweensOfMembers(*this);
+    // The switch to the score screen comes after a reset of every tween: then there is nothing
+    // to stop, and no need to walk the battle's thousands of members looking for it.
+    if (TweenService::runningCount() > 0) stopTweensOfMembers(*this);
     TweenService::stop(Ref<platform::Object>(this), nullptr, false, false);
     if (strShake) strShake->put();
     strShake = nullptr;

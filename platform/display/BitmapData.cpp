@@ -81,6 +81,7 @@ bool BitmapData::loadFromBytes(const ByteArray& bytes) {
 }
 
 void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t> pixels) {
+    _shared = nullptr;
     changed();
     if (sanitizeSide(width) == 0 || sanitizeSide(height) == 0 ||
         pixels.size() != static_cast<std::size_t>(width) * height) {
@@ -93,6 +94,31 @@ void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t>
     _disposed = false;
     if (!_transparent)
         for (auto& p : _pixels) p |= 0xFF000000u;
+}
+
+void BitmapData::sharePixels(int width, int height,
+                             std::shared_ptr<const std::vector<std::uint32_t>> pixels, bool allOpaque) {
+    if (!pixels || !_transparent) {
+        replacePixels(width, height, pixels ? *pixels : std::vector<std::uint32_t>());
+        return;
+    }
+    if (sanitizeSide(width) == 0 || sanitizeSide(height) == 0 ||
+        pixels->size() != static_cast<std::size_t>(width) * height) {
+        replacePixels(0, 0, {});
+        return;
+    }
+    _pixels = {};
+    _shared = std::move(pixels);
+    _width = width;
+    _height = height;
+    _disposed = false;
+    _opacity = allOpaque ? Opacity::AllOpaque : Opacity::NotAllOpaque;
+}
+
+void BitmapData::takeOwnCopy() {
+    const std::shared_ptr<const std::vector<std::uint32_t>> shared = std::move(_shared);
+    _shared = nullptr;
+    _pixels = *shared;
 }
 
 PixelRect BitmapData::clipToSurface(const Rectangle& rect) const {
@@ -134,7 +160,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (src.isEmpty()) return;
     // Copying a bitmap onto itself may overlap: read from a snapshot.
     std::vector<std::uint32_t> snapshot;
-    const std::uint32_t* from = source._pixels.data();
+    const std::uint32_t* from = source.pixels();
     if (&source == this) {
         snapshot = _pixels;
         from = snapshot.data();
@@ -143,7 +169,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         const std::uint32_t* s = from + static_cast<std::size_t>(y) * source._width;
         std::uint32_t* d = _pixels.data() + static_cast<std::size_t>(y + dy) * _width + dx;
         const std::uint32_t* alphaRow =
-            alphaBitmapData ? alphaBitmapData->_pixels.data() +
+            alphaBitmapData ? alphaBitmapData->pixels() +
                                   static_cast<std::size_t>(y + ay) * alphaBitmapData->_width + ax
                             : nullptr;
         for (int x = src.x0; x < src.x1; ++x) {
@@ -171,7 +197,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     src = src.intersect({-dx, -dy, _width - dx, _height - dy});
     if (src.isEmpty()) return;
     const std::vector<std::uint32_t> snapshot = (&source == this) ? _pixels : std::vector<std::uint32_t>();
-    const std::uint32_t* from = (&source == this) ? snapshot.data() : source._pixels.data();
+    const std::uint32_t* from = (&source == this) ? snapshot.data() : source.pixels();
     const int inShift = channelShift(sourceChannel), outShift = channelShift(destChannel);
     for (int y = src.y0; y < src.y1; ++y) {
         const std::uint32_t* s = from + static_cast<std::size_t>(y) * source._width;
@@ -217,7 +243,7 @@ int BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFF
 
 int BitmapData::getPixel32(int x, int y) const {
     if (!hasPixels() || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-    return static_cast<int>(_pixels[static_cast<std::size_t>(y) * _width + x]);
+    return static_cast<int>(readable()[static_cast<std::size_t>(y) * _width + x]);
 }
 
 void BitmapData::setPixel(int x, int y, int color) {
@@ -242,7 +268,7 @@ Ref<ByteArray> BitmapData::getPixels(const Rectangle& rect) const {
     bytes.reserve(static_cast<std::size_t>(r.width()) * r.height() * 4);
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
-            const std::uint32_t p = _pixels[static_cast<std::size_t>(y) * _width + x];
+            const std::uint32_t p = readable()[static_cast<std::size_t>(y) * _width + x];
             bytes.insert(bytes.end(), {static_cast<std::uint8_t>(p >> 24),
                                        static_cast<std::uint8_t>(p >> 16),
                                        static_cast<std::uint8_t>(p >> 8),
@@ -269,11 +295,14 @@ Ref<BitmapData> BitmapData::clone() const {
     copy->_width = _width;
     copy->_height = _height;
     copy->_pixels = _pixels;
+    copy->_shared = _shared;  // still shared: either copies before writing
     copy->_disposed = _disposed;
+    copy->_opacity = _opacity;
     return copy;
 }
 
 void BitmapData::dispose() {
+    _shared = nullptr;
     changed();
     _pixels = {};
     _width = _height = 0;
@@ -281,13 +310,15 @@ void BitmapData::dispose() {
 }
 
 void BitmapData::dumpBits() {
+    _shared = nullptr;
     changed();
     _pixels = {};
 }
 
 bool BitmapData::allOpaque() const {
     if (_opacity == Opacity::Unknown) {
-        const bool opaque = std::all_of(_pixels.begin(), _pixels.end(),
+        const std::vector<std::uint32_t>& pixels = readable();
+        const bool opaque = std::all_of(pixels.begin(), pixels.end(),
                                         [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
         _opacity = opaque ? Opacity::AllOpaque : Opacity::NotAllOpaque;
     }
@@ -298,7 +329,7 @@ Ref<ByteArray> BitmapData::encode(const Rectangle& rect, const std::string& form
     auto out = make<ByteArray>();
     const PixelRect r = clipToSurface(rect);
     if (r.isEmpty() || format != "png") return out;
-    out->bytes() = PngCodec::encode(_pixels.data() + static_cast<std::size_t>(r.y0) * _width + r.x0,
+    out->bytes() = PngCodec::encode(pixels() + static_cast<std::size_t>(r.y0) * _width + r.x0,
                                     r.width(), r.height(), _width, _transparent);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ public:
     void dispose();
     void dumpBits();
     bool isDisposed() const { return _disposed; }
-    bool hasPixels() const { return !_pixels.empty(); }
+    bool hasPixels() const { return _shared ? !_shared->empty() : !_pixels.empty(); }
 
     // The pixels of `rect` as a PNG file ("png" is the only format); empty for no pixels.
     Ref<ByteArray> encode(const Rectangle& rect, const std::string& format = "png") const;
@@ -95,23 +96,36 @@ public:
         changed();
         return _pixels.data();
     }
-    const std::uint32_t* pixels() const { return _pixels.data(); }
+    const std::uint32_t* pixels() const { return _shared ? _shared->data() : _pixels.data(); }
     PixelRect bounds() const { return {0, 0, _width, _height}; }
     // Whether every pixel has alpha 255; worked out on the first ask after a change and kept.
     bool allOpaque() const;
     // Takes over a decoded image of the given size (pixels.size() must be width * height).
     void replacePixels(int width, int height, std::vector<std::uint32_t> pixels);
+    // Shows pixels that other bitmaps may show too (a picture decoded once), copying nothing:
+    // the first write (anything that asks for writable pixels) takes a copy of its own first,
+    // so a write never reaches the shared pixels. `allOpaque` is what is known of them. An
+    // opaque bitmap (transparent = false) takes a copy at once, to set every alpha.
+    void sharePixels(int width, int height, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
+                     bool allOpaque);
+    // Whether this bitmap still shows shared pixels (no copy of its own yet).
+    bool sharesPixels() const { return _shared != nullptr; }
 
     void emitTo(RenderList& list, const RenderState& state) const override;
 
 private:
     enum class Opacity : std::uint8_t { Unknown, AllOpaque, NotAllOpaque };
 
-    // Called by everything that writes pixels. Only writes when something is known, so
-    // threads that share one target for drawing never write it at the same time.
+    // Called by everything that writes pixels, before it writes. Only writes when something is
+    // known or shared, so threads that share one target for drawing (the first call comes
+    // before they start) never write it at the same time.
     void changed() {
+        if (_shared) takeOwnCopy();
         if (_opacity != Opacity::Unknown) _opacity = Opacity::Unknown;
     }
+    void takeOwnCopy();
+    // The pixels to read: the shared ones while there is no copy of its own.
+    const std::vector<std::uint32_t>& readable() const { return _shared ? *_shared : _pixels; }
     PixelRect clipToSurface(const Rectangle& rect) const;
     std::uint32_t opaqueIfNeeded(std::uint32_t argb) const {
         return _transparent ? argb : (argb | 0xFF000000u);
@@ -123,6 +137,8 @@ private:
     bool _disposed = false;
     int _lockCount = 0;
     std::vector<std::uint32_t> _pixels;
+    // Pixels shown but not owned (see sharePixels); _pixels is empty meanwhile.
+    std::shared_ptr<const std::vector<std::uint32_t>> _shared;
     mutable Opacity _opacity = Opacity::Unknown;
 };
 

@@ -67,7 +67,9 @@ bool FillPaint::prepare(const FillStyle& style, const Matrix& world) {
         return !style.stopColors.empty();
     }
     if (!style.bitmap || !style.bitmap->hasPixels()) return false;
-    _bitmap = style.bitmap->pixels();
+    // Read only: the const form neither forgets the bitmap's opacity nor copies shared pixels
+    // (this runs on the drawing threads).
+    _bitmap = static_cast<const BitmapData&>(*style.bitmap).pixels();
     _bitmapWidth = style.bitmap->get_width();
     _bitmapHeight = style.bitmap->get_height();
     _repeat = style.repeat;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
+
+#include "platform/runtime/ObjectStorage.h"
 
 namespace platform {
 
@@ -18,6 +22,17 @@ public:
     Object(const Object&) noexcept {}
     Object& operator=(const Object&) noexcept { return *this; }
     virtual ~Object() = default;
+
+    // Objects live in ObjectStorage, which keeps freed blocks for the next object of their
+    // size (see there). The size given back is the object's own: the virtual destructor passes
+    // the most derived class's size.
+    static void* operator new(std::size_t size) { return ObjectStorage::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectStorage::release(block, size); }
+    // Over-aligned classes and placement keep the ordinary forms.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::align_val_t align) noexcept { ::operator delete(block, align); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {

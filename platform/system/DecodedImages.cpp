@@ -1,5 +1,6 @@
 #include "platform/system/DecodedImages.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -40,7 +41,11 @@ struct FileStamp {
 
 struct Decoded {
     FileStamp stamp;
-    PngCodec::Image image;
+    int width = 0;
+    int height = 0;
+    // Shared by every bitmap read from the file, until one of them is written.
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels;
+    bool allOpaque = false;
 };
 
 struct Store {
@@ -71,9 +76,15 @@ std::shared_ptr<Decoded> decodeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     if (!in.good() && !in.eof()) return nullptr;
+    PngCodec::Image image;
+    if (!PngCodec::decode(bytes.data(), bytes.size(), image)) return nullptr;
     auto decoded = std::make_shared<Decoded>();
     decoded->stamp = *stamp;
-    if (!PngCodec::decode(bytes.data(), bytes.size(), decoded->image)) return nullptr;
+    decoded->width = image.width;
+    decoded->height = image.height;
+    decoded->allOpaque = std::all_of(image.pixels.begin(), image.pixels.end(),
+                                     [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+    decoded->pixels = std::make_shared<const std::vector<std::uint32_t>>(std::move(image.pixels));
     return decoded;
 }
 
@@ -114,7 +125,7 @@ Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path) {
     }
     if (FileStamp::of(path) != decoded->stamp) return nullptr;
     auto bitmap = make<BitmapData>(0, 0, true, 0);
-    bitmap->replacePixels(decoded->image.width, decoded->image.height, decoded->image.pixels);
+    bitmap->sharePixels(decoded->width, decoded->height, decoded->pixels, decoded->allOpaque);
     return bitmap;
 }
 

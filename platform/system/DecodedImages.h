@@ -10,7 +10,8 @@ namespace platform {
 
 // Picture files decoded ahead of their first use, on a worker thread, so that a state showing a
 // picture for the first time does not stall a frame reading and decoding it. A read of one of
-// these files then copies the decoded pixels instead.
+// these files then gives a bitmap that shares the decoded pixels (it copies them only when it
+// is first written: see BitmapData::sharePixels).
 //
 // The worker is silent: a file it cannot read or decode is left out, and its later read goes the
 // ordinary way, which tells the problem on standard error as before. A file changed on disk
@@ -19,7 +20,7 @@ class DecodedImages {
 public:
     // Starts decoding the files, in order, on the worker; an earlier batch is stopped and dropped.
     static void decodeAhead(std::vector<std::string> paths);
-    // A new bitmap with the file's decoded pixels; null when the worker has not decoded the file
+    // A new bitmap showing the file's decoded pixels; null when the worker has not decoded the file
     // (not yet, or not at all) or the file has changed since.
     static Ref<BitmapData> bitmapOf(const std::string& path);
     // Stops the worker and forgets every decoded picture.

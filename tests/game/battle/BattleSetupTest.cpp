@@ -153,6 +153,23 @@ TEST_F(BattleTest, DelayedCallsIntoADestroyedBattleDoNothing) {
     EXPECT_EQ(platform::TweenService::runningCount(), 0);
 }
 
+// The battle's own members stop tweening when it goes; tweens of other objects run on.
+TEST_F(BattleTest, DestroyedBattleStopsTheTweensOfItsMembersOnly) {
+    platform::TweenService::reset();
+    auto plane = platform::create<kestrel::KsSprite>(10, 10);
+    battle->planeGroup->add(plane);
+    auto outsider = platform::create<kestrel::KsSprite>(10, 10);
+    platform::TweenService::tween(plane, 5, {{"x", 300}}, false);
+    platform::TweenService::tween(plane->scale, 5, {{"x", 2}}, false);
+    platform::TweenService::tween(outsider, 5, {{"x", 300}}, false);
+    ASSERT_EQ(platform::TweenService::runningCount(), 3);
+    battle->destroy();
+    EXPECT_EQ(platform::TweenService::runningCount(), 1);
+    tweensTo(6);
+    EXPECT_DOUBLE_EQ(outsider->x, 300);
+    EXPECT_DOUBLE_EQ(plane->x, 10);
+}
+
 TEST_F(BattleTest, MissingMusicIsNoFault) {
     kestrel::KsG::sound->music = nullptr;
     battle->stopMusic();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/BitmapDataChannel.h"
@@ -310,4 +315,86 @@ TEST(BitmapDataTest, SmoothingMixesNeighbours) {
     EXPECT_TRUE(nearArgb(pixelAt(smooth, 4, 0), 0xFF9F9F9Fu, 2));
     EXPECT_EQ(pixelAt(smooth, 0, 0), 0xFF000000u);
     EXPECT_EQ(pixelAt(smooth, 7, 0), 0xFFFFFFFFu);
+}
+
+// Bitmaps showing one shared set of pixels: every kind of write makes the written bitmap take a
+// copy of its own first, so neither the shared pixels nor the other bitmap ever change.
+TEST(BitmapDataSharingTest, AWriteNeverReachesTheSharedPixels) {
+    const std::vector<std::uint32_t> original = {0xFF102030u, 0xFF405060u, 0x80708090u, 0x00A0B0C0u,
+                                                 0xFF000000u, 0xFFFFFFFFu};
+    struct Write {
+        const char* what;
+        std::function<void(BitmapData&)> write;
+    };
+    auto square = make<BitmapData>(2, 2, true, argb(0xFFFF0000u));
+    ByteArray bytes;
+    const std::vector<Write> writes = {
+        {"fillRect", [](BitmapData& b) { b.fillRect(b.get_rect(), argb(0xFF00FF00u)); }},
+        {"setPixel", [](BitmapData& b) { b.setPixel(0, 0, 0x123456); }},
+        {"setPixel32", [](BitmapData& b) { b.setPixel32(1, 1, argb(0x11223344u)); }},
+        {"copyPixels", [&](BitmapData& b) { b.copyPixels(*square, square->get_rect(), Point(0, 0)); }},
+        {"copyPixels from itself", [](BitmapData& b) { b.copyPixels(b, Rectangle(0, 0, 1, 1), Point(2, 1)); }},
+        {"copyChannel",
+         [&](BitmapData& b) { b.copyChannel(*square, square->get_rect(), Point(0, 0), 1, 4); }},
+        {"draw", [&](BitmapData& b) { b.draw(*square); }},
+        {"colorTransform",
+         [](BitmapData& b) { b.colorTransform(b.get_rect(), ColorTransform(0.5, 0.5, 0.5, 1, 0, 0, 0, 0)); }},
+        {"setPixels",
+         [&](BitmapData& b) {
+             bytes.bytes() = {0xFF, 1, 2, 3};
+             bytes.set_position(0);
+             b.setPixels(Rectangle(0, 0, 1, 1), bytes);
+         }},
+        {"writable pixels()", [](BitmapData& b) { b.pixels()[0] = 0u; }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        auto shared = std::make_shared<const std::vector<std::uint32_t>>(original);
+        BitmapData written(0, 0), other(0, 0);
+        written.sharePixels(3, 2, shared, false);
+        other.sharePixels(3, 2, shared, false);
+        ASSERT_TRUE(written.sharesPixels());
+        EXPECT_EQ(std::as_const(written).pixels(), std::as_const(other).pixels()) << "nothing copied yet";
+        EXPECT_EQ(static_cast<std::uint32_t>(written.getPixel32(2, 0)), 0x80708090u);
+
+        w.write(written);
+        EXPECT_FALSE(written.sharesPixels());
+        EXPECT_EQ(*shared, original);
+        EXPECT_TRUE(other.sharesPixels());
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(pixelAt(other, i % 3, i / 3), original[i]) << i;
+        int changed = 0;
+        for (int i = 0; i < 6; ++i) changed += pixelAt(written, i % 3, i / 3) != original[i];
+        EXPECT_GT(changed, 0) << "the write landed";
+    }
+}
+
+TEST(BitmapDataSharingTest, KnownOpacityCopiesAndDropsBehaveAsWithOwnPixels) {
+    auto opaquePixels = std::make_shared<const std::vector<std::uint32_t>>(4, 0xFF203040u);
+    BitmapData b(0, 0);
+    b.sharePixels(2, 2, opaquePixels, true);
+    EXPECT_TRUE(b.allOpaque());
+    b.setPixel32(0, 0, argb(0x10203040u));
+    EXPECT_FALSE(b.allOpaque()) << "the write forgets what was known";
+
+    BitmapData source(0, 0);
+    source.sharePixels(2, 2, opaquePixels, true);
+    const Ref<BitmapData> copy = source.clone();
+    EXPECT_TRUE(copy->sharesPixels());
+    copy->fillRect(copy->get_rect(), 0);
+    EXPECT_EQ(pixelAt(source, 1, 1), 0xFF203040u);
+
+    source.dispose();
+    EXPECT_EQ(source.get_width(), 0);
+    EXPECT_FALSE(source.hasPixels());
+    EXPECT_EQ((*opaquePixels)[0], 0xFF203040u);
+
+    // An opaque bitmap takes its own copy at once, to set every alpha.
+    BitmapData opaque(0, 0, false);
+    opaque.sharePixels(2, 2, std::make_shared<const std::vector<std::uint32_t>>(4, 0x00112233u), false);
+    EXPECT_FALSE(opaque.sharesPixels());
+    EXPECT_EQ(pixelAt(opaque, 0, 0), 0xFF112233u);
+    // Pixels of the wrong count leave an empty bitmap.
+    BitmapData wrong(1, 1);
+    wrong.sharePixels(3, 3, opaquePixels, true);
+    EXPECT_FALSE(wrong.hasPixels());
 }

@@ -70,15 +70,19 @@ TEST_F(DecodedImagesTest, ADecodedFileReadsAsTheFileInANewBitmapEachTime) {
     decodeAhead({"ship.png"});
     const Ref<BitmapData> first = DecodedImages::bitmapOf(file("ship.png"));
     ASSERT_TRUE(first);
+    EXPECT_TRUE(first->sharesPixels()) << "the decoded pixels are shown, not copied";
+    EXPECT_FALSE(first->allOpaque());
     EXPECT_EQ(first->get_width(), 3);
     EXPECT_EQ(first->get_height(), 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(first->getPixel32(x, y), ordinary->getPixel32(x, y));
 
     first->setPixel32(0, 0, 0);
+    EXPECT_FALSE(first->sharesPixels());
     const Ref<BitmapData> second = AssetLibrary::bitmapDataFromFile(file("ship.png"));
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
+    EXPECT_TRUE(second->sharesPixels());
     EXPECT_EQ(second->getPixel32(0, 0), ordinary->getPixel32(0, 0));
 }
 
