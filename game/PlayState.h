@@ -16,6 +16,7 @@ class Stage;
 namespace kestrel {
 class KsPoint;
 class KsSprite;
+class KsTypedEmitter;
 }  // namespace kestrel
 
 class BulletManager;
@@ -71,6 +72,8 @@ public:
     // One drawing layer per boat row plus the middle one (17); the ship is in layer 7.
     std::vector<GroupRef> zGroups;
     GroupRef fxGroup;
+    // Wreck smoke emitters that have ended, kept for the next wreck (see WreckSmoke).
+    std::vector<platform::Ref<kestrel::KsTypedEmitter>> idleSmoke;
     GroupRef splashGroup;
     GroupRef waveGroup;
     GroupRef haloGroup;
