@@ -6,7 +6,6 @@
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsSubState.h"
 #include "engine/core/SoundFrontEnd.h"
-#include "engine/display/KsTypedEmitter.h"
 #include "engine/graphics/KsAnimationController.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/math/KsPoint.h"
@@ -311,6 +310,7 @@ void PlayState::destroy() {
     ship = ship2 = halo = spriteCursor = _flash = _black = nullptr;
     subGroup = fxGroup = splashGroup = waveGroup = haloGroup = planeGroup = nullptr;
     idleSmoke.clear();
+    idleSpray.clear();
     zGroups.clear();
     rowBoat.clear();
     rowSub.clear();

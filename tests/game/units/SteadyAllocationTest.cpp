@@ -1,10 +1,14 @@
 // Counts the heap allocations of the whole executable: kept to this one source file.
 #include "bench/AllocationCounter.h"
 
+#include <functional>
+#include <vector>
+
 #include "game/units/UnitsFixture.h"
 #include "game/Boat.h"
 #include "game/Plane.h"
 #include "game/Sub.h"
+#include "game/Splash.h"
 #include "game/WreckSmoke.h"
 #include "engine/display/KsTypedEmitter.h"
 #include "engine/graphics/KsAnimationController.h"
@@ -121,6 +125,68 @@ TEST_F(SteadyAllocation, ADroppedWreckSmokeServesTheNextWreckAsANewOneWould) {
         const auto& puff = next->members.get(i);
         EXPECT_FALSE(puff->exists) << "puff " << i;
         EXPECT_TRUE(puff->alive) << "puff " << i;
+    }
+}
+
+// What a wreck's smoke or a splash's spray draws, frame after frame, is the same from an
+// emitter kept from an ended one as from a new one, given the same random numbers.
+TEST_F(SteadyAllocation, KeptEmittersDrawWhatNewOnesWouldHave) {
+    struct Kind {
+        const char* what;
+        std::function<Ref<kestrel::KsTypedEmitter>()> make;
+        std::function<void(Ref<kestrel::KsTypedEmitter>&)> drop;
+    };
+    Ref<Splash> splash;
+    const std::vector<Kind> kinds = {
+        {"wreck smoke",
+         [] {
+             auto smoke = WreckSmoke::make(40);
+             smoke->scale->set(0.4, 0.4, 0.5, 0.5, 0.6, 0.6, 0.7, 0.7);
+             smoke->start(false, 0.03, 0);
+             return smoke;
+         },
+         [](Ref<kestrel::KsTypedEmitter>& smoke) { WreckSmoke::drop(smoke); }},
+        {"splash spray",
+         [&splash] {
+             splash = platform::create<Splash>(100.0, 300.0, 5, 2.0);
+             return splash->emitWater;
+         },
+         [&splash](Ref<kestrel::KsTypedEmitter>& spray) {
+             splash->end();
+             spray = nullptr;
+         }},
+    };
+    // Whether each particle lives, and a live one's place, alpha, scale and frame, after every
+    // update.
+    const auto trace = [](kestrel::KsTypedEmitter& emitter) {
+        std::vector<double> values;
+        for (int frame = 0; frame < 120; ++frame) {
+            emitter.setPosition(emitter.x + 1, emitter.y);
+            emitter.update(STEP);
+            for (int i = 0; i < emitter.length; ++i) {
+                auto particle = emitter.members.get(i).as<kestrel::KsSprite>();
+                values.push_back(particle->exists ? 1.0 : 0.0);
+                // A dead particle is neither drawn nor moved: what its last life left is unseen.
+                if (!particle->exists) continue;
+                values.insert(values.end(), {particle->x, particle->y, particle->alpha, particle->scale->x,
+                                             static_cast<double>(particle->animation->get_frameIndex())});
+            }
+        }
+        return values;
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        kestrel::KsG::random->set_initialSeed(23);
+        auto fresh = kind.make();
+        const std::vector<double> fromNew = trace(*fresh);
+        const kestrel::KsTypedEmitter* first = fresh.get();
+        kind.drop(fresh);
+
+        kestrel::KsG::random->set_initialSeed(23);
+        auto kept = kind.make();
+        ASSERT_EQ(kept.get(), first);
+        EXPECT_EQ(trace(*kept), fromNew);
+        kind.drop(kept);
     }
 }
 
