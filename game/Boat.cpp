@@ -78,6 +78,12 @@ void Boat::go() {
         ->reflect();
 }
 
+const KsG::NotifyCallback& Boat::bulletHitCallback() {
+    // Weak: the object owns the callback, so a strong reference would keep it alive forever.
+    if (!_bulletHit) _bulletHit = KsG::NotifyCallback::bindWeak(this, &Boat::collideBulletCannon);
+    return _bulletHit;
+}
+
 void Boat::update(double elapsed) {
     kestrel::KsSprite::update(elapsed);
     set_x(inverted ? x + speed : x - speed);
@@ -85,8 +91,9 @@ void Boat::update(double elapsed) {
 
     PlayState* battle = PlayState::current();
     if (battle && battle->bulletManager) {
+        // The temporary reference keeps this object, and so its callback, alive through the call.
         KsG::overlap(Ref<kestrel::KsBasic>(this), battle->bulletManager->bulletCannon,
-                     KsG::NotifyCallback::bind(this, &Boat::collideBulletCannon));
+                     bulletHitCallback());
     }
     // A boat sunk by this update's shells has ended already.
     if (exists && (x < -LEAVE_MARGIN || x > G::width + LEAVE_MARGIN)) end();

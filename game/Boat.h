@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "platform/runtime/Ref.h"
 
@@ -51,4 +52,9 @@ private:
     void placeTurret();
     void explode();
     void throwShards(int count, bool intoHalo, double firstDelay);
+
+    // Built once and kept: a bound method does not fit a callback's inline storage, so
+    // binding it again for every update's overlap call would allocate every frame.
+    const kestrel::KsG::NotifyCallback& bulletHitCallback();
+    kestrel::KsG::NotifyCallback _bulletHit;
 };

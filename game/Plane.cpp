@@ -46,14 +46,21 @@ void Plane::afterConstruct() {
     speed = KsG::random->float_() + 4;
 }
 
+const KsG::NotifyCallback& Plane::bulletHitCallback() {
+    // Weak: the object owns the callback, so a strong reference would keep it alive forever.
+    if (!_bulletHit) _bulletHit = KsG::NotifyCallback::bindWeak(this, &Plane::collideBulletDCA);
+    return _bulletHit;
+}
+
 void Plane::update(double elapsed) {
     kestrel::KsSprite::update(elapsed);
     set_x(inverted ? x + speed : x - speed);
 
     PlayState* battle = PlayState::current();
     if (battle && battle->bulletManager) {
+        // The temporary reference keeps this object, and so its callback, alive through the call.
         KsG::overlap(Ref<kestrel::KsBasic>(this), battle->bulletManager->bulletDCA,
-                     KsG::NotifyCallback::bind(this, &Plane::collideBulletDCA));
+                     bulletHitCallback());
     }
     if ((x < -TURN_MARGIN && !inverted) || (x > G::width + TURN_MARGIN && inverted)) loop();
 }

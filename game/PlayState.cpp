@@ -311,6 +311,8 @@ void PlayState::destroy() {
     bulletManager = nullptr;
     ship = ship2 = halo = spriteCursor = _flash = _black = nullptr;
     subGroup = fxGroup = splashGroup = waveGroup = haloGroup = planeGroup = nullptr;
+    idleSmoke.clear();
+    idleSpray.clear();
     zGroups.clear();
     rowBoat.clear();
     rowSub.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/KsState.h"
+#include "game/IdleEmitters.h"
 #include "game/SpawnRow.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/Dynamic.h"
@@ -71,6 +72,10 @@ public:
     // One drawing layer per boat row plus the middle one (17); the ship is in layer 7.
     std::vector<GroupRef> zGroups;
     GroupRef fxGroup;
+    // Ended wreck smoke and splash spray emitters, kept for the next wrecks and splashes:
+    // enough for the busiest stretches, few enough that the battle's end frees little more.
+    IdleEmitters idleSmoke{16};
+    IdleEmitters idleSpray{8};
     GroupRef splashGroup;
     GroupRef waveGroup;
     GroupRef haloGroup;

@@ -90,10 +90,15 @@ void Splash::addColumn(double columnX, double targetScaleY, double seconds) {
 }
 
 void Splash::startSpray() {
-    emitWater = platform::create<kestrel::KsTypedEmitter>(x + COLUMN_STEP * mid, y, SPRAY_PARTICLES);
-    emitWater->loadParticles(platform::Dynamic(Embed::WATERPART), SPRAY_PARTICLES, 16, true);
+    PlayState* battle = PlayState::current();
+    // Every setting a splash changes is set below, so an ended spray serves as it is.
+    emitWater = battle ? battle->idleSpray.take(x + COLUMN_STEP * mid, y) : nullptr;
+    if (!emitWater) {
+        emitWater = platform::create<kestrel::KsTypedEmitter>(x + COLUMN_STEP * mid, y, SPRAY_PARTICLES);
+        emitWater->loadParticles(platform::Dynamic(Embed::WATERPART), SPRAY_PARTICLES, 16, true);
+    }
     emitWater->launchMode = kestrel::KsEmitterMode::CIRCLE;
-    if (PlayState* battle = PlayState::current()) battle->fxGroup->add(emitWater);
+    if (battle) battle->fxGroup->add(emitWater);
     emitWater->speed->set(-150, -400, -130, -260);
     emitWater->acceleration->set(0, 140, 0, 200, -25, 160, 25, 220);
     emitWater->alpha->set(0.9, 1, 0.2, 0.45);
@@ -130,8 +135,12 @@ void Splash::removeSplash(int index) {
 void Splash::end() {
     Ref<Splash> self(this);  // the tween that called this may hold the last reference
     if (emitWater) {
-        if (PlayState* battle = PlayState::current()) battle->fxGroup->remove(emitWater, false);
-        emitWater->destroy();
+        if (PlayState* battle = PlayState::current()) {
+            battle->fxGroup->remove(emitWater, false);
+            battle->idleSpray.give(std::move(emitWater));
+        } else {
+            emitWater->destroy();
+        }
         emitWater = nullptr;
     }
     TweenService::stop(self, nullptr, false, false);

@@ -69,13 +69,19 @@ void Sub::registerClass() {
 
 void Sub::go() {}
 
+const KsG::NotifyCallback& Sub::bulletHitCallback() {
+    // Weak: the object owns the callback, so a strong reference would keep it alive forever.
+    if (!_bulletHit) _bulletHit = KsG::NotifyCallback::bindWeak(this, &Sub::collideBulletCannon);
+    return _bulletHit;
+}
+
 void Sub::update(double elapsed) {
     kestrel::KsSprite::update(elapsed);
     set_x(inverted ? x + speed : x - speed);
     PlayState* battle = PlayState::current();
     if (battle && battle->bulletManager) {
-        KsG::overlap(Ref<Sub>(this), battle->bulletManager->bulletTorpedo,
-                     KsG::NotifyCallback::bind(this, &Sub::collideBulletCannon));
+        // The temporary reference keeps this object, and so its callback, alive through the call.
+        KsG::overlap(Ref<Sub>(this), battle->bulletManager->bulletTorpedo, bulletHitCallback());
     }
     if (exists && (x < -OUTSIDE || x > G::width + OUTSIDE)) end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "platform/runtime/Ref.h"
 
@@ -44,4 +45,9 @@ public:
 private:
     // A target is destroyed at most once: hits on a wreck or a removed submarine are ignored.
     bool canBeHit() const;
+
+    // Built once and kept: a bound method does not fit a callback's inline storage, so
+    // binding it again for every update's overlap call would allocate every frame.
+    const kestrel::KsG::NotifyCallback& bulletHitCallback();
+    kestrel::KsG::NotifyCallback _bulletHit;
 };

@@ -94,7 +94,9 @@ void KsSound::kill() {
 
 void KsSound::update(double) {
     if (!_channel) return;
-    time = _channel->get_position();
+    // One read of the playback a frame: each read of the mixer takes its lock.
+    const platform::SoundChannel::Progress progress = _channel->progress();
+    time = progress.position;
 
     double factor = 1;
     if (_target && _radius == 0) {
@@ -114,8 +116,8 @@ void KsSound::update(double) {
 
     double applied = _transform->get_volume();
     if (applied > 0) {
-        amplitudeLeft = _channel->get_leftPeak() / applied;
-        amplitudeRight = _channel->get_rightPeak() / applied;
+        amplitudeLeft = progress.leftPeak / applied;
+        amplitudeRight = progress.rightPeak / applied;
         amplitude = (amplitudeLeft + amplitudeRight) * 0.5;
     } else {
         amplitude = amplitudeLeft = amplitudeRight = 0;

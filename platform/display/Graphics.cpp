@@ -81,9 +81,10 @@ double distanceToSegment(double px, double py, const PathPoint& a, const PathPoi
 }  // namespace
 
 void Graphics::clear() {
-    // Tile storage is kept for the next batches: a camera clears and refills every frame.
+    // Tile storage is kept for the next batches: a camera clears and refills every frame, with
+    // one batch per run of sprites sharing a sheet and a blend (a busy scene has dozens).
     for (GraphicsCommand& c : _commands)
-        if (c.kind == GraphicsCommand::Kind::Tiles && _spareTiles.size() < 16) {
+        if (c.kind == GraphicsCommand::Kind::Tiles && _spareTiles.size() < MAX_SPARE_TILE_BATCHES) {
             c.tiles.clear();
             _spareTiles.push_back(std::move(c.tiles));
         }

@@ -88,6 +88,7 @@ private:
     std::optional<StrokeStyle> _stroke;
     mutable std::vector<Contour> _strokeContours;
     mutable std::vector<GraphicsCommand> _pendingStrokes;
+    static constexpr std::size_t MAX_SPARE_TILE_BATCHES = 256;
     std::vector<std::vector<TileInstance>> _spareTiles;
     PathPoint _pen{0, 0};
     mutable bool _penMoved = true;

@@ -5,9 +5,20 @@
 
 namespace platform {
 
-double SoundChannel::get_position() const {
-    return static_cast<double>(Mixer::instance().status(_voice).frame) * 1000.0 / Mixer::SAMPLE_RATE;
+namespace {
+
+double framesToMs(std::int64_t frames) {
+    return static_cast<double>(frames) * 1000.0 / Mixer::SAMPLE_RATE;
 }
+
+}  // namespace
+
+SoundChannel::Progress SoundChannel::progress() const {
+    const Mixer::VoiceStatus status = Mixer::instance().status(_voice);
+    return {framesToMs(status.frame), status.peakLeft, status.peakRight};
+}
+
+double SoundChannel::get_position() const { return framesToMs(Mixer::instance().status(_voice).frame); }
 
 double SoundChannel::get_leftPeak() const { return Mixer::instance().status(_voice).peakLeft; }
 
@@ -18,7 +29,10 @@ Ref<SoundTransform> SoundChannel::get_soundTransform() const { return _transform
 Ref<SoundTransform> SoundChannel::set_soundTransform(const Ref<SoundTransform>& value) {
     if (!value) return value;
     // The channel's own copy takes the values in place: games set a transform every frame, and
-    // a fresh copy each time would put a heap allocation per sound into every frame.
+    // a fresh copy each time would put a heap allocation per sound into every frame. Most of
+    // those carry the values already in use: the playback is left alone then.
+    if (value->get_volume() == _transform->get_volume() && value->get_pan() == _transform->get_pan())
+        return value;
     _transform->set_volume(value->get_volume());
     _transform->set_pan(value->get_pan());
     Mixer::instance().setTransform(_voice, _transform->get_volume(), _transform->get_pan());

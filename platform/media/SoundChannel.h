@@ -17,6 +17,15 @@ public:
 
     SoundChannel() = default;
 
+    // What a frame reads of a playback, taken at one moment.
+    struct Progress {
+        double position = 0;
+        double leftPeak = 0;
+        double rightPeak = 0;
+    };
+    // The position and both peaks in one read of the mixer (each getter below is one read).
+    Progress progress() const;
+
     // Milliseconds from the start of the sound, within the current pass of a looping playback.
     double get_position() const;
     // The loudest sample of each side in the last mixed block, after volume and pan (0 to 1).

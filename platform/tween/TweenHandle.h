@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/Callback.h"
+#include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
@@ -19,6 +20,11 @@ public:
         std::string name;
         double start = 0;
         double end = 0;
+        // Looked up on the first step and kept, since every step sets the same member of the
+        // same object: the setter of `name` in the target's class (null when the target is not
+        // a plain object or has no such setter: those steps go through the by-name path).
+        const ClassInfo::Setter* setter = nullptr;
+        bool setterLookedUp = false;
     };
 
     Ref<TweenHandle> ease(Easing easing);

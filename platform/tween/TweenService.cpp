@@ -37,6 +37,24 @@ void writeField(const Ref<Object>& target, const std::string& name, double value
     Reflect::setProperty(Dynamic(target), name, Dynamic(value));
 }
 
+// The setter a step of `p` calls on `target`, or null where only the by-name path applies.
+const ClassInfo::Setter* objectSetter(const Ref<Object>& target, const std::string& name) {
+    if (!target || Dynamic(target).kind() != Dynamic::Kind::Object) return nullptr;
+    const ClassInfo* cls = ClassInfo::of(*target);
+    const ClassInfo::Member* member = cls ? cls->findMember(name) : nullptr;
+    return member && member->set ? &member->set : nullptr;
+}
+
+// A step's write: the same as writeField, without finding the member by name every frame.
+void writeStep(TweenHandle::Property& p, const Ref<Object>& target, double value) {
+    if (!p.setterLookedUp) {
+        p.setter = objectSetter(target, p.name);
+        p.setterLookedUp = true;
+    }
+    if (p.setter) (*p.setter)(*target, Dynamic(value));
+    else writeField(target, p.name, value);
+}
+
 void writeEnds(TweenHandle::Property& p, const Ref<Object>& target) {
     if (target) writeField(target, p.name, p.end);
 }
@@ -123,7 +141,7 @@ void TweenService::advance(TweenHandle& tween, double nowMs) {
     const double eased = tween._easing(backwards ? 1 - fraction : fraction);
     for (auto& p : tween._properties) {
         if (tween._finished) return;  // a setter may have stopped this tween
-        writeField(tween._target, p.name, p.start + (p.end - p.start) * eased);
+        writeStep(p, tween._target, p.start + (p.end - p.start) * eased);
     }
     if (done) finish(tween, true);
 }

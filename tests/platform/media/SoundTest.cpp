@@ -141,6 +141,35 @@ TEST_F(SoundTest, TransformsAreCopiedInAndOut) {
     EXPECT_FLOAT_EQ(static_cast<float>(channel->get_rightPeak()), 0.25f);
 }
 
+// Games assign a transform every frame, mostly with the values already in use: those leave the
+// playback as it is, and every change, of the volume or of the pan alone, still reaches it.
+// progress() reads what the getters read.
+TEST_F(SoundTest, ReassigningTheTransformInUseKeepsThePlaybackAndChangesStillReachIt) {
+    auto sound = fromBytes(makeWav({SampleFormat::F32, 2, 44100, false, {}}, constant(0.5, 1000)));
+    auto channel = sound->play(0, 0, make<SoundTransform>(0.5, 0));
+    const struct {
+        double volume, pan;
+        float left, right;
+    } steps[] = {
+        {0.5, 0, 0.25f, 0.25f},   // the values in use
+        {0.5, -1, 0.25f, 0.0f},   // the pan alone
+        {1.0, -1, 0.5f, 0.0f},    // the volume alone
+        {1.0, -1, 0.5f, 0.0f},
+        {0.5, 0, 0.25f, 0.25f},
+    };
+    for (const auto& step : steps) {
+        channel->set_soundTransform(make<SoundTransform>(step.volume, step.pan));
+        const auto out = pull(1);
+        EXPECT_FLOAT_EQ(out[0], step.left);
+        EXPECT_FLOAT_EQ(out[1], step.right);
+        const SoundChannel::Progress progress = channel->progress();
+        EXPECT_DOUBLE_EQ(progress.position, channel->get_position());
+        EXPECT_FLOAT_EQ(static_cast<float>(progress.leftPeak), step.left);
+        EXPECT_FLOAT_EQ(static_cast<float>(progress.rightPeak), step.right);
+    }
+    EXPECT_GT(channel->progress().position, 0);
+}
+
 TEST_F(SoundTest, AStreamPlaysTheSameSamplesAsAFullLoad) {
     Bytes wav = makeWav({SampleFormat::S16, 2, 32000, false, {}}, sine(500, 0.7, 32000, 6000));
     auto full = fromBytes(wav);

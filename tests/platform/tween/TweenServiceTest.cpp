@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/AnonObject.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Reflect.h"
 #include "platform/tween/TweenService.h"
 
 using namespace platform;
@@ -197,6 +199,41 @@ TEST_F(TweenServiceTest, HoldsItsTargetAliveUntilTheEnd) {
     EXPECT_FALSE(gone);
     frameAt(1000);
     EXPECT_TRUE(gone);  // released once the tween ended
+}
+
+// A step writes through the member found on the first step. Every kind of target keeps its
+// own way of being written: a registered class, a subclass known only through its registered
+// base, an anonymous object, and a name the class does not have (nothing is written).
+TEST_F(TweenServiceTest, EveryStepWritesTheSameMemberWhateverTheTargetsKind) {
+    struct FastMover : Mover {};
+    struct Case {
+        const char* what;
+        Ref<Object> target;
+        const char* name;
+        std::vector<double> expected;  // the value read back after each step
+    };
+    auto anon = make<AnonObject>();
+    anon->set("x", Dynamic(0.0));
+    auto inherited = make<FastMover>();
+    const std::vector<Case> cases = {
+        {"property of a registered class", mover, "alpha", {0.75, 0.5, 0.25}},
+        {"property through the base", inherited, "alpha", {0.75, 0.5, 0.25}},
+        {"field of an anonymous object", anon, "x", {-5, -10, -15}},
+        {"missing member", mover, "missing", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TweenService::reset();
+        clockMs = 0;
+        const double end = std::string(c.name) == "alpha" ? 0 : -20;
+        TweenService::tween(c.target, 1.0, {{c.name, end}})->ease(&Linear::easeNone);
+        for (std::size_t step = 0; step < c.expected.size(); ++step) {
+            frameAt(250.0 * static_cast<double>(step + 1));
+            EXPECT_DOUBLE_EQ(Reflect::getProperty(Dynamic(c.target), c.name).toFloat(), c.expected[step]);
+        }
+    }
+    EXPECT_EQ(mover->alphaWrites, 3);
+    EXPECT_EQ(inherited->alphaWrites, 3);
 }
 
 }  // namespace

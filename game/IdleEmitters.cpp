@@ -1,0 +1,42 @@
+#include "game/IdleEmitters.h"
+
+#include "engine/core/KsG.h"
+#include "engine/core/KsSprite.h"
+#include "engine/display/KsTypedEmitter.h"
+#include "engine/graphics/KsAnimationController.h"
+#include "engine/math/KsRandom.h"
+
+using kestrel::KsTypedEmitter;
+using platform::Ref;
+
+IdleEmitters::IdleEmitters(std::size_t capacity) : _capacity(capacity) {}
+
+IdleEmitters::~IdleEmitters() = default;
+
+void IdleEmitters::clear() { _idle.clear(); }
+
+Ref<KsTypedEmitter> IdleEmitters::take(double x, double y) {
+    if (_idle.empty()) return nullptr;
+    Ref<KsTypedEmitter> emitter = std::move(_idle.back());
+    _idle.pop_back();
+    emitter->setPosition(x, y);
+    emitter->_quantity = 0;
+    emitter->_marker = 0;
+    emitter->set_alive(true);
+    for (int i = 0; i < emitter->length; ++i) {
+        auto particle = emitter->members.get(i).as<kestrel::KsSprite>();
+        particle->set_alive(true);
+        particle->animation->set_frameIndex(kestrel::KsG::random->int_(0, particle->numFrames - 1));
+    }
+    return emitter;
+}
+
+void IdleEmitters::give(Ref<KsTypedEmitter> emitter) {
+    if (!emitter) return;
+    if (_idle.size() >= _capacity) {
+        emitter->destroy();
+        return;
+    }
+    emitter->kill();
+    _idle.push_back(std::move(emitter));
+}
