@@ -77,22 +77,9 @@ KS_AVX2 inline __m256i reversed(__m256i x) {
     return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
 }
 
-// The texels of a block of `count` (1..8) pixels stepping less than one source pixel along
-// the source row `line`: they lie among eight side by side from the lowest one, which are
-// loaded (only as many as needed) and spread over the lanes by their positions `u`.
-KS_AVX2 inline __m256i stretchedTexels(const int* line, __m256i u, std::int64_t blockU, std::int32_t du,
-                                       int count) {
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const int first = static_cast<int>(blockU >> 16);
-    const int last = static_cast<int>((blockU + static_cast<std::int64_t>(count - 1) * du) >> 16);
-    const int low = first < last ? first : last, needed = (first < last ? last - first : first - last) + 1;
-    const __m256i run = _mm256_maskload_epi32(line + low, _mm256_cmpgt_epi32(_mm256_set1_epi32(needed), lane));
-    return _mm256_permutevar8x32_epi32(run, _mm256_sub_epi32(_mm256_srai_epi32(u, 16), _mm256_set1_epi32(low)));
-}
-
 // FETCH Forward or Backward: the span steps exactly one source pixel along a row (du = +-1.0,
 // dv = 0), so its texels lie side by side and are read with plain loads (reversed when
-// backward) from the first one on. Stretch: see stretchedTexels.
+// backward) from the first one on.
 template <int BLEND, int FETCH, bool MODULATE>
 KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -109,11 +96,7 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
     std::uint32_t* out = sp.target;
     int left = sp.count;
     const int* source = reinterpret_cast<const int*>(sp.source);
-    const int* line = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride;
-    const int* row = line + (sp.u >> 16);
-    // How far the contiguous loads move along the row per pixel.
-    constexpr int rowStep = FETCH == SimdSpans::Forward || FETCH == SimdSpans::Backward ? FETCH : 0;
-    std::int64_t blockU = sp.u;
+    const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
     while (left > 0) {
         __m256i index = _mm256_setzero_si256();
         if constexpr (FETCH == SimdSpans::Gather)
@@ -128,8 +111,6 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
                 texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
             else if constexpr (FETCH == SimdSpans::Backward)
                 texels = reversed(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row - 7)));
-            else if constexpr (FETCH == SimdSpans::Stretch)
-                texels = stretchedTexels(line, u, blockU, sp.du, 8);
             else
                 texels = _mm256_i32gather_epi32(source, index, 4);
             const bool clear = _mm256_testz_si256(texels, opaque);
@@ -137,8 +118,7 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
             if (copy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), texels);
             if (clear || copy) {
                 out += 8;
-                row += 8 * rowStep;
-                blockU += 8 * static_cast<std::int64_t>(sp.du);
+                row += 8 * FETCH;
                 left -= 8;
                 u = _mm256_add_epi32(u, stepU);
                 v = _mm256_add_epi32(v, stepV);
@@ -151,8 +131,6 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
                 texels = _mm256_maskload_epi32(row, live);
             else if constexpr (FETCH == SimdSpans::Backward)
                 texels = reversed(_mm256_maskload_epi32(row - 7, reversed(live)));
-            else if constexpr (FETCH == SimdSpans::Stretch)
-                texels = _mm256_and_si256(stretchedTexels(line, u, blockU, sp.du, left), live);
             else
                 texels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), source,
                                                      _mm256_and_si256(index, live), live, 4);
@@ -162,8 +140,7 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
         if (full) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
         else _mm256_maskstore_epi32(reinterpret_cast<int*>(out), live, packed);
         out += 8;
-        row += 8 * rowStep;
-        blockU += 8 * static_cast<std::int64_t>(sp.du);
+        row += 8 * FETCH;
         left -= 8;
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
@@ -230,15 +207,11 @@ bool SimdSpans::vectorRowSetUp() {
 
 SimdSpans::Loop SimdSpans::loopFor(Blend blend, std::int32_t du, std::int32_t dv) {
     Fetch fetch = Gather;
-    if (dv == 0 && contiguousLoads()) {
-        if (du == 65536 || du == -65536) fetch = du > 0 ? Forward : Backward;
-        else if (du > -65536 && du < 65536) fetch = Stretch;
-    }
+    if (dv == 0 && (du == 65536 || du == -65536) && contiguousLoads()) fetch = du > 0 ? Forward : Backward;
     if (level() == Avx512) return SimdSpansAvx512::loopFor(blend, fetch);
     switch (fetch) {
         case Forward: return avx2Loop<Forward>(blend);
         case Backward: return avx2Loop<Backward>(blend);
-        case Stretch: return avx2Loop<Stretch>(blend);
         default: return avx2Loop<Gather>(blend);
     }
 }

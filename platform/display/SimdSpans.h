@@ -8,9 +8,8 @@ namespace platform {
 // 1.0 and no offsets, one of the four fast blends onto an opaque target. Eight pixels per step
 // with AVX2, sixteen with AVX-512 (masked tails, no scalar remainder); the widest the CPU has
 // is chosen at run time. Rows drawn 1:1 (a step of exactly one source pixel along the row) read
-// their texels with contiguous loads instead of gathers, mirrored rows with reversed ones, and
-// rows of an enlarged unrotated picture with one load and a lane permutation per block. The
-// results equal the scalar loops' bit for bit on every path.
+// their texels with contiguous loads instead of gathers, mirrored rows with reversed ones. The results equal the scalar loops'
+// bit for bit on every path.
 class SimdSpans {
 public:
     enum Blend { Normal = 0, Add = 1, Multiply = 2, Screen = 3 };
@@ -33,8 +32,7 @@ public:
     // The level in use: the supported one unless a lower one was forced.
     static Level level();
     static bool available() { return level() != Scalar; }
-    // Forces a level (capped at the supported one), whether rows along a source row (1:1,
-    // mirrored, enlarged) may use contiguous loads
+    // Forces a level (capped at the supported one), whether 1:1 rows may use contiguous loads
     // and whether the rasteriser's per-row set-up runs in vector lanes (at the Scalar level it
     // never does), so that each path can be compared with the others; reset() restores the
     // defaults. Not to be called while another thread draws.
@@ -44,10 +42,8 @@ public:
     static bool vectorRowSetUp();
 
     // How a loop reads its texels: gathered one by one, or loaded side by side from the row
-    // for a step of exactly one source pixel forward or backward (1:1, or mirrored), or for a
-    // step along the row of less than one source pixel either way (an unrotated picture
-    // enlarged: a block's texels are loaded as one run and spread over the lanes).
-    enum Fetch { Gather = 0, Forward = 1, Backward = -1, Stretch = 2 };
+    // for a step of exactly one source pixel forward or backward (1:1, or mirrored).
+    enum Fetch { Gather = 0, Forward = 1, Backward = -1 };
 
     // A loop drawing all of a span. The caller guarantees that every sample position lies
     // inside the source.

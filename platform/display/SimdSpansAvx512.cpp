@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <cstddef>
-#include <cstdint>
 
 namespace platform {
 
@@ -72,8 +71,7 @@ KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, const Multipl
 }
 
 // FETCH: see SimdSpans::Fetch. A backward block of sixteen is loaded from its last texel on and
-// reversed; its mask is reversed with it. A stretched block loads the run of texels its lanes
-// fall on and permutes them into place.
+// reversed; its mask is reversed with it.
 template <int BLEND, int FETCH, bool MODULATE>
 KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -87,13 +85,9 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     constexpr bool plainCopy = BLEND == SimdSpans::Normal && !MODULATE;
     std::uint32_t* out = sp.target;
     const int* source = reinterpret_cast<const int*>(sp.source);
-    const int* line = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride;
-    const int* row = line + (sp.u >> 16);
-    // How far the contiguous loads move along the row per pixel.
-    constexpr int rowStep = FETCH == SimdSpans::Forward || FETCH == SimdSpans::Backward ? FETCH : 0;
-    std::int64_t blockU = sp.u;
+    const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
     const __m512i backward = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    for (int left = sp.count; left > 0; left -= 16, out += 16, row += 16 * rowStep) {
+    for (int left = sp.count; left > 0; left -= 16, out += 16, row += 16 * FETCH) {
         // The lanes inside the span: all sixteen but in the last step, where the others are
         // neither read nor written.
         const __mmask16 live = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
@@ -104,18 +98,6 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
             // Pixel i is the texel 15 - i lanes into the block that ends at this one.
             const __mmask16 inMemory = __mmask16(live << (16 - (left >= 16 ? 16 : left)));
             texels = _mm512_permutexvar_epi32(backward, _mm512_maskz_loadu_epi32(inMemory, row - 15));
-        } else if constexpr (FETCH == SimdSpans::Stretch) {
-            // Steps of less than one texel: the block's texels lie among sixteen side by side
-            // from the lowest one, loaded (only as many as needed) and spread over the lanes.
-            const int count = left >= 16 ? 16 : left;
-            const int first = static_cast<int>(blockU >> 16);
-            const int last = static_cast<int>((blockU + static_cast<std::int64_t>(count - 1) * sp.du) >> 16);
-            const int low = first < last ? first : last, spread = first < last ? last - first : first - last;
-            const __m512i run = _mm512_maskz_loadu_epi32(__mmask16((2u << spread) - 1), line + low);
-            texels = _mm512_maskz_permutexvar_epi32(
-                live, _mm512_sub_epi32(_mm512_srai_epi32(u, 16), _mm512_set1_epi32(low)), run);
-            u = _mm512_add_epi32(u, stepU);
-            blockU += 16 * static_cast<std::int64_t>(sp.du);
         } else {
             const __m512i index = _mm512_add_epi32(
                 _mm512_mullo_epi32(_mm512_srai_epi32(v, 16), stride), _mm512_srai_epi32(u, 16));
@@ -164,7 +146,6 @@ SimdSpans::Loop SimdSpansAvx512::loopFor(SimdSpans::Blend blend, SimdSpans::Fetc
     switch (fetch) {
         case SimdSpans::Forward: return loop<SimdSpans::Forward>(blend);
         case SimdSpans::Backward: return loop<SimdSpans::Backward>(blend);
-        case SimdSpans::Stretch: return loop<SimdSpans::Stretch>(blend);
         default: return loop<SimdSpans::Gather>(blend);
     }
 }

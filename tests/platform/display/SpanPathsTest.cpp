@@ -1,5 +1,5 @@
 // Every vector path of the quad rasteriser draws exactly what the scalar loops draw: AVX2 and
-// AVX-512, gathers and contiguous loads (forward, reversed and permuted), across sizes, offsets, tails of
+// AVX-512, gathers and contiguous loads (forward and reversed), across sizes, offsets, tails of
 // every length, colour transforms, blends, smoothing and band clipping. The whole target is
 // compared, so a write outside the span shows too.
 #include <gtest/gtest.h>
@@ -148,9 +148,8 @@ const PixelRect WHOLE{0, 0, TARGET_W, TARGET_H};
 // A band of rows with its left edge inside the quads and its right edge past them.
 const PixelRect BAND{9, 4, 100, 6};
 
-// Rows of every length from 0 to past two AVX-512 steps, drawn 1:1, mirrored and enlarged
-// (contiguous loads forward, backward and permuted, or gathers), at whole and half-pixel
-// offsets, clipped or not.
+// Rows of every length from 0 to past two AVX-512 steps, drawn 1:1 and mirrored (contiguous
+// loads forward and backward, or gathers), at whole and half-pixel offsets, clipped or not.
 TEST_F(SpanPaths, TailsOfEveryLengthMatchTheScalarLoops) {
     if (SimdSpans::supported() == SimdSpans::Scalar) GTEST_SKIP() << "no vector unit on this machine";
     for (int width = 0; width <= 35; ++width) {
@@ -158,8 +157,6 @@ TEST_F(SpanPaths, TailsOfEveryLengthMatchTheScalarLoops) {
             Matrix(1, 0, 0, 1, 7, 3),       // 1:1 at whole pixels
             Matrix(1, 0, 0, 1, 11.5, 2.25),  // 1:1 between pixels
             Matrix(-1, 0, 0, 1, 7.0 + width, 3),  // mirrored
-            Matrix(1.37, 0, 0, 1, 7.2, 3),        // enlarged (loaded runs, permuted)
-            Matrix(-1.37, 0, 0, 1, 7.2 + 1.37 * width, 3),  // enlarged and mirrored
         };
         for (const Matrix& m : transforms)
             for (const NamedColor& color : colors())
@@ -183,12 +180,6 @@ TEST_F(SpanPaths, EveryTransformMatchesTheScalarLoops) {
         Matrix(c, s, -s, c, 45, 2),
         Matrix(1.3 * c, -1.3 * s, 1.3 * s, 1.3 * c, 20, 30),
         Matrix(1, 0.2, 0.4, 1, 10, 5),
-        // Enlarged, unrotated: steps just under one texel, a little over half, and a tiny
-        // one (every lane on the same texel), forward and mirrored.
-        Matrix(1.0001, 0, 0, 1, 5.3, 2),
-        Matrix(1.8, 0, 0, 1.3, 3.6, 4.4),
-        Matrix(-1.5, 0, 0, 1.5, 70, 3),
-        Matrix(40, 0, 0, 1.1, -300, 2),
     };
     const PixelRect clips[] = {WHOLE, PixelRect{23, 14, 61, 31}};
     for (const Matrix& m : transforms)
