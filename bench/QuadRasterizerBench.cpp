@@ -3,8 +3,10 @@
 // unrotated at scale 1 (the sea, the overlays, most sprites: contiguous loads), tinted and
 // faded, or the same mirrored (sprites facing left: reversed contiguous loads); and the battle's
 // backdrop, a scrolled opaque sea larger than the frame under a full-frame vignette overlay
-// (two large untinted 1:1 quads: plain copies and blends). Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
-// set-up ("before"), on AVX2 with gathers only, AVX2 and AVX-512 (the paths this CPU has); a
+// (two large untinted 1:1 quads: plain copies and blends); and sprites enlarged 1.36..1.84
+// without turning (the battle's smoke puffs: gathers). Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
+// set-up ("before"), on AVX2 with gathers only, AVX2, AVX-512 and AVX-512 with gathers only (the
+// paths this CPU has); a
 // summary after the benchmarks gives each path's speed-up over the scalar one and over
 // "before", taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
 
@@ -79,7 +81,7 @@ struct Pictures {
     std::vector<std::uint32_t> sprite = makeSprite(), sea = makeSea(), overlay = makeOverlay();
 };
 
-enum Scene { Turned = 0, Plain = 1, Mirrored = 2, Backdrop = 3 };
+enum Scene { Turned = 0, Plain = 1, Mirrored = 2, Backdrop = 3, Enlarged = 4 };
 
 std::vector<TexturedQuad> makeBackdrop(const Pictures& pictures) {
     TexturedQuad sea;
@@ -108,6 +110,8 @@ std::vector<TexturedQuad> makeScene(const Pictures& pictures, Scene scene) {
         if (scene == Turned) {
             const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
             q.toTarget = Matrix(cs, sn, -sn, cs, x, y);
+        } else if (scene == Enlarged) {
+            q.toTarget = Matrix(1 + scale * 0.6, 0, 0, 1 + scale * 0.6, x, y);  // 1.36..1.84
         } else if (scene == Mirrored) {
             q.toTarget = Matrix(-1, 0, 0, 1, x + kSize, y);
         } else {
@@ -133,10 +137,12 @@ constexpr PathChoice kPaths[] = {{"scalar", SimdSpans::Scalar, false, false},
                                  {"before", SimdSpans::Avx2, false, false},
                                  {"AVX2 gathers", SimdSpans::Avx2, false, true},
                                  {"AVX2", SimdSpans::Avx2, true, true},
-                                 {"AVX-512", SimdSpans::Avx512, true, true}};
+                                 {"AVX-512", SimdSpans::Avx512, true, true},
+                                 {"AVX-512 gathers", SimdSpans::Avx512, false, true}};
 constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
 const char* const kScenes[] = {"rotated, tinted, alpha", "unrotated 1:1, tinted, alpha",
-                               "mirrored 1:1, tinted, alpha", "sea and overlay, 1:1"};
+                               "mirrored 1:1, tinted, alpha", "sea and overlay, 1:1",
+                               "enlarged, unrotated, alpha"};
 constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 
 // (scene, path) -> ms per frame, the best of the repetitions (the least disturbed by the load).
@@ -173,7 +179,7 @@ void BM_Quads(benchmark::State& state) {
 // Repeated (run with --benchmark_enable_random_interleaving=true to interleave the repetitions),
 // so that a passing burst of load does not fall on one path only.
 BENCHMARK(BM_Quads)
-    ->ArgsProduct({{Turned, Plain, Mirrored, Backdrop}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{Turned, Plain, Mirrored, Backdrop, Enlarged}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->MinTime(0.2);
@@ -191,7 +197,7 @@ int main(int argc, char** argv) {
         for (int p = 0; p < kPathCount; ++p) {
             const auto it = msPerFrame.find({scene, p});
             if (it == msPerFrame.end()) continue;
-            std::printf("  %-30s %-13s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
+            std::printf("  %-30s %-15s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
             if (scalar != msPerFrame.end()) std::printf("  %5.2fx scalar", scalar->second / it->second);
             if (before != msPerFrame.end()) std::printf("  %5.2fx before", before->second / it->second);
             std::printf("\n");
