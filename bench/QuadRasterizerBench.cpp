@@ -4,11 +4,11 @@
 // faded, or the same mirrored (sprites facing left: reversed contiguous loads); and the battle's
 // backdrop, a scrolled opaque sea larger than the frame under a full-frame vignette overlay
 // (two large untinted 1:1 quads: plain copies and blends); and sprites enlarged 1.36..1.84
-// without turning (the battle's smoke puffs: gathers). Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
-// set-up ("before"), on AVX2 with gathers only, AVX2, AVX-512 and AVX-512 with gathers only (the
-// paths this CPU has); a
-// summary after the benchmarks gives each path's speed-up over the scalar one and over
-// "before", taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
+// without turning (the battle's smoke puffs: gathers). Each scene runs on the scalar loops, on the
+// AVX2 gather loop with the scalar row set-up ("before"), on AVX2 with gathers only, AVX2, AVX-512
+// and AVX-512 with gathers only (the paths this CPU has); a summary after the benchmarks gives each
+// path's speed-up over the scalar one and over "before", taken in the same run. Pin it to one core:
+// taskset -c 3 bench_QuadRasterizerBench.
 
 #include <benchmark/benchmark.h>
 
@@ -189,9 +189,10 @@ BENCHMARK(BM_Quads)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n5,000 32x32 sprites (or the backdrop) at %dx%d, one thread, best of the repetitions (drawing only,\n"
-                "frame fill excluded):\n",
-                kWidth, kHeight);
+    std::printf(
+        "\n5,000 32x32 sprites (or the backdrop) at %dx%d, one thread, best of the repetitions (drawing only,\n"
+        "frame fill excluded):\n",
+        kWidth, kHeight);
     for (int scene = 0; scene < kSceneCount; ++scene) {
         const auto scalar = msPerFrame.find({scene, 0}), before = msPerFrame.find({scene, 1});
         for (int p = 0; p < kPathCount; ++p) {

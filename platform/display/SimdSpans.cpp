@@ -59,8 +59,10 @@ KS_AVX2 inline __m256i blendEight(__m256i dst, __m256i texels, const Multipliers
     if constexpr (MODULATE) {
         // (s * m + 128) >> 8 with m <= 256 stays within 16 bits.
         const __m256i half = _mm256_set1_epi16(128);
-        sBlueRed = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sBlueRed, mul.blueRed), half), 8);
-        sGreenAlpha = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sGreenAlpha, mul.greenAlpha), half), 8);
+        sBlueRed =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sBlueRed, mul.blueRed), half), 8);
+        sGreenAlpha = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(sGreenAlpha, mul.greenAlpha), half), 8);
     }
     // The alpha of each pixel mapped 0..255 -> 0..256, in both lanes of the pixel.
     const __m256i a = _mm256_srli_epi32(sGreenAlpha, 16);
@@ -87,7 +89,8 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
     __m256i v = _mm256_add_epi32(_mm256_set1_epi32(sp.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.dv)));
     const __m256i stepU = _mm256_set1_epi32(sp.du * 8), stepV = _mm256_set1_epi32(sp.dv * 8);
     const __m256i stride = _mm256_set1_epi32(sp.stride);
-    const Multipliers mul{_mm256_set1_epi32(sp.bm | sp.rm << 16), _mm256_set1_epi32(sp.gm | sp.am << 16)};
+    const Multipliers mul{_mm256_set1_epi32(sp.bm | sp.rm << 16),
+                          _mm256_set1_epi32(sp.gm | sp.am << 16)};
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     // The target is opaque, so texels of alpha 0 leave it as it is: blocks of eight such texels
     // (the clear parts of sprites and overlays) are skipped.
@@ -136,7 +139,8 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
                                                      _mm256_and_si256(index, live), live, 4);
             dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
         }
-        const __m256i packed = _mm256_or_si256(blendEight<BLEND, MODULATE>(dst, texels, mul), opaque);
+        const __m256i packed =
+            _mm256_or_si256(blendEight<BLEND, MODULATE>(dst, texels, mul), opaque);
         if (full) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
         else _mm256_maskstore_epi32(reinterpret_cast<int*>(out), live, packed);
         out += 8;
@@ -151,7 +155,8 @@ template <int BLEND, int FETCH>
 KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
     // The target is opaque, so a span of alpha 0 draws nothing.
     if (sp.am == 0) return;
-    if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256) drawSpanAs<BLEND, FETCH, false>(sp);
+    if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256)
+        drawSpanAs<BLEND, FETCH, false>(sp);
     else drawSpanAs<BLEND, FETCH, true>(sp);
 }
 

@@ -57,8 +57,10 @@ KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, const Multipl
     if constexpr (MODULATE) {
         // (s * m + 128) >> 8 with m <= 256 stays within 16 bits.
         const __m512i half = _mm512_set1_epi16(128);
-        sBlueRed = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(sBlueRed, mul.blueRed), half), 8);
-        sGreenAlpha = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(sGreenAlpha, mul.greenAlpha), half), 8);
+        sBlueRed =
+            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(sBlueRed, mul.blueRed), half), 8);
+        sGreenAlpha = _mm512_srli_epi16(
+            _mm512_add_epi16(_mm512_mullo_epi16(sGreenAlpha, mul.greenAlpha), half), 8);
     }
     // The alpha of each pixel mapped 0..255 -> 0..256, in both lanes of the pixel.
     const __m512i a = _mm512_srli_epi32(sGreenAlpha, 16);
@@ -79,7 +81,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     __m512i v = _mm512_add_epi32(_mm512_set1_epi32(sp.v), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.dv)));
     const __m512i stepU = _mm512_set1_epi32(sp.du * 16), stepV = _mm512_set1_epi32(sp.dv * 16);
     const __m512i stride = _mm512_set1_epi32(sp.stride);
-    const Multipliers mul{_mm512_set1_epi32(sp.bm | sp.rm << 16), _mm512_set1_epi32(sp.gm | sp.am << 16)};
+    const Multipliers mul{_mm512_set1_epi32(sp.bm | sp.rm << 16),
+                          _mm512_set1_epi32(sp.gm | sp.am << 16)};
     const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     // Untinted, unfaded normal drawing copies blocks of opaque texels as they are.
     constexpr bool plainCopy = BLEND == SimdSpans::Normal && !MODULATE;
@@ -113,7 +116,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
             continue;
         }
         const __m512i dst = _mm512_maskz_loadu_epi32(live, out);
-        const __m512i packed = _mm512_or_si512(blendSixteen<BLEND, MODULATE>(dst, texels, mul), opaque);
+        const __m512i packed =
+            _mm512_or_si512(blendSixteen<BLEND, MODULATE>(dst, texels, mul), opaque);
         _mm512_mask_storeu_epi32(out, live, packed);
     }
 }
@@ -122,7 +126,8 @@ template <int BLEND, int FETCH>
 KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
     // The target is opaque, so a span of alpha 0 draws nothing.
     if (sp.am == 0 || sp.count <= 0) return;
-    if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256) drawSpanAs<BLEND, FETCH, false>(sp);
+    if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256)
+        drawSpanAs<BLEND, FETCH, false>(sp);
     else drawSpanAs<BLEND, FETCH, true>(sp);
 }
 
