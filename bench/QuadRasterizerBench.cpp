@@ -1,10 +1,14 @@
 // The quad rasteriser's span paths, one against another, on one thread: 5,000 32x32 sprites
 // drawn onto a 680x512 frame, either rotated, scaled, tinted and alpha-blended (gathers) or
 // unrotated at scale 1 (the sea, the overlays, most sprites: contiguous loads), tinted and
-// faded, or the same mirrored (sprites facing left: reversed contiguous loads). Each scene runs on the scalar loops, on the AVX2 gather loop with the scalar row
-// set-up ("before"), on AVX2 with gathers only, AVX2 and AVX-512 (the paths this CPU has); a
-// summary after the benchmarks gives each path's speed-up over the scalar one and over
-// "before", taken in the same run. Pin it to one core: taskset -c 3 bench_QuadRasterizerBench.
+// faded, or the same mirrored (sprites facing left: reversed contiguous loads); and the battle's
+// backdrop, a scrolled opaque sea larger than the frame under a full-frame vignette overlay
+// (two large untinted 1:1 quads: plain copies and blends); and sprites enlarged 1.36..1.84
+// without turning (the battle's smoke puffs: gathers). Each scene runs on the scalar loops, on the
+// AVX2 gather loop with the scalar row set-up ("before"), on AVX2 with gathers only, AVX2, AVX-512
+// and AVX-512 with gathers only (the paths this CPU has); a summary after the benchmarks gives each
+// path's speed-up over the scalar one and over "before", taken in the same run. Pin it to one core:
+// taskset -c 3 bench_QuadRasterizerBench.
 
 #include <benchmark/benchmark.h>
 
@@ -44,9 +48,52 @@ std::vector<std::uint32_t> makeSprite() {
     return pixels;
 }
 
-enum Scene { Turned = 0, Plain = 1, Mirrored = 2 };
+// The battle's backdrop: an opaque sea larger than the frame, scrolled, and a full-frame
+// overlay whose middle is clear and whose rim is part-transparent (a vignette).
+constexpr int kSeaWidth = kWidth + 100, kSeaHeight = kHeight + 100;
 
-std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, Scene scene) {
+std::vector<std::uint32_t> makeSea() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kSeaHeight; ++y)
+        for (int x = 0; x < kSeaWidth; ++x)
+            pixels.push_back(0xFF000000u | static_cast<std::uint32_t>((x * 5 + y * 3) & 0x3F) << 8 |
+                             static_cast<std::uint32_t>(0x80 + ((x ^ y) & 0x3F)));
+    return pixels;
+}
+
+std::vector<std::uint32_t> makeOverlay() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double dx = (x + 0.5) / kWidth - 0.5, dy = (y + 0.5) / kHeight - 0.5;
+            const double a = std::clamp((std::hypot(dx, dy) - 0.25) * 2.5, 0.0, 1.0);
+            pixels.push_back(static_cast<std::uint32_t>(a * 200) << 24 | 0x102030u);
+        }
+    return pixels;
+}
+
+struct Pictures {
+    std::vector<std::uint32_t> sprite = makeSprite(), sea = makeSea(), overlay = makeOverlay();
+};
+
+enum Scene { Turned = 0, Plain = 1, Mirrored = 2, Backdrop = 3, Enlarged = 4 };
+
+std::vector<TexturedQuad> makeBackdrop(const Pictures& pictures) {
+    TexturedQuad sea;
+    sea.pixels = pictures.sea.data();
+    sea.stride = sea.width = kSeaWidth;
+    sea.height = kSeaHeight;
+    sea.toTarget = Matrix(1, 0, 0, 1, -50, -50);
+    TexturedQuad overlay;
+    overlay.pixels = pictures.overlay.data();
+    overlay.stride = overlay.width = kWidth;
+    overlay.height = kHeight;
+    return {sea, overlay};
+}
+
+std::vector<TexturedQuad> makeScene(const Pictures& pictures, Scene scene) {
+    if (scene == Backdrop) return makeBackdrop(pictures);
+    const std::vector<std::uint32_t>& sprite = pictures.sprite;
     Lcg rng;
     std::vector<TexturedQuad> quads;
     for (int i = 0; i < kSprites; ++i) {
@@ -58,6 +105,8 @@ std::vector<TexturedQuad> makeScene(const std::vector<std::uint32_t>& sprite, Sc
         if (scene == Turned) {
             const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
             q.toTarget = Matrix(cs, sn, -sn, cs, x, y);
+        } else if (scene == Enlarged) {
+            q.toTarget = Matrix(1 + scale * 0.6, 0, 0, 1 + scale * 0.6, x, y);  // 1.36..1.84
         } else if (scene == Mirrored) {
             q.toTarget = Matrix(-1, 0, 0, 1, x + kSize, y);
         } else {
@@ -83,10 +132,12 @@ constexpr PathChoice kPaths[] = {{"scalar", SimdSpans::Scalar, false, false},
                                  {"before", SimdSpans::Avx2, false, false},
                                  {"AVX2 gathers", SimdSpans::Avx2, false, true},
                                  {"AVX2", SimdSpans::Avx2, true, true},
-                                 {"AVX-512", SimdSpans::Avx512, true, true}};
+                                 {"AVX-512", SimdSpans::Avx512, true, true},
+                                 {"AVX-512 gathers", SimdSpans::Avx512, false, true}};
 constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
 const char* const kScenes[] = {"rotated, tinted, alpha", "unrotated 1:1, tinted, alpha",
-                               "mirrored 1:1, tinted, alpha"};
+                               "mirrored 1:1, tinted, alpha", "sea and overlay, 1:1",
+                               "enlarged, unrotated, alpha"};
 constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 
 // (scene, path) -> ms per frame, the best of the repetitions (the least disturbed by the load).
@@ -100,8 +151,8 @@ void BM_Quads(benchmark::State& state) {
         return;
     }
     SimdSpans::force(path.level, path.contiguous, path.vectorSetUp);
-    const std::vector<std::uint32_t> sprite = makeSprite();
-    const std::vector<TexturedQuad> quads = makeScene(sprite, static_cast<Scene>(scene));
+    const Pictures pictures;
+    const std::vector<TexturedQuad> quads = makeScene(pictures, static_cast<Scene>(scene));
     std::vector<std::uint32_t> frame(kWidth * kHeight);
     const RasterTarget target{frame.data(), kWidth, true, PixelRect{0, 0, kWidth, kHeight}};
     double seconds = 0;
@@ -117,13 +168,13 @@ void BM_Quads(benchmark::State& state) {
     const auto known = msPerFrame.find({scene, pathIndex});
     if (known == msPerFrame.end() || ms < known->second) msPerFrame[{scene, pathIndex}] = ms;
     state.SetLabel(std::string(kScenes[scene]) + " / " + path.name);
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(quads.size()));
 }
 
 // Repeated (run with --benchmark_enable_random_interleaving=true to interleave the repetitions),
 // so that a passing burst of load does not fall on one path only.
 BENCHMARK(BM_Quads)
-    ->ArgsProduct({{Turned, Plain, Mirrored}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{Turned, Plain, Mirrored, Backdrop, Enlarged}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->MinTime(0.2);
@@ -133,15 +184,16 @@ BENCHMARK(BM_Quads)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n5,000 32x32 sprites at %dx%d, one thread, best of the repetitions (drawing only,\n"
-                "frame fill excluded):\n",
-                kWidth, kHeight);
+    std::printf(
+        "\n5,000 32x32 sprites (or the backdrop) at %dx%d, one thread, best of the repetitions (drawing only,\n"
+        "frame fill excluded):\n",
+        kWidth, kHeight);
     for (int scene = 0; scene < kSceneCount; ++scene) {
         const auto scalar = msPerFrame.find({scene, 0}), before = msPerFrame.find({scene, 1});
         for (int p = 0; p < kPathCount; ++p) {
             const auto it = msPerFrame.find({scene, p});
             if (it == msPerFrame.end()) continue;
-            std::printf("  %-30s %-13s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
+            std::printf("  %-30s %-15s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
             if (scalar != msPerFrame.end()) std::printf("  %5.2fx scalar", scalar->second / it->second);
             if (before != msPerFrame.end()) std::printf("  %5.2fx before", before->second / it->second);
             std::printf("\n");

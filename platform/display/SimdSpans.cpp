@@ -12,9 +12,6 @@ namespace {
 
 #define KS_AVX2 __attribute__((target("avx2")))
 
-// Sixteen-bit lanes of four pixels (b, g, r, a each) from four packed pixels.
-KS_AVX2 inline __m256i widen(__m128i px) { return _mm256_cvtepu8_epi16(px); }
-
 // x * y / 255 rounded, per 16-bit lane, for x, y <= 255 (the scalar mul255 exactly).
 KS_AVX2 inline __m256i mul255(__m256i x, __m256i y) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
@@ -28,17 +25,12 @@ KS_AVX2 inline __m256i lerp(__m256i dst, __m256i src, __m256i w) {
         _mm256_add_epi16(_mm256_mullo_epi16(src, w), _mm256_mullo_epi16(dst, iw)), 8);
 }
 
+// One blend over sixteen-bit lanes of channel values, w the source's weight in each lane.
 template <int BLEND>
-KS_AVX2 inline __m256i blendFour(__m256i d, __m256i s, __m256i mul) {
-    // Tint and alpha: (s * m + 128) >> 8 with m <= 256 stays within 16 bits.
-    s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, mul), _mm256_set1_epi16(128)), 8);
-    // The alpha of each pixel, spread over its four lanes, mapped 0..255 -> 0..256.
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+KS_AVX2 inline __m256i blendLanes(__m256i d, __m256i s, __m256i w) {
     if constexpr (BLEND == SimdSpans::Add) {
-        return _mm256_min_epi16(
-            _mm256_add_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(s, w), 8)),
-            _mm256_set1_epi16(255));
+        return _mm256_min_epu16(_mm256_add_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(s, w), 8)),
+                                _mm256_set1_epi16(255));
     } else if constexpr (BLEND == SimdSpans::Normal) {
         return lerp(d, s, w);
     } else {
@@ -46,6 +38,40 @@ KS_AVX2 inline __m256i blendFour(__m256i d, __m256i s, __m256i mul) {
         const __m256i b = BLEND == SimdSpans::Multiply ? m : _mm256_sub_epi16(_mm256_add_epi16(s, d), m);
         return lerp(d, b, w);
     }
+}
+
+// The channel multipliers of a span, laid out as the lanes they scale: blue and red, green
+// and alpha.
+struct Multipliers {
+    __m256i blueRed, greenAlpha;
+};
+
+// Eight pixels blended in place, without widening: each pixel's blue and red bytes go to the
+// two sixteen-bit lanes of one vector, its green and alpha to another, so every channel gets
+// a lane of its own and the results only need shifting back. The same arithmetic as the
+// scalar loops, channel for channel. MODULATE: the span has a tint or fade (a multiplier
+// below 256; at 256 the product rounds back to the texel's own value, so it is skipped).
+template <int BLEND, bool MODULATE>
+KS_AVX2 inline __m256i blendEight(__m256i dst, __m256i texels, const Multipliers& mul) {
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    __m256i sBlueRed = _mm256_and_si256(texels, lowBytes);
+    __m256i sGreenAlpha = _mm256_srli_epi16(texels, 8);
+    if constexpr (MODULATE) {
+        // (s * m + 128) >> 8 with m <= 256 stays within 16 bits.
+        const __m256i half = _mm256_set1_epi16(128);
+        sBlueRed =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sBlueRed, mul.blueRed), half), 8);
+        sGreenAlpha = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(sGreenAlpha, mul.greenAlpha), half), 8);
+    }
+    // The alpha of each pixel mapped 0..255 -> 0..256, in both lanes of the pixel.
+    const __m256i a = _mm256_srli_epi32(sGreenAlpha, 16);
+    const __m256i weight = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
+    const __m256i w = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
+    const __m256i blueRed = blendLanes<BLEND>(_mm256_and_si256(dst, lowBytes), sBlueRed, w);
+    const __m256i greenAlpha = blendLanes<BLEND>(_mm256_srli_epi16(dst, 8), sGreenAlpha, w);
+    // Every lane is 0..255 here; the alpha byte is set opaque by the caller.
+    return _mm256_or_si256(blueRed, _mm256_slli_epi16(greenAlpha, 8));
 }
 
 // Eight lanes in reverse order.
@@ -56,25 +82,20 @@ KS_AVX2 inline __m256i reversed(__m256i x) {
 // FETCH Forward or Backward: the span steps exactly one source pixel along a row (du = +-1.0,
 // dv = 0), so its texels lie side by side and are read with plain loads (reversed when
 // backward) from the first one on.
-template <int BLEND, int FETCH>
-KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
+template <int BLEND, int FETCH, bool MODULATE>
+KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.du)));
     __m256i v = _mm256_add_epi32(_mm256_set1_epi32(sp.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.dv)));
     const __m256i stepU = _mm256_set1_epi32(sp.du * 8), stepV = _mm256_set1_epi32(sp.dv * 8);
     const __m256i stride = _mm256_set1_epi32(sp.stride);
-    // Lane order within a pixel is b, g, r, a.
-    const __m256i mul = _mm256_setr_epi16(
-        short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am), short(sp.bm), short(sp.gm),
-        short(sp.rm), short(sp.am), short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am),
-        short(sp.bm), short(sp.gm), short(sp.rm), short(sp.am));
+    const Multipliers mul{_mm256_set1_epi32(sp.bm | sp.rm << 16),
+                          _mm256_set1_epi32(sp.gm | sp.am << 16)};
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     // The target is opaque, so texels of alpha 0 leave it as it is: blocks of eight such texels
-    // (the clear parts of sprites and overlays) are skipped, and a span of alpha 0 draws nothing.
-    if (sp.am == 0) return;
+    // (the clear parts of sprites and overlays) are skipped.
     // Untinted, unfaded normal drawing copies blocks of eight opaque texels as they are.
-    const bool plainCopy = BLEND == SimdSpans::Normal && sp.am == 256 && sp.rm == 256 &&
-                           sp.gm == 256 && sp.bm == 256;
+    constexpr bool plainCopy = BLEND == SimdSpans::Normal && !MODULATE;
     std::uint32_t* out = sp.target;
     int left = sp.count;
     const int* source = reinterpret_cast<const int*>(sp.source);
@@ -118,13 +139,8 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
                                                      _mm256_and_si256(index, live), live, 4);
             dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
         }
-        const __m256i lo = blendFour<BLEND>(widen(_mm256_castsi256_si128(dst)),
-                                            widen(_mm256_castsi256_si128(texels)), mul);
-        const __m256i hi = blendFour<BLEND>(widen(_mm256_extracti128_si256(dst, 1)),
-                                            widen(_mm256_extracti128_si256(texels, 1)), mul);
-        // packus works within 128-bit halves: reorder the quadwords back into pixel order.
-        __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
-        packed = _mm256_or_si256(packed, opaque);
+        const __m256i packed =
+            _mm256_or_si256(blendEight<BLEND, MODULATE>(dst, texels, mul), opaque);
         if (full) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
         else _mm256_maskstore_epi32(reinterpret_cast<int*>(out), live, packed);
         out += 8;
@@ -133,6 +149,15 @@ KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
     }
+}
+
+template <int BLEND, int FETCH>
+KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
+    // The target is opaque, so a span of alpha 0 draws nothing.
+    if (sp.am == 0) return;
+    if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256)
+        drawSpanAs<BLEND, FETCH, false>(sp);
+    else drawSpanAs<BLEND, FETCH, true>(sp);
 }
 
 template <int FETCH>

@@ -23,17 +23,12 @@ KS_AVX512 inline __m512i lerp(__m512i dst, __m512i src, __m512i w) {
         _mm512_add_epi16(_mm512_mullo_epi16(src, w), _mm512_mullo_epi16(dst, iw)), 8);
 }
 
-// Eight pixels, widened to sixteen-bit lanes (b, g, r, a each), blended; the same arithmetic
-// as the AVX2 loops, lane for lane.
+// One blend over sixteen-bit lanes of channel values, w the source's weight in each lane.
 template <int BLEND>
-KS_AVX512 inline __m512i blendEight(__m512i d, __m512i s, __m512i mul) {
-    s = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s, mul), _mm512_set1_epi16(128)), 8);
-    const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m512i w = _mm512_add_epi16(a, _mm512_srli_epi16(a, 7));
+KS_AVX512 inline __m512i blendLanes(__m512i d, __m512i s, __m512i w) {
     if constexpr (BLEND == SimdSpans::Add) {
-        return _mm512_min_epi16(
-            _mm512_add_epi16(d, _mm512_srli_epi16(_mm512_mullo_epi16(s, w), 8)),
-            _mm512_set1_epi16(255));
+        return _mm512_min_epu16(_mm512_add_epi16(d, _mm512_srli_epi16(_mm512_mullo_epi16(s, w), 8)),
+                                _mm512_set1_epi16(255));
     } else if constexpr (BLEND == SimdSpans::Normal) {
         return lerp(d, s, w);
     } else {
@@ -43,38 +38,54 @@ KS_AVX512 inline __m512i blendEight(__m512i d, __m512i s, __m512i mul) {
     }
 }
 
-template <int BLEND>
-KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, __m512i mul) {
-    const __m512i lo = blendEight<BLEND>(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(dst)),
-                                         _mm512_cvtepu8_epi16(_mm512_castsi512_si256(texels)), mul);
-    const __m512i hi = blendEight<BLEND>(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(dst, 1)),
-                                         _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(texels, 1)), mul);
-    // Every lane is 0..255 here, so narrowing by truncation keeps it whole and in order.
-    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(lo)),
-                              _mm512_cvtepi16_epi8(hi), 1);
+// The channel multipliers of a span, laid out as the lanes they scale: blue and red, green
+// and alpha.
+struct Multipliers {
+    __m512i blueRed, greenAlpha;
+};
+
+// Sixteen pixels blended in place, without widening: each pixel's blue and red bytes go to
+// the two sixteen-bit lanes of one vector, its green and alpha to another, so every channel
+// gets a lane of its own and the results only need shifting back. The same arithmetic as the
+// scalar loops, channel for channel. MODULATE: the span has a tint or fade (a multiplier
+// below 256; at 256 the product rounds back to the texel's own value, so it is skipped).
+template <int BLEND, bool MODULATE>
+KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, const Multipliers& mul) {
+    const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
+    __m512i sBlueRed = _mm512_and_si512(texels, lowBytes);
+    __m512i sGreenAlpha = _mm512_srli_epi16(texels, 8);
+    if constexpr (MODULATE) {
+        // (s * m + 128) >> 8 with m <= 256 stays within 16 bits.
+        const __m512i half = _mm512_set1_epi16(128);
+        sBlueRed =
+            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(sBlueRed, mul.blueRed), half), 8);
+        sGreenAlpha = _mm512_srli_epi16(
+            _mm512_add_epi16(_mm512_mullo_epi16(sGreenAlpha, mul.greenAlpha), half), 8);
+    }
+    // The alpha of each pixel mapped 0..255 -> 0..256, in both lanes of the pixel.
+    const __m512i a = _mm512_srli_epi32(sGreenAlpha, 16);
+    const __m512i weight = _mm512_add_epi32(a, _mm512_srli_epi32(a, 7));
+    const __m512i w = _mm512_or_si512(weight, _mm512_slli_epi32(weight, 16));
+    const __m512i blueRed = blendLanes<BLEND>(_mm512_and_si512(dst, lowBytes), sBlueRed, w);
+    const __m512i greenAlpha = blendLanes<BLEND>(_mm512_srli_epi16(dst, 8), sGreenAlpha, w);
+    // Every lane is 0..255 here; the alpha byte is set opaque by the caller.
+    return _mm512_or_si512(blueRed, _mm512_slli_epi16(greenAlpha, 8));
 }
 
 // FETCH: see SimdSpans::Fetch. A backward block of sixteen is loaded from its last texel on and
 // reversed; its mask is reversed with it.
-template <int BLEND, int FETCH>
-KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
-    // The target is opaque, so a span of alpha 0 draws nothing.
-    if (sp.am == 0 || sp.count <= 0) return;
+template <int BLEND, int FETCH, bool MODULATE>
+KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m512i u = _mm512_add_epi32(_mm512_set1_epi32(sp.u), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.du)));
     __m512i v = _mm512_add_epi32(_mm512_set1_epi32(sp.v), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.dv)));
     const __m512i stepU = _mm512_set1_epi32(sp.du * 16), stepV = _mm512_set1_epi32(sp.dv * 16);
     const __m512i stride = _mm512_set1_epi32(sp.stride);
-    // Lane order within a pixel is b, g, r, a.
-    const __m512i mul = _mm512_set1_epi64(static_cast<long long>(
-        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.bm)) |
-        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.gm)) << 16 |
-        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.rm)) << 32 |
-        static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.am)) << 48));
+    const Multipliers mul{_mm512_set1_epi32(sp.bm | sp.rm << 16),
+                          _mm512_set1_epi32(sp.gm | sp.am << 16)};
     const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     // Untinted, unfaded normal drawing copies blocks of opaque texels as they are.
-    const bool plainCopy = BLEND == SimdSpans::Normal && sp.am == 256 && sp.rm == 256 &&
-                           sp.gm == 256 && sp.bm == 256;
+    constexpr bool plainCopy = BLEND == SimdSpans::Normal && !MODULATE;
     std::uint32_t* out = sp.target;
     const int* source = reinterpret_cast<const int*>(sp.source);
     const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
@@ -105,9 +116,19 @@ KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
             continue;
         }
         const __m512i dst = _mm512_maskz_loadu_epi32(live, out);
-        const __m512i packed = _mm512_or_si512(blendSixteen<BLEND>(dst, texels, mul), opaque);
+        const __m512i packed =
+            _mm512_or_si512(blendSixteen<BLEND, MODULATE>(dst, texels, mul), opaque);
         _mm512_mask_storeu_epi32(out, live, packed);
     }
+}
+
+template <int BLEND, int FETCH>
+KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
+    // The target is opaque, so a span of alpha 0 draws nothing.
+    if (sp.am == 0 || sp.count <= 0) return;
+    if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256)
+        drawSpanAs<BLEND, FETCH, false>(sp);
+    else drawSpanAs<BLEND, FETCH, true>(sp);
 }
 
 template <int FETCH>
