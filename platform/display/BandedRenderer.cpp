@@ -208,21 +208,25 @@ void BandedRenderer::drawBand(const RenderList& list, std::size_t last, BitmapDa
         std::fill(rows, rows + static_cast<std::ptrdiff_t>(band.rect.height()) * width,
                   *clear | 0xFF000000u);
     }
-    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart, band.firstTile);
+    const TileBins* tiles = _tiles.empty() ? nullptr : &_tiles;
+    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart, band.firstTile, tiles,
+                              static_cast<int>(index));
 }
 
-void BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) {
+PixelRect BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) {
     const PixelRect rows = box.intersect(frame);
-    if (rows.isEmpty()) return;
+    if (rows.isEmpty()) return rows;
     const std::int64_t perRow = rows.width() + kRowSetUp;
     _rowWork[static_cast<std::size_t>(rows.y0)] += perRow;
     _rowWork[static_cast<std::size_t>(rows.y1)] -= perRow;
+    return rows;
 }
 
 void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::size_t last,
                               const BitmapData& target, int count) {
     const int width = target.get_width(), height = target.get_height();
     _bands.assign(static_cast<std::size_t>(count), Band{});
+    _tiles.clear();
     if (count == 1) {
         _bands[0].rect = target.bounds();
         return;
@@ -240,7 +244,9 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        for (const GraphicsCommand& gc : static_cast<const Graphics&>(*cmd.source).commands()) {
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            const GraphicsCommand& gc = parts[part];
             if (gc.kind != GraphicsCommand::Kind::Tiles) {
                 const double margin = gc.kind == GraphicsCommand::Kind::Stroke
                                           ? gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1
@@ -252,11 +258,16 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
             }
             const BitmapData* sheet = gc.sheet ? gc.sheet->get_bitmapData().get() : nullptr;
             if (!sheet) continue;
+            // Each tile is placed here once and kept for the bands that it reaches.
+            _tiles.beginBatch(i, part);
             SoftwareRenderer::TilePlacement place;
-            for (const TileInstance& t : gc.tiles)
-                if (SoftwareRenderer::placeTile(gc, t, cmd.state.matrix, sheet->get_width(),
-                                                sheet->get_height(), place))
-                    addWork(boxThrough(place.toTarget, 0, 0, place.width, place.height), clip);
+            for (std::size_t tile = 0; tile < gc.tiles.size(); ++tile) {
+                if (!SoftwareRenderer::placeTile(gc, gc.tiles[tile], cmd.state.matrix, sheet->get_width(),
+                                                 sheet->get_height(), place))
+                    continue;
+                const PixelRect rows = addWork(boxThrough(place.toTarget, 0, 0, place.width, place.height), clip);
+                if (!rows.isEmpty()) _tiles.add(static_cast<std::uint32_t>(tile), place, rows.y0, rows.y1);
+            }
         }
     }
     // Rows of equal work: band k ends where the running total first reaches k / count of it.
@@ -282,6 +293,9 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
         band.rect.y1 = end;
         y = end;
     }
+    _bandRects.clear();
+    for (const Band& band : _bands) _bandRects.push_back(band.rect);
+    _tiles.sortInto(_bandRects);
 }
 
 void BandedRenderer::addCover(std::size_t command, std::size_t part, std::size_t tile,

@@ -8,6 +8,7 @@
 
 #include "platform/display/PixelRect.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/TileBins.h"
 
 namespace platform {
 
@@ -65,7 +66,8 @@ private:
 
     void cutBands(const RenderList& list, std::size_t first, std::size_t last,
                   const BitmapData& target, int count);
-    void addWork(const PixelRect& box, const PixelRect& frame);
+    // Adds the work of drawing `box` within `frame`; returns the part of it that is drawn.
+    PixelRect addWork(const PixelRect& box, const PixelRect& frame);
     void findCovers(const RenderList& list, std::size_t first, std::size_t last, int width);
     void addCover(std::size_t command, std::size_t part, std::size_t tile, const PixelRect& rect,
                   int width);
@@ -79,6 +81,8 @@ private:
     std::vector<Band> _bands;
     std::vector<Cover> _covers;
     std::vector<std::int64_t> _rowWork;  // per row: work starting minus work ending there
+    TileBins _tiles;                     // the tile batches' tiles, sorted into the bands
+    std::vector<PixelRect> _bandRects;
 };
 
 }  // namespace platform
