@@ -66,8 +66,9 @@ private:
 
     void cutBands(const RenderList& list, std::size_t first, std::size_t last,
                   const BitmapData& target, int count);
-    // Adds the work of drawing `box` within `frame`; returns the part of it that is drawn.
-    PixelRect addWork(const PixelRect& box, const PixelRect& frame);
+    // Adds the work of drawing `box` within `frame` (the part of the target it may touch).
+    void addWork(const PixelRect& box, const PixelRect& frame);
+    void addRowWork(const PixelRect& drawn);
     void findCovers(const RenderList& list, std::size_t first, std::size_t last, int width);
     void addCover(std::size_t command, std::size_t part, std::size_t tile, const PixelRect& rect,
                   int width);
