@@ -9,7 +9,7 @@
 //
 // It runs twice: with KS_THREADS=1 and with the thread count the environment gives (the
 // renderer's default when unset). A build whose renderer has no thread setting runs the same
-// path both times.
+// path both times. A third run draws the battle full screen (1434x1080) with the default threads.
 // The program's assets are read from the build's bin folder (KS_ASSET_DIR).
 #include "bench/AllocationCounter.h"
 
@@ -51,6 +51,15 @@ constexpr double FRAME_RATE = 61;
 constexpr double BATTLE_SECONDS = 144.5;
 constexpr int SEED = 20261214;
 
+// The stage the battle is drawn on: the game's own 680x512, or a full 1080p screen that the
+// game is zoomed to fill (1434x1080).
+struct StageSize {
+    int width, height;
+};
+constexpr StageSize GAME_SIZE{680, 512};
+constexpr StageSize FULL_SCREEN{1434, 1080};
+StageSize stageSize = GAME_SIZE;
+
 void bootOnce() {
     static bool booted = false;
     if (booted) return;
@@ -81,7 +90,8 @@ void aimAtAPlane(platform::HeadlessBackend& backend, const PlayState& battle) {
         auto plane = planes.members.get(i).as<kestrel::KsObject>();
         if (!plane || !plane->exists) continue;
         if (plane->x < 0 || plane->x > 640 || plane->y < 0 || plane->y > 480) continue;
-        backend.mouseMove(plane->x + 20, plane->y + 10);
+        const double zoom = static_cast<double>(stageSize.width) / GAME_SIZE.width;
+        backend.mouseMove((plane->x + 20) * zoom, (plane->y + 10) * zoom);
         return;
     }
 }
@@ -128,8 +138,8 @@ BattleRun runBattle() {
     platform::HeadlessBackend* backend = owned.get();
     Application::useBackend(std::move(owned));
     platform::WindowConfig config;
-    config.width = 680;
-    config.height = 512;
+    config.width = stageSize.width;
+    config.height = stageSize.height;
     config.frameRate = FRAME_RATE;
     Application::open(config);
     platform::TweenService::setClock(&platform::Clock::now);
@@ -219,6 +229,14 @@ void BM_WholeBattle_OneThread(benchmark::State& state) { wholeBattle(state, 1); 
 void BM_WholeBattle_DefaultThreads(benchmark::State& state) { wholeBattle(state, std::nullopt); }
 BENCHMARK(BM_WholeBattle_OneThread)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_WholeBattle_DefaultThreads)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same battle drawn full screen, 1434x1080, with the default threads.
+void BM_WholeBattle_FullScreen_DefaultThreads(benchmark::State& state) {
+    stageSize = FULL_SCREEN;
+    wholeBattle(state, std::nullopt);
+    stageSize = GAME_SIZE;
+}
+BENCHMARK(BM_WholeBattle_FullScreen_DefaultThreads)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
