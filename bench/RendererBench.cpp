@@ -322,20 +322,25 @@ double millisPerFrame(Scene& scene) {
     return std::chrono::duration<double, std::milli>(now - start).count() / frames;
 }
 
-// Median milliseconds per frame of each of `scenes`, drawn in turns (one frame of each per
-// round, the order rotating) for about `seconds`, so that every figure sees the same load.
+// Median milliseconds per frame of each of `scenes`, drawn in turns for about `seconds` (a
+// run of frames of each per round, the order rotating) so that every figure sees the same
+// load. A run's first frame is not counted: it pays for the previous scene's threads still
+// looking for work, and for waking this scene's.
 std::vector<double> interleavedMillis(const std::vector<std::function<void()>>& scenes, double seconds) {
     using Clock = std::chrono::steady_clock;
+    constexpr int kRun = 8;
     const std::size_t n = scenes.size();
     std::vector<std::vector<double>> times(n);
-    for (const auto& draw : scenes) draw();  // warm up
     const auto start = Clock::now();
-    for (std::size_t round = 0; round < 5 || Clock::now() - start < std::chrono::duration<double>(seconds); ++round)
+    for (std::size_t round = 0; round < 3 || Clock::now() - start < std::chrono::duration<double>(seconds); ++round)
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = (round + k) % n;
-            const auto before = Clock::now();
             scenes[i]();
-            times[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            for (int frame = 1; frame < kRun; ++frame) {
+                const auto before = Clock::now();
+                scenes[i]();
+                times[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            }
         }
     std::vector<double> medians;
     for (auto& t : times) {
