@@ -253,6 +253,15 @@ void BM_Ours(benchmark::State& state) {
     report(state, count);
 }
 
+// Recording alone (one thread): the part of a game's frame that the threads do not share.
+void BM_OursRecord(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    OurScene scene(count, kSmall, 1);
+    for (auto _ : state) scene.record();
+    report(state, count);
+}
+BENCHMARK(BM_OursRecord)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("tiles")->Unit(benchmark::kMillisecond);
+
 template <const char* Kind>
 void BM_Sdl(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
