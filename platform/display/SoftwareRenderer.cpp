@@ -132,6 +132,14 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
         // Placed when the frame was planned, and only the tiles that reach this band.
         const TileBins::Span span = bins->tilesOf(binBand, command, part);
         for (const std::uint32_t* index = span.begin; index != span.end; ++index) {
+            // The placed tiles were written by other threads, so they are rarely in this core's
+            // cache: ask for them (and then for their records) a few tiles ahead.
+            if (span.end - index > 4) {
+                const char* ahead = reinterpret_cast<const char*>(&bins->placed(index[4]));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(TileBins::Placed) - 1);
+            }
+            if (span.end - index > 2) __builtin_prefetch(&gc.tiles[bins->placed(index[2]).tile]);
             const TileBins::Placed& placed = bins->placed(*index);
             if (placed.tile >= firstTile) drawTile(quad, pixels, gc.tiles[placed.tile], placed.place, state, out);
         }
