@@ -11,7 +11,7 @@ namespace {
 
 // How long a thread keeps looking for work before it sleeps: longer than the gap between a
 // frame's jobs, far shorter than the gap between frames.
-constexpr auto kSpin = std::chrono::microseconds(100);
+constexpr auto kSpin = std::chrono::microseconds(200);
 
 }  // namespace
 
@@ -55,12 +55,15 @@ void WorkerPool::runJob(int first, int count, const std::function<void(int)>& ta
 
 template <class Ready>
 void WorkerPool::await(std::condition_variable& signal, Ready ready) {
-    // Spinning keeps the core; yielding it instead would, on a busy machine, hand it to another
-    // program for a whole time slice, while a sleeper that is woken gets it back at once.
     const auto giveUp = std::chrono::steady_clock::now() + kSpin;
-    for (int round = 1; !ready(); ++round) {
-        _mm_pause();
-        if (round % 64 != 0 || std::chrono::steady_clock::now() < giveUp) continue;
+    for (int round = 0; !ready(); ++round) {
+        if (round < 64) {
+            _mm_pause();
+            continue;
+        }
+        // Let other threads of this core run meanwhile: one of them may be the one waited for.
+        std::this_thread::yield();
+        if (std::chrono::steady_clock::now() < giveUp) continue;
         std::unique_lock<std::mutex> lock(_mutex);
         signal.wait(lock, ready);
         return;
