@@ -16,11 +16,13 @@ class BitmapData;
 class SoftwareRenderer;
 class WorkerPool;
 
-// Rasterises a recorded list in horizontal bands, one band per thread, on a pool of threads
-// that lives as long as the renderer. Every band writes only its own rows, and the software
-// renderer's result for a pixel does not depend on the band it is drawn in, so the picture is
-// the same bit for bit whatever the thread count. Bands are cut where the recorded work (the
-// rows each command spans, times its width) is split evenly, not by row count.
+// Rasterises a recorded list in horizontal bands, a few per thread (taken as threads finish),
+// on a pool of threads that lives as long as the renderer. Every band writes only its own rows,
+// and the software renderer's result for a pixel does not depend on the band it is drawn in, so
+// the picture is the same bit for bit whatever the thread count. Bands are cut where the
+// recorded work (the rows each command spans, times its width) is split evenly, not by row
+// count. The tiles of tile batches are placed once per frame, on all threads, and each band
+// draws only those that reach it.
 //
 // Occlusion: on an opaque target each band starts at the last command that overwrites the
 // whole band with fully opaque pixels (an unrotated bitmap or tile from a fully opaque bitmap
