@@ -25,9 +25,11 @@ KS_AVX512 inline __m512i lerp(__m512i dst, __m512i src, __m512i w) {
 
 // Eight pixels, widened to sixteen-bit lanes (b, g, r, a each), blended; the same arithmetic
 // as the AVX2 loops, lane for lane.
-template <int BLEND>
+// TINT: whether any multiplier is below 256 (at 256, (s * 256 + 128) >> 8 is s itself).
+template <int BLEND, bool TINT>
 KS_AVX512 inline __m512i blendEight(__m512i d, __m512i s, __m512i mul) {
-    s = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s, mul), _mm512_set1_epi16(128)), 8);
+    if constexpr (TINT)
+        s = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s, mul), _mm512_set1_epi16(128)), 8);
     const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xFF), 0xFF);
     const __m512i w = _mm512_add_epi16(a, _mm512_srli_epi16(a, 7));
     if constexpr (BLEND == SimdSpans::Add) {
@@ -43,11 +45,11 @@ KS_AVX512 inline __m512i blendEight(__m512i d, __m512i s, __m512i mul) {
     }
 }
 
-template <int BLEND>
+template <int BLEND, bool TINT>
 KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, __m512i mul) {
-    const __m512i lo = blendEight<BLEND>(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(dst)),
+    const __m512i lo = blendEight<BLEND, TINT>(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(dst)),
                                          _mm512_cvtepu8_epi16(_mm512_castsi512_si256(texels)), mul);
-    const __m512i hi = blendEight<BLEND>(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(dst, 1)),
+    const __m512i hi = blendEight<BLEND, TINT>(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(dst, 1)),
                                          _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(texels, 1)), mul);
     // Every lane is 0..255 here, so narrowing by truncation keeps it whole and in order.
     return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(lo)),
@@ -74,8 +76,8 @@ KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
         static_cast<std::uint64_t>(static_cast<std::uint16_t>(sp.am)) << 48));
     const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     // Untinted, unfaded normal drawing copies blocks of opaque texels as they are.
-    const bool plainCopy = BLEND == SimdSpans::Normal && sp.am == 256 && sp.rm == 256 &&
-                           sp.gm == 256 && sp.bm == 256;
+    const bool tinted = sp.am != 256 || sp.rm != 256 || sp.gm != 256 || sp.bm != 256;
+    const bool plainCopy = BLEND == SimdSpans::Normal && !tinted;
     std::uint32_t* out = sp.target;
     const int* source = reinterpret_cast<const int*>(sp.source);
     const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
@@ -120,7 +122,9 @@ KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
             continue;
         }
         const __m512i dst = _mm512_maskz_loadu_epi32(live, out);
-        const __m512i packed = _mm512_or_si512(blendSixteen<BLEND>(dst, texels, mul), opaque);
+        const __m512i blended = tinted ? blendSixteen<BLEND, true>(dst, texels, mul)
+                                       : blendSixteen<BLEND, false>(dst, texels, mul);
+        const __m512i packed = _mm512_or_si512(blended, opaque);
         _mm512_mask_storeu_epi32(out, live, packed);
     }
 }
