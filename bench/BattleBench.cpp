@@ -10,7 +10,7 @@
 //
 // It runs twice: with KS_THREADS=1 and with the thread count the environment gives (the
 // renderer's default when unset). A build whose renderer has no thread setting runs the same
-// path both times.
+// path both times. A third run draws the battle full screen (1434x1080) with the default threads.
 // The program's assets are read from the build's bin folder (KS_ASSET_DIR).
 #include "bench/AllocationCounter.h"
 
@@ -53,6 +53,15 @@ constexpr double FRAME_RATE = 61;
 constexpr double BATTLE_SECONDS = 144.5;
 constexpr int SEED = 20261214;
 
+// The stage the battle is drawn on: the game's own 680x512, or a full 1080p screen that the
+// game is zoomed to fill (1434x1080).
+struct StageSize {
+    int width, height;
+};
+constexpr StageSize GAME_SIZE{680, 512};
+constexpr StageSize FULL_SCREEN{1434, 1080};
+StageSize stageSize = GAME_SIZE;
+
 // The live particles of every emitter in the battle's layers.
 int liveParticles(const kestrel::KsGroup& group) {
     int count = 0;
@@ -75,7 +84,8 @@ void aimAtAPlane(platform::HeadlessBackend& backend, const PlayState& battle) {
         auto plane = planes.members.get(i).as<kestrel::KsObject>();
         if (!plane || !plane->exists) continue;
         if (plane->x < 0 || plane->x > 640 || plane->y < 0 || plane->y > 480) continue;
-        backend.mouseMove(plane->x + 20, plane->y + 10);
+        const double zoom = static_cast<double>(stageSize.width) / GAME_SIZE.width;
+        backend.mouseMove((plane->x + 20) * zoom, (plane->y + 10) * zoom);
         return;
     }
 }
@@ -127,7 +137,7 @@ BattleRun runBattle() {
     testsupport::bootProgramForTests(KS_ASSET_DIR);
     testsupport::HeadlessWorld world(SEED);  // left in the order the stage's listeners need
     platform::HeadlessBackend* backend = &world.backend();
-    world.openStage(680, 512, FRAME_RATE);
+    world.openStage(stageSize.width, stageSize.height, FRAME_RATE);
     platform::TweenService::setClock(&platform::Clock::now);
     platform::TweenService::attachTo(*Application::stage());
     auto game = platform::make<kestrel::KsGame>(680, 512, platform::ClassInfo::of<PlayState>(), 1.0,
@@ -213,6 +223,14 @@ void BM_WholeBattle_OneThread(benchmark::State& state) { wholeBattle(state, 1); 
 void BM_WholeBattle_DefaultThreads(benchmark::State& state) { wholeBattle(state, std::nullopt); }
 BENCHMARK(BM_WholeBattle_OneThread)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_WholeBattle_DefaultThreads)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same battle drawn full screen, 1434x1080, with the default threads.
+void BM_WholeBattle_FullScreen_DefaultThreads(benchmark::State& state) {
+    stageSize = FULL_SCREEN;
+    wholeBattle(state, std::nullopt);
+    stageSize = GAME_SIZE;
+}
+BENCHMARK(BM_WholeBattle_FullScreen_DefaultThreads)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

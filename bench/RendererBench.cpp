@@ -3,7 +3,8 @@
 // 4 and 8 threads (bands), by SDL2's software renderer (SDL_RenderGeometry into a surface) and
 // by SDL2's GLES2 renderer on Mesa's software GL (offscreen video driver; llvmpipe is given every
 // core through LP_NUM_THREADS unless that is set). After the benchmarks a summary prints them
-// side by side with ratios. Run it pinned to the cores it may use (taskset -c 0-7).
+// side by side with ratios (--summary_only: the summary alone). Run it pinned to the cores it
+// may use (taskset -c 0-7).
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,25 +86,42 @@ std::vector<double> makeScene(int count) {
 // --- our renderer -------------------------------------------------------------------------
 
 struct OurScene {
+    Ref<Tilesheet> sheet;
+    std::vector<double> data;
     Ref<Graphics> graphics = make<Graphics>();
     RenderList list;
+    RenderState state;
     BitmapData frame;
     BandedRenderer renderer;
 
     OurScene(int count, const FrameSize& size, int threads)
-        : frame(size.width, size.height, false, 0), renderer(threads) {
-        auto sheet = make<Tilesheet>(makeSheetBitmap());
+        : sheet(make<Tilesheet>(makeSheetBitmap())), data(makeScene(count)),
+          frame(size.width, size.height, false, 0), renderer(threads) {
         const Point centre(16, 16);
         for (int k = 0; k < kTileKinds; ++k)
             sheet->addTileRect(Rectangle(k * kTileSize, 0, kTileSize, kTileSize), &centre);
-        const std::vector<double> data = makeScene(count);
-        sheet->drawTiles(*graphics, data, false, kFlags);
-        RenderState state;
         state.matrix.scale(size.zoom, size.zoom);
+        record();
+    }
+    // What a game does before rasterising: the tiles parsed into the drawing, the drawing
+    // listed (single-threaded).
+    void record() {
+        graphics->clear();
+        sheet->drawTiles(*graphics, data, false, kFlags);
+        list.clear();
         list.addGraphics(graphics, state);
     }
     // Cleared and drawn the way the stage draws a frame.
     void drawFrame() { renderer.render(list, 0, list.size(), frame, 0xFF203040u); }
+};
+
+// The same scene recorded anew every frame before it is drawn: the whole frame.
+struct OurRecordedScene : OurScene {
+    using OurScene::OurScene;
+    void drawFrame() {
+        record();
+        OurScene::drawFrame();
+    }
 };
 
 // --- SDL2 renderers -----------------------------------------------------------------------
@@ -228,6 +247,15 @@ void BM_Ours(benchmark::State& state) {
     report(state, count);
 }
 
+// Recording alone (one thread): the part of a game's frame that the threads do not share.
+void BM_OursRecord(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    OurScene scene(count, kSmall, 1);
+    for (auto _ : state) scene.record();
+    report(state, count);
+}
+BENCHMARK(BM_OursRecord)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("tiles")->Unit(benchmark::kMillisecond);
+
 template <const char* Kind>
 void BM_Sdl(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -297,28 +325,62 @@ double millisPerFrame(Scene& scene) {
     return std::chrono::duration<double, std::milli>(now - start).count() / frames;
 }
 
+// Median milliseconds per frame of each of `scenes`, drawn in turns for about `seconds` (a
+// run of frames of each per round, the order rotating) so that every figure sees the same
+// load. A run's first frame is not counted: it pays for the previous scene's threads still
+// looking for work, and for waking this scene's.
+std::vector<double> interleavedMillis(const std::vector<std::function<void()>>& scenes, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRun = 8;
+    const std::size_t n = scenes.size();
+    std::vector<std::vector<double>> times(n);
+    const auto start = Clock::now();
+    for (std::size_t round = 0; round < 3 || Clock::now() - start < std::chrono::duration<double>(seconds); ++round)
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (round + k) % n;
+            scenes[i]();
+            for (int frame = 1; frame < kRun; ++frame) {
+                const auto before = Clock::now();
+                scenes[i]();
+                times[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            }
+        }
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
+}
+
 void printSummary() {
-    std::printf("\nSummary: ms per frame; ours on 1, 2, 4 and 8 threads; SDL software on one thread,\n"
-                "SDL GLES2 on Mesa with LP_NUM_THREADS=%s (ratios: SDL soft / ours 1t, SDL GLES2 / ours 8t,\n"
-                "ours 1t / ours 4t)\n",
+    std::printf("\nSummary: ms per frame (medians). Ours rasterising a recorded list on 1, 2, 4 and 8 threads,\n"
+                "and the whole frame (recorded anew, then rasterised) on 1 and 4 threads, drawn in turns so\n"
+                "that all see the same load; then SDL software (one thread) and SDL GLES2 on Mesa with\n"
+                "LP_NUM_THREADS=%s, each on its own. Ratios: SDL soft / ours 1t, SDL GLES2 / ours 8t,\n"
+                "ours 1t / ours 4t rasterising, and the same for the whole frame.\n",
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(Mesa's default)");
-    std::printf("%-10s %6s %8s %8s %8s %8s %9s %6s %9s %6s %6s\n", "frame", "tiles", "ours 1t", "ours 2t",
-                "ours 4t", "ours 8t", "SDL soft", "ratio", "SDL GLES2", "ratio", "4t x");
+    std::printf("%-10s %6s %8s %8s %8s %8s %8s %8s %9s %6s %9s %6s %6s %6s\n", "frame", "tiles", "ours 1t", "ours 2t",
+                "ours 4t", "ours 8t", "whole 1t", "whole 4t", "SDL soft", "ratio", "SDL GLES2", "ratio", "4t x",
+                "whole");
     for (const FrameSize* size : {&kSmall, &kLarge})
         for (int n : {1000, 5000, 10000}) {
-            double ours[4];
-            for (int i = 0; i < 4; ++i) {
-                OurScene scene(n, *size, kThreadCounts[i]);
-                ours[i] = millisPerFrame(scene);
-            }
+            std::vector<std::unique_ptr<OurScene>> ours;
+            for (int threads : kThreadCounts) ours.push_back(std::make_unique<OurScene>(n, *size, threads));
+            OurRecordedScene whole1(n, *size, 1), whole4(n, *size, 4);
+            std::vector<std::function<void()>> scenes;
+            for (auto& scene : ours) scenes.push_back([&scene] { scene->drawFrame(); });
+            scenes.push_back([&] { whole1.drawFrame(); });
+            scenes.push_back([&] { whole4.drawFrame(); });
+            const std::vector<double> t = interleavedMillis(scenes, 2.0);
             SdlScene soft(n, *size, kSoftware);
             const double s = soft.ok() ? millisPerFrame(soft) : NAN;
             SdlScene gles(n, *size, kGles);
             const double g = gles.ok() ? millisPerFrame(gles) : NAN;
             char frame[32];
             std::snprintf(frame, sizeof frame, "%dx%d", size->width, size->height);
-            std::printf("%-10s %6d %8.2f %8.2f %8.2f %8.2f %9.2f %6.2f %9.2f %6.2f %6.2f\n", frame, n, ours[0],
-                        ours[1], ours[2], ours[3], s, s / ours[0], g, g / ours[3], ours[0] / ours[2]);
+            std::printf("%-10s %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f %6.2f %9.2f %6.2f %6.2f %6.2f\n", frame,
+                        n, t[0], t[1], t[2], t[3], t[4], t[5], s, s / t[0], g, g / t[3], t[0] / t[2], t[4] / t[5]);
         }
 }
 
@@ -328,13 +390,19 @@ int main(int argc, char** argv) {
     // Mesa's llvmpipe may use every core, as our renderer does with 8 threads.
     const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     setenv("LP_NUM_THREADS", cores.c_str(), 0);
-    // The side-by-side summary runs after a full run only, not for a filtered selection.
-    bool summary = true;
-    for (int i = 1; i < argc; ++i)
+    // The side-by-side summary runs after a full run only, not for a filtered selection;
+    // --summary_only runs it alone.
+    bool summary = true, benchmarks = true;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]).rfind("--benchmark_filter", 0) == 0) summary = false;
+        if (std::string(argv[i]) == "--summary_only") benchmarks = false;
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmarks) benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (summary) printSummary();
     SDL_Quit();

@@ -24,7 +24,7 @@ constexpr std::int64_t kRowSetUp = 16;
 
 // Bands per thread when there are several: the threads take bands as they finish, so a
 // thread held up (by the estimate being off, or by the system) delays the frame less.
-constexpr int kBandsPerThread = 2;
+constexpr int kBandsPerThread = 4;
 
 int threadsFromEnvironment() {
     const char* text = std::getenv("KS_THREADS");
@@ -35,20 +35,6 @@ int threadsFromEnvironment() {
 }
 
 int toPixel(double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); }
-
-// The target pixels touched by the local box (x0, y0) .. (x1, y1) seen through `m`.
-PixelRect boxThrough(const Matrix& m, double x0, double y0, double x1, double y1) {
-    const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        const double x = m.a * xs[i] + m.c * ys[i] + m.tx, y = m.b * xs[i] + m.d * ys[i] + m.ty;
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minY = std::min(minY, y), maxY = std::max(maxY, y);
-    }
-    if (!(minX <= maxX && minY <= maxY)) return {};
-    return {toPixel(std::floor(minX)), toPixel(std::floor(minY)), toPixel(std::ceil(maxX)) + 1,
-            toPixel(std::ceil(maxY)) + 1};
-}
 
 // The local bounding box of a drawing part's contours, grown by `margin`.
 bool contourBox(const GraphicsCommand& gc, double margin, double box[4]) {
@@ -208,21 +194,25 @@ void BandedRenderer::drawBand(const RenderList& list, std::size_t last, BitmapDa
         std::fill(rows, rows + static_cast<std::ptrdiff_t>(band.rect.height()) * width,
                   *clear | 0xFF000000u);
     }
-    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart, band.firstTile);
+    const TileBins* tiles = _tiles.empty() ? nullptr : &_tiles;
+    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart, band.firstTile, tiles,
+                              static_cast<int>(index));
 }
 
-void BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) {
-    const PixelRect rows = box.intersect(frame);
-    if (rows.isEmpty()) return;
-    const std::int64_t perRow = rows.width() + kRowSetUp;
-    _rowWork[static_cast<std::size_t>(rows.y0)] += perRow;
-    _rowWork[static_cast<std::size_t>(rows.y1)] -= perRow;
+void BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) { addRowWork(box.intersect(frame)); }
+
+void BandedRenderer::addRowWork(const PixelRect& drawn) {
+    if (drawn.isEmpty()) return;
+    const std::int64_t perRow = drawn.width() + kRowSetUp;
+    _rowWork[static_cast<std::size_t>(drawn.y0)] += perRow;
+    _rowWork[static_cast<std::size_t>(drawn.y1)] -= perRow;
 }
 
 void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::size_t last,
                               const BitmapData& target, int count) {
     const int width = target.get_width(), height = target.get_height();
     _bands.assign(static_cast<std::size_t>(count), Band{});
+    _tiles.clear();
     if (count == 1) {
         _bands[0].rect = target.bounds();
         return;
@@ -236,29 +226,30 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
         const PixelRect clip = cmd.state.clip.intersect(frame);
         if (cmd.kind == RenderList::Kind::Bitmap) {
             const auto& bitmap = static_cast<const BitmapData&>(*cmd.source);
-            addWork(boxThrough(cmd.state.matrix, 0, 0, bitmap.get_width(), bitmap.get_height()), clip);
+            addWork(PixelRect::touchedBy(cmd.state.matrix, 0, 0, bitmap.get_width(), bitmap.get_height()), clip);
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        for (const GraphicsCommand& gc : static_cast<const Graphics&>(*cmd.source).commands()) {
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            const GraphicsCommand& gc = parts[part];
             if (gc.kind != GraphicsCommand::Kind::Tiles) {
                 const double margin = gc.kind == GraphicsCommand::Kind::Stroke
                                           ? gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1
                                           : 0;
                 double box[4];
                 if (contourBox(gc, margin, box))
-                    addWork(boxThrough(cmd.state.matrix, box[0], box[1], box[2], box[3]), clip);
+                    addWork(PixelRect::touchedBy(cmd.state.matrix, box[0], box[1], box[2], box[3]), clip);
                 continue;
             }
             const BitmapData* sheet = gc.sheet ? gc.sheet->get_bitmapData().get() : nullptr;
-            if (!sheet) continue;
-            SoftwareRenderer::TilePlacement place;
-            for (const TileInstance& t : gc.tiles)
-                if (SoftwareRenderer::placeTile(gc, t, cmd.state.matrix, sheet->get_width(),
-                                                sheet->get_height(), place))
-                    addWork(boxThrough(place.toTarget, 0, 0, place.width, place.height), clip);
+            if (sheet) _tiles.addBatch(i, part, gc, cmd.state.matrix, clip, sheet->get_width(), sheet->get_height());
         }
     }
+    // Each tile is placed once, here, and kept for the bands that it reaches; the placing is
+    // shared out among the threads.
+    _pool->run(_tiles.pieces(), [this](int piece) { _tiles.place(piece); });
+    for (const TileBins::Placed& tile : _tiles) addRowWork(tile.drawn);
     // Rows of equal work: band k ends where the running total first reaches k / count of it.
     std::int64_t total = 0, running = 0;
     std::vector<std::int64_t>& work = _rowWork;
@@ -282,6 +273,9 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
         band.rect.y1 = end;
         y = end;
     }
+    _bandRects.clear();
+    for (const Band& band : _bands) _bandRects.push_back(band.rect);
+    _tiles.sortInto(_bandRects);
 }
 
 void BandedRenderer::addCover(std::size_t command, std::size_t part, std::size_t tile,

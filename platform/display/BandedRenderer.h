@@ -8,6 +8,7 @@
 
 #include "platform/display/PixelRect.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/TileBins.h"
 
 namespace platform {
 
@@ -15,11 +16,13 @@ class BitmapData;
 class SoftwareRenderer;
 class WorkerPool;
 
-// Rasterises a recorded list in horizontal bands, one band per thread, on a pool of threads
-// that lives as long as the renderer. Every band writes only its own rows, and the software
-// renderer's result for a pixel does not depend on the band it is drawn in, so the picture is
-// the same bit for bit whatever the thread count. Bands are cut where the recorded work (the
-// rows each command spans, times its width) is split evenly, not by row count.
+// Rasterises a recorded list in horizontal bands, a few per thread (taken as threads finish),
+// on a pool of threads that lives as long as the renderer. Every band writes only its own rows,
+// and the software renderer's result for a pixel does not depend on the band it is drawn in, so
+// the picture is the same bit for bit whatever the thread count. Bands are cut where the
+// recorded work (the rows each command spans, times its width) is split evenly, not by row
+// count. The tiles of tile batches are placed once per frame, on all threads, and each band
+// draws only those that reach it.
 //
 // Occlusion: on an opaque target each band starts at the last command that overwrites the
 // whole band with fully opaque pixels (an unrotated bitmap or tile from a fully opaque bitmap
@@ -65,7 +68,9 @@ private:
 
     void cutBands(const RenderList& list, std::size_t first, std::size_t last,
                   const BitmapData& target, int count);
+    // Adds the work of drawing `box` within `frame` (the part of the target it may touch).
     void addWork(const PixelRect& box, const PixelRect& frame);
+    void addRowWork(const PixelRect& drawn);
     void findCovers(const RenderList& list, std::size_t first, std::size_t last, int width);
     void addCover(std::size_t command, std::size_t part, std::size_t tile, const PixelRect& rect,
                   int width);
@@ -79,6 +84,8 @@ private:
     std::vector<Band> _bands;
     std::vector<Cover> _covers;
     std::vector<std::int64_t> _rowWork;  // per row: work starting minus work ending there
+    TileBins _tiles;                     // the tile batches' tiles, sorted into the bands
+    std::vector<PixelRect> _bandRects;
 };
 
 }  // namespace platform

@@ -213,7 +213,10 @@ bool SimdSpans::vectorRowSetUp() {
 SimdSpans::Loop SimdSpans::loopFor(Blend blend, std::int32_t du, std::int32_t dv) {
     Fetch fetch = Gather;
     if (dv == 0 && (du == 65536 || du == -65536) && contiguousLoads()) fetch = du > 0 ? Forward : Backward;
-    if (level() == Avx512) return SimdSpansAvx512::loopFor(blend, fetch);
+    if (level() == Avx512) {
+        if (dv == 0 && du > -65536 && du < 65536 && contiguousLoads()) fetch = Magnified;
+        return SimdSpansAvx512::loopFor(blend, fetch);
+    }
     switch (fetch) {
         case Forward: return avx2Loop<Forward>(blend);
         case Backward: return avx2Loop<Backward>(blend);

@@ -8,8 +8,8 @@ namespace platform {
 // 1.0 and no offsets, one of the four fast blends onto an opaque target. Eight pixels per step
 // with AVX2, sixteen with AVX-512 (masked tails, no scalar remainder); the widest the CPU has
 // is chosen at run time. Rows drawn 1:1 (a step of exactly one source pixel along the row) read
-// their texels with contiguous loads instead of gathers, mirrored rows with reversed ones. The results equal the scalar loops'
-// bit for bit on every path.
+// their texels with contiguous loads instead of gathers, mirrored rows with reversed ones, and
+// with AVX-512 magnified rows too. The results equal the scalar loops' bit for bit on every path.
 class SimdSpans {
 public:
     enum Blend { Normal = 0, Add = 1, Multiply = 2, Screen = 3 };
@@ -42,8 +42,10 @@ public:
     static bool vectorRowSetUp();
 
     // How a loop reads its texels: gathered one by one, or loaded side by side from the row
-    // for a step of exactly one source pixel forward or backward (1:1, or mirrored).
-    enum Fetch { Gather = 0, Forward = 1, Backward = -1 };
+    // for a step of exactly one source pixel forward or backward (1:1, or mirrored), or (AVX-512
+    // only) for a step along the row of less than one source pixel either way (a picture drawn
+    // larger, as on a full screen), loaded side by side and spread over the lanes.
+    enum Fetch { Gather = 0, Forward = 1, Backward = -1, Magnified = 2 };
 
     // A loop drawing all of a span. The caller guarantees that every sample position lies
     // inside the source.

@@ -73,7 +73,8 @@ KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, const Multipl
 }
 
 // FETCH: see SimdSpans::Fetch. A backward block of sixteen is loaded from its last texel on and
-// reversed; its mask is reversed with it.
+// reversed; its mask is reversed with it. `row` follows the block's first texel (for
+// Magnified, the first texel of the row's span, and the loads are placed from firstU).
 template <int BLEND, int FETCH, bool MODULATE>
 KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -90,7 +91,9 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     const int* source = reinterpret_cast<const int*>(sp.source);
     const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
     const __m512i backward = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    for (int left = sp.count; left > 0; left -= 16, out += 16, row += 16 * FETCH) {
+    constexpr int rowStep = FETCH == SimdSpans::Magnified ? 0 : 16 * FETCH;
+    std::int32_t firstU = sp.u;  // the u of the block's first pixel
+    for (int left = sp.count; left > 0; left -= 16, out += 16, row += rowStep) {
         // The lanes inside the span: all sixteen but in the last step, where the others are
         // neither read nor written.
         const __mmask16 live = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
@@ -101,6 +104,18 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
             // Pixel i is the texel 15 - i lanes into the block that ends at this one.
             const __mmask16 inMemory = __mmask16(live << (16 - (left >= 16 ? 16 : left)));
             texels = _mm512_permutexvar_epi32(backward, _mm512_maskz_loadu_epi32(inMemory, row - 15));
+        } else if constexpr (FETCH == SimdSpans::Magnified) {
+            // Sixteen pixels along a row step over at most sixteen of its texels: those that the
+            // live lanes use are loaded side by side and spread over the lanes.
+            const int lastLane = (left >= 16 ? 16 : left) - 1;
+            const int from = firstU >> 16, to = (firstU + lastLane * sp.du) >> 16;
+            const int low = from < to ? from : to;
+            const __mmask16 used = __mmask16((2u << (from < to ? to - from : from - to)) - 1);
+            const __m512i loaded = _mm512_maskz_loadu_epi32(used, row + (low - (sp.u >> 16)));
+            const __m512i index = _mm512_sub_epi32(_mm512_srai_epi32(u, 16), _mm512_set1_epi32(low));
+            texels = _mm512_permutexvar_epi32(index, loaded);
+            u = _mm512_add_epi32(u, stepU);
+            firstU += 16 * sp.du;
         } else {
             const __m512i index = _mm512_add_epi32(
                 _mm512_mullo_epi32(_mm512_srai_epi32(v, 16), stride), _mm512_srai_epi32(u, 16));
@@ -151,6 +166,7 @@ SimdSpans::Loop SimdSpansAvx512::loopFor(SimdSpans::Blend blend, SimdSpans::Fetc
     switch (fetch) {
         case SimdSpans::Forward: return loop<SimdSpans::Forward>(blend);
         case SimdSpans::Backward: return loop<SimdSpans::Backward>(blend);
+        case SimdSpans::Magnified: return loop<SimdSpans::Magnified>(blend);
         default: return loop<SimdSpans::Gather>(blend);
     }
 }

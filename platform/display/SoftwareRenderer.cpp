@@ -11,6 +11,7 @@
 #include "platform/display/PixelOps.h"
 #include "platform/display/QuadRasterizer.h"
 #include "platform/display/StrokeBuilder.h"
+#include "platform/display/TileBins.h"
 #include "platform/display/Tilesheet.h"
 
 namespace platform {
@@ -60,7 +61,7 @@ void SoftwareRenderer::render(const RenderList& list, BitmapData& target, const 
 
 void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::size_t last,
                               BitmapData& target, const PixelRect& band, std::size_t firstPart,
-                              std::size_t firstTile) {
+                              std::size_t firstTile, const TileBins* bins, int binBand) {
     if (!target.hasPixels()) return;
     const PixelRect frame = band.intersect(target.bounds());
     RasterTarget out{target.pixels(), target.get_width(), !target.get_transparent(), frame};
@@ -80,7 +81,8 @@ void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::si
             const bool entered = i == first && part == firstPart;
             switch (gc.kind) {
                 case GraphicsCommand::Kind::Tiles:
-                    drawTiles(gc, cmd.state, cmd.smoothing, out, entered ? firstTile : 0);
+                    drawTiles(gc, cmd.state, cmd.smoothing, out, entered ? firstTile : 0, bins, binBand, i,
+                              part);
                     break;
                 case GraphicsCommand::Kind::Fill: drawFill(gc, cmd.state, out); break;
                 case GraphicsCommand::Kind::Stroke: drawStroke(gc, cmd.state, out); break;
@@ -112,7 +114,8 @@ void SoftwareRenderer::drawBitmap(const BitmapData& source, const RenderState& s
 }
 
 void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& state,
-                                 bool forceSmooth, const RasterTarget& out, std::size_t firstTile) {
+                                 bool forceSmooth, const RasterTarget& out, std::size_t firstTile,
+                                 const TileBins* bins, int binBand, std::size_t command, std::size_t part) {
     const BitmapData* sheetBitmap = gc.sheet->get_bitmapData().get();
     if (!sheetBitmap || !sheetBitmap->hasPixels()) return;
     const int bw = sheetBitmap->get_width(), bh = sheetBitmap->get_height();
@@ -125,21 +128,41 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
     quad.stride = bw;
     quad.blend = tileBlend(gc.blendFlags, state.blendMode);
     quad.smooth = gc.smooth || forceSmooth;
-    const Matrix& world = state.matrix;
+    if (bins) {
+        // Placed when the frame was planned, and only the tiles that reach this band.
+        const TileBins::Span span = bins->tilesOf(binBand, command, part);
+        for (const std::uint32_t* index = span.begin; index != span.end; ++index) {
+            // The placed tiles were written by other threads, so they are rarely in this core's
+            // cache: ask for them (and then for their records) a few tiles ahead.
+            if (span.end - index > 4) {
+                const char* ahead = reinterpret_cast<const char*>(&bins->placed(index[4]));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(TileBins::Placed) - 1);
+            }
+            if (span.end - index > 2) __builtin_prefetch(&gc.tiles[bins->placed(index[2]).tile]);
+            const TileBins::Placed& placed = bins->placed(*index);
+            if (placed.tile >= firstTile) drawTile(quad, pixels, gc.tiles[placed.tile], placed.place, state, out);
+        }
+        return;
+    }
     TilePlacement place;
     for (std::size_t tile = firstTile; tile < gc.tiles.size(); ++tile) {
-        const TileInstance& t = gc.tiles[tile];
-        if (!placeTile(gc, t, world, bw, bh, place)) continue;
+        if (!placeTile(gc, gc.tiles[tile], state.matrix, bw, bh, place)) continue;
         // In a band most tiles lie above or below it: they cost no more than this.
         if (outsideRows(place.toTarget, place.width, place.height, out.clip)) continue;
-        quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
-        if (quad.color.invisible() && quad.blend != BlendMode::ERASE) continue;
-        quad.width = place.width;
-        quad.height = place.height;
-        quad.toTarget = place.toTarget;
-        quad.pixels = pixels + static_cast<std::ptrdiff_t>(place.y0) * bw + place.x0;
-        QuadRasterizer::draw(quad, out);
+        drawTile(quad, pixels, gc.tiles[tile], place, state, out);
     }
+}
+
+void SoftwareRenderer::drawTile(TexturedQuad& quad, const std::uint32_t* sheetPixels, const TileInstance& t,
+                                const TilePlacement& place, const RenderState& state, const RasterTarget& out) {
+    quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
+    if (quad.color.invisible() && quad.blend != BlendMode::ERASE) return;
+    quad.width = place.width;
+    quad.height = place.height;
+    quad.toTarget = place.toTarget;
+    quad.pixels = sheetPixels + static_cast<std::ptrdiff_t>(place.y0) * quad.stride + place.x0;
+    QuadRasterizer::draw(quad, out);
 }
 
 bool SoftwareRenderer::placeTile(const GraphicsCommand& gc, const TileInstance& t, const Matrix& world,

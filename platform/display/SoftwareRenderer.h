@@ -11,7 +11,9 @@
 namespace platform {
 
 class BitmapData;
+class TileBins;
 struct RasterTarget;
+struct TexturedQuad;
 
 // Rasterises a RenderList into a bitmap, on the CPU, deterministically.
 //
@@ -32,9 +34,11 @@ public:
     void render(const RenderList& list, BitmapData& target, const PixelRect& band);
     // Renders the commands first .. last - 1 of the list. GL views are not drawn here. Of the
     // command `first` (a drawing), only its parts from `firstPart` on are drawn, and of that
-    // part (a tile batch) only its tiles from `firstTile` on.
+    // part (a tile batch) only its tiles from `firstTile` on. With `bins`, the tile batches'
+    // tiles are the ones sorted into band `binBand` there (placed for this list and target).
     void render(const RenderList& list, std::size_t first, std::size_t last, BitmapData& target,
-                const PixelRect& band, std::size_t firstPart = 0, std::size_t firstTile = 0);
+                const PixelRect& band, std::size_t firstPart = 0, std::size_t firstTile = 0,
+                const TileBins* bins = nullptr, int binBand = 0);
 
     // Where a tile of a batch lands: the source pixels of its rectangle cut to the sheet
     // (x0, y0, width, height) and the matrix from them to target pixels.
@@ -52,8 +56,12 @@ public:
 private:
     void drawBitmap(const BitmapData& source, const RenderState& state, bool smooth,
                     const RasterTarget& out);
+    // The batch's tiles from `firstTile` on; with `bins`, only those sorted into the band.
     void drawTiles(const GraphicsCommand& gc, const RenderState& state, bool forceSmooth,
-                   const RasterTarget& out, std::size_t firstTile);
+                   const RasterTarget& out, std::size_t firstTile, const TileBins* bins, int binBand,
+                   std::size_t command, std::size_t part);
+    static void drawTile(TexturedQuad& quad, const std::uint32_t* sheetPixels, const TileInstance& t,
+                         const TilePlacement& place, const RenderState& state, const RasterTarget& out);
     void drawFill(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     void drawStroke(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     // Puts the contours in target pixels into the scratch contours and returns the target

@@ -1,8 +1,19 @@
 #include "platform/display/WorkerPool.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
+
+namespace {
+
+// How long a thread keeps looking for work before it sleeps: longer than the gap between a
+// frame's jobs, far shorter than the gap between frames.
+constexpr auto kSpin = std::chrono::microseconds(200);
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
     for (int i = 1; i < std::max(threads, 1); ++i) _workers.emplace_back([this] { workerLoop(); });
@@ -23,43 +34,73 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
         for (int i = 0; i < count; ++i) task(i);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _task = &task;
-        _count = count;
-        _next = 0;
-        _unfinished = count;
-        ++_job;
-    }
-    _wake.notify_all();
-    drainTasks();
-    std::unique_lock<std::mutex> lock(_mutex);
-    _done.wait(lock, [this] { return _unfinished == 0; });
-    _task = nullptr;
+    for (int first = 0; first < count; first += kMaxTasksPerJob)
+        runJob(first, std::min(count - first, kMaxTasksPerJob), task);
 }
 
-void WorkerPool::drainTasks() {
-    std::unique_lock<std::mutex> lock(_mutex);
-    while (_task && _next < _count) {
-        const int index = _next++;
-        const std::function<void(int)>& task = *_task;
-        lock.unlock();
-        task(index);
-        lock.lock();
-        if (--_unfinished == 0) _done.notify_all();
+void WorkerPool::runJob(int first, int count, const std::function<void(int)>& task) {
+    _task = &task;
+    _first = first;
+    _unfinished.store(count, std::memory_order_relaxed);
+    {
+        // Under the lock, so that a thread about to sleep either sees the job or is woken.
+        std::lock_guard<std::mutex> lock(_mutex);
+        ++_job;
+        _ticket.store(Ticket{_job, 0, static_cast<std::uint32_t>(count)}.bits(), std::memory_order_release);
+    }
+    _wake.notify_all();
+    drainTasks(_job);
+    await(_done, [this] { return _unfinished.load(std::memory_order_acquire) == 0; });
+}
+
+template <class Ready>
+void WorkerPool::await(std::condition_variable& signal, Ready ready) {
+    const auto giveUp = std::chrono::steady_clock::now() + kSpin;
+    for (int round = 0; !ready(); ++round) {
+        if (round < 64) {
+            _mm_pause();
+            continue;
+        }
+        // Let other threads of this core run meanwhile: one of them may be the one waited for.
+        std::this_thread::yield();
+        if (std::chrono::steady_clock::now() < giveUp) continue;
+        std::unique_lock<std::mutex> lock(_mutex);
+        signal.wait(lock, ready);
+        return;
+    }
+}
+
+void WorkerPool::drainTasks(std::uint32_t job) {
+    std::uint64_t bits = _ticket.load(std::memory_order_acquire);
+    for (;;) {
+        const Ticket ticket = Ticket::of(bits);
+        if (ticket.job != job || ticket.next >= ticket.count) return;
+        Ticket taken = ticket;
+        ++taken.next;
+        if (!_ticket.compare_exchange_weak(bits, taken.bits(), std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+            continue;
+        // The job cannot end before this task does, so its task is still the current one.
+        (*_task)(_first + static_cast<int>(ticket.next));
+        if (_unfinished.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            { std::lock_guard<std::mutex> lock(_mutex); }
+            _done.notify_all();
+        }
+        bits = _ticket.load(std::memory_order_acquire);
     }
 }
 
 void WorkerPool::workerLoop() {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
+    const auto newJob = [&] {
+        return _stopping.load(std::memory_order_acquire) ||
+               Ticket::of(_ticket.load(std::memory_order_acquire)).job != seen;
+    };
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _wake.wait(lock, [&] { return _stopping || _job != seen; });
-            if (_stopping) return;
-            seen = _job;
-        }
-        drainTasks();
+        await(_wake, newJob);
+        if (_stopping.load(std::memory_order_acquire)) return;
+        seen = Ticket::of(_ticket.load(std::memory_order_acquire)).job;
+        drainTasks(seen);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,9 @@ namespace platform {
 
 // A fixed set of threads that run the tasks 0 .. count - 1 of one job at a time; the caller
 // runs tasks too and returns once every task has finished. The threads live as long as the
-// pool, so a frame pays no thread start-up.
+// pool, so a frame pays no thread start-up, and a thread that runs out of work keeps looking
+// for the next job for a short while before it sleeps, so that jobs given back to back (a
+// frame's plan, then its bands) do not each wait for threads to be woken.
 class WorkerPool {
 public:
     // A pool of `threads` threads in all, the caller's included (at least 1).
@@ -25,20 +28,38 @@ public:
     void run(int count, const std::function<void(int)>& task);
 
 private:
+    // The job's number, the next task to hand out and the job's task count, in one word, so
+    // that a thread takes a task with one compare-and-swap and never takes one of a job that
+    // has been replaced.
+    struct Ticket {
+        std::uint32_t job;
+        std::uint32_t next, count;  // 16 bits each in the word
+        static Ticket of(std::uint64_t bits) {
+            return {static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits >> 16) & 0xFFFFu,
+                    static_cast<std::uint32_t>(bits) & 0xFFFFu};
+        }
+        std::uint64_t bits() const { return std::uint64_t{job} << 32 | std::uint64_t{next} << 16 | count; }
+    };
+    static constexpr int kMaxTasksPerJob = 0xFFFF;
+
+    void runJob(int first, int count, const std::function<void(int)>& task);
     void workerLoop();
-    // Takes and runs tasks of the current job until none is left.
-    void drainTasks();
+    // Takes and runs tasks of job `job` until none is left.
+    void drainTasks(std::uint32_t job);
+    // Waits, spinning for a while and then sleeping, until `ready()` holds.
+    template <class Ready>
+    void await(std::condition_variable& signal, Ready ready);
 
     std::vector<std::thread> _workers;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _done;
+    std::atomic<std::uint64_t> _ticket{0};
+    std::atomic<int> _unfinished{0};  // tasks of the current job not yet finished
     const std::function<void(int)>* _task = nullptr;
-    int _count = 0;
-    int _next = 0;        // the next task to hand out
-    int _unfinished = 0;  // tasks handed out or waiting, not yet finished
-    std::uint64_t _job = 0;
-    bool _stopping = false;
+    int _first = 0;  // the task number of the job's task 0
+    std::uint32_t _job = 0;
+    std::atomic<bool> _stopping{false};
 };
 
 }  // namespace platform

@@ -206,6 +206,26 @@ std::vector<Scene> scenes() {
              l.addGraphics(rect(0, 0, kWidth, kHeight, 0x000000), RenderState());
              l.addGraphics(sprites(150, 0, 13), RenderState());
          }},
+        {"tiles across many bands and past the frame's edges, batches between fills",
+         [](RenderList& l) {
+             auto g = make<Graphics>();
+             std::vector<double> data;
+             // Tiles up to 100 pixels tall (taller than a band) turned by several angles,
+             // some half or wholly outside the frame, one with an unknown id.
+             for (int i = 0; i < 16; ++i)
+                 data.insert(data.end(), {-40.0 + i * 14, -30.0 + i * 11, static_cast<double>(i % 5),
+                                          0.5 + (i % 7), 0.4 * i, 0.3 + (i % 3) * 0.35});
+             spriteSheet()->drawTiles(*g, data, false, Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION |
+                                                            Tilesheet::TILE_ALPHA);
+             g->beginFill(0x40A0FF, 0.5);
+             g->drawCircle(80, 60, 30);
+             g->endFill();
+             addSprites(*g, 80, 0, 20);
+             l.addGraphics(g, placed(1.2, 1.1, -5.5, 3.25));
+             RenderState clipped;
+             clipped.clipToTarget(Rectangle(10, 30, 120, 50));
+             l.addGraphics(sprites(120, Tilesheet::TILE_BLEND_ADD, 21), clipped);
+         }},
         {"a GL view first", [](RenderList& l) {
              l.addView(make<OpenGLView>(), RenderState());
              l.addGraphics(sprites(150, 0, 14), RenderState());

@@ -1,5 +1,5 @@
 // Every vector path of the quad rasteriser draws exactly what the scalar loops draw: AVX2 and
-// AVX-512, gathers and contiguous loads (forward and reversed), across sizes, offsets, tails of
+// AVX-512, gathers and contiguous loads (forward, reversed and spread), across sizes, offsets, tails of
 // every length, colour transforms, blends, smoothing and band clipping. The whole target is
 // compared, so a write outside the span shows too.
 #include <gtest/gtest.h>
@@ -148,8 +148,9 @@ const PixelRect WHOLE{0, 0, TARGET_W, TARGET_H};
 // A band of rows with its left edge inside the quads and its right edge past them.
 const PixelRect BAND{9, 4, 100, 6};
 
-// Rows of every length from 0 to past two AVX-512 steps, drawn 1:1 and mirrored (contiguous
-// loads forward and backward, or gathers), at whole and half-pixel offsets, clipped or not.
+// Rows of every length from 0 to past two AVX-512 steps, drawn 1:1, mirrored and magnified
+// (contiguous loads forward, backward and spread, or gathers), at whole and half-pixel offsets,
+// clipped or not.
 TEST_F(SpanPaths, TailsOfEveryLengthMatchTheScalarLoops) {
     if (SimdSpans::supported() == SimdSpans::Scalar) GTEST_SKIP() << "no vector unit on this machine";
     for (int width = 0; width <= 35; ++width) {
@@ -157,6 +158,9 @@ TEST_F(SpanPaths, TailsOfEveryLengthMatchTheScalarLoops) {
             Matrix(1, 0, 0, 1, 7, 3),       // 1:1 at whole pixels
             Matrix(1, 0, 0, 1, 11.5, 2.25),  // 1:1 between pixels
             Matrix(-1, 0, 0, 1, 7.0 + width, 3),  // mirrored
+            Matrix(2.109, 0, 0, 1, 3.3, 3),  // magnified, as on a full screen
+            Matrix(1.0001, 0, 0, 1, 5, 3),   // magnified a hair: sixteen texels a block
+            Matrix(-1.37, 0, 0, 1, 4 + 1.37 * width, 3.5),  // magnified and mirrored
         };
         for (const Matrix& m : transforms)
             for (const NamedColor& color : colors())
