@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Assert.h"
+
 namespace platform {
 
 WorkerPool::WorkerPool(int threads) {
@@ -25,6 +27,7 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
     }
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        KS_ASSERT(!_task);  // one job at a time: a task may not start another on its own pool
         _task = &task;
         _count = count;
         _next = 0;
@@ -46,6 +49,7 @@ void WorkerPool::drainTasks() {
         lock.unlock();
         task(index);
         lock.lock();
+        KS_ASSERT(_unfinished > 0);
         if (--_unfinished == 0) _done.notify_all();
     }
 }
