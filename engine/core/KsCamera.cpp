@@ -157,13 +157,13 @@ void KsCamera::destroy() {
 
 // ---------------------------------------------------------------- draw stack
 
-KsDrawStackItem& KsCamera::getDrawStackItem(const Ref<KsGraphic>& graphic, bool colored,
-                                            int blending, bool antialiasing) {
+KsDrawStackItem& KsCamera::getDrawStackItem(KsGraphic* graphic, bool colored, int blending,
+                                            bool antialiasing) {
     KsDrawStackItem* current = _currentStackItem.get();
     KsDrawStackItem* result = current;
     if (!current->initialized) {
         _headOfDrawStack = _currentStackItem;
-    } else if (current->graphics.get() != graphic.get() || current->colored != colored ||
+    } else if (current->graphics.get() != graphic || current->colored != colored ||
                current->blending != blending || current->antialiasing != antialiasing) {
         Ref<KsDrawStackItem> item;
         if (_storageHead) {
