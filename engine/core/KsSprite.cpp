@@ -405,7 +405,8 @@ void KsSprite::drawFrameOnCamera(KsFrame& shown, const Ref<KsCamera>& view) {
     getScreenPosition(_point, view);
     _point->x -= offset->x;
     _point->y -= offset->y;
-    KsDrawStackItem& item = camera.getDrawStackItem(shown.parent, isColored, _blendInt, antialiasing);
+    KsDrawStackItem& item =
+        camera.getDrawStackItem(shown.parent, isColored, _blendInt, antialiasing);
 
     KsMatrix& matrix = *_matrix;
     matrix.identity();

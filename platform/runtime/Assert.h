@@ -13,8 +13,9 @@
 #ifdef NDEBUG
 #define KS_ASSERT(condition) static_cast<void>(sizeof(!(condition)))
 #else
-#define KS_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : ::platform::assertionFailed(#condition, __FILE__, __LINE__))
+#define KS_ASSERT(condition)            \
+    ((condition) ? static_cast<void>(0) \
+                 : ::platform::assertionFailed(#condition, __FILE__, __LINE__))
 #endif
 
 namespace platform {
