@@ -28,10 +28,10 @@ void KsBGSprite::draw() {
     KsCameraListRef cameraList = get_cameras();
     if (!cameraList || !frame) return;
     for (std::size_t i = 0; i < cameraList->size(); ++i) {
-        platform::Ref<KsCamera> camera = (*cameraList)[i];
+        const platform::Ref<KsCamera>& camera = (*cameraList)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
 
-        KsDrawStackItem& item = camera->getDrawStackItem(graphic, isColored, _blendInt);
+        KsDrawStackItem& item = camera->getDrawStackItem(graphic.get(), isColored, _blendInt);
         // The single pixel, scaled to the camera's whole view, whatever the scroll.
         const double w = camera->width * camera->totalScaleX;
         const double h = camera->height * camera->totalScaleY;

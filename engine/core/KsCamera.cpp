@@ -57,10 +57,15 @@ void changeScrollRect(platform::Sprite& canvas, Change change) {
     canvas.set_scrollRect(rect);
 }
 
-double bound(double value, const std::optional<double>& lo, const std::optional<double>& hi) {
+double bound(double value, const std::optional<double>& lo, double hi) {
     if (lo && value < *lo) value = *lo;
-    if (hi && value > *hi) value = *hi;
+    if (value > hi) value = hi;
     return value;
+}
+
+// The largest scroll along one axis: the scroll limit less the view's size; none without a limit.
+double maxScroll(const std::optional<double>& limit, double size) {
+    return limit ? *limit - size : std::numeric_limits<double>::infinity();
 }
 
 }  // namespace
@@ -157,13 +162,13 @@ void KsCamera::destroy() {
 
 // ---------------------------------------------------------------- draw stack
 
-KsDrawStackItem& KsCamera::getDrawStackItem(const Ref<KsGraphic>& graphic, bool colored,
-                                            int blending, bool antialiasing) {
+KsDrawStackItem& KsCamera::getDrawStackItem(KsGraphic* graphic, bool colored, int blending,
+                                            bool antialiasing) {
     KsDrawStackItem* current = _currentStackItem.get();
     KsDrawStackItem* result = current;
     if (!current->initialized) {
         _headOfDrawStack = _currentStackItem;
-    } else if (current->graphics.get() != graphic.get() || current->colored != colored ||
+    } else if (current->graphics.get() != graphic || current->colored != colored ||
                current->blending != blending || current->antialiasing != antialiasing) {
         Ref<KsDrawStackItem> item;
         if (_storageHead) {
@@ -219,12 +224,8 @@ void KsCamera::render() {
 // ---------------------------------------------------------------- scroll and follow
 
 void KsCamera::updateScroll() {
-    const std::optional<double> maxX =
-        maxScrollX ? std::optional<double>(*maxScrollX - width) : std::nullopt;
-    const std::optional<double> maxY =
-        maxScrollY ? std::optional<double>(*maxScrollY - height) : std::nullopt;
-    scroll->x = bound(scroll->x, minScrollX, maxX);
-    scroll->y = bound(scroll->y, minScrollY, maxY);
+    scroll->x = bound(scroll->x, minScrollX, maxScroll(maxScrollX, width));
+    scroll->y = bound(scroll->y, minScrollY, maxScroll(maxScrollY, height));
 }
 
 void KsCamera::updateFollow() {

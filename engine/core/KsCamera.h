@@ -116,8 +116,10 @@ public:
     bool set_visible(bool value) override;
 
     // --- draw stack and rendering
-    virtual KsDrawStackItem& getDrawStackItem(const platform::Ref<KsGraphic>& graphic, bool colored,
-                                              int blending, bool antialiasing = false);
+    // The item to append tile records to: the last one when it draws the same graphic the same
+    // way, else a new one, which keeps a reference to the graphic.
+    virtual KsDrawStackItem& getDrawStackItem(KsGraphic* graphic, bool colored, int blending,
+                                              bool antialiasing = false);
     virtual void clearDrawStack();
     virtual void render();
 

@@ -46,6 +46,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StageDisplayState.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ScopedFlag.h"
 #include "platform/runtime/ToInt.h"
 #include "platform/system/Assets.h"
 #include "platform/system/SharedObject.h"
@@ -104,18 +105,6 @@ int readDebugPrecision() {
 Ref<platform::BitmapData> readAssetBitmap(const std::string& identifier) {
     return platform::Assets::getBitmapData(identifier);
 }
-
-// Marks an overlap as running for the lifetime of the guard.
-class OverlapGuard {
-public:
-    explicit OverlapGuard(bool& flag) : _flag(flag) { _flag = true; }
-    ~OverlapGuard() { _flag = false; }
-    OverlapGuard(const OverlapGuard&) = delete;
-    OverlapGuard& operator=(const OverlapGuard&) = delete;
-
-private:
-    bool& _flag;
-};
 
 }  // namespace
 
@@ -264,7 +253,7 @@ bool KsG::overlap(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& object
     if (second == first) second = nullptr;
     if (!first) return false;
 
-    OverlapGuard guard(_overlapRunning);
+    platform::ScopedFlag running(_overlapRunning);
     KsQuadTree::divisions = worldDivisions;
     Ref<KsQuadTree> tree = KsQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width,
                                                worldBounds->height, nullptr);

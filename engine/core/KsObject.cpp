@@ -151,10 +151,10 @@ bool KsObject::overlaps(const Ref<KsBasic>& objectOrGroup, bool inScreenSpace, c
     return overlapsOnScreen(other, camera);
 }
 
-bool KsObject::overlapsOnScreen(KsObject& other, Ref<KsCamera> camera) {
-    if (!camera) camera = KsG::camera;
-    Ref<KsPoint> otherPosition = other.getScreenPosition(KsPoint::get(), camera);
-    getScreenPosition(_point, camera);
+bool KsObject::overlapsOnScreen(KsObject& other, const Ref<KsCamera>& camera) {
+    const Ref<KsCamera>& view = camera ? camera : KsG::camera;
+    Ref<KsPoint> otherPosition = other.getScreenPosition(KsPoint::get(), view);
+    getScreenPosition(_point, view);
     bool result = otherPosition->x + other.get_width() > _point->x &&
                   otherPosition->x < _point->x + get_width() &&
                   otherPosition->y + other.get_height() > _point->y &&
@@ -201,7 +201,7 @@ bool KsObject::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace, cons
     if (!inScreenSpace) {
         return point->x > x && point->x < x + get_width() && point->y > y && point->y < y + get_height();
     }
-    Ref<KsCamera> view = camera ? camera : KsG::camera;
+    const Ref<KsCamera>& view = camera ? camera : KsG::camera;
     double px = point->x - view->scroll->x;
     double py = point->y - view->scroll->y;
     getScreenPosition(_point, view);
@@ -215,13 +215,13 @@ bool KsObject::inWorldBounds() {
            y < bounds.y + bounds.height;
 }
 
-Ref<KsPoint> KsObject::getScreenPosition(Ref<KsPoint> point, Ref<KsCamera> camera) {
+Ref<KsPoint> KsObject::getScreenPosition(Ref<KsPoint> point, const Ref<KsCamera>& camera) {
     if (!point) point = KsPoint::get();
-    if (!camera) camera = KsG::camera;
+    const KsCamera& view = camera ? *camera : *KsG::camera;
     point->set(x, y);
     if (pixelPerfectPosition) point->floor();
-    point->set_x(point->x - camera->scroll->x * scrollFactor->x);
-    point->set_y(point->y - camera->scroll->y * scrollFactor->y);
+    point->set_x(point->x - view.scroll->x * scrollFactor->x);
+    point->set_y(point->y - view.scroll->y * scrollFactor->y);
     return point;
 }
 
@@ -240,16 +240,16 @@ void KsObject::reset(double X, double Y) {
     revive();
 }
 
-bool KsObject::isOnScreen(Ref<KsCamera> camera) {
-    if (!camera) camera = KsG::camera;
-    getScreenPosition(_point, camera);
-    return _point->x + get_width() > 0 && _point->x < camera->width && _point->y + get_height() > 0 &&
-           _point->y < camera->height;
+bool KsObject::isOnScreen(const Ref<KsCamera>& camera) {
+    const Ref<KsCamera>& view = camera ? camera : KsG::camera;
+    getScreenPosition(_point, view);
+    return _point->x + get_width() > 0 && _point->x < view->width && _point->y + get_height() > 0 &&
+           _point->y < view->height;
 }
 
-bool KsObject::isPixelPerfectRender(Ref<KsCamera> camera) {
-    if (!camera) camera = KsG::camera;
-    return pixelPerfectRender.has_value() ? *pixelPerfectRender : camera->pixelPerfectRender;
+bool KsObject::isPixelPerfectRender(const Ref<KsCamera>& camera) {
+    if (pixelPerfectRender.has_value()) return *pixelPerfectRender;
+    return (camera ? camera : KsG::camera)->pixelPerfectRender;
 }
 
 bool KsObject::isTouching(int direction) { return (touching & direction) > 0; }

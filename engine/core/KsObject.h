@@ -111,11 +111,11 @@ public:
                                const platform::Ref<KsCamera>& camera = nullptr);
     virtual bool inWorldBounds();
     virtual platform::Ref<KsPoint> getScreenPosition(platform::Ref<KsPoint> point = nullptr,
-                                                     platform::Ref<KsCamera> camera = nullptr);
+                                                     const platform::Ref<KsCamera>& camera = nullptr);
     virtual platform::Ref<KsPoint> getMidpoint(platform::Ref<KsPoint> point = nullptr);
     virtual void reset(double X, double Y);
-    virtual bool isOnScreen(platform::Ref<KsCamera> camera = nullptr);
-    virtual bool isPixelPerfectRender(platform::Ref<KsCamera> camera = nullptr);
+    virtual bool isOnScreen(const platform::Ref<KsCamera>& camera = nullptr);
+    virtual bool isPixelPerfectRender(const platform::Ref<KsCamera>& camera = nullptr);
     virtual bool isTouching(int direction);
     virtual bool justTouched(int direction);
     virtual void hurt(double damage);
@@ -154,7 +154,7 @@ public:
 
 private:
     // The screen-space test shared by overlaps and overlapsAt.
-    bool overlapsOnScreen(KsObject& other, platform::Ref<KsCamera> camera);
+    bool overlapsOnScreen(KsObject& other, const platform::Ref<KsCamera>& camera);
     static void warn(const std::string& text);
     // One axis of the resolver; the two axes differ only in which coordinates they read.
     struct Axis;

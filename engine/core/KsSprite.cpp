@@ -390,24 +390,23 @@ void KsSprite::draw() {
     const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size(); ++i) {
-        KsCamera* camera = (*cameras)[i].get();
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(Ref<KsCamera>(camera))) {
-            continue;
-        }
-        drawFrameOnCamera(*frame, *camera);
+        const Ref<KsCamera>& camera = (*cameras)[i];
+        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        drawFrameOnCamera(*frame, camera);
         KsBasic::visibleCount += 1;
     }
     if (KsG::debugger && KsG::debugger->drawDebug) drawDebug();
 }
 
-void KsSprite::drawFrameOnCamera(KsFrame& shown, KsCamera& camera) {
+void KsSprite::drawFrameOnCamera(KsFrame& shown, const Ref<KsCamera>& view) {
+    KsCamera& camera = *view;
     const double ox = _facingHorizontalMult != 1 ? frameWidth - origin->x : origin->x;
     const double oy = _facingVerticalMult != 1 ? frameHeight - origin->y : origin->y;
-    getScreenPosition(_point, Ref<KsCamera>(&camera));
+    getScreenPosition(_point, view);
     _point->x -= offset->x;
     _point->y -= offset->y;
     KsDrawStackItem& item =
-        camera.getDrawStackItem(Ref<KsGraphic>(shown.parent), isColored, _blendInt, antialiasing);
+        camera.getDrawStackItem(shown.parent, isColored, _blendInt, antialiasing);
 
     KsMatrix& matrix = *_matrix;
     matrix.identity();
@@ -415,7 +414,7 @@ void KsSprite::drawFrameOnCamera(KsFrame& shown, KsCamera& camera) {
     matrix.translate(ox - shown.center->x, oy - shown.center->y);
     matrix.scale(_facingHorizontalMult * scale->x * camera.totalScaleX,
                  _facingVerticalMult * scale->y * camera.totalScaleY);
-    if (!isSimpleRender(Ref<KsCamera>(&camera))) {
+    if (!isSimpleRender(view)) {
         if (_angleChanged) {
             const double radians = angle * DEG_TO_RAD;
             _sinAngle = std::sin(radians);
@@ -426,7 +425,7 @@ void KsSprite::drawFrameOnCamera(KsFrame& shown, KsCamera& camera) {
     }
     _point->x = (_point->x + origin->x) * camera.totalScaleX;
     _point->y = (_point->y + origin->y) * camera.totalScaleY;
-    if (isPixelPerfectRender(Ref<KsCamera>(&camera))) {
+    if (isPixelPerfectRender(view)) {
         _point->x = std::floor(_point->x);
         _point->y = std::floor(_point->y);
     }
@@ -455,8 +454,8 @@ void KsSprite::setDrawData(KsDrawStackItem& item, KsCamera& camera, KsMatrix& ma
     item.position = position;
 }
 
-bool KsSprite::isOnScreen(Ref<KsCamera> camera) {
-    if (!camera) camera = KsG::camera;
+bool KsSprite::isOnScreen(const Ref<KsCamera>& view) {
+    const KsCamera* camera = view ? view.get() : KsG::camera.get();
     double minX = x - offset->x - scrollFactor->x * camera->scroll->x;
     double minY = y - offset->y - scrollFactor->y * camera->scroll->y;
     double maxX = 0;

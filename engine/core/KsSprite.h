@@ -107,7 +107,7 @@ public:
     void update(double elapsed) override;
     void draw() override;
     void initVars() override;
-    bool isOnScreen(platform::Ref<KsCamera> camera = nullptr) override;
+    bool isOnScreen(const platform::Ref<KsCamera>& camera = nullptr) override;
     double set_angle(double value) override;
 
     // --- the sprite's own operations
@@ -181,7 +181,7 @@ protected:
     // Appends one tile record of `shown` to the camera's draw stack, placed, scaled, turned,
     // coloured and faded as this sprite's own frame would be. Subclasses that draw a second
     // frame over their own (a value bar's filled part) go through it too.
-    void drawFrameOnCamera(KsFrame& shown, KsCamera& camera);
+    void drawFrameOnCamera(KsFrame& shown, const platform::Ref<KsCamera>& camera);
 
 private:
     // The frame-pixel rebuild: framePixels from the current frame, flipped and coloured.

@@ -193,7 +193,7 @@ bool anyVisibleMember(KsGroup::MemberArray* sprites, Question question) {
 }
 }  // namespace
 
-bool KsTypedSpriteGroup<KsSprite>::isOnScreen(Ref<KsCamera> camera) {
+bool KsTypedSpriteGroup<KsSprite>::isOnScreen(const Ref<KsCamera>& camera) {
     return anyVisibleMember(_sprites(), [&](KsSprite& sprite) { return sprite.isOnScreen(camera); });
 }
 

@@ -79,7 +79,7 @@ public:
     void initVars() override;
     void reset(double X, double Y) override;
     void setPosition(double X = 0, double Y = 0) override;
-    bool isOnScreen(platform::Ref<KsCamera> camera = nullptr) override;
+    bool isOnScreen(const platform::Ref<KsCamera>& camera = nullptr) override;
     bool overlapsPoint(const platform::Ref<KsPoint>& point, bool inScreenSpace = false,
                        const platform::Ref<KsCamera>& camera = nullptr) override;
     bool pixelsOverlapPoint(const platform::Ref<KsPoint>& point, int mask = 0xFF,

@@ -14,6 +14,7 @@
 #include "engine/system/KsSound.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ScopedFlag.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/Assets.h"
 
@@ -49,14 +50,8 @@ LogFrontEnd::TraceFunction LogFrontEnd::standardTrace() {
             if (position.field("fileName").isString()) file = position.field("fileName").asString();
             line = position.field("lineNumber").toInt();
         }
-        insideStandardTrace = true;
-        try {
-            platform::Trace::write(file, line, data);
-        } catch (...) {
-            insideStandardTrace = false;
-            throw;
-        }
-        insideStandardTrace = false;
+        platform::ScopedFlag inside(insideStandardTrace);
+        platform::Trace::write(file, line, data);
     });
 }
 

@@ -368,9 +368,9 @@ void KsBar::draw() {
     // The filled frame lands exactly over the empty image, with the bar's own transform.
     const KsCameraListRef cameras = get_cameras();
     for (std::size_t i = 0; cameras && i < cameras->size(); ++i) {
-        const Ref<KsCamera> camera = (*cameras)[i];
+        const Ref<KsCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
-        drawFrameOnCamera(*_frontFrame, *camera);
+        drawFrameOnCamera(*_frontFrame, camera);
     }
 }
 

@@ -361,7 +361,7 @@ void KsTilemap::drawTilemap(KsTilemapBuffer& buffer, const Ref<KsCamera>& camera
             matrix.identity();
             if (frame.angle != 0) tile->frame->prepareFrameMatrix(_matrix);
             matrix.scale(hx, hy);
-            KsDrawStackItem& item = view.getDrawStackItem(graphic, colored, _blendInt, false);
+            KsDrawStackItem& item = view.getDrawStackItem(graphic.get(), colored, _blendInt, false);
             item.setDrawData(_point, frame.tileID, _matrix, colored, color, alpha);
         }
     }

@@ -50,10 +50,10 @@ void KsTilemapBuffer::updateRows(int tileHeight, int heightInTiles, double scale
     dirty = true;
 }
 
-bool KsTilemapBuffer::isPixelPerfectRender(Ref<KsCamera> camera) {
+bool KsTilemapBuffer::isPixelPerfectRender(const Ref<KsCamera>& camera) {
     if (pixelPerfectRender) return *pixelPerfectRender;
-    if (!camera) camera = KsG::camera;
-    return camera && camera->pixelPerfectRender;
+    const Ref<KsCamera>& view = camera ? camera : KsG::camera;
+    return view && view->pixelPerfectRender;
 }
 
 void KsTilemapBuffer::registerClass() {

@@ -36,7 +36,7 @@ public:
                                platform::Ref<KsCamera> camera = nullptr);
     virtual void updateRows(int tileHeight, int heightInTiles, double scaleY = 1.0,
                             platform::Ref<KsCamera> camera = nullptr);
-    virtual bool isPixelPerfectRender(platform::Ref<KsCamera> camera = nullptr);
+    virtual bool isPixelPerfectRender(const platform::Ref<KsCamera>& camera = nullptr);
 };
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/runtime/Assert.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
@@ -20,6 +21,7 @@ public:
     // A free object, or a new one when none is free (the new one is not recorded anywhere).
     virtual Element get() {
         if (_count == 0) return platform::make<T>();
+        KS_ASSERT(static_cast<std::size_t>(_count) <= _pool.size());
         --_count;
         return _pool[_count];
     }
@@ -73,6 +75,7 @@ public:
 
 private:
     void store(const Element& object) {
+        KS_ASSERT(_count >= 0 && static_cast<std::size_t>(_count) <= _pool.size());
         if (static_cast<std::size_t>(_count) < _pool.size()) {
             _pool[_count] = object;
         } else {

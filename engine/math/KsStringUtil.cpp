@@ -38,8 +38,9 @@ std::string className(const platform::Dynamic& value) {
     if (value.isClass()) return value.classInfo()->name();
     const platform::Ref<platform::Object>& object = value.object();
     if (!object) return "";
-    if (const platform::ClassInfo* cls = platform::ClassInfo::of(*object)) return cls->name();
-    return demangledName(typeid(*object));
+    const platform::Object& instance = *object;
+    if (const platform::ClassInfo* cls = platform::ClassInfo::of(instance)) return cls->name();
+    return demangledName(typeid(instance));
 }
 
 std::string dottedClassName(const platform::Dynamic& value, bool simple) {

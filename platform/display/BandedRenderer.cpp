@@ -12,6 +12,7 @@
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/display/WorkerPool.h"
+#include "platform/runtime/Assert.h"
 
 namespace platform {
 
@@ -188,6 +189,8 @@ void BandedRenderer::render(const RenderList& list, std::size_t first, std::size
 void BandedRenderer::drawBand(const RenderList& list, std::size_t last, BitmapData& target,
                               const Band& band, std::optional<std::uint32_t> clear) {
     const std::size_t index = static_cast<std::size_t>(&band - _bands.data());
+    KS_ASSERT(index < _renderers.size());
+    KS_ASSERT(band.rect.y0 >= 0 && band.rect.y1 <= target.get_height() && !band.rect.isEmpty());
     if (band.clear && clear) {
         const int width = target.get_width();
         std::uint32_t* rows = target.pixels() + static_cast<std::ptrdiff_t>(band.rect.y0) * width;
@@ -273,6 +276,8 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
         band.rect.y1 = end;
         y = end;
     }
+    // The bands tile the frame top to bottom, each at least one row high.
+    KS_ASSERT(!_bands.empty() && _bands.back().rect.y0 < height && _bands.back().rect.y1 == height);
     _bandRects.clear();
     for (const Band& band : _bands) _bandRects.push_back(band.rect);
     _tiles.sortInto(_bandRects);

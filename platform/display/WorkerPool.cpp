@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/runtime/Assert.h"
+
 namespace platform {
 
 namespace {
@@ -82,7 +84,9 @@ void WorkerPool::drainTasks(std::uint32_t job) {
             continue;
         // The job cannot end before this task does, so its task is still the current one.
         (*_task)(_first + static_cast<int>(ticket.next));
-        if (_unfinished.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const int unfinishedBefore = _unfinished.fetch_sub(1, std::memory_order_acq_rel);
+        KS_ASSERT(unfinishedBefore > 0);  // every task of a job is counted down once
+        if (unfinishedBefore == 1) {
             { std::lock_guard<std::mutex> lock(_mutex); }
             _done.notify_all();
         }

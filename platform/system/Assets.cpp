@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/runtime/ScopedFlag.h"
 #include "platform/system/AssetWarning.h"
 #include "platform/system/DecodedImages.h"
 
@@ -63,15 +64,11 @@ Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
     auto it = reg.libraries.find(name);
     if (it != reg.libraries.end()) return it->second;
     if (name != DEFAULT_LIBRARY || !reg.defaultFactory || reg.creatingDefault) return nullptr;
-    reg.creatingDefault = true;
     Ref<AssetLibrary> created;
-    try {
+    {
+        ScopedFlag creating(reg.creatingDefault);
         created = reg.defaultFactory();
-    } catch (...) {
-        reg.creatingDefault = false;
-        throw;
     }
-    reg.creatingDefault = false;
     if (created) {
         registerLibrary(name, created);
         decodeImagesAhead(*created);

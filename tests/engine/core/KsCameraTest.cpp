@@ -292,13 +292,13 @@ TEST_F(KsCameraTest, CanvasTintAndAlpha) {
 TEST_F(KsCameraTest, ConsecutiveEqualRequestsShareAnItem) {
     auto a = graphic(static_cast<int>(0xFFFF0000));
     auto b = graphic(static_cast<int>(0xFF00FF00));
-    KsDrawStackItem* first = &camera->getDrawStackItem(a, false, 0);
+    KsDrawStackItem* first = &camera->getDrawStackItem(a.get(), false, 0);
     EXPECT_EQ(first, camera->_headOfDrawStack.get());
-    EXPECT_EQ(&camera->getDrawStackItem(a, false, 0), first);
-    EXPECT_NE(&camera->getDrawStackItem(a, true, 0), first);
-    EXPECT_NE(&camera->getDrawStackItem(a, true, 0x10000), nullptr);
-    camera->getDrawStackItem(a, true, 0x10000, true);
-    camera->getDrawStackItem(b, true, 0x10000, true);
+    EXPECT_EQ(&camera->getDrawStackItem(a.get(), false, 0), first);
+    EXPECT_NE(&camera->getDrawStackItem(a.get(), true, 0), first);
+    EXPECT_NE(&camera->getDrawStackItem(a.get(), true, 0x10000), nullptr);
+    camera->getDrawStackItem(a.get(), true, 0x10000, true);
+    camera->getDrawStackItem(b.get(), true, 0x10000, true);
 
     int count = 0;
     for (KsDrawStackItem* item = camera->_headOfDrawStack.get(); item; item = item->next.get()) ++count;
@@ -310,7 +310,7 @@ TEST_F(KsCameraTest, ClearedItemsComeBackLastInFirstOut) {
     std::vector<Ref<KsGraphic>> graphics;
     for (int i = 0; i < 5; ++i) graphics.push_back(graphic(i + 1));
     std::vector<KsDrawStackItem*> items;
-    for (const auto& g : graphics) items.push_back(&camera->getDrawStackItem(g, false, 0));
+    for (const auto& g : graphics) items.push_back(&camera->getDrawStackItem(g.get(), false, 0));
     camera->clearDrawStack();
     int free = 0;
     for (KsDrawStackItem* item = KsCamera::_storageHead.get(); item; item = item->next.get()) ++free;
@@ -318,9 +318,9 @@ TEST_F(KsCameraTest, ClearedItemsComeBackLastInFirstOut) {
     EXPECT_EQ(camera->_currentStackItem, camera->_headOfDrawStack);
     EXPECT_FALSE(camera->_headOfDrawStack->initialized);
 
-    camera->getDrawStackItem(graphics[0], false, 0);
-    EXPECT_EQ(&camera->getDrawStackItem(graphics[1], false, 0), items[4]);  // released last
-    EXPECT_EQ(&camera->getDrawStackItem(graphics[2], false, 0), items[3]);
+    camera->getDrawStackItem(graphics[0].get(), false, 0);
+    EXPECT_EQ(&camera->getDrawStackItem(graphics[1].get(), false, 0), items[4]);  // released last
+    EXPECT_EQ(&camera->getDrawStackItem(graphics[2].get(), false, 0), items[3]);
 }
 
 TEST_F(KsCameraTest, RenderCountsOneDrawPerNonEmptyItem) {
@@ -330,10 +330,10 @@ TEST_F(KsCameraTest, RenderCountsOneDrawPerNonEmptyItem) {
     auto a = graphic(static_cast<int>(0xFFFF0000));
     auto b = graphic(static_cast<int>(0xFF00FF00));
     for (const auto& g : {a, b, a}) {
-        KsDrawStackItem& item = camera->getDrawStackItem(g, false, 0);
+        KsDrawStackItem& item = camera->getDrawStackItem(g.get(), false, 0);
         for (double v : {10.0, 10.0, 0.0, 1.0, 0.0, 0.0, 1.0, 1.0}) item.push(v);
     }
-    camera->getDrawStackItem(b, true, 0);  // requested but left empty
+    camera->getDrawStackItem(b.get(), true, 0);  // requested but left empty
     camera->render();
     EXPECT_EQ(kestrel::KsTilesheet::_DRAWCALLS, 3);
 }

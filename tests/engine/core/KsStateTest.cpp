@@ -182,7 +182,7 @@ TEST_F(KsStateTest, BackgroundSpriteCoversEveryCameraWithOneScaledTile) {
     EXPECT_EQ(kestrel::KsBasic::visibleCount, visibleBefore + 1);
 
     kestrel::KsDrawStackItem& item =
-        camera->getDrawStackItem(sub->_bgSprite->graphic, false, 0);
+        camera->getDrawStackItem(sub->_bgSprite->graphic.get(), false, 0);
     ASSERT_EQ(item.position, 8);
     const double w = camera->width * camera->totalScaleX;
     const double h = camera->height * camera->totalScaleY;

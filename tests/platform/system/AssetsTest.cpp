@@ -231,6 +231,19 @@ TEST_F(AssetsTest, FactoryRequestsDuringCreationDoNotRecurse) {
     EXPECT_EQ(factoryCalls, 1);
 }
 
+TEST_F(AssetsTest, AFactoryThatThrowsIsAskedAgainOnTheNextRequest) {
+    bool fail = true;
+    Assets::setDefaultLibraryFactory([&]() -> Ref<AssetLibrary> {
+        ++factoryCalls;
+        if (fail) throw platform::Error("no catalogue yet");
+        return Ref<AssetLibrary>(catalogue);
+    });
+    EXPECT_THROW(Assets::getLibrary("default"), platform::Error);
+    fail = false;
+    EXPECT_TRUE(Assets::exists("assets/ship.png"));
+    EXPECT_EQ(factoryCalls, 2);
+}
+
 TEST(AssetLibraryTest, BaseAnswersNothingAndLoadsCallBackAtOnce) {
     auto library = make<AssetLibrary>();
     EXPECT_FALSE(library->exists("x", std::nullopt));
