@@ -18,6 +18,7 @@ void registerAppClasses() {
 }
 
 void installAssetCatalogue() {
-    platform::Assets::setDefaultLibraryFactory(
-        [] { return platform::Ref<platform::AssetLibrary>(platform::make<DefaultAssetLibrary>()); });
+    platform::Assets::setDefaultLibraryFactory([] {
+        return platform::Ref<platform::AssetLibrary>(platform::make<DefaultAssetLibrary>());
+    });
 }

@@ -47,13 +47,15 @@ void ApplicationMain::boot() {
 int ApplicationMain::start(int argc, const char* const* argv) {
     platform::Process::init(argc, argv);
     const platform::HeadlessOptions options = platform::HeadlessDriver::parse(argc, argv);
-    const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "vornak";
+    const std::string program =
+        argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "vornak";
     if (options.help) {
         std::cout << ABOUT << "\n\n" << platform::HeadlessDriver::usage(program);
         return 0;
     }
     if (!options.error.empty()) {
-        std::cerr << program << ": " << options.error << "\n\n" << platform::HeadlessDriver::usage(program);
+        std::cerr << program << ": " << options.error << "\n\n"
+                  << platform::HeadlessDriver::usage(program);
         return 2;
     }
     if (options.threads > 0) platform::BandedRenderer::setDefaultThreads(options.threads);

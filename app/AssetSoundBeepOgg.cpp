@@ -4,10 +4,12 @@
 #include "platform/runtime/ClassBuilder.h"
 
 AssetSoundBeepOgg::AssetSoundBeepOgg(const platform::Dynamic&,
-    const platform::Ref<platform::SoundLoaderContext>&, bool forcePlayAsMusic) {
+                                     const platform::Ref<platform::SoundLoaderContext>&,
+                                     bool forcePlayAsMusic) {
     loadEmbeddedSound(*this, resourceName, forcePlayAsMusic);
 }
 
 void AssetSoundBeepOgg::registerClass() {
-    platform::ClassInfo::define<AssetSoundBeepOgg>("__ASSET__assets_sounds_beep_ogg").parent<platform::Sound>();
+    platform::ClassInfo::define<AssetSoundBeepOgg>("__ASSET__assets_sounds_beep_ogg")
+        .parent<platform::Sound>();
 }

@@ -4,10 +4,12 @@
 #include "platform/runtime/ClassBuilder.h"
 
 AssetSoundKestrelOgg::AssetSoundKestrelOgg(const platform::Dynamic&,
-    const platform::Ref<platform::SoundLoaderContext>&, bool forcePlayAsMusic) {
+                                           const platform::Ref<platform::SoundLoaderContext>&,
+                                           bool forcePlayAsMusic) {
     loadEmbeddedSound(*this, resourceName, forcePlayAsMusic);
 }
 
 void AssetSoundKestrelOgg::registerClass() {
-    platform::ClassInfo::define<AssetSoundKestrelOgg>("__ASSET__assets_sounds_kestrel_ogg").parent<platform::Sound>();
+    platform::ClassInfo::define<AssetSoundKestrelOgg>("__ASSET__assets_sounds_kestrel_ogg")
+        .parent<platform::Sound>();
 }

@@ -32,8 +32,8 @@ bool isSoundKind(AssetType type) { return type == AssetType::SOUND || type == As
 DefaultAssetLibrary::DefaultAssetLibrary() {
     enterBuiltIn("assets/sounds/beep.ogg", platform::ClassInfo::of<AssetSoundBeepOgg>(),
                  AssetType::SOUND);
-    enterBuiltIn("assets/sounds/kestrel.ogg",
-                 platform::ClassInfo::of<AssetSoundKestrelOgg>(), AssetType::SOUND);
+    enterBuiltIn("assets/sounds/kestrel.ogg", platform::ClassInfo::of<AssetSoundKestrelOgg>(),
+                 AssetType::SOUND);
     readManifestFile();
     if (platform::Process::hasArg(LIVE_RELOAD_SWITCH)) startLiveReload();
 }
@@ -95,8 +95,8 @@ bool DefaultAssetLibrary::readManifestText(const std::string& text) {
     for (int i = 0; i < count; ++i) {
         std::string reason;
         if (!readRecord(records.at(i), reason)) {
-            KS_TRACE("Warning: Skipped asset manifest record " + std::to_string(i) + " (" +
-                     reason + ")");
+            KS_TRACE("Warning: Skipped asset manifest record " + std::to_string(i) + " (" + reason +
+                     ")");
         }
     }
     return true;
@@ -243,11 +243,13 @@ void DefaultAssetLibrary::loadFont(const std::string& id, const Handler<platform
     handler(getFont(id));
 }
 
-void DefaultAssetLibrary::loadMusic(const std::string& id, const Handler<platform::Sound>& handler) {
+void DefaultAssetLibrary::loadMusic(const std::string& id,
+                                    const Handler<platform::Sound>& handler) {
     handler(getMusic(id));
 }
 
-void DefaultAssetLibrary::loadSound(const std::string& id, const Handler<platform::Sound>& handler) {
+void DefaultAssetLibrary::loadSound(const std::string& id,
+                                    const Handler<platform::Sound>& handler) {
     handler(getSound(id));
 }
 

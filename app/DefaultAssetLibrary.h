@@ -51,7 +51,8 @@ public:
     std::optional<std::string> getText(const std::string& id) override;
     bool isLocal(const std::string& id, platform::OptionalAssetType type) override;
     std::vector<std::string> list(platform::OptionalAssetType type) override;
-    void loadBitmapData(const std::string& id, const Handler<platform::BitmapData>& handler) override;
+    void loadBitmapData(const std::string& id,
+                        const Handler<platform::BitmapData>& handler) override;
     void loadBytes(const std::string& id, const Handler<platform::ByteArray>& handler) override;
     void loadFont(const std::string& id, const Handler<platform::Font>& handler) override;
     void loadMusic(const std::string& id, const Handler<platform::Sound>& handler) override;

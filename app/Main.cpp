@@ -17,7 +17,8 @@ Main::Main() {
         init(nullptr);
     } else {
         // Its own event: a weak binding, so the root does not keep itself alive.
-        addEventListener(platform::Event::ADDED_TO_STAGE, EventListener::bindWeak(this, &Main::init));
+        addEventListener(platform::Event::ADDED_TO_STAGE,
+                         EventListener::bindWeak(this, &Main::init));
     }
 }
 
@@ -25,7 +26,8 @@ void Main::main() { Application::current()->addChild(platform::make<Main>()); }
 
 void Main::init(platform::Event*) {
     if (hasEventListener(platform::Event::ADDED_TO_STAGE)) {
-        removeEventListener(platform::Event::ADDED_TO_STAGE, EventListener::bindWeak(this, &Main::init));
+        removeEventListener(platform::Event::ADDED_TO_STAGE,
+                            EventListener::bindWeak(this, &Main::init));
     }
     initialize();
     addChild(platform::make<ProjectClass>());

@@ -98,7 +98,9 @@ struct FrameSpread {
         FrameSpread spread;
         if (ms.empty()) return spread;
         std::sort(ms.begin(), ms.end());
-        auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+        auto at = [&](double q) {
+            return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+        };
         spread.p50 = at(0.50);
         spread.p90 = at(0.90);
         spread.p99 = at(0.99);
@@ -112,8 +114,9 @@ struct BattleRun {
     std::vector<double> frameMs;  // the battle's frames, the switch excluded
     int lateFrom = 0;             // the first frame of the last ten seconds
     double switchFrameMs = 0;
-    double switchCpuMs = 0;       // the main thread's CPU time in it: what a busy machine adds is left out
-    long allocations = 0;         // in the battle's frames
+    double switchCpuMs =
+        0;                 // the main thread's CPU time in it: what a busy machine adds is left out
+    long allocations = 0;  // in the battle's frames
     long worstFrameAllocations = 0;
     int frames = 0;
     int peakParticles = 0;
@@ -157,7 +160,8 @@ BattleRun runBattle() {
         const auto before = Clock::now();
         backend->step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-        const long allocated = benchalloc::allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        const long allocated =
+            benchalloc::allocations.load(std::memory_order_relaxed) - allocationsBefore;
         ++run.frames;
         if (!PlayState::current()) {
             // The update that ends the battle switches to the score screen: timed on its own.
@@ -168,7 +172,8 @@ BattleRun runBattle() {
         run.frameMs.push_back(ms);
         run.allocations += allocated;
         run.worstFrameAllocations = std::max(run.worstFrameAllocations, allocated);
-        if (i >= run.lateFrom) run.peakParticles = std::max(run.peakParticles, liveParticles(*PlayState::current()));
+        if (i >= run.lateFrom)
+            run.peakParticles = std::max(run.peakParticles, liveParticles(*PlayState::current()));
     }
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.lateFrom = std::min(run.lateFrom, static_cast<int>(run.frameMs.size()));
@@ -207,11 +212,14 @@ void wholeBattle(benchmark::State& state, std::optional<int> threads) {
     state.counters["x_real_time"] = simulated / run.wallSeconds;
     report(state, "all", FrameSpread::of(run.frameMs));
     report(state, "last10s",
-           FrameSpread::of(std::vector<double>(run.frameMs.begin() + run.lateFrom, run.frameMs.end())));
+           FrameSpread::of(
+               std::vector<double>(run.frameMs.begin() + run.lateFrom, run.frameMs.end())));
     state.counters["switch_ms"] = run.switchFrameMs;
     state.counters["switch_cpu_ms"] = run.switchCpuMs;
     state.counters["allocs_per_frame"] =
-        run.frameMs.empty() ? 0.0 : static_cast<double>(run.allocations) / static_cast<double>(run.frameMs.size());
+        run.frameMs.empty()
+            ? 0.0
+            : static_cast<double>(run.allocations) / static_cast<double>(run.frameMs.size());
     state.counters["worst_frame_allocs"] = static_cast<double>(run.worstFrameAllocations);
     state.counters["peak_late_particles"] = run.peakParticles;
     state.counters["frames"] = run.frames;

@@ -25,7 +25,8 @@ void writeFrame(benchmark::State& state, bool colored) {
         item->reset();
         for (int i = 0; i < SPRITES; ++i) {
             position->set(i % 680, i / 680);
-            item->setDrawData(position, i & 63, matrix, colored, static_cast<int>(0xFF336699u), 0.75);
+            item->setDrawData(position, i & 63, matrix, colored, static_cast<int>(0xFF336699u),
+                              0.75);
         }
         benchmark::DoNotOptimize(item->drawData.data());
     }

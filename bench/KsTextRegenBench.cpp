@@ -32,7 +32,8 @@ void BM_TextRegen(benchmark::State& state) {
         text->calcFrame();
         benchmark::DoNotOptimize(text->graphic);
     }
-    state.SetLabel(std::to_string(text->graphic->width) + "x" + std::to_string(text->graphic->height));
+    state.SetLabel(std::to_string(text->graphic->width) + "x" +
+                   std::to_string(text->graphic->height));
     text->destroy();
 }
 

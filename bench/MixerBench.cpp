@@ -43,7 +43,8 @@ void BM_MixOverlappingVoices(benchmark::State& state) {
         state.PauseTiming();
         mixer.reset();
         for (int i = 0; i < voices; ++i)
-            mixer.start(std::make_unique<PcmSource>(burst), i * 100, 2147483647, 0.5, (i % 5 - 2) * 0.4, nullptr);
+            mixer.start(std::make_unique<PcmSource>(burst), i * 100, 2147483647, 0.5,
+                        (i % 5 - 2) * 0.4, nullptr);
         state.ResumeTiming();
         for (int block = 0; block < 43; ++block) mixer.mix(out.data(), kBlock);  // about one second
         benchmark::DoNotOptimize(out.data());
@@ -57,7 +58,9 @@ BENCHMARK(BM_MixOverlappingVoices)->Arg(1)->Arg(16)->Arg(90)->Arg(256);
 void BM_ResampledWavStream(benchmark::State& state) {
     const int rate = 22050, frames = rate * 4;
     std::vector<std::uint8_t> wav(44 + static_cast<std::size_t>(frames) * 4);
-    auto put32 = [&wav](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) wav[at + i] = (v >> (8 * i)) & 0xFF; };
+    auto put32 = [&wav](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav[at + i] = (v >> (8 * i)) & 0xFF;
+    };
     std::memcpy(wav.data(), "RIFF\0\0\0\0WAVEfmt ", 16);
     put32(16, 16);
     put32(20, 1 | (2 << 16));

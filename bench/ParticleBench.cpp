@@ -29,7 +29,6 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/display/Sprite.h"
 
-
 namespace {
 
 using kestrel::KsCamera;

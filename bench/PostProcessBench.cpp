@@ -53,7 +53,9 @@ void buildScene(int width, int height) {
     auto picture = make<BitmapData>(width, height, false, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture->setPixel32(x, y, static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(rng.next() * 0xFFFFFF)));
+            picture->setPixel32(
+                x, y,
+                static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(rng.next() * 0xFFFFFF)));
     Application::current()->addChild(make<Bitmap>(picture));
 
     auto sheetImage = make<BitmapData>(32, 32, true, static_cast<int>(0xC0E0A040u));
@@ -65,8 +67,16 @@ void buildScene(int width, int height) {
     for (int i = 0; i < 2000; ++i) {
         const double angle = rng.next() * 6.283185307, scale = (0.6 + 0.8 * rng.next()) * zoom;
         const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
-        const double record[] = {rng.next() * width, rng.next() * height, 0, cs, sn, -sn, cs,
-                                 0.5 + 0.5 * rng.next(), 0.5 + 0.5 * rng.next(), 0.5 + 0.5 * rng.next(),
+        const double record[] = {rng.next() * width,
+                                 rng.next() * height,
+                                 0,
+                                 cs,
+                                 sn,
+                                 -sn,
+                                 cs,
+                                 0.5 + 0.5 * rng.next(),
+                                 0.5 + 0.5 * rng.next(),
+                                 0.5 + 0.5 * rng.next(),
                                  0.4 + 0.6 * rng.next()};
         tiles.insert(tiles.end(), std::begin(record), std::end(record));
     }
@@ -79,7 +89,8 @@ void buildScene(int width, int height) {
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // Arguments: width, height, number of passes.

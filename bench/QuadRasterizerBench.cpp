@@ -144,7 +144,8 @@ constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 std::map<std::pair<int, int>, double> msPerFrame;
 
 void BM_Quads(benchmark::State& state) {
-    const int scene = static_cast<int>(state.range(0)), pathIndex = static_cast<int>(state.range(1));
+    const int scene = static_cast<int>(state.range(0)),
+              pathIndex = static_cast<int>(state.range(1));
     const PathChoice& path = kPaths[pathIndex];
     if (path.level > SimdSpans::supported()) {
         state.SkipWithError("not supported by this CPU");
@@ -194,8 +195,10 @@ int main(int argc, char** argv) {
             const auto it = msPerFrame.find({scene, p});
             if (it == msPerFrame.end()) continue;
             std::printf("  %-30s %-15s %7.2f ms", kScenes[scene], kPaths[p].name, it->second);
-            if (scalar != msPerFrame.end()) std::printf("  %5.2fx scalar", scalar->second / it->second);
-            if (before != msPerFrame.end()) std::printf("  %5.2fx before", before->second / it->second);
+            if (scalar != msPerFrame.end())
+                std::printf("  %5.2fx scalar", scalar->second / it->second);
+            if (before != msPerFrame.end())
+                std::printf("  %5.2fx before", before->second / it->second);
             std::printf("\n");
         }
     }

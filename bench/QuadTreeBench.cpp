@@ -67,8 +67,10 @@ void BruteForceOverlap(benchmark::State& state) {
     Ref<KsGroup> moving = scatter(1000, 1, 8);
     Ref<KsGroup> others = scatter(1000, 2, 16);
     std::vector<KsObject*> first, second;
-    for (int i = 0; i < moving->length; ++i) first.push_back(moving->members.get(i).as<KsObject>().get());
-    for (int i = 0; i < others->length; ++i) second.push_back(others->members.get(i).as<KsObject>().get());
+    for (int i = 0; i < moving->length; ++i)
+        first.push_back(moving->members.get(i).as<KsObject>().get());
+    for (int i = 0; i < others->length; ++i)
+        second.push_back(others->members.get(i).as<KsObject>().get());
     int pairs = 0;
     for (auto _ : state) {
         pairs = 0;
@@ -76,7 +78,8 @@ void BruteForceOverlap(benchmark::State& state) {
             Hull a = hullOf(*one);
             for (KsObject* other : second) {
                 Hull b = hullOf(*other);
-                if (a.x + a.width > b.x && a.x < b.x + b.width && a.y + a.height > b.y && a.y < b.y + b.height)
+                if (a.x + a.width > b.x && a.x < b.x + b.width && a.y + a.height > b.y &&
+                    a.y < b.y + b.height)
                     ++pairs;
             }
         }

@@ -28,14 +28,16 @@ platform::Dynamic makeSprite() {
 void WriteInheritedFieldByName(benchmark::State& state) {
     platform::Dynamic sprite = makeSprite();
     double v = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(platform::Reflect::setProperty(sprite, "x", v += 0.5));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Reflect::setProperty(sprite, "x", v += 0.5));
 }
 BENCHMARK(WriteInheritedFieldByName);
 
 void WritePropertyThroughSetterByName(benchmark::State& state) {
     platform::Dynamic sprite = makeSprite();
     double v = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(platform::Reflect::setProperty(sprite, "alpha", v += 0.01));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Reflect::setProperty(sprite, "alpha", v += 0.01));
 }
 BENCHMARK(WritePropertyThroughSetterByName);
 

@@ -74,9 +74,16 @@ std::vector<double> makeScene(int count) {
         const double angle = rng.range(0, 6.283185307);
         const double scale = rng.range(0.6, 1.4);
         const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
-        const double values[kStride] = {rng.range(0, kSmall.width), rng.range(0, kSmall.height),
-                                        double(i % kTileKinds), cs, sn, -sn, cs,
-                                        rng.range(0.5, 1), rng.range(0.5, 1), rng.range(0.5, 1),
+        const double values[kStride] = {rng.range(0, kSmall.width),
+                                        rng.range(0, kSmall.height),
+                                        double(i % kTileKinds),
+                                        cs,
+                                        sn,
+                                        -sn,
+                                        cs,
+                                        rng.range(0.5, 1),
+                                        rng.range(0.5, 1),
+                                        rng.range(0.5, 1),
                                         rng.range(0.4, 1)};
         data.insert(data.end(), values, values + kStride);
     }
@@ -95,8 +102,10 @@ struct OurScene {
     BandedRenderer renderer;
 
     OurScene(int count, const FrameSize& size, int threads)
-        : sheet(make<Tilesheet>(makeSheetBitmap())), data(makeScene(count)),
-          frame(size.width, size.height, false, 0), renderer(threads) {
+        : sheet(make<Tilesheet>(makeSheetBitmap())),
+          data(makeScene(count)),
+          frame(size.width, size.height, false, 0),
+          renderer(threads) {
         const Point centre(16, 16);
         for (int k = 0; k < kTileKinds; ++k)
             sheet->addTileRect(Rectangle(k * kTileSize, 0, kTileSize, kTileSize), &centre);
@@ -156,8 +165,8 @@ struct SdlGeometry {
 
 SDL_Surface* makeSdlSheetSurface() {
     const Ref<BitmapData> sheet = makeSheetBitmap();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, sheet->get_width(), sheet->get_height(),
-                                                          32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, sheet->get_width(), sheet->get_height(), 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < sheet->get_height(); ++y)
         std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
                     sheet->pixels() + y * sheet->get_width(), sheet->get_width() * 4);
@@ -179,18 +188,27 @@ public:
             }
             _window = SDL_CreateWindow("bench", 0, 0, size.width, size.height,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-            if (!_window) { fail("window"); return; }
+            if (!_window) {
+                fail("window");
+                return;
+            }
             _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
         } else {
             _target = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
                                                      SDL_PIXELFORMAT_ARGB8888);
             _renderer = SDL_CreateSoftwareRenderer(_target);
         }
-        if (!_renderer) { fail("renderer"); return; }
+        if (!_renderer) {
+            fail("renderer");
+            return;
+        }
         SDL_Surface* sheet = makeSdlSheetSurface();
         _texture = SDL_CreateTextureFromSurface(_renderer, sheet);
         SDL_FreeSurface(sheet);
-        if (!_texture) { fail("texture"); return; }
+        if (!_texture) {
+            fail("texture");
+            return;
+        }
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(_texture, SDL_ScaleModeNearest);
         _geometry = std::make_unique<SdlGeometry>(count, size, kTileSize * kTileKinds);
@@ -215,8 +233,7 @@ public:
         if (_window)
             SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _readback.data(),
                                  _size.width * 4);
-        else
-            SDL_RenderFlush(_renderer);
+        else SDL_RenderFlush(_renderer);
     }
 
 private:
@@ -254,7 +271,12 @@ void BM_OursRecord(benchmark::State& state) {
     for (auto _ : state) scene.record();
     report(state, count);
 }
-BENCHMARK(BM_OursRecord)->Arg(1000)->Arg(5000)->Arg(10000)->ArgName("tiles")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursRecord)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->ArgName("tiles")
+    ->Unit(benchmark::kMillisecond);
 
 template <const char* Kind>
 void BM_Sdl(benchmark::State& state) {
@@ -329,20 +351,23 @@ double millisPerFrame(Scene& scene) {
 // run of frames of each per round, the order rotating) so that every figure sees the same
 // load. A run's first frame is not counted: it pays for the previous scene's threads still
 // looking for work, and for waking this scene's.
-std::vector<double> interleavedMillis(const std::vector<std::function<void()>>& scenes, double seconds) {
+std::vector<double> interleavedMillis(const std::vector<std::function<void()>>& scenes,
+                                      double seconds) {
     using Clock = std::chrono::steady_clock;
     constexpr int kRun = 8;
     const std::size_t n = scenes.size();
     std::vector<std::vector<double>> times(n);
     const auto start = Clock::now();
-    for (std::size_t round = 0; round < 3 || Clock::now() - start < std::chrono::duration<double>(seconds); ++round)
+    for (std::size_t round = 0;
+         round < 3 || Clock::now() - start < std::chrono::duration<double>(seconds); ++round)
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = (round + k) % n;
             scenes[i]();
             for (int frame = 1; frame < kRun; ++frame) {
                 const auto before = Clock::now();
                 scenes[i]();
-                times[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+                times[i].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - before).count());
             }
         }
     std::vector<double> medians;
@@ -354,19 +379,21 @@ std::vector<double> interleavedMillis(const std::vector<std::function<void()>>& 
 }
 
 void printSummary() {
-    std::printf("\nSummary: ms per frame (medians). Ours rasterising a recorded list on 1, 2, 4 and 8 threads,\n"
-                "and the whole frame (recorded anew, then rasterised) on 1 and 4 threads, drawn in turns so\n"
-                "that all see the same load; then SDL software (one thread) and SDL GLES2 on Mesa with\n"
-                "LP_NUM_THREADS=%s, each on its own. Ratios: SDL soft / ours 1t, SDL GLES2 / ours 8t,\n"
-                "ours 1t / ours 4t rasterising, and the same for the whole frame.\n",
-                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(Mesa's default)");
-    std::printf("%-10s %6s %8s %8s %8s %8s %8s %8s %9s %6s %9s %6s %6s %6s\n", "frame", "tiles", "ours 1t", "ours 2t",
-                "ours 4t", "ours 8t", "whole 1t", "whole 4t", "SDL soft", "ratio", "SDL GLES2", "ratio", "4t x",
-                "whole");
+    std::printf(
+        "\nSummary: ms per frame (medians). Ours rasterising a recorded list on 1, 2, 4 and 8 threads,\n"
+        "and the whole frame (recorded anew, then rasterised) on 1 and 4 threads, drawn in turns so\n"
+        "that all see the same load; then SDL software (one thread) and SDL GLES2 on Mesa with\n"
+        "LP_NUM_THREADS=%s, each on its own. Ratios: SDL soft / ours 1t, SDL GLES2 / ours 8t,\n"
+        "ours 1t / ours 4t rasterising, and the same for the whole frame.\n",
+        std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(Mesa's default)");
+    std::printf("%-10s %6s %8s %8s %8s %8s %8s %8s %9s %6s %9s %6s %6s %6s\n", "frame", "tiles",
+                "ours 1t", "ours 2t", "ours 4t", "ours 8t", "whole 1t", "whole 4t", "SDL soft",
+                "ratio", "SDL GLES2", "ratio", "4t x", "whole");
     for (const FrameSize* size : {&kSmall, &kLarge})
         for (int n : {1000, 5000, 10000}) {
             std::vector<std::unique_ptr<OurScene>> ours;
-            for (int threads : kThreadCounts) ours.push_back(std::make_unique<OurScene>(n, *size, threads));
+            for (int threads : kThreadCounts)
+                ours.push_back(std::make_unique<OurScene>(n, *size, threads));
             OurRecordedScene whole1(n, *size, 1), whole4(n, *size, 4);
             std::vector<std::function<void()>> scenes;
             for (auto& scene : ours) scenes.push_back([&scene] { scene->drawFrame(); });
@@ -379,8 +406,10 @@ void printSummary() {
             const double g = gles.ok() ? millisPerFrame(gles) : NAN;
             char frame[32];
             std::snprintf(frame, sizeof frame, "%dx%d", size->width, size->height);
-            std::printf("%-10s %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f %6.2f %9.2f %6.2f %6.2f %6.2f\n", frame,
-                        n, t[0], t[1], t[2], t[3], t[4], t[5], s, s / t[0], g, g / t[3], t[0] / t[2], t[4] / t[5]);
+            std::printf(
+                "%-10s %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f %6.2f %9.2f %6.2f %6.2f %6.2f\n",
+                frame, n, t[0], t[1], t[2], t[3], t[4], t[5], s, s / t[0], g, g / t[3], t[0] / t[2],
+                t[4] / t[5]);
         }
 }
 

@@ -55,7 +55,8 @@ void fireAndEnd(benchmark::State& state, const ClassInfo* bulletClass, int weapo
                 const Ref<BulletManager::Pool>& (*pool)(const BulletManager&)) {
     ShotWorld world;
     const int inFlight = static_cast<int>(state.range(0));
-    for (int i = 0; i < inFlight; ++i) world.manager->fireBulletType(340, 256, bulletClass, 0, weapon);
+    for (int i = 0; i < inFlight; ++i)
+        world.manager->fireBulletType(340, 256, bulletClass, 0, weapon);
     const auto& bullets = pool(*world.manager);
     long shots = 0;
     const long before = benchalloc::allocations.load();
@@ -70,14 +71,16 @@ void fireAndEnd(benchmark::State& state, const ClassInfo* bulletClass, int weapo
 }
 
 void BM_AntiAircraftShot(benchmark::State& state) {
-    fireAndEnd(state, ClassInfo::of<bullets::BulletGun>(), 0,
-               [](const BulletManager& m) -> const Ref<BulletManager::Pool>& { return m.bulletDCA; });
+    fireAndEnd(
+        state, ClassInfo::of<bullets::BulletGun>(), 0,
+        [](const BulletManager& m) -> const Ref<BulletManager::Pool>& { return m.bulletDCA; });
 }
 BENCHMARK(BM_AntiAircraftShot)->Arg(0)->Arg(30)->Arg(59);
 
 void BM_CannonShot(benchmark::State& state) {
-    fireAndEnd(state, ClassInfo::of<bullets::BulletCannon>(), 1,
-               [](const BulletManager& m) -> const Ref<BulletManager::Pool>& { return m.bulletCannon; });
+    fireAndEnd(
+        state, ClassInfo::of<bullets::BulletCannon>(), 1,
+        [](const BulletManager& m) -> const Ref<BulletManager::Pool>& { return m.bulletCannon; });
 }
 BENCHMARK(BM_CannonShot)->Arg(0)->Arg(7);
 

@@ -128,7 +128,12 @@ void BM_SpriteGameFrame(benchmark::State& state) {
     for (auto _ : state) game.frame();
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SpriteGameFrame)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteGameFrame)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 // Bisects for the largest sprite count whose mean frame fits the 61 fps budget.
 void BM_LargestSpriteCountAt61Fps(benchmark::State& state) {
@@ -175,7 +180,12 @@ void BM_RawTileFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RawTileFrame)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawTileFrame)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

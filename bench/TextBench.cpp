@@ -30,7 +30,8 @@ Ref<TextField> makeField(double width, double height) {
     return field;
 }
 
-const std::string LINE = "<font size='12' color='#FFFF00'><b>[WARNING] something happened &lt;42&gt;</b></font>";
+const std::string LINE =
+    "<font size='12' color='#FFFF00'><b>[WARNING] something happened &lt;42&gt;</b></font>";
 
 // Below its 200-line limit a log appends to what the field reads back as HTML.
 void BM_LogAppend(benchmark::State& state) {

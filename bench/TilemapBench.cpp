@@ -59,7 +59,8 @@ struct Scene {
         // A sheet of 16 tiles; a quarter of the cells are walls (values 12 to 15).
         auto sheet = platform::make<platform::BitmapData>(TILE * FRAMES, TILE, true, 0);
         for (int x = 0; x < TILE * FRAMES; ++x) {
-            for (int y = 0; y < TILE; ++y) sheet->setPixel32(x, y, static_cast<int>(0xFF000000u | (x * 0x010305)));
+            for (int y = 0; y < TILE; ++y)
+                sheet->setPixel32(x, y, static_cast<int>(0xFF000000u | (x * 0x010305)));
         }
         std::mt19937 random(7);
         std::uniform_int_distribution<int> value(0, FRAMES - 1);
@@ -72,7 +73,8 @@ struct Scene {
             }
         }
         map = platform::create<KsTilemap>();
-        map->loadMapFromArray(cells, MAP_TILES, MAP_TILES, platform::Dynamic(sheet), TILE, TILE, std::nullopt, 0, 1, 12);
+        map->loadMapFromArray(cells, MAP_TILES, MAP_TILES, platform::Dynamic(sheet), TILE, TILE,
+                              std::nullopt, 0, 1, 12);
 
         std::uniform_real_distribution<double> across(0, MAP_TILES * TILE), speed(-300, 300);
         for (int i = 0; i < SPRITES; ++i) {
@@ -109,8 +111,9 @@ struct Scene {
 };
 
 void perFrameAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(benchalloc::allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(benchalloc::allocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 void runDraw(benchmark::State& state, bool render) {
@@ -121,7 +124,8 @@ void runDraw(benchmark::State& state, bool render) {
     for (auto _ : state) scene.draw(frame++, render);
     perFrameAllocations(state, before);
     int floats = 0;
-    for (auto item = scene.camera->_headOfDrawStack; item; item = item->next) floats += item->position;
+    for (auto item = scene.camera->_headOfDrawStack; item; item = item->next)
+        floats += item->position;
     state.counters["tiles_per_frame"] = floats / kestrel::KsDrawStackItem::RECORD_LENGTH;
 }
 
@@ -145,7 +149,8 @@ void BM_TilemapPathAcross(benchmark::State& state) {
     const double far = MAP_TILES * TILE - TILE / 2.0;
     std::size_t points = 0;
     for (auto _ : state) {
-        auto path = scene.map->findPath(KsPoint::get(TILE / 2.0, TILE / 2.0), KsPoint::get(far, far));
+        auto path =
+            scene.map->findPath(KsPoint::get(TILE / 2.0, TILE / 2.0), KsPoint::get(far, far));
         points = path ? path->size() : 0;
         benchmark::DoNotOptimize(points);
     }

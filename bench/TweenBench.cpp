@@ -16,7 +16,6 @@
 #include "engine/services/KsTweenManager.h"
 #include "tests/support/EngineBoot.h"
 
-
 namespace {
 
 using kestrel::KsTimer;
@@ -26,8 +25,9 @@ using platform::Ref;
 constexpr double STEP = 0.016;
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(benchalloc::allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(benchalloc::allocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 void BM_TweenManagerStep(benchmark::State& state) {
@@ -54,7 +54,8 @@ void BM_TimerManagerStep(benchmark::State& state) {
     KsTimer::manager = platform::make<kestrel::KsTimerManager>();
     int fired = 0;
     for (int i = 0; i < state.range(0); ++i) {
-        platform::make<KsTimer>(1e9, [&fired](const Ref<KsTimer>&) { ++fired; }, 0);
+        platform::make<KsTimer>(
+            1e9, [&fired](const Ref<KsTimer>&) { ++fired; }, 0);
     }
     const long before = benchalloc::allocations.load();
     for (auto _ : state) KsTimer::manager->update(STEP);

@@ -43,8 +43,7 @@ void BulletManager::fillPool(const Ref<Pool>& pool, int count) {
 }
 
 void BulletManager::fireBulletType(double x, double y, const platform::ClassInfo* bulletClass,
-                                   double angle, int weapon,
-                                   const Ref<kestrel::KsBasic>& source) {
+                                   double angle, int weapon, const Ref<kestrel::KsBasic>& source) {
     Ref<bullets::Bullet> bullet = getFirstAvailable(bulletClass).as<bullets::Bullet>();
     if (!bullet) return;
     bullet->fire(x, y, angle, weapon, source);

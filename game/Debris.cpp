@@ -35,7 +35,8 @@ constexpr double FLIGHT = 3;
 double randomFloat() { return KsG::random->float_(); }
 }  // namespace
 
-Debris::Debris(double x_, double y_, bool isEnd_) : kestrel::KsExtendedSprite(x_, y_), isEnd(isEnd_) {}
+Debris::Debris(double x_, double y_, bool isEnd_)
+    : kestrel::KsExtendedSprite(x_, y_), isEnd(isEnd_) {}
 
 void Debris::afterConstruct() {
     kestrel::KsExtendedSprite::afterConstruct();

@@ -51,7 +51,8 @@ Ref<platform::TweenHandle> tween(const Ref<platform::Object>& target, double sec
 }
 
 // An endless back-and-forth of `values`.
-void bob(const Ref<platform::Object>& target, double seconds, const TweenService::EndValues& values) {
+void bob(const Ref<platform::Object>& target, double seconds,
+         const TweenService::EndValues& values) {
     tween(target, seconds, values)->repeat(-1)->ease(platform::Sine::easeInOut)->reflect();
 }
 
@@ -152,7 +153,8 @@ void MenuState::addPictures() {
     vardel = platform::create<KsSprite>();
     vardel->loadGraphic(Dynamic(Embed::VARDEL), true, 414, 551);
     vardel->animation->add("stand", {0}, 1, false);
-    vardel->animation->add("talk", {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0}, 11, true);
+    vardel->animation->add("talk", {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0}, 11,
+                           true);
     vardel->animation->add("scream", {1, 2}, 14, true);
     vardel->set_x(-50 - vardel->width);
     vardel->set_y(0);
@@ -187,7 +189,8 @@ void MenuState::addPictures() {
 
 void MenuState::setTitle1() {
     setMusicVolume(1.0);
-    tween(Ref<MenuState>(this), 0.4)->onComplete(Callback<void()>::bind(this, &MenuState::setTitle2));
+    tween(Ref<MenuState>(this), 0.4)
+        ->onComplete(Callback<void()>::bind(this, &MenuState::setTitle2));
 }
 
 void MenuState::setTitle2() {
@@ -226,7 +229,8 @@ void MenuState::allowEnter() {
 }
 
 void MenuState::startSpeech() {
-    tween(Ref<MenuState>(this), 1)->onComplete(Callback<void()>::bind(this, &MenuState::startSpeech2));
+    tween(Ref<MenuState>(this), 1)
+        ->onComplete(Callback<void()>::bind(this, &MenuState::startSpeech2));
 }
 
 void MenuState::startSpeech2() {

@@ -60,9 +60,9 @@ struct TimelineStep {
     void (PlayState::*step)();
 };
 constexpr TimelineStep TIMELINE[] = {
-    {13.75, &PlayState::setStart}, {14, &PlayState::setShake},  {57, &PlayState::setLentSub},
-    {65, &PlayState::setLent},     {90, &PlayState::setTalk},   {101, &PlayState::setDamn},
-    {103.5, &PlayState::setMass1}, {104, &PlayState::setMass2}, {135, &PlayState::setEnd},
+    {13.75, &PlayState::setStart}, {14, &PlayState::setShake},     {57, &PlayState::setLentSub},
+    {65, &PlayState::setLent},     {90, &PlayState::setTalk},      {101, &PlayState::setDamn},
+    {103.5, &PlayState::setMass1}, {104, &PlayState::setMass2},    {135, &PlayState::setEnd},
     {142, &PlayState::setBlack},   {144.5, &PlayState::stopMusic},
 };
 
@@ -326,7 +326,8 @@ void PlayState::stopTweensOfMembers(const Group& group) {
         if (auto sprite = member.as<KsSprite>(); sprite && sprite->scale) {
             TweenService::stop(sprite->scale, nullptr, false, false);
         }
-        if (auto inner = member.as<Group>(); inner && inner->hasMembers()) stopTweensOfMembers(*inner);
+        if (auto inner = member.as<Group>(); inner && inner->hasMembers())
+            stopTweensOfMembers(*inner);
     }
 }
 
@@ -420,7 +421,8 @@ void PlayState::replaceShakeStrength(double x, double y) {
 // --- timeline steps
 
 void PlayState::playMusic() {
-    if (KsG::sound) KsG::sound->playMusic(platform::Dynamic(std::string("assets/air.wav")), 1.0, false);
+    if (KsG::sound)
+        KsG::sound->playMusic(platform::Dynamic(std::string("assets/air.wav")), 1.0, false);
 }
 
 void PlayState::setStart() {
@@ -570,7 +572,8 @@ int PlayState::findFreeRow(std::vector<SpawnRow>& rows, bool skipShipRows) {
     const int count = static_cast<int>(rows.size());
     for (int attempt = 0; attempt < BOAT_ROW_TRIES && count > 0; ++attempt) {
         int row = platform::toInt(randomFloat() * count);
-        while (skipShipRows && count > 9 && (row == 7 || row == 8)) row = platform::toInt(randomFloat() * count);
+        while (skipShipRows && count > 9 && (row == 7 || row == 8))
+            row = platform::toInt(randomFloat() * count);
         if (!rows[row].busy()) return row;
     }
     return -1;
@@ -624,8 +627,9 @@ void PlayState::reserveRow(std::vector<SpawnRow>& rows, int row, bool inverted,
     rows[row].flag2 = true;
     // The spawner frees one flag after a while; the enemy frees the other when it ends.
     int flag = inverted ? 2 : 1;
-    TweenService::timer(ROW_RELEASE_SECONDS)
-        ->onComplete(later([release, row, flag](PlayState& s) { (s.*release)(row, flag); }));
+    TweenService::timer(ROW_RELEASE_SECONDS)->onComplete(later([release, row, flag](PlayState& s) {
+        (s.*release)(row, flag);
+    }));
 }
 
 void PlayState::resetRowBoat(int row, int flag) {

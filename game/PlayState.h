@@ -104,19 +104,19 @@ public:
     void destroy() override;
 
     // Timeline steps (seconds from creation in brackets).
-    void setBlack();     // 142: fade to dark
+    void setBlack();  // 142: fade to dark
     void goWave();
     void playMusic();
-    void setShake();     // 14
-    void setStart();     // 13.75
-    void setLentSub();   // 57
-    void setLent();      // 65
-    void setDamn();      // 101
-    void setTalk();      // 90
-    void setMass1();     // 103.5
-    void setMass2();     // 104
-    void setEnd();       // 135: closing explosions
-    void stopMusic();    // 144.5: to the score screen
+    void setShake();    // 14
+    void setStart();    // 13.75
+    void setLentSub();  // 57
+    void setLent();     // 65
+    void setDamn();     // 101
+    void setTalk();     // 90
+    void setMass1();    // 103.5
+    void setMass2();    // 104
+    void setEnd();      // 135: closing explosions
+    void stopMusic();   // 144.5: to the score screen
     void rightClick(platform::Event* event);
     void rightClickUp(platform::Event* event);
     // Spawners: with `again` each schedules its own next call.

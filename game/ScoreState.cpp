@@ -75,7 +75,8 @@ void ScoreState::addCommander() {
     vardel = platform::create<KsSprite>();
     vardel->loadGraphic(Dynamic(Embed::VARDEL), true, 414, 551);
     vardel->animation->add("stand", {0}, 1, false);
-    vardel->animation->add("talk", {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0}, 11, true);
+    vardel->animation->add("talk", {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0}, 11,
+                           true);
     vardel->animation->add("scream", {1, 2, 2, 2, 2, 2, 2, 1, 0}, 10, false);
     vardel->set_x(-50 - vardel->width);
     vardel->set_y(0);
@@ -96,7 +97,9 @@ void ScoreState::addScore() {
         ->ease(platform::Back::easeOut)
         ->delay(SCORE_DELAY)
         ->onComplete(Callback<void()>::bind(this, &ScoreState::setChange));
-    tween(score->scale, 0.75, {{"x", 1}, {"y", 1}})->ease(platform::Back::easeOut)->delay(SCORE_DELAY);
+    tween(score->scale, 0.75, {{"x", 1}, {"y", 1}})
+        ->ease(platform::Back::easeOut)
+        ->delay(SCORE_DELAY);
     tween(score, 0.6, {{"alpha", 1}})->ease(platform::Sine::easeOut)->delay(SCORE_DELAY);
 }
 

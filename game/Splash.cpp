@@ -94,7 +94,8 @@ void Splash::startSpray() {
     // Every setting a splash changes is set below, so an ended spray serves as it is.
     emitWater = battle ? battle->idleSpray.take(x + COLUMN_STEP * mid, y) : nullptr;
     if (!emitWater) {
-        emitWater = platform::create<kestrel::KsTypedEmitter>(x + COLUMN_STEP * mid, y, SPRAY_PARTICLES);
+        emitWater =
+            platform::create<kestrel::KsTypedEmitter>(x + COLUMN_STEP * mid, y, SPRAY_PARTICLES);
         emitWater->loadParticles(platform::Dynamic(Embed::WATERPART), SPRAY_PARTICLES, 16, true);
     }
     emitWater->launchMode = kestrel::KsEmitterMode::CIRCLE;

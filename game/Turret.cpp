@@ -91,8 +91,7 @@ void Turret::update(double elapsed) {
     position->set(x, y);
 
     // angleBetween counts from straight up; the turret's angles count from +x.
-    const double bearing =
-        position->angleBetween(KsPoint::weak(KsG::mouse->x, KsG::mouse->y)) - 90;
+    const double bearing = position->angleBetween(KsPoint::weak(KsG::mouse->x, KsG::mouse->y)) - 90;
     angle360 = bearing >= 0 ? bearing : bearing + 360;
 
     if (on) angleGoal = angle360;
@@ -188,9 +187,10 @@ void Turret::fireDelayedCannon() {
     const double shotX = x;
     const double shotY = y;
     const double shotAngle = angle;
-    TweenService::tween(self, SECOND_CANNON_DELAY, {}, false)->onComplete([this, shotX, shotY, shotAngle] {
-        shoot(shotX, shotY, shotAngle, platform::ClassInfo::of<bullets::BulletCannon>());
-    });
+    TweenService::tween(self, SECOND_CANNON_DELAY, {}, false)
+        ->onComplete([this, shotX, shotY, shotAngle] {
+            shoot(shotX, shotY, shotAngle, platform::ClassInfo::of<bullets::BulletCannon>());
+        });
     TweenService::tween(self, SECOND_CANNON_DELAY, {}, false)->onComplete([] {
         KsG::sound->play(Dynamic("cannon4"), CANNON_VOLUME);
     });

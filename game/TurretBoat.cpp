@@ -33,8 +33,8 @@ void TurretBoat::update(double elapsed) {
     PlayState* battle = PlayState::current();
     if (!battle || !battle->ship) return;
     const Ref<kestrel::KsSprite>& ship = battle->ship;
-    Ref<KsPoint> aim = KsPoint::get(ship->x + ship->get_width() / 2,
-                                    ship->y + ship->get_height() / 2);
+    Ref<KsPoint> aim =
+        KsPoint::get(ship->x + ship->get_width() / 2, ship->y + ship->get_height() / 2);
     set_angle(kestrel::KsAngle::angleBetweenPoint(Ref<kestrel::KsSprite>(this), aim, true));
     aim->put();
 }

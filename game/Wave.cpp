@@ -50,7 +50,8 @@ void Wave::afterConstruct() {
     TweenService::tween(self, FADE, {{"alpha", 0}}, false)
         ->ease(platform::Sine::easeIn)
         ->delay(LIFE - FADE);
-    TweenService::tween(self, LIFE, {}, false)->onComplete(Callback<void()>::bind(this, &Wave::end));
+    TweenService::tween(self, LIFE, {}, false)
+        ->onComplete(Callback<void()>::bind(this, &Wave::end));
 }
 
 void Wave::registerClass() {

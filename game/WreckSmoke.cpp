@@ -14,7 +14,8 @@ constexpr int BAKED_ANGLES = 16;
 
 platform::Ref<kestrel::KsTypedEmitter> WreckSmoke::make(int room) {
     PlayState* battle = PlayState::current();
-    platform::Ref<kestrel::KsTypedEmitter> emitter = battle ? battle->idleSmoke.take(0, 0) : nullptr;
+    platform::Ref<kestrel::KsTypedEmitter> emitter =
+        battle ? battle->idleSmoke.take(0, 0) : nullptr;
     if (emitter) {
         // The only setting a wreck changes; the others stay as made.
         emitter->scale->set(1, 1, 1, 1, 1, 1, 1, 1);

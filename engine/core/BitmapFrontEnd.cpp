@@ -98,7 +98,8 @@ Ref<KsGraphic> BitmapFrontEnd::addGraphic(const Ref<KsGraphic>& graphic) {
     return graphic;
 }
 
-std::optional<std::string> BitmapFrontEnd::findKeyForBitmap(const Ref<platform::BitmapData>& bitmap) {
+std::optional<std::string> BitmapFrontEnd::findKeyForBitmap(
+    const Ref<platform::BitmapData>& bitmap) {
     for (const auto& [key, graphic] : _cache) {
         if (graphic && graphic->bitmap == bitmap) return key;
     }
@@ -183,8 +184,10 @@ void BitmapFrontEnd::clearUnused() {
 
 Ref<KsFrame> BitmapFrontEnd::get_whitePixel() {
     if (!_whitePixel) {
-        const Ref<platform::BitmapData> white = platform::make<platform::BitmapData>(10, 10, true, -1);
-        const Ref<KsGraphic> graph = add(platform::Dynamic(white), true, std::string("whitePixels"));
+        const Ref<platform::BitmapData> white =
+            platform::make<platform::BitmapData>(10, 10, true, -1);
+        const Ref<KsGraphic> graph =
+            add(platform::Dynamic(white), true, std::string("whitePixels"));
         graph->persist = true;
         _whitePixel = graph->get_imageFrame()->frame;
     }

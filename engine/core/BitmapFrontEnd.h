@@ -52,7 +52,8 @@ public:
                                          const std::optional<std::string>& key = std::nullopt);
     virtual platform::Ref<KsGraphic> addGraphic(const platform::Ref<KsGraphic>& graphic);
     virtual platform::Ref<KsGraphic> get(const std::string& key);
-    virtual std::optional<std::string> findKeyForBitmap(const platform::Ref<platform::BitmapData>& bitmap);
+    virtual std::optional<std::string> findKeyForBitmap(
+        const platform::Ref<platform::BitmapData>& bitmap);
     virtual std::string getKeyForClass(const platform::ClassInfo* cls);
     virtual std::string generateKey(const std::optional<std::string>& systemKey,
                                     const std::optional<std::string>& userKey = std::nullopt,

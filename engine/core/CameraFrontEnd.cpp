@@ -20,9 +20,7 @@ using platform::Ref;
 namespace {
 
 // The cameras the draw passes work on.
-bool isDrawn(const Ref<KsCamera>& camera) {
-    return camera && camera->exists && camera->visible;
-}
+bool isDrawn(const Ref<KsCamera>& camera) { return camera && camera->exists && camera->visible; }
 
 void warn(const std::string& text) {
     if (KsG::log) {
@@ -35,8 +33,7 @@ void warn(const std::string& text) {
 }  // namespace
 
 CameraFrontEnd::CameraFrontEnd()
-    : list(std::make_shared<KsCameraList>()),
-      _cameraRect(platform::make<platform::Rectangle>()) {
+    : list(std::make_shared<KsCameraList>()), _cameraRect(platform::make<platform::Rectangle>()) {
     KsCamera::defaultCameras = list;
 }
 
@@ -162,7 +159,8 @@ void CameraFrontEnd::registerClass() {
         .method("add_kestrel_KsCamera", &CameraFrontEnd::add)
         .method("remove", &CameraFrontEnd::remove, {Dynamic(true)})
         .method("reset", &CameraFrontEnd::reset, {Dynamic()})
-        .method("flash", &CameraFrontEnd::flash, {Dynamic(-1), Dynamic(1.0), Dynamic(), Dynamic(false)})
+        .method("flash", &CameraFrontEnd::flash,
+                {Dynamic(-1), Dynamic(1.0), Dynamic(), Dynamic(false)})
         .method("fade", &CameraFrontEnd::fade,
                 {Dynamic(static_cast<int>(0xFF000000)), Dynamic(1.0), Dynamic(false), Dynamic(),
                  Dynamic(false)})

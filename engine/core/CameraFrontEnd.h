@@ -57,5 +57,4 @@ public:
     virtual int set_bgColor(int color);
 };
 
-
 }  // namespace kestrel

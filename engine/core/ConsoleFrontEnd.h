@@ -19,8 +19,7 @@ public:
 
     virtual void registerFunction(const std::string& functionAlias,
                                   const platform::Dynamic& function);
-    virtual void registerObject(const std::string& objectAlias,
-                                const platform::Dynamic& anyObject);
+    virtual void registerObject(const std::string& objectAlias, const platform::Dynamic& anyObject);
     virtual void addCommand(const std::vector<std::string>& aliases,
                             const platform::Dynamic& processFunction,
                             const platform::Dynamic& help = nullptr,

@@ -26,8 +26,8 @@ KsDebugger& overlay() { return *KsG::game->debugger; }
 // The simple name of the object's class (of the class itself for a class value): the part
 // of the dotted name after the last "." ("::" counts as ".").
 std::string simpleClassName(const Dynamic& anyObject) {
-    const platform::ClassInfo* cls = anyObject.isClass() ? anyObject.classInfo()
-                                                         : platform::ClassInfo::of(anyObject);
+    const platform::ClassInfo* cls =
+        anyObject.isClass() ? anyObject.classInfo() : platform::ClassInfo::of(anyObject);
     std::string name = cls ? cls->name() : std::string("Dynamic");
     std::size_t cut = name.find_last_of(".:");
     return cut == std::string::npos ? name : name.substr(cut + 1);
@@ -45,9 +45,7 @@ bool isTracked(const Dynamic& anyObject) {
 
 DebuggerFrontEnd::DebuggerFrontEnd() : drawDebugChanged(platform::make<KsSignal0>()) {}
 
-void DebuggerFrontEnd::setLayout(KsDebuggerLayout layout) {
-    overlay().setLayout(layout);
-}
+void DebuggerFrontEnd::setLayout(KsDebuggerLayout layout) { overlay().setLayout(layout); }
 
 void DebuggerFrontEnd::resetLayout() { overlay().resetLayout(); }
 
@@ -102,8 +100,7 @@ void DebuggerFrontEnd::registerClass() {
         .property("visible", &D::get_visible, &D::set_visible, &D::visible)
         .method("setLayout", &D::setLayout)
         .method("resetLayout", &D::resetLayout)
-        .method("addButton", &D::addButton,
-                {Dynamic(), Dynamic(), Dynamic(false), Dynamic(true)})
+        .method("addButton", &D::addButton, {Dynamic(), Dynamic(), Dynamic(false), Dynamic(true)})
         .method("track", &D::track, {Dynamic("")})
         .method("addTrackerProfile", &D::addTrackerProfile)
         .method("removeButton", &D::removeButton, {Dynamic(true)})

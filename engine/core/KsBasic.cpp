@@ -55,10 +55,9 @@ KsCameraListRef KsBasic::get_cameras() { return _cameras ? _cameras : KsCamera::
 KsCameraListRef KsBasic::set_cameras(const KsCameraListRef& cameras) { return _cameras = cameras; }
 
 std::string KsBasic::toString() const {
-    return KsStringUtil::getDebugString({LabelValuePair::weak("active", active),
-                                         LabelValuePair::weak("visible", visible),
-                                         LabelValuePair::weak("alive", alive),
-                                         LabelValuePair::weak("exists", exists)});
+    return KsStringUtil::getDebugString(
+        {LabelValuePair::weak("active", active), LabelValuePair::weak("visible", visible),
+         LabelValuePair::weak("alive", alive), LabelValuePair::weak("exists", exists)});
 }
 
 void KsBasic::registerClass() {

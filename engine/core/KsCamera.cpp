@@ -214,9 +214,8 @@ void KsCamera::render() {
         if (item->colored) flags |= platform::Tilesheet::TILE_RGB;
         flags |= item->blending;
         const bool smoothing = antialiasing || item->antialiasing;
-        item->graphics->get_tilesheet()->drawTiles(target, item->drawData.data(),
-                                                   item->drawData.size(), smoothing, flags,
-                                                   item->position);
+        item->graphics->get_tilesheet()->drawTiles(
+            target, item->drawData.data(), item->drawData.size(), smoothing, flags, item->position);
         KsTilesheet::_DRAWCALLS += 1;
     }
 }
@@ -315,11 +314,8 @@ void KsCamera::follow(const Ref<KsObject>& Target, std::optional<KsCameraFollowS
             deadzone = KsRect::get((W - s) / 2, (H - s) / 2, s, s);
             break;
         }
-        case KsCameraFollowStyle::SCREEN_BY_SCREEN:
-            deadzone = KsRect::get(0, 0, W, H);
-            break;
-        case KsCameraFollowStyle::NO_DEAD_ZONE:
-            break;
+        case KsCameraFollowStyle::SCREEN_BY_SCREEN: deadzone = KsRect::get(0, 0, W, H); break;
+        case KsCameraFollowStyle::NO_DEAD_ZONE: break;
     }
     if (Offset && Offset->_weak) Offset->putWeak();
 }
@@ -357,8 +353,7 @@ void KsCamera::setScrollBoundsRect(double X, double Y, double Width, double Heig
 }
 
 Ref<KsCamera> KsCamera::copyFrom(const Ref<KsCamera>& camera) {
-    setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY,
-                    camera->maxScrollY);
+    setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
     target = camera->target;
     if (target) {
         if (!camera->deadzone) {
@@ -532,7 +527,8 @@ int KsCamera::set_width(int value) {
     if (value <= 0) return value;
     width = value;
     if (canvas) {
-        changeScrollRect(*canvas, [&](platform::Rectangle& rect) { rect.width = value * totalScaleX; });
+        changeScrollRect(*canvas,
+                         [&](platform::Rectangle& rect) { rect.width = value * totalScaleX; });
         _flashOffset->x = width * 0.5 * totalScaleX;
         canvas->set_x(-_flashOffset->x);
         debugLayer->set_x(canvas->get_x());
@@ -544,7 +540,8 @@ int KsCamera::set_height(int value) {
     if (value <= 0) return value;
     height = value;
     if (canvas) {
-        changeScrollRect(*canvas, [&](platform::Rectangle& rect) { rect.height = value * totalScaleY; });
+        changeScrollRect(*canvas,
+                         [&](platform::Rectangle& rect) { rect.height = value * totalScaleY; });
         _flashOffset->y = height * 0.5 * totalScaleY;
         canvas->set_y(-_flashOffset->y);
         debugLayer->set_y(canvas->get_y());
@@ -653,8 +650,7 @@ void registerCameraMethods(platform::ClassBuilder<KsCamera>& builder) {
         .method("updateFade", &KsCamera::updateFade)
         .method("updateShake", &KsCamera::updateShake)
         .method("updateFlashSpritePosition", &KsCamera::updateFlashSpritePosition)
-        .method("follow", &KsCamera::follow,
-                {Dynamic(), Dynamic(), Dynamic(1.0)})
+        .method("follow", &KsCamera::follow, {Dynamic(), Dynamic(), Dynamic(1.0)})
         .method("focusOn", &KsCamera::focusOn)
         .method("flash", &KsCamera::flash, {Dynamic(-1), Dynamic(1.0), Dynamic(), Dynamic(false)})
         .method("fade", &KsCamera::fade,

@@ -139,11 +139,12 @@ public:
     virtual void flash(int color = -1, double duration = 1.0, const Complete& onComplete = nullptr,
                        bool force = false);
     virtual void fade(int color = static_cast<int>(0xFF000000), double duration = 1.0,
-                      bool fadeIn = false, const Complete& onComplete = nullptr, bool force = false);
-    virtual void shake(double intensity = 0.05, double duration = 0.5,
-                       const Complete& onComplete = nullptr, bool force = true,
-                       std::optional<KsCameraShakeDirection> direction =
-                           KsCameraShakeDirection::BOTH_AXES);
+                      bool fadeIn = false, const Complete& onComplete = nullptr,
+                      bool force = false);
+    virtual void shake(
+        double intensity = 0.05, double duration = 0.5, const Complete& onComplete = nullptr,
+        bool force = true,
+        std::optional<KsCameraShakeDirection> direction = KsCameraShakeDirection::BOTH_AXES);
     virtual void stopFX();
     virtual platform::Ref<KsCamera> copyFrom(const platform::Ref<KsCamera>& camera);
     virtual void fill(int color, bool blendAlpha = true, double fxAlpha = 1.0,

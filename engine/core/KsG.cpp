@@ -188,8 +188,8 @@ void KsG::init(KsGame* gameObject, int gameWidth, int gameHeight, double zoom) {
     keys = inputs->add_kestrel_input_keyboard_KsKeyboard(platform::create<KsKeyboard>());
     set_mouse(platform::create<KsMouse>(game->_inputContainer));
     touches = inputs->add_kestrel_input_touch_KsTouchManager(platform::create<KsTouchManager>());
-    gamepads = inputs->add_kestrel_input_gamepad_KsGamepadManager(
-        platform::create<KsGamepadManager>());
+    gamepads =
+        inputs->add_kestrel_input_gamepad_KsGamepadManager(platform::create<KsGamepadManager>());
 
     save->bind("kestrel");
 
@@ -243,8 +243,9 @@ bool KsG::overlap(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& object
     // The quad tree's statics are shared by every node: a nested call would overwrite the
     // tree that the outer call is still walking.
     if (_overlapRunning) {
-        warnOnce("KsG.overlap: overlap and collide cannot be called from inside an overlap "
-                 "or collide callback; the call was ignored.");
+        warnOnce(
+            "KsG.overlap: overlap and collide cannot be called from inside an overlap "
+            "or collide callback; the call was ignored.");
         return false;
     }
     Ref<KsBasic> first = objectOrGroup1;
@@ -314,8 +315,9 @@ int KsG::get_updateFramerate() {
 
 int KsG::set_updateFramerate(int framerate) {
     if (framerate < drawFramerate) {
-        warnOnce("KsG.framerate: The game's framerate shouldn't be smaller than the flash "
-                 "framerate, since it can stop your game from updating.");
+        warnOnce(
+            "KsG.framerate: The game's framerate shouldn't be smaller than the flash "
+            "framerate, since it can stop your game from updating.");
     }
     // A rate of 0 divides by zero and one above 1000 gives a step of 0 ms, on which the
     // loop would never leave its catch-up loop: such rates are refused.
@@ -337,12 +339,14 @@ int KsG::set_updateFramerate(int framerate) {
 
 int KsG::set_drawFramerate(int framerate) {
     if (game && game->_stepMS > 0 && framerate > 1000 / game->_stepMS) {
-        warnOnce("KsG.drawFramerate: The update framerate shouldn't be smaller than the draw "
-                 "framerate, since it can stop your game from updating.");
+        warnOnce(
+            "KsG.drawFramerate: The update framerate shouldn't be smaller than the draw "
+            "framerate, since it can stop your game from updating.");
     }
     if (framerate == 0) {
-        warnOnce("KsG.drawFramerate: 0 is not a usable draw framerate; the previous framerate "
-                 "is kept.");
+        warnOnce(
+            "KsG.drawFramerate: 0 is not a usable draw framerate; the previous framerate "
+            "is kept.");
         return framerate;
     }
     drawFramerate = std::abs(framerate);
@@ -449,8 +453,7 @@ void KsG::registerClass() {
         .staticMethod("resizeGame", &KsG::resizeGame)
         .staticMethod("overlap", &KsG::overlap, {Dynamic(), Dynamic(), Dynamic(), Dynamic()})
         .staticMethod("collide", &KsG::collide, {Dynamic(), Dynamic(), Dynamic()})
-        .staticMethod("pixelPerfectOverlap", &KsG::pixelPerfectOverlap,
-                      {Dynamic(255), Dynamic()})
+        .staticMethod("pixelPerfectOverlap", &KsG::pixelPerfectOverlap, {Dynamic(255), Dynamic()})
         .staticMethod("addPostProcess", &KsG::addPostProcess)
         .staticMethod("removePostProcess", &KsG::removePostProcess)
         .staticMethod("chainPostProcesses", &KsG::chainPostProcesses)

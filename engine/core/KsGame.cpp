@@ -46,9 +46,8 @@ using platform::Event;
 using platform::EventListener;
 using platform::Ref;
 
-KsGame::KsGame(int gameWidth, int gameHeight, const platform::ClassInfo* initialState,
-               double zoom, int updateFramerate, int drawFramerate, bool skipSplash,
-               bool startFullscreen)
+KsGame::KsGame(int gameWidth, int gameHeight, const platform::ClassInfo* initialState, double zoom,
+               int updateFramerate, int drawFramerate, bool skipSplash, bool startFullscreen)
     : _customSoundTray(platform::ClassInfo::of<KsSoundTray>()),
       _customFocusLostScreen(platform::ClassInfo::of<KsFocusLostScreen>()),
       postProcessLayer(platform::make<platform::Sprite>()),
@@ -102,7 +101,8 @@ void KsGame::create(Event*) {
 
     stage->addEventListener(platform::FocusEvent::FOCUS_OUT,
                             EventListener::bindWeak(this, &KsGame::onFocusLost));
-    stage->addEventListener(platform::FocusEvent::FOCUS_IN, EventListener::bindWeak(this, &KsGame::onFocus));
+    stage->addEventListener(platform::FocusEvent::FOCUS_IN,
+                            EventListener::bindWeak(this, &KsGame::onFocus));
 
     resetGame();
     switchState();
@@ -114,7 +114,8 @@ void KsGame::create(Event*) {
             LogStyle::WARNING, true);
     }
 
-    stage->addEventListener(Event::ENTER_FRAME, EventListener::bindWeak(this, &KsGame::onEnterFrame));
+    stage->addEventListener(Event::ENTER_FRAME,
+                            EventListener::bindWeak(this, &KsGame::onEnterFrame));
     stage->addEventListener(Event::RESIZE, EventListener::bindWeak(this, &KsGame::onResize));
 
     resizeGame(root->get_stageWidth(), root->get_stageHeight());
@@ -189,8 +190,8 @@ void KsGame::update() {
     if (KsG::fixedTimestep) {
         KsG::elapsed = KsG::timeScale * _stepSeconds;
     } else {
-        KsG::elapsed = std::min(_elapsedMS / 1000.0 * KsG::timeScale,
-                                KsG::maxElapsed * KsG::timeScale);
+        KsG::elapsed =
+            std::min(_elapsedMS / 1000.0 * KsG::timeScale, KsG::maxElapsed * KsG::timeScale);
     }
 
     updateInput();

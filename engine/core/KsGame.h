@@ -9,7 +9,7 @@
 namespace platform {
 class ClassInfo;
 class Event;
-}
+}  // namespace platform
 
 namespace kestrel {
 

@@ -23,8 +23,8 @@ using platform::Ref;
 
 namespace {
 // Read-only copies of the direction flags for by-name access.
-const int kNone = KsObject::NONE, kLeft = KsObject::LEFT, kRight = KsObject::RIGHT, kUp = KsObject::UP,
-          kDown = KsObject::DOWN, kWall = KsObject::WALL, kAny = KsObject::ANY;
+const int kNone = KsObject::NONE, kLeft = KsObject::LEFT, kRight = KsObject::RIGHT,
+          kUp = KsObject::UP, kDown = KsObject::DOWN, kWall = KsObject::WALL, kAny = KsObject::ANY;
 }  // namespace
 
 Ref<KsRect> KsObject::_firstSeparateKsRect;
@@ -66,7 +66,8 @@ void KsObject::initMotionVars() {
 
 void KsObject::destroy() {
     KsBasic::destroy();
-    for (Ref<KsPoint>* point : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point}) {
+    for (Ref<KsPoint>* point :
+         {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point}) {
         if (*point) (*point)->put();
         *point = nullptr;
     }
@@ -84,23 +85,23 @@ void KsObject::update(double elapsed) {
 }
 
 void KsObject::updateMotion(double elapsed) {
-    double delta = 0.5 * (KsVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
-                                                      maxAngular, elapsed) -
+    double delta = 0.5 * (KsVelocity::computeVelocity(angularVelocity, angularAcceleration,
+                                                      angularDrag, maxAngular, elapsed) -
                           angularVelocity);
     angularVelocity += delta;
     set_angle(angle + angularVelocity * elapsed);
     angularVelocity += delta;
 
-    delta = 0.5 * (KsVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x,
-                                               elapsed) -
+    delta = 0.5 * (KsVelocity::computeVelocity(velocity->x, acceleration->x, drag->x,
+                                               maxVelocity->x, elapsed) -
                    velocity->x);
     velocity->set_x(velocity->x + delta);
     double step = velocity->x * elapsed;
     velocity->set_x(velocity->x + delta);
     set_x(x + step);
 
-    delta = 0.5 * (KsVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y,
-                                               elapsed) -
+    delta = 0.5 * (KsVelocity::computeVelocity(velocity->y, acceleration->y, drag->y,
+                                               maxVelocity->y, elapsed) -
                    velocity->y);
     velocity->set_y(velocity->y + delta);
     step = velocity->y * elapsed;
@@ -131,7 +132,8 @@ KsBaseTilemap& asTilemap(const Ref<KsBasic>& value) {
 
 }  // namespace
 
-bool KsObject::overlaps(const Ref<KsBasic>& objectOrGroup, bool inScreenSpace, const Ref<KsCamera>& camera) {
+bool KsObject::overlaps(const Ref<KsBasic>& objectOrGroup, bool inScreenSpace,
+                        const Ref<KsCamera>& camera) {
     if (KsGroup* group = KsGroup::resolveGroup(objectOrGroup.get())) {
         int count = group->length;
         for (int i = 0; i < count; ++i) {
@@ -163,8 +165,8 @@ bool KsObject::overlapsOnScreen(KsObject& other, const Ref<KsCamera>& camera) {
     return result;
 }
 
-bool KsObject::overlapsCallback(const Ref<KsBasic>& objectOrGroup, double, double, bool inScreenSpace,
-                                const Ref<KsCamera>& camera) {
+bool KsObject::overlapsCallback(const Ref<KsBasic>& objectOrGroup, double, double,
+                                bool inScreenSpace, const Ref<KsCamera>& camera) {
     return overlaps(objectOrGroup, inScreenSpace, camera);
 }
 
@@ -180,8 +182,8 @@ bool KsObject::overlapsAt(double X, double Y, const Ref<KsBasic>& objectOrGroup,
     }
     if (objectOrGroup->kestrelType == KsType::TILEMAP) {
         KsBaseTilemap& tilemap = asTilemap(objectOrGroup);
-        return tilemap.overlapsAt(tilemap.x - (X - x), tilemap.y - (Y - y), Ref<KsBasic>(this), inScreenSpace,
-                                  camera);
+        return tilemap.overlapsAt(tilemap.x - (X - x), tilemap.y - (Y - y), Ref<KsBasic>(this),
+                                  inScreenSpace, camera);
     }
 
     KsObject& other = asObject(objectOrGroup);
@@ -192,27 +194,30 @@ bool KsObject::overlapsAt(double X, double Y, const Ref<KsBasic>& objectOrGroup,
     return overlapsOnScreen(other, camera);
 }
 
-bool KsObject::overlapsAtCallback(const Ref<KsBasic>& objectOrGroup, double X, double Y, bool inScreenSpace,
-                                  const Ref<KsCamera>& camera) {
+bool KsObject::overlapsAtCallback(const Ref<KsBasic>& objectOrGroup, double X, double Y,
+                                  bool inScreenSpace, const Ref<KsCamera>& camera) {
     return overlapsAt(X, Y, objectOrGroup, inScreenSpace, camera);
 }
 
-bool KsObject::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace, const Ref<KsCamera>& camera) {
+bool KsObject::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace,
+                             const Ref<KsCamera>& camera) {
     if (!inScreenSpace) {
-        return point->x > x && point->x < x + get_width() && point->y > y && point->y < y + get_height();
+        return point->x > x && point->x < x + get_width() && point->y > y &&
+               point->y < y + get_height();
     }
     const Ref<KsCamera>& view = camera ? camera : KsG::camera;
     double px = point->x - view->scroll->x;
     double py = point->y - view->scroll->y;
     getScreenPosition(_point, view);
     point->putWeak();
-    return px > _point->x && px < _point->x + get_width() && py > _point->y && py < _point->y + get_height();
+    return px > _point->x && px < _point->x + get_width() && py > _point->y &&
+           py < _point->y + get_height();
 }
 
 bool KsObject::inWorldBounds() {
     const KsRect& bounds = *KsG::worldBounds;
-    return x + get_width() > bounds.x && x < bounds.x + bounds.width && y + get_height() > bounds.y &&
-           y < bounds.y + bounds.height;
+    return x + get_width() > bounds.x && x < bounds.x + bounds.width &&
+           y + get_height() > bounds.y && y < bounds.y + bounds.height;
 }
 
 Ref<KsPoint> KsObject::getScreenPosition(Ref<KsPoint> point, const Ref<KsCamera>& camera) {
@@ -279,7 +284,8 @@ void KsObject::drawDebug() {
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size(); ++i) {
         Ref<KsCamera> camera = (*cameras)[i];
-        if (camera && camera->visible && camera->exists && isOnScreen(camera)) drawDebugOnCamera(camera);
+        if (camera && camera->visible && camera->exists && isOnScreen(camera))
+            drawDebugOnCamera(camera);
     }
 }
 
@@ -326,7 +332,8 @@ double KsObject::set_y(double value) { return y = value; }
 
 double KsObject::set_width(double value) {
     if (value < 0) {
-        warn("An object's width cannot be smaller than 0. Use offset for sprites to control the hitbox position!");
+        warn(
+            "An object's width cannot be smaller than 0. Use offset for sprites to control the hitbox position!");
         return value;
     }
     return width = value;
@@ -334,7 +341,8 @@ double KsObject::set_width(double value) {
 
 double KsObject::set_height(double value) {
     if (value < 0) {
-        warn("An object's height cannot be smaller than 0. Use offset for sprites to control the hitbox position!");
+        warn(
+            "An object's height cannot be smaller than 0. Use offset for sprites to control the hitbox position!");
         return value;
     }
     return height = value;
@@ -345,7 +353,8 @@ void KsObject::warn(const std::string& text) {
 }
 
 platform::Dynamic KsObject::get_pixelPerfectRender() const {
-    return pixelPerfectRender.has_value() ? platform::Dynamic(*pixelPerfectRender) : platform::Dynamic();
+    return pixelPerfectRender.has_value() ? platform::Dynamic(*pixelPerfectRender)
+                                          : platform::Dynamic();
 }
 
 void KsObject::set_pixelPerfectRenderValue(const platform::Dynamic& value) {
@@ -353,7 +362,8 @@ void KsObject::set_pixelPerfectRenderValue(const platform::Dynamic& value) {
 }
 
 platform::Dynamic KsObject::get_debugBoundingBoxColor() const {
-    return debugBoundingBoxColor.has_value() ? platform::Dynamic(*debugBoundingBoxColor) : platform::Dynamic();
+    return debugBoundingBoxColor.has_value() ? platform::Dynamic(*debugBoundingBoxColor)
+                                             : platform::Dynamic();
 }
 
 void KsObject::set_debugBoundingBoxColorValue(const platform::Dynamic& value) {
@@ -380,8 +390,8 @@ std::optional<bool> KsObject::set_pixelPerfectRender(std::optional<bool> value) 
 std::string KsObject::toString() const {
     // The size is read through the virtual getters (a sprite group reports its extent).
     auto& self = const_cast<KsObject&>(*this);
-    platform::Dynamic velocityValue = velocity ? platform::Dynamic(Ref<platform::Object>(velocity.get()))
-                                               : platform::Dynamic();
+    platform::Dynamic velocityValue =
+        velocity ? platform::Dynamic(Ref<platform::Object>(velocity.get())) : platform::Dynamic();
     return KsStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
                                          LabelValuePair::weak("w", self.get_width()),
                                          LabelValuePair::weak("h", self.get_height()),
@@ -440,11 +450,14 @@ bool KsObject::separateAxis(const Axis& axis, KsObject& object1, KsObject& objec
 
     // A tilemap resolves the pair tile by tile, calling back into this axis for each tile.
     using TileCallback = KsBaseTilemap::OverlapCallback;
-    TileCallback perTile = axis.horizontal ? TileCallback(&KsObject::separateX) : TileCallback(&KsObject::separateY);
+    TileCallback perTile =
+        axis.horizontal ? TileCallback(&KsObject::separateX) : TileCallback(&KsObject::separateY);
     if (object1.kestrelType == KsType::TILEMAP)
-        return asTilemap(Ref<KsBasic>(&object1)).overlapsWithCallback(Ref<KsObject>(&object2), perTile, false);
+        return asTilemap(Ref<KsBasic>(&object1))
+            .overlapsWithCallback(Ref<KsObject>(&object2), perTile, false);
     if (object2.kestrelType == KsType::TILEMAP)
-        return asTilemap(Ref<KsBasic>(&object2)).overlapsWithCallback(Ref<KsObject>(&object1), perTile, true);
+        return asTilemap(Ref<KsBasic>(&object2))
+            .overlapsWithCallback(Ref<KsObject>(&object1), perTile, true);
 
     // The scratch boxes exist from class initialisation on; a resolver call made before it
     // (a test, a tool) makes them rather than failing.
@@ -460,8 +473,8 @@ bool KsObject::separateAxis(const Axis& axis, KsObject& object1, KsObject& objec
     KsRect& box2 = *_secondSeparateKsRect;
     axis.sweptBox(object1, moved1, box1);
     axis.sweptBox(object2, moved2, box2);
-    if (!(box1.x + box1.width > box2.x && box1.x < box2.x + box2.width && box1.y + box1.height > box2.y &&
-          box1.y < box2.y + box2.height))
+    if (!(box1.x + box1.width > box2.x && box1.x < box2.x + box2.width &&
+          box1.y + box1.height > box2.y && box1.y < box2.y + box2.height))
         return false;
 
     double maxOverlap = distance2 + distance1 + SEPARATE_BIAS;
@@ -491,8 +504,10 @@ bool KsObject::separateAxis(const Axis& axis, KsObject& object1, KsObject& objec
         double half = overlap * 0.5;
         axis.setPosition(object1, axis.position(object1) - half);
         axis.setPosition(object2, axis.position(object2) + half);
-        double share1 = std::sqrt(speed2 * speed2 * object2.mass / object1.mass) * (speed2 > 0 ? 1 : -1);
-        double share2 = std::sqrt(speed1 * speed1 * object1.mass / object2.mass) * (speed1 > 0 ? 1 : -1);
+        double share1 =
+            std::sqrt(speed2 * speed2 * object2.mass / object1.mass) * (speed2 > 0 ? 1 : -1);
+        double share2 =
+            std::sqrt(speed1 * speed1 * object1.mass / object2.mass) * (speed1 > 0 ? 1 : -1);
         double average = (share2 + share1) * 0.5;
         axis.setSpeed(object1, average + (share1 - average) * object1.elasticity);
         axis.setSpeed(object2, average + (share2 - average) * object2.elasticity);
@@ -500,12 +515,14 @@ bool KsObject::separateAxis(const Axis& axis, KsObject& object1, KsObject& objec
         axis.setPosition(object1, axis.position(object1) - overlap);
         axis.setSpeed(object1, speed2 - speed1 * object1.elasticity);
         // Landing on a moving platform carries the object along with it.
-        if (!axis.horizontal && object1.collisonXDrag && object2.active && object2.moves && moved1 > moved2)
+        if (!axis.horizontal && object1.collisonXDrag && object2.active && object2.moves &&
+            moved1 > moved2)
             object1.set_x(object1.x + (object2.x - object2.last->x));
     } else {
         axis.setPosition(object2, axis.position(object2) + overlap);
         axis.setSpeed(object2, speed1 - speed2 * object2.elasticity);
-        if (!axis.horizontal && object2.collisonXDrag && object1.active && object1.moves && moved2 > moved1)
+        if (!axis.horizontal && object2.collisonXDrag && object1.active && object1.moves &&
+            moved2 > moved1)
             object2.set_x(object2.x + (object1.x - object1.last->x));
     }
     return true;
@@ -515,16 +532,19 @@ void KsObject::registerClass() {
     using platform::Dynamic;
     platform::ClassInfo::define<KsObject>("kestrel.KsObject")
         .parent<KsBasic>()
-        .constructor<double, double, double, double>({Dynamic(0.0), Dynamic(0.0), Dynamic(0.0), Dynamic(0.0)})
+        .constructor<double, double, double, double>(
+            {Dynamic(0.0), Dynamic(0.0), Dynamic(0.0), Dynamic(0.0)})
         .property("x", &KsObject::get_x, &KsObject::set_x, &KsObject::x)
         .property("y", &KsObject::get_y, &KsObject::set_y, &KsObject::y)
         .property("width", &KsObject::get_width, &KsObject::set_width, &KsObject::width)
         .property("height", &KsObject::get_height, &KsObject::set_height, &KsObject::height)
-        .property("pixelPerfectRender", &KsObject::get_pixelPerfectRender, &KsObject::set_pixelPerfectRenderValue)
+        .property("pixelPerfectRender", &KsObject::get_pixelPerfectRender,
+                  &KsObject::set_pixelPerfectRenderValue)
         .field("pixelPerfectPosition", &KsObject::pixelPerfectPosition)
         .property("angle", &KsObject::get_angle, &KsObject::set_angle, &KsObject::angle)
         .property("moves", &KsObject::get_moves, &KsObject::set_moves, &KsObject::moves)
-        .property("immovable", &KsObject::get_immovable, &KsObject::set_immovable, &KsObject::immovable)
+        .property("immovable", &KsObject::get_immovable, &KsObject::set_immovable,
+                  &KsObject::immovable)
         .field("scrollFactor", &KsObject::scrollFactor)
         .field("velocity", &KsObject::velocity)
         .field("acceleration", &KsObject::acceleration)

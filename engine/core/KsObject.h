@@ -87,9 +87,12 @@ public:
     platform::Ref<KsRect> _rect;
 
     // The collision resolver: pushes two overlapping objects apart on x, then on y.
-    static bool separate(const platform::Ref<KsObject>& object1, const platform::Ref<KsObject>& object2);
-    static bool separateX(const platform::Ref<KsObject>& object1, const platform::Ref<KsObject>& object2);
-    static bool separateY(const platform::Ref<KsObject>& object1, const platform::Ref<KsObject>& object2);
+    static bool separate(const platform::Ref<KsObject>& object1,
+                         const platform::Ref<KsObject>& object2);
+    static bool separateX(const platform::Ref<KsObject>& object1,
+                          const platform::Ref<KsObject>& object2);
+    static bool separateY(const platform::Ref<KsObject>& object1,
+                          const platform::Ref<KsObject>& object2);
 
     void destroy() override;
     void update(double elapsed) override;
@@ -104,14 +107,15 @@ public:
     virtual bool overlapsCallback(const platform::Ref<KsBasic>& objectOrGroup, double X, double Y,
                                   bool inScreenSpace, const platform::Ref<KsCamera>& camera);
     virtual bool overlapsAt(double X, double Y, const platform::Ref<KsBasic>& objectOrGroup,
-                            bool inScreenSpace = false, const platform::Ref<KsCamera>& camera = nullptr);
+                            bool inScreenSpace = false,
+                            const platform::Ref<KsCamera>& camera = nullptr);
     virtual bool overlapsAtCallback(const platform::Ref<KsBasic>& objectOrGroup, double X, double Y,
                                     bool inScreenSpace, const platform::Ref<KsCamera>& camera);
     virtual bool overlapsPoint(const platform::Ref<KsPoint>& point, bool inScreenSpace = false,
                                const platform::Ref<KsCamera>& camera = nullptr);
     virtual bool inWorldBounds();
-    virtual platform::Ref<KsPoint> getScreenPosition(platform::Ref<KsPoint> point = nullptr,
-                                                     const platform::Ref<KsCamera>& camera = nullptr);
+    virtual platform::Ref<KsPoint> getScreenPosition(
+        platform::Ref<KsPoint> point = nullptr, const platform::Ref<KsCamera>& camera = nullptr);
     virtual platform::Ref<KsPoint> getMidpoint(platform::Ref<KsPoint> point = nullptr);
     virtual void reset(double X, double Y);
     virtual bool isOnScreen(const platform::Ref<KsCamera>& camera = nullptr);

@@ -20,7 +20,8 @@ KsQuadTree::KsQuadTree(double X, double Y, double Width, double Height, KsQuadTr
     KsQuadTree::reset(X, Y, Width, Height, parent);
 }
 
-Ref<KsQuadTree> KsQuadTree::recycle(double X, double Y, double Width, double Height, KsQuadTree* parent) {
+Ref<KsQuadTree> KsQuadTree::recycle(double X, double Y, double Width, double Height,
+                                    KsQuadTree* parent) {
     if (!_cachedTreesHead) return platform::make<KsQuadTree>(X, Y, Width, Height, parent);
     Ref<KsQuadTree> node = _cachedTreesHead;
     _cachedTreesHead = std::move(node->next);
@@ -80,7 +81,8 @@ void KsQuadTree::appendToList(int list, const Ref<KsObject>& object) {
 }
 
 void KsQuadTree::load(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& objectOrGroup2,
-                      const NotifyCallback& notifyCallback, const ProcessCallback& processCallback) {
+                      const NotifyCallback& notifyCallback,
+                      const ProcessCallback& processCallback) {
     add(objectOrGroup1, A_LIST);
     if (objectOrGroup2) {
         add(objectOrGroup2, B_LIST);
@@ -171,7 +173,8 @@ void KsQuadTree::addObject() {
 void KsQuadTree::addToList() {
     appendToList(_list, _object);
     if (!_canSubdivide) return;
-    for (KsQuadTree* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()})
+    for (KsQuadTree* child :
+         {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()})
         if (child) child->addToList();
 }
 
@@ -182,12 +185,13 @@ bool KsQuadTree::execute() {
         for (Ref<KsLinkedList> cell = _headA; cell; cell = cell->next) {
             _object = cell->object;
             _iterator = _useBothLists ? _headB.get() : cell->next.get();
-            if (_object && _object->exists && _object->allowCollisions > 0 && _iterator && _iterator->object &&
-                overlapNode())
+            if (_object && _object->exists && _object->allowCollisions > 0 && _iterator &&
+                _iterator->object && overlapNode())
                 overlapProcessed = true;
         }
     }
-    for (KsQuadTree* child : {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()})
+    for (KsQuadTree* child :
+         {_northWestTree.get(), _northEastTree.get(), _southEastTree.get(), _southWestTree.get()})
         if (child && child->execute()) overlapProcessed = true;
     return overlapProcessed;
 }
@@ -202,7 +206,8 @@ bool KsQuadTree::overlapNode() {
     bool overlapProcessed = false;
     for (KsLinkedList* cell = _iterator; cell; cell = cell->next.get()) {
         Ref<KsObject> checkObject = cell->object;
-        if (!checkObject || checkObject == _object || !checkObject->exists || checkObject->allowCollisions <= 0)
+        if (!checkObject || checkObject == _object || !checkObject->exists ||
+            checkObject->allowCollisions <= 0)
             continue;
         KsObject& check = *checkObject;
         _checkObjectHullX = std::min(check.x, check.last->x);
@@ -228,7 +233,8 @@ void KsQuadTree::destroy() {
         if (*list) (*list)->destroy();
         *list = nullptr;
     }
-    for (Ref<KsQuadTree>* child : {&_northWestTree, &_northEastTree, &_southWestTree, &_southEastTree}) {
+    for (Ref<KsQuadTree>* child :
+         {&_northWestTree, &_northEastTree, &_southWestTree, &_southEastTree}) {
         if (*child) (*child)->destroy();
         *child = nullptr;
     }
@@ -267,9 +273,9 @@ void KsQuadTree::registerClass() {
         .field("next", &KsQuadTree::next)
         .method("execute", &KsQuadTree::execute)
         .method("destroy", &KsQuadTree::destroy)
-        .staticMethod("recycle", +[](double X, double Y, double Width, double Height) {
-            return KsQuadTree::recycle(X, Y, Width, Height);
-        })
+        .staticMethod(
+            "recycle", +[](double X, double Y, double Width,
+                           double Height) { return KsQuadTree::recycle(X, Y, Width, Height); })
         .staticMethod("clearCache", &KsQuadTree::clearCache)
         .staticField("divisions", &KsQuadTree::divisions)
         .staticField("_min", &KsQuadTree::_min)

@@ -18,8 +18,10 @@ class KsObject;
 // overlap or collide call while a walk is under way).
 class KsQuadTree : public KsRect {
 public:
-    using ProcessCallback = platform::Callback<bool(platform::Ref<KsObject>, platform::Ref<KsObject>)>;
-    using NotifyCallback = platform::Callback<void(platform::Ref<KsObject>, platform::Ref<KsObject>)>;
+    using ProcessCallback =
+        platform::Callback<bool(platform::Ref<KsObject>, platform::Ref<KsObject>)>;
+    using NotifyCallback =
+        platform::Callback<void(platform::Ref<KsObject>, platform::Ref<KsObject>)>;
 
     static constexpr int A_LIST = 0;
     static constexpr int B_LIST = 1;
@@ -82,7 +84,8 @@ public:
     double _midpointY = 0;
     platform::Ref<KsQuadTree> next;
 
-    virtual void reset(double X, double Y, double Width, double Height, KsQuadTree* parent = nullptr);
+    virtual void reset(double X, double Y, double Width, double Height,
+                       KsQuadTree* parent = nullptr);
     virtual void load(const platform::Ref<KsBasic>& objectOrGroup1,
                       const platform::Ref<KsBasic>& objectOrGroup2 = nullptr,
                       const NotifyCallback& notifyCallback = nullptr,

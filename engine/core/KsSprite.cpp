@@ -64,14 +64,10 @@ inline void putValue(std::vector<double>& data, int& position, double value) {
 int blendModeToTileFlag(std::optional<platform::BlendMode> mode) {
     if (!mode) return 0;
     switch (*mode) {
-        case platform::BlendMode::MULTIPLY:
-            return 0x20000;
-        case platform::BlendMode::SCREEN:
-            return 0x40000;
-        case platform::BlendMode::ADD:
-            return 0x10000;
-        default:
-            return 0;
+        case platform::BlendMode::MULTIPLY: return 0x20000;
+        case platform::BlendMode::SCREEN: return 0x40000;
+        case platform::BlendMode::ADD: return 0x10000;
+        default: return 0;
     }
 }
 
@@ -484,8 +480,8 @@ bool KsSprite::isSimpleRenderTile() {
 }
 
 bool KsSprite::isSimpleRenderBlit(const Ref<KsCamera>& camera) {
-    const bool simple = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 &&
-                        scale->y == 1 && !blend;
+    const bool simple =
+        (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
     if (!simple) return false;
     if (camera) return isPixelPerfectRender(camera);
     return pixelPerfectRender.value_or(false);
@@ -534,7 +530,8 @@ void KsSprite::setColorTransform(double redMultiplier, double greenMultiplier,
     const auto channel = [](double multiplier) {
         return std::clamp(static_cast<int>(std::floor(multiplier * 255 + 0.5)), 0, 255);
     };
-    set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier));
+    set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 |
+              channel(blueMultiplier));
     set_alpha(alphaMultiplier);
     colorTransform->redMultiplier = redMultiplier;
     colorTransform->greenMultiplier = greenMultiplier;
@@ -627,9 +624,9 @@ Ref<platform::BitmapData> KsSprite::get_pixels() { return graphic ? graphic->bit
 
 Ref<platform::BitmapData> KsSprite::set_pixels(const Ref<platform::BitmapData>& pixels) {
     const std::optional<std::string> key = KsG::bitmap->findKeyForBitmap(pixels);
-    Ref<KsGraphic> graph = key ? KsG::bitmap->get(*key)
-                               : KsG::bitmap->add(platform::Dynamic(pixels), false,
-                                                  KsG::bitmap->getUniqueKey());
+    Ref<KsGraphic> graph =
+        key ? KsG::bitmap->get(*key)
+            : KsG::bitmap->add(platform::Dynamic(pixels), false, KsG::bitmap->getUniqueKey());
     set_graphic(graph);
     set_frames(graph->get_imageFrame());
     graph->resetFrameBitmaps();
@@ -671,7 +668,8 @@ void KsSprite::rebuildFramePixels() {
             framePixels->get_height() != frameHeight) {
             if (framePixels) framePixels->dispose();
             framePixels = platform::make<platform::BitmapData>(
-                platform::toInt(frame->sourceSize->x), platform::toInt(frame->sourceSize->y), true, 0);
+                platform::toInt(frame->sourceSize->x), platform::toInt(frame->sourceSize->y), true,
+                0);
         }
         if (source) framePixels->copyPixels(*source, *_flashRect, *_flashPointZero);
     }
@@ -709,7 +707,8 @@ void KsSprite::stamp(const Ref<KsSprite>& brush, int X, int Y) {
 std::optional<std::vector<Ref<KsPoint>>> KsSprite::replaceColor(int Color, int NewColor,
                                                                 bool fetchPositions) {
     if (!graphic || !graphic->bitmap) return std::nullopt;
-    auto positions = KsBitmapDataUtil::replaceColor(*graphic->bitmap, Color, NewColor, fetchPositions);
+    auto positions =
+        KsBitmapDataUtil::replaceColor(*graphic->bitmap, Color, NewColor, fetchPositions);
     if (positions) {
         dirty = true;
         graphic->resetFrameBitmaps();
@@ -741,8 +740,8 @@ bool KsSprite::pixelsOverlapPoint(const Ref<KsPoint>& point, int mask, Ref<KsCam
                                 : frame->getBitmap();
     }
     if (!source) return false;
-    const int pixel = source->getPixel32(platform::toInt(_flashPoint->x),
-                                         platform::toInt(_flashPoint->y));
+    const int pixel =
+        source->getPixel32(platform::toInt(_flashPoint->x), platform::toInt(_flashPoint->y));
     const int pixelAlpha = (pixel >> 24) & 0xFF;
     return pixelAlpha * alpha >= mask;
 }
@@ -775,7 +774,8 @@ void registerSpriteFields(platform::ClassBuilder<KsSprite>& builder) {
         .property("color", &KsSprite::get_color, &KsSprite::set_color, &KsSprite::color)
         .field("colorTransform", &KsSprite::colorTransform)
         .field("useColorTransform", &KsSprite::useColorTransform)
-        .property("clipRect", &KsSprite::get_clipRect, &KsSprite::set_clipRect, &KsSprite::_clipRect)
+        .property("clipRect", &KsSprite::get_clipRect, &KsSprite::set_clipRect,
+                  &KsSprite::_clipRect)
         .field("_facingHorizontalMult", &KsSprite::_facingHorizontalMult)
         .field("_facingVerticalMult", &KsSprite::_facingVerticalMult)
         .field("_blendInt", &KsSprite::_blendInt)

@@ -113,10 +113,10 @@ public:
     // --- the sprite's own operations
     virtual platform::Ref<KsSprite> clone();
     virtual platform::Ref<KsSprite> loadGraphicFromSprite(const platform::Ref<KsSprite>& sprite);
-    virtual platform::Ref<KsSprite> loadGraphic(const platform::Dynamic& source, bool animated = false,
-                                                int frameWidth = 0, int frameHeight = 0,
-                                                bool unique = false,
-                                                const std::optional<std::string>& key = std::nullopt);
+    virtual platform::Ref<KsSprite> loadGraphic(
+        const platform::Dynamic& source, bool animated = false, int frameWidth = 0,
+        int frameHeight = 0, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt);
     virtual platform::Ref<KsSprite> loadRotatedGraphic(
         const platform::Dynamic& source, int rotations = 16, int frame = -1,
         bool antialiasing = false, bool autoBuffer = false,
@@ -124,9 +124,9 @@ public:
     virtual platform::Ref<KsSprite> loadRotatedFrame(const platform::Ref<KsFrame>& frame,
                                                      int rotations = 16, bool antialiasing = false,
                                                      bool autoBuffer = false);
-    virtual platform::Ref<KsSprite> makeGraphic(int width, int height, int color = -1,
-                                                bool unique = false,
-                                                const std::optional<std::string>& key = std::nullopt);
+    virtual platform::Ref<KsSprite> makeGraphic(
+        int width, int height, int color = -1, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt);
     virtual void graphicLoaded();
     virtual void resetSize();
     virtual void resetFrameSize();
@@ -143,8 +143,8 @@ public:
     virtual void centerOrigin();
     // The list of changed positions (pooled points), or nothing when no pixel changed and
     // positions were not asked for.
-    virtual std::optional<std::vector<platform::Ref<KsPoint>>> replaceColor(int color, int newColor,
-                                                                           bool fetchPositions = false);
+    virtual std::optional<std::vector<platform::Ref<KsPoint>>> replaceColor(
+        int color, int newColor, bool fetchPositions = false);
     virtual void setColorTransform(double redMultiplier = 1.0, double greenMultiplier = 1.0,
                                    double blueMultiplier = 1.0, double alphaMultiplier = 1.0,
                                    int redOffset = 0, int greenOffset = 0, int blueOffset = 0,
@@ -163,7 +163,8 @@ public:
     virtual platform::Ref<KsSprite> setFrames(const platform::Ref<KsFramesCollection>& frames,
                                               bool saveAnimations = true);
     virtual platform::Ref<platform::BitmapData> get_pixels();
-    virtual platform::Ref<platform::BitmapData> set_pixels(const platform::Ref<platform::BitmapData>& pixels);
+    virtual platform::Ref<platform::BitmapData> set_pixels(
+        const platform::Ref<platform::BitmapData>& pixels);
     virtual platform::Ref<KsFrame> set_frame(const platform::Ref<KsFrame>& value);
     virtual int set_facing(int direction);
     virtual double set_alpha(double value);
@@ -172,7 +173,8 @@ public:
     virtual platform::Ref<KsGraphic> set_graphic(const platform::Ref<KsGraphic>& value);
     virtual platform::Ref<KsRect> get_clipRect();
     virtual platform::Ref<KsRect> set_clipRect(const platform::Ref<KsRect>& rect);
-    virtual platform::Ref<KsFramesCollection> set_frames(const platform::Ref<KsFramesCollection>& frames);
+    virtual platform::Ref<KsFramesCollection> set_frames(
+        const platform::Ref<KsFramesCollection>& frames);
     virtual bool set_flipX(bool value);
     virtual bool set_flipY(bool value);
     virtual bool set_antialiasing(bool value);

@@ -10,7 +10,8 @@ class KsTypeClass : public platform::Object {};
 }  // namespace
 
 void KsType::registerClass() {
-    static int none = NONE, object = OBJECT, group = GROUP, tilemap = TILEMAP, spriteGroup = SPRITEGROUP;
+    static int none = NONE, object = OBJECT, group = GROUP, tilemap = TILEMAP,
+               spriteGroup = SPRITEGROUP;
     platform::ClassInfo::define<KsTypeClass>("kestrel.KsType")
         .staticField("NONE", static_cast<const int*>(&none))
         .staticField("OBJECT", static_cast<const int*>(&object))

@@ -27,7 +27,9 @@ KsTypedGroup<KsBasic>::KsTypedGroup(int maxSize) {
 
 KsGroup::Member KsTypedGroup<KsBasic>::add(const Member& object) {
     if (!object) {
-        if (KsG::log) KsG::log->warn(platform::Dynamic(std::string("Cannot add a `null` object to a KsGroup.")));
+        if (KsG::log)
+            KsG::log->warn(
+                platform::Dynamic(std::string("Cannot add a `null` object to a KsGroup.")));
         return nullptr;
     }
     if (members.indexOf(object) >= 0) return object;
@@ -65,7 +67,8 @@ KsGroup::Member KsTypedGroup<KsBasic>::replace(const Member& oldObject, const Me
 
 // ---- recycling
 
-KsGroup::Member KsTypedGroup<KsBasic>::recycleCreateObject(const ClassInfo* objectClass, const Factory& objectFactory) {
+KsGroup::Member KsTypedGroup<KsBasic>::recycleCreateObject(const ClassInfo* objectClass,
+                                                           const Factory& objectFactory) {
     Member object;
     if (objectFactory) {
         object = objectFactory();
@@ -78,7 +81,8 @@ KsGroup::Member KsTypedGroup<KsBasic>::recycleCreateObject(const ClassInfo* obje
     return object;
 }
 
-KsGroup::Member KsTypedGroup<KsBasic>::recycle(const ClassInfo* objectClass, const Factory& objectFactory, bool force,
+KsGroup::Member KsTypedGroup<KsBasic>::recycle(const ClassInfo* objectClass,
+                                               const Factory& objectFactory, bool force,
                                                bool revive) {
     if (maxSize < 1) {
         Member available = getFirstAvailable(objectClass, force);
@@ -104,7 +108,8 @@ KsGroup::Member KsTypedGroup<KsBasic>::getFirstAvailable(const ClassInfo* object
         if (objectClass && !objectClass->isInstance(*member)) continue;
         if (force) {
             const ClassInfo* memberClass = ClassInfo::of(*member);
-            if (!objectClass || !memberClass || memberClass->name() != objectClass->name()) continue;
+            if (!objectClass || !memberClass || memberClass->name() != objectClass->name())
+                continue;
         }
         return member;
     }
@@ -218,13 +223,14 @@ bool KsTypedGroup<KsBasic>::qualifies(Walk kind, const ClassInfo* objectClass, K
     return false;
 }
 
-void KsTypedGroup<KsBasic>::walk(Walk kind, const ClassInfo* objectClass, const MemberFunction& function,
-                                 bool recurse) {
+void KsTypedGroup<KsBasic>::walk(Walk kind, const ClassInfo* objectClass,
+                                 const MemberFunction& function, bool recurse) {
     for (int i = 0; i < length; ++i) {
         Member member = members.get(i);
         if (!member || !qualifies(kind, objectClass, *member)) continue;
         if (recurse) {
-            if (KsGroup* inner = resolveGroup(member.get())) inner->walk(kind, objectClass, function, true);
+            if (KsGroup* inner = resolveGroup(member.get()))
+                inner->walk(kind, objectClass, function, true);
         }
         function(member);
     }
@@ -242,18 +248,19 @@ void KsTypedGroup<KsBasic>::forEachDead(const MemberFunction& function, bool rec
 void KsTypedGroup<KsBasic>::forEachExists(const MemberFunction& function, bool recurse) {
     walk(Walk::Exists, nullptr, function, recurse);
 }
-void KsTypedGroup<KsBasic>::forEachOfType(const ClassInfo* objectClass, const MemberFunction& function,
-                                          bool recurse) {
+void KsTypedGroup<KsBasic>::forEachOfType(const ClassInfo* objectClass,
+                                          const MemberFunction& function, bool recurse) {
     walk(Walk::OfType, objectClass, function, recurse);
 }
 
 void KsTypedGroup<KsBasic>::sort(const Comparison& function, int order) {
     // Empty slots go last and are never handed to the comparison.
     std::vector<Member>& items = members.items();
-    auto firstEmpty = std::stable_partition(items.begin(), items.end(), [](const Member& m) { return !m.isNull(); });
+    auto firstEmpty = std::stable_partition(items.begin(), items.end(),
+                                            [](const Member& m) { return !m.isNull(); });
     // A merge sort stays inside the array even when a game comparison is inconsistent.
     std::stable_sort(items.begin(), firstEmpty,
-              [&](const Member& a, const Member& b) { return function(order, a, b) < 0; });
+                     [&](const Member& a, const Member& b) { return function(order, a, b) < 0; });
 }
 
 Ref<KsTypedGroupIterator> KsTypedGroup<KsBasic>::iterator(const MemberFilter& filter) {
@@ -287,8 +294,8 @@ T& asKind(KsBasic& object) {
 }
 }  // namespace
 
-bool KsTypedGroup<KsBasic>::overlaps(const OverlapCallback& callback, KsTypedGroup* group, double x, double y,
-                                     bool inScreenSpace, const Ref<KsCamera>& camera) {
+bool KsTypedGroup<KsBasic>::overlaps(const OverlapCallback& callback, KsTypedGroup* group, double x,
+                                     double y, bool inScreenSpace, const Ref<KsCamera>& camera) {
     if (!group) return false;
     int count = group->length;
     for (int i = 0; i < count; ++i) {
@@ -321,17 +328,22 @@ void KsTypedGroup<KsBasic>::registerClass() {
         .field("length", &KsGroup::length)
         .field("_marker", &KsGroup::_marker)
         .method("add", &KsGroup::add)
-        .method("recycle", [](KsGroup& group, const std::vector<Dynamic>& args) {
-            const ClassInfo* objectClass = args.size() > 0 ? platform::Convert<const ClassInfo*>::from(args[0]) : nullptr;
-            KsGroup::Factory factory;
-            if (args.size() > 1 && !args[1].isNull()) {
-                Dynamic function = args[1];
-                factory = [function]() { return platform::Reflect::call(function, {}).cast<KsBasic>(); };
-            }
-            bool force = args.size() > 2 && args[2].toBool();
-            bool revive = args.size() <= 3 || args[3].isNull() || args[3].toBool();
-            return Dynamic(group.recycle(objectClass, factory, force, revive));
-        })
+        .method("recycle",
+                [](KsGroup& group, const std::vector<Dynamic>& args) {
+                    const ClassInfo* objectClass =
+                        args.size() > 0 ? platform::Convert<const ClassInfo*>::from(args[0])
+                                        : nullptr;
+                    KsGroup::Factory factory;
+                    if (args.size() > 1 && !args[1].isNull()) {
+                        Dynamic function = args[1];
+                        factory = [function]() {
+                            return platform::Reflect::call(function, {}).cast<KsBasic>();
+                        };
+                    }
+                    bool force = args.size() > 2 && args[2].toBool();
+                    bool revive = args.size() <= 3 || args[3].isNull() || args[3].toBool();
+                    return Dynamic(group.recycle(objectClass, factory, force, revive));
+                })
         .method("remove", &KsGroup::remove, {Dynamic(false)})
         .method("replace", &KsGroup::replace)
         .method("getFirstAvailable", &KsGroup::getFirstAvailable, {Dynamic(), Dynamic(false)})
@@ -352,9 +364,10 @@ void KsTypedGroup<KsBasic>::registerClass() {
         .method("forEachDead", &KsGroup::forEachDead, {Dynamic(false)})
         .method("forEachExists", &KsGroup::forEachExists, {Dynamic(false)})
         .method("forEachOfType", &KsGroup::forEachOfType, {Dynamic(false)})
-        .staticMethod("resolveGroup", +[](const Ref<KsBasic>& objectOrGroup) {
-            return Ref<KsGroup>(KsGroup::resolveGroup(objectOrGroup.get()));
-        });
+        .staticMethod(
+            "resolveGroup", +[](const Ref<KsBasic>& objectOrGroup) {
+                return Ref<KsGroup>(KsGroup::resolveGroup(objectOrGroup.get()));
+            });
 }
 
 }  // namespace kestrel

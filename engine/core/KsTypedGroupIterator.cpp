@@ -6,7 +6,8 @@ namespace kestrel {
 
 using platform::Ref;
 
-KsTypedGroupIterator::KsTypedGroupIterator(const Ref<KsGroup>& group, const KsGroup::MemberFilter& filter)
+KsTypedGroupIterator::KsTypedGroupIterator(const Ref<KsGroup>& group,
+                                           const KsGroup::MemberFilter& filter)
     : _group(group), _filter(filter), _length(group ? group->members.length() : 0) {}
 
 bool KsTypedGroupIterator::hasNext() {

@@ -42,9 +42,12 @@ void KsTypedSpriteGroup<KsSprite>::afterConstruct() {
 
 void KsTypedSpriteGroup<KsSprite>::initVars() {
     kestrelType = KsType::SPRITEGROUP;
-    offset = platform::make<KsCallbackPoint>(KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::offsetCallback));
-    origin = platform::make<KsCallbackPoint>(KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::originCallback));
-    scale = platform::make<KsCallbackPoint>(KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::scaleCallback));
+    offset = platform::make<KsCallbackPoint>(
+        KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::offsetCallback));
+    origin = platform::make<KsCallbackPoint>(
+        KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::originCallback));
+    scale = platform::make<KsCallbackPoint>(
+        KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::scaleCallback));
     scrollFactor = platform::make<KsCallbackPoint>(
         KsCallbackPoint::Listener::bindWeak(this, &KsTypedSpriteGroup::scrollFactorCallback));
     scale->set(1, 1);
@@ -69,7 +72,8 @@ SpriteRef KsTypedSpriteGroup<KsSprite>::add(const SpriteRef& sprite) {
 }
 
 KsGroup::Member KsTypedSpriteGroup<KsSprite>::recycle(const platform::ClassInfo* objectClass,
-                                                      const KsGroup::Factory& objectFactory, bool force) {
+                                                      const KsGroup::Factory& objectFactory,
+                                                      bool force) {
     return group ? group->recycle(objectClass, objectFactory, force, true) : nullptr;
 }
 
@@ -77,7 +81,8 @@ KsGroup::Member KsTypedSpriteGroup<KsSprite>::remove(const Member& sprite, bool 
     return group ? group->remove(sprite, splice) : nullptr;
 }
 
-KsGroup::Member KsTypedSpriteGroup<KsSprite>::replace(const Member& oldSprite, const Member& newSprite) {
+KsGroup::Member KsTypedSpriteGroup<KsSprite>::replace(const Member& oldSprite,
+                                                      const Member& newSprite) {
     return group ? group->replace(oldSprite, newSprite) : nullptr;
 }
 
@@ -85,18 +90,26 @@ void KsTypedSpriteGroup<KsSprite>::sort(const KsGroup::Comparison& function, int
     if (group) group->sort(function, order);
 }
 
-Ref<KsTypedGroupIterator> KsTypedSpriteGroup<KsSprite>::iterator(const KsGroup::MemberFilter& filter) {
+Ref<KsTypedGroupIterator> KsTypedSpriteGroup<KsSprite>::iterator(
+    const KsGroup::MemberFilter& filter) {
     return group ? group->iterator(filter) : nullptr;
 }
 
-KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstAvailable(const platform::ClassInfo* objectClass, bool force) {
+KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstAvailable(
+    const platform::ClassInfo* objectClass, bool force) {
     return group ? group->getFirstAvailable(objectClass, force) : nullptr;
 }
 
 int KsTypedSpriteGroup<KsSprite>::getFirstNull() { return group ? group->getFirstNull() : -1; }
-KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstExisting() { return group ? group->getFirstExisting() : nullptr; }
-KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstAlive() { return group ? group->getFirstAlive() : nullptr; }
-KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstDead() { return group ? group->getFirstDead() : nullptr; }
+KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstExisting() {
+    return group ? group->getFirstExisting() : nullptr;
+}
+KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstAlive() {
+    return group ? group->getFirstAlive() : nullptr;
+}
+KsGroup::Member KsTypedSpriteGroup<KsSprite>::getFirstDead() {
+    return group ? group->getFirstDead() : nullptr;
+}
 int KsTypedSpriteGroup<KsSprite>::countLiving() { return group ? group->countLiving() : -1; }
 int KsTypedSpriteGroup<KsSprite>::countDead() { return group ? group->countDead() : -1; }
 
@@ -107,17 +120,21 @@ KsGroup::Member KsTypedSpriteGroup<KsSprite>::getRandom(int startIndex, int leng
 void KsTypedSpriteGroup<KsSprite>::forEach(const KsGroup::MemberFunction& function, bool recurse) {
     if (group) group->forEach(function, recurse);
 }
-void KsTypedSpriteGroup<KsSprite>::forEachAlive(const KsGroup::MemberFunction& function, bool recurse) {
+void KsTypedSpriteGroup<KsSprite>::forEachAlive(const KsGroup::MemberFunction& function,
+                                                bool recurse) {
     if (group) group->forEachAlive(function, recurse);
 }
-void KsTypedSpriteGroup<KsSprite>::forEachDead(const KsGroup::MemberFunction& function, bool recurse) {
+void KsTypedSpriteGroup<KsSprite>::forEachDead(const KsGroup::MemberFunction& function,
+                                               bool recurse) {
     if (group) group->forEachDead(function, recurse);
 }
-void KsTypedSpriteGroup<KsSprite>::forEachExists(const KsGroup::MemberFunction& function, bool recurse) {
+void KsTypedSpriteGroup<KsSprite>::forEachExists(const KsGroup::MemberFunction& function,
+                                                 bool recurse) {
     if (group) group->forEachExists(function, recurse);
 }
 void KsTypedSpriteGroup<KsSprite>::forEachOfType(const platform::ClassInfo* objectClass,
-                                                 const KsGroup::MemberFunction& function, bool recurse) {
+                                                 const KsGroup::MemberFunction& function,
+                                                 bool recurse) {
     if (group) group->forEachOfType(objectClass, function, recurse);
 }
 
@@ -125,7 +142,9 @@ void KsTypedSpriteGroup<KsSprite>::clear() {
     if (group) group->clear();
 }
 
-int KsTypedSpriteGroup<KsSprite>::set_maxSize(int size) { return group ? group->set_maxSize(size) : size; }
+int KsTypedSpriteGroup<KsSprite>::set_maxSize(int size) {
+    return group ? group->set_maxSize(size) : size;
+}
 
 // ---- life cycle
 
@@ -160,7 +179,8 @@ void KsTypedSpriteGroup<KsSprite>::draw() {
 void KsTypedSpriteGroup<KsSprite>::setPosition(double X, double Y) {
     double dx = X - x;
     double dy = Y - y;
-    multiTransformChildren_Float({&KsTypedSpriteGroup::xTransform, &KsTypedSpriteGroup::yTransform}, {dx, dy});
+    multiTransformChildren_Float({&KsTypedSpriteGroup::xTransform, &KsTypedSpriteGroup::yTransform},
+                                 {dx, dy});
     _skipTransformChildren = true;
     set_x(X);
     set_y(Y);
@@ -194,29 +214,34 @@ bool anyVisibleMember(KsGroup::MemberArray* sprites, Question question) {
 }  // namespace
 
 bool KsTypedSpriteGroup<KsSprite>::isOnScreen(const Ref<KsCamera>& camera) {
-    return anyVisibleMember(_sprites(), [&](KsSprite& sprite) { return sprite.isOnScreen(camera); });
+    return anyVisibleMember(_sprites(),
+                            [&](KsSprite& sprite) { return sprite.isOnScreen(camera); });
 }
 
 bool KsTypedSpriteGroup<KsSprite>::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace,
                                                  const Ref<KsCamera>& camera) {
-    return anyVisibleMember(_sprites(),
-                            [&](KsSprite& sprite) { return sprite.overlapsPoint(point, inScreenSpace, camera); });
+    return anyVisibleMember(_sprites(), [&](KsSprite& sprite) {
+        return sprite.overlapsPoint(point, inScreenSpace, camera);
+    });
 }
 
-bool KsTypedSpriteGroup<KsSprite>::pixelsOverlapPoint(const Ref<KsPoint>& point, int mask, Ref<KsCamera> camera) {
-    return anyVisibleMember(_sprites(),
-                            [&](KsSprite& sprite) { return sprite.pixelsOverlapPoint(point, mask, camera); });
+bool KsTypedSpriteGroup<KsSprite>::pixelsOverlapPoint(const Ref<KsPoint>& point, int mask,
+                                                      Ref<KsCamera> camera) {
+    return anyVisibleMember(_sprites(), [&](KsSprite& sprite) {
+        return sprite.pixelsOverlapPoint(point, mask, camera);
+    });
 }
 
-std::optional<std::vector<Ref<KsPoint>>> KsTypedSpriteGroup<KsSprite>::replaceColor(int color, int newColor,
-                                                                                   bool fetchPositions) {
+std::optional<std::vector<Ref<KsPoint>>> KsTypedSpriteGroup<KsSprite>::replaceColor(
+    int color, int newColor, bool fetchPositions) {
     std::vector<Ref<KsPoint>> positions;
     KsGroup::MemberArray* sprites = _sprites();
     for (int i = 0; sprites && i < sprites->length(); ++i) {
         SpriteRef sprite = sprites->get(i).as<KsSprite>();
         if (!sprite) continue;
         auto found = sprite->replaceColor(color, newColor, fetchPositions);
-        if (fetchPositions && found) positions.insert(positions.end(), found->begin(), found->end());
+        if (fetchPositions && found)
+            positions.insert(positions.end(), found->begin(), found->end());
     }
     if (!fetchPositions) return std::nullopt;
     return positions;
@@ -229,7 +254,8 @@ SpriteRef KsTypedSpriteGroup<KsSprite>::clone() {
         Member member = sprites->get(i);
         if (!member) continue;
         // Called by name, like any dynamic call: a member class may supply its own clone.
-        platform::Dynamic cloned = platform::Reflect::callMethod(platform::Dynamic(member), "clone", {});
+        platform::Dynamic cloned =
+            platform::Reflect::callMethod(platform::Dynamic(member), "clone", {});
         copy->add(cloned.as<KsSprite>());
     }
     return copy;
@@ -253,11 +279,13 @@ double extent(KsGroup* group, Near near, Size size) {
 }  // namespace
 
 double KsTypedSpriteGroup<KsSprite>::get_width() {
-    return extent(group.get(), [](KsSprite& s) { return s.x; }, [](KsSprite& s) { return s.get_width(); });
+    return extent(
+        group.get(), [](KsSprite& s) { return s.x; }, [](KsSprite& s) { return s.get_width(); });
 }
 
 double KsTypedSpriteGroup<KsSprite>::get_height() {
-    return extent(group.get(), [](KsSprite& s) { return s.y; }, [](KsSprite& s) { return s.get_height(); });
+    return extent(
+        group.get(), [](KsSprite& s) { return s.y; }, [](KsSprite& s) { return s.get_height(); });
 }
 
 double KsTypedSpriteGroup<KsSprite>::set_width(double value) { return value; }
@@ -303,7 +331,8 @@ double KsTypedSpriteGroup<KsSprite>::set_y(double value) {
 }
 
 double KsTypedSpriteGroup<KsSprite>::set_angle(double value) {
-    if (exists && angle != value) transformChildren(&KsTypedSpriteGroup::angleTransform, value - angle);
+    if (exists && angle != value)
+        transformChildren(&KsTypedSpriteGroup::angleTransform, value - angle);
     return angle = value;
 }
 
@@ -315,7 +344,8 @@ double KsTypedSpriteGroup<KsSprite>::set_alpha(double value) {
 }
 
 int KsTypedSpriteGroup<KsSprite>::set_facing(int direction) {
-    if (exists && facing != direction) transformChildren(&KsTypedSpriteGroup::facingTransform, direction);
+    if (exists && facing != direction)
+        transformChildren(&KsTypedSpriteGroup::facingTransform, direction);
     return facing = direction;
 }
 
@@ -334,7 +364,8 @@ int KsTypedSpriteGroup<KsSprite>::set_color(int value) {
     return color = value;
 }
 
-std::optional<platform::BlendMode> KsTypedSpriteGroup<KsSprite>::set_blend(std::optional<platform::BlendMode> value) {
+std::optional<platform::BlendMode> KsTypedSpriteGroup<KsSprite>::set_blend(
+    std::optional<platform::BlendMode> value) {
     if (exists && blend != value) transformChildren(&KsTypedSpriteGroup::blendTransform, value);
     return blend = value;
 }
@@ -345,16 +376,19 @@ bool KsTypedSpriteGroup<KsSprite>::set_moves(bool value) {
 }
 
 bool KsTypedSpriteGroup<KsSprite>::set_immovable(bool value) {
-    if (exists && immovable != value) transformChildren(&KsTypedSpriteGroup::immovableTransform, value);
+    if (exists && immovable != value)
+        transformChildren(&KsTypedSpriteGroup::immovableTransform, value);
     return immovable = value;
 }
 
 bool KsTypedSpriteGroup<KsSprite>::set_solid(bool value) {
-    if (exists && get_solid() != value) transformChildren(&KsTypedSpriteGroup::solidTransform, value);
+    if (exists && get_solid() != value)
+        transformChildren(&KsTypedSpriteGroup::solidTransform, value);
     return KsObject::set_solid(value);
 }
 
-std::optional<bool> KsTypedSpriteGroup<KsSprite>::set_pixelPerfectRender(std::optional<bool> value) {
+std::optional<bool> KsTypedSpriteGroup<KsSprite>::set_pixelPerfectRender(
+    std::optional<bool> value) {
     if (exists && (!pixelPerfectRender.has_value() || pixelPerfectRender != value))
         transformChildren(&KsTypedSpriteGroup::pixelPerfectTransform, value);
     return KsObject::set_pixelPerfectRender(value);
@@ -362,8 +396,8 @@ std::optional<bool> KsTypedSpriteGroup<KsSprite>::set_pixelPerfectRender(std::op
 
 // ---- passing on
 
-void KsTypedSpriteGroup<KsSprite>::multiTransformChildren_Float(const std::vector<FloatTransform>& functions,
-                                                                const std::vector<double>& values) {
+void KsTypedSpriteGroup<KsSprite>::multiTransformChildren_Float(
+    const std::vector<FloatTransform>& functions, const std::vector<double>& values) {
     KsGroup::MemberArray* sprites = _sprites();
     if (!sprites || functions.size() > values.size()) return;
     for (int i = 0; i < sprites->length(); ++i) {
@@ -373,34 +407,61 @@ void KsTypedSpriteGroup<KsSprite>::multiTransformChildren_Float(const std::vecto
     }
 }
 
-void KsTypedSpriteGroup<KsSprite>::xTransform(const SpriteRef& sprite, double value) { sprite->set_x(sprite->x + value); }
-void KsTypedSpriteGroup<KsSprite>::yTransform(const SpriteRef& sprite, double value) { sprite->set_y(sprite->y + value); }
+void KsTypedSpriteGroup<KsSprite>::xTransform(const SpriteRef& sprite, double value) {
+    sprite->set_x(sprite->x + value);
+}
+void KsTypedSpriteGroup<KsSprite>::yTransform(const SpriteRef& sprite, double value) {
+    sprite->set_y(sprite->y + value);
+}
 void KsTypedSpriteGroup<KsSprite>::angleTransform(const SpriteRef& sprite, double value) {
     sprite->set_angle(sprite->angle + value);
 }
 void KsTypedSpriteGroup<KsSprite>::alphaTransform(const SpriteRef& sprite, double value) {
     sprite->set_alpha(sprite->alpha * value);
 }
-void KsTypedSpriteGroup<KsSprite>::facingTransform(const SpriteRef& sprite, int value) { sprite->set_facing(value); }
-void KsTypedSpriteGroup<KsSprite>::flipXTransform(const SpriteRef& sprite, bool value) { sprite->set_flipX(value); }
-void KsTypedSpriteGroup<KsSprite>::flipYTransform(const SpriteRef& sprite, bool value) { sprite->set_flipY(value); }
-void KsTypedSpriteGroup<KsSprite>::movesTransform(const SpriteRef& sprite, bool value) { sprite->set_moves(value); }
-void KsTypedSpriteGroup<KsSprite>::pixelPerfectTransform(const SpriteRef& sprite, std::optional<bool> value) {
+void KsTypedSpriteGroup<KsSprite>::facingTransform(const SpriteRef& sprite, int value) {
+    sprite->set_facing(value);
+}
+void KsTypedSpriteGroup<KsSprite>::flipXTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_flipX(value);
+}
+void KsTypedSpriteGroup<KsSprite>::flipYTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_flipY(value);
+}
+void KsTypedSpriteGroup<KsSprite>::movesTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_moves(value);
+}
+void KsTypedSpriteGroup<KsSprite>::pixelPerfectTransform(const SpriteRef& sprite,
+                                                         std::optional<bool> value) {
     sprite->set_pixelPerfectRender(value);
 }
-void KsTypedSpriteGroup<KsSprite>::gColorTransform(const SpriteRef& sprite, int value) { sprite->set_color(value); }
-void KsTypedSpriteGroup<KsSprite>::blendTransform(const SpriteRef& sprite, std::optional<platform::BlendMode> value) {
+void KsTypedSpriteGroup<KsSprite>::gColorTransform(const SpriteRef& sprite, int value) {
+    sprite->set_color(value);
+}
+void KsTypedSpriteGroup<KsSprite>::blendTransform(const SpriteRef& sprite,
+                                                  std::optional<platform::BlendMode> value) {
     sprite->set_blend(value);
 }
 void KsTypedSpriteGroup<KsSprite>::immovableTransform(const SpriteRef& sprite, bool value) {
     sprite->set_immovable(value);
 }
-void KsTypedSpriteGroup<KsSprite>::visibleTransform(const SpriteRef& sprite, bool value) { sprite->set_visible(value); }
-void KsTypedSpriteGroup<KsSprite>::activeTransform(const SpriteRef& sprite, bool value) { sprite->set_active(value); }
-void KsTypedSpriteGroup<KsSprite>::solidTransform(const SpriteRef& sprite, bool value) { sprite->set_solid(value); }
-void KsTypedSpriteGroup<KsSprite>::aliveTransform(const SpriteRef& sprite, bool value) { sprite->set_alive(value); }
-void KsTypedSpriteGroup<KsSprite>::existsTransform(const SpriteRef& sprite, bool value) { sprite->set_exists(value); }
-void KsTypedSpriteGroup<KsSprite>::camerasTransform(const SpriteRef& sprite, KsCameraListRef value) {
+void KsTypedSpriteGroup<KsSprite>::visibleTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_visible(value);
+}
+void KsTypedSpriteGroup<KsSprite>::activeTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_active(value);
+}
+void KsTypedSpriteGroup<KsSprite>::solidTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_solid(value);
+}
+void KsTypedSpriteGroup<KsSprite>::aliveTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_alive(value);
+}
+void KsTypedSpriteGroup<KsSprite>::existsTransform(const SpriteRef& sprite, bool value) {
+    sprite->set_exists(value);
+}
+void KsTypedSpriteGroup<KsSprite>::camerasTransform(const SpriteRef& sprite,
+                                                    KsCameraListRef value) {
     sprite->set_cameras(value);
 }
 
@@ -421,7 +482,8 @@ void KsTypedSpriteGroup<KsSprite>::originTransform(const SpriteRef& sprite, Ref<
 void KsTypedSpriteGroup<KsSprite>::scaleTransform(const SpriteRef& sprite, Ref<KsPoint> value) {
     copyPoint(sprite->scale, value);
 }
-void KsTypedSpriteGroup<KsSprite>::scrollFactorTransform(const SpriteRef& sprite, Ref<KsPoint> value) {
+void KsTypedSpriteGroup<KsSprite>::scrollFactorTransform(const SpriteRef& sprite,
+                                                         Ref<KsPoint> value) {
     copyPoint(sprite->scrollFactor, value);
 }
 
@@ -440,16 +502,20 @@ void KsTypedSpriteGroup<KsSprite>::scrollFactorCallback(const Ref<KsPoint>& poin
 
 // ---- graphics a sprite group does not have
 
-SpriteRef KsTypedSpriteGroup<KsSprite>::loadGraphicFromSprite(const SpriteRef&) { throw platform::Error(NOT_SUPPORTED); }
+SpriteRef KsTypedSpriteGroup<KsSprite>::loadGraphicFromSprite(const SpriteRef&) {
+    throw platform::Error(NOT_SUPPORTED);
+}
 SpriteRef KsTypedSpriteGroup<KsSprite>::loadGraphic(const platform::Dynamic&, bool, int, int, bool,
                                                     const std::optional<std::string>&) {
     return SpriteRef(this);
 }
-SpriteRef KsTypedSpriteGroup<KsSprite>::loadRotatedGraphic(const platform::Dynamic&, int, int, bool, bool,
+SpriteRef KsTypedSpriteGroup<KsSprite>::loadRotatedGraphic(const platform::Dynamic&, int, int, bool,
+                                                           bool,
                                                            const std::optional<std::string>&) {
     throw platform::Error(NOT_SUPPORTED);
 }
-SpriteRef KsTypedSpriteGroup<KsSprite>::makeGraphic(int, int, int, bool, const std::optional<std::string>&) {
+SpriteRef KsTypedSpriteGroup<KsSprite>::makeGraphic(int, int, int, bool,
+                                                    const std::optional<std::string>&) {
     throw platform::Error(NOT_SUPPORTED);
 }
 void KsTypedSpriteGroup<KsSprite>::resetHelpers() {}
@@ -457,11 +523,13 @@ void KsTypedSpriteGroup<KsSprite>::stamp(const SpriteRef&, int, int) {}
 void KsTypedSpriteGroup<KsSprite>::updateColorTransform() {}
 void KsTypedSpriteGroup<KsSprite>::calcFrame(bool) {}
 Ref<platform::BitmapData> KsTypedSpriteGroup<KsSprite>::get_pixels() { return nullptr; }
-Ref<platform::BitmapData> KsTypedSpriteGroup<KsSprite>::set_pixels(const Ref<platform::BitmapData>& pixels) {
+Ref<platform::BitmapData> KsTypedSpriteGroup<KsSprite>::set_pixels(
+    const Ref<platform::BitmapData>& pixels) {
     return pixels;
 }
 Ref<KsFrame> KsTypedSpriteGroup<KsSprite>::set_frame(const Ref<KsFrame>& value) { return value; }
-Ref<KsFramesCollection> KsTypedSpriteGroup<KsSprite>::set_frames(const Ref<KsFramesCollection>& frames) {
+Ref<KsFramesCollection> KsTypedSpriteGroup<KsSprite>::set_frames(
+    const Ref<KsFramesCollection>& frames) {
     return frames;
 }
 

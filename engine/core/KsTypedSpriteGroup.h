@@ -53,8 +53,10 @@ public:
     virtual Member remove(const Member& sprite, bool splice = false);
     virtual Member replace(const Member& oldSprite, const Member& newSprite);
     virtual void sort(const KsGroup::Comparison& function, int order = -1);
-    virtual platform::Ref<KsTypedGroupIterator> iterator(const KsGroup::MemberFilter& filter = nullptr);
-    virtual Member getFirstAvailable(const platform::ClassInfo* objectClass = nullptr, bool force = false);
+    virtual platform::Ref<KsTypedGroupIterator> iterator(
+        const KsGroup::MemberFilter& filter = nullptr);
+    virtual Member getFirstAvailable(const platform::ClassInfo* objectClass = nullptr,
+                                     bool force = false);
     virtual int getFirstNull();
     virtual Member getFirstExisting();
     virtual Member getFirstAlive();
@@ -66,8 +68,8 @@ public:
     virtual void forEachAlive(const KsGroup::MemberFunction& function, bool recurse = false);
     virtual void forEachDead(const KsGroup::MemberFunction& function, bool recurse = false);
     virtual void forEachExists(const KsGroup::MemberFunction& function, bool recurse = false);
-    virtual void forEachOfType(const platform::ClassInfo* objectClass, const KsGroup::MemberFunction& function,
-                               bool recurse = false);
+    virtual void forEachOfType(const platform::ClassInfo* objectClass,
+                               const KsGroup::MemberFunction& function, bool recurse = false);
     virtual void clear();
 
     // --- the sprite's own operations
@@ -86,8 +88,8 @@ public:
                             platform::Ref<KsCamera> camera = nullptr) override;
     // Replaces the colour in every member; with fetchPositions, the positions every member
     // returned, joined in member order.
-    std::optional<std::vector<platform::Ref<KsPoint>>> replaceColor(int color, int newColor,
-                                                                   bool fetchPositions = false) override;
+    std::optional<std::vector<platform::Ref<KsPoint>>> replaceColor(
+        int color, int newColor, bool fetchPositions = false) override;
     SpriteRef clone() override;
     double get_width() override;
     double get_height() override;
@@ -116,11 +118,11 @@ public:
 
     // --- graphics operations a sprite group does not support
     SpriteRef loadGraphicFromSprite(const SpriteRef& sprite) override;
-    SpriteRef loadGraphic(const platform::Dynamic& source, bool animated = false, int frameWidth = 0,
-                          int frameHeight = 0, bool unique = false,
+    SpriteRef loadGraphic(const platform::Dynamic& source, bool animated = false,
+                          int frameWidth = 0, int frameHeight = 0, bool unique = false,
                           const std::optional<std::string>& key = std::nullopt) override;
-    SpriteRef loadRotatedGraphic(const platform::Dynamic& source, int rotations = 16, int frame = -1,
-                                 bool antialiasing = false, bool autoBuffer = false,
+    SpriteRef loadRotatedGraphic(const platform::Dynamic& source, int rotations = 16,
+                                 int frame = -1, bool antialiasing = false, bool autoBuffer = false,
                                  const std::optional<std::string>& key = std::nullopt) override;
     SpriteRef makeGraphic(int width, int height, int color = -1, bool unique = false,
                           const std::optional<std::string>& key = std::nullopt) override;
@@ -129,9 +131,11 @@ public:
     void updateColorTransform() override;
     void calcFrame(bool buildPixels = false) override;
     platform::Ref<platform::BitmapData> get_pixels() override;
-    platform::Ref<platform::BitmapData> set_pixels(const platform::Ref<platform::BitmapData>& pixels) override;
+    platform::Ref<platform::BitmapData> set_pixels(
+        const platform::Ref<platform::BitmapData>& pixels) override;
     platform::Ref<KsFrame> set_frame(const platform::Ref<KsFrame>& value) override;
-    platform::Ref<KsFramesCollection> set_frames(const platform::Ref<KsFramesCollection>& frames) override;
+    platform::Ref<KsFramesCollection> set_frames(
+        const platform::Ref<KsFramesCollection>& frames) override;
 
     // --- passing on: calls `function` with every existing member sprite and the value
     template <typename V>
@@ -169,9 +173,11 @@ public:
     virtual void offsetTransform(const SpriteRef& sprite, platform::Ref<KsPoint> offset);
     virtual void originTransform(const SpriteRef& sprite, platform::Ref<KsPoint> origin);
     virtual void scaleTransform(const SpriteRef& sprite, platform::Ref<KsPoint> scale);
-    virtual void scrollFactorTransform(const SpriteRef& sprite, platform::Ref<KsPoint> scrollFactor);
+    virtual void scrollFactorTransform(const SpriteRef& sprite,
+                                       platform::Ref<KsPoint> scrollFactor);
 
-    // --- the point callbacks: a change of offset, origin, scale or scroll factor reaches the members
+    // --- the point callbacks: a change of offset, origin, scale or scroll factor reaches the
+    // members
     virtual void offsetCallback(const platform::Ref<KsPoint>& offset);
     virtual void originCallback(const platform::Ref<KsPoint>& origin);
     virtual void scaleCallback(const platform::Ref<KsPoint>& scale);
@@ -187,7 +193,8 @@ using KsSpriteGroup = KsTypedSpriteGroup<KsSprite>;
 template <typename T>
 class KsTypedSpriteGroup : public KsSpriteGroup {
 public:
-    explicit KsTypedSpriteGroup(double X = 0, double Y = 0, int maxSize = 0) : KsSpriteGroup(X, Y, maxSize) {}
+    explicit KsTypedSpriteGroup(double X = 0, double Y = 0, int maxSize = 0)
+        : KsSpriteGroup(X, Y, maxSize) {}
 
     // The member in slot `index` as a T, or null.
     platform::Ref<T> member(int index) const {

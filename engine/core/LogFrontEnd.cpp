@@ -26,9 +26,7 @@ using platform::Ref;
 namespace {
 
 // The overlay that lines go to, or null before the game object has built it.
-KsDebugger* overlay() {
-    return KsG::game ? KsG::game->debugger.get() : nullptr;
-}
+KsDebugger* overlay() { return KsG::game ? KsG::game->debugger.get() : nullptr; }
 
 // Set while the standard trace writes, so that a redirect sink does not feed the line back
 // into the log (which would loop when the log itself falls back to the standard trace).

@@ -37,8 +37,7 @@ public:
                           const platform::Ref<LogStyle>& style = nullptr, bool fireOnce = false);
     virtual void clear();
     virtual bool set_redirectTraces(bool value);
-    virtual void processTraceData(const platform::Dynamic& data,
-                                  const platform::Dynamic& position);
+    virtual void processTraceData(const platform::Dynamic& data, const platform::Dynamic& position);
 
     bool get_redirectTraces() const { return redirectTraces; }
 

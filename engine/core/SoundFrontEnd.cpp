@@ -34,9 +34,7 @@ bool keysJustReleased(const std::vector<int>& keys) {
 }
 
 // The value stored under `key` in the save slot; null when there is none.
-Dynamic savedValue(const char* key) {
-    return KsG::save ? KsG::save->data.field(key) : Dynamic();
-}
+Dynamic savedValue(const char* key) { return KsG::save ? KsG::save->data.field(key) : Dynamic(); }
 
 void warn(const std::string& text) {
     if (KsG::log) {
@@ -234,8 +232,8 @@ void SoundFrontEnd::registerClass() {
         .property("volume", &S::get_volume, &S::set_volume, &S::volume)
         .method("playMusic", &S::playMusic, {Dynamic(1.0), Dynamic(true)})
         .method("load", &S::load,
-                {Dynamic(), Dynamic(1.0), Dynamic(false), Dynamic(false), Dynamic(false),
-                 Dynamic(), Dynamic()})
+                {Dynamic(), Dynamic(1.0), Dynamic(false), Dynamic(false), Dynamic(false), Dynamic(),
+                 Dynamic()})
         .method("cache", &S::cache)
         .method("cacheAll", &S::cacheAll)
         .method("play", &S::play, {Dynamic(1.0), Dynamic(false), Dynamic(true), Dynamic()})

@@ -16,9 +16,7 @@ namespace {
 // show or hide the system cursor.
 bool mouseDrawsCursor() { return !KsG::mouse || !KsG::mouse->useSystemCursor; }
 
-VCR* panel() {
-    return KsG::game && KsG::game->debugger ? KsG::game->debugger->vcr.get() : nullptr;
-}
+VCR* panel() { return KsG::game && KsG::game->debugger ? KsG::game->debugger->vcr.get() : nullptr; }
 
 }  // namespace
 

@@ -54,8 +54,7 @@ BitmapLog::BitmapLog() : Window("BitmapLog", make<GraphicBitmapLog>(), 0, 0, tru
     _point = KsPoint::get(0, 0);
     minSize->setTo(165, 31);
 
-    _canvasBitmap = make<platform::Bitmap>(
-        newCanvas(get_width(), get_height() - HEADER_HEIGHT));
+    _canvasBitmap = make<platform::Bitmap>(newCanvas(get_width(), get_height() - HEADER_HEIGHT));
     _canvasBitmap->set_x(0);
     _canvasBitmap->set_y(HEADER_HEIGHT);
     addChild(_canvasBitmap);
@@ -63,10 +62,12 @@ BitmapLog::BitmapLog() : Window("BitmapLog", make<GraphicBitmapLog>(), 0, 0, tru
     createHeaderUI();
     createFooterUI();
 
-    addEventListener(MouseEvent::MOUSE_WHEEL, EventListener::bindWeak(this, &BitmapLog::onMouseWheel));
+    addEventListener(MouseEvent::MOUSE_WHEEL,
+                     EventListener::bindWeak(this, &BitmapLog::onMouseWheel));
     addEventListener(MouseEvent::MIDDLE_MOUSE_DOWN,
                      EventListener::bindWeak(this, &BitmapLog::onMiddleDown));
-    addEventListener(MouseEvent::MIDDLE_MOUSE_UP, EventListener::bindWeak(this, &BitmapLog::onMiddleUp));
+    addEventListener(MouseEvent::MIDDLE_MOUSE_UP,
+                     EventListener::bindWeak(this, &BitmapLog::onMiddleUp));
     listenToStateSwitches(true);
 
     // The handle stays above the canvas; the window casts no shadow.
@@ -95,18 +96,18 @@ void BitmapLog::listenToStateSwitches(bool on) {
 void BitmapLog::createHeaderUI() {
     _ui = make<platform::Sprite>();
     _ui->set_y(2);
-    _buttonLeft = make<KsSystemButton>(make<GraphicArrowLeft>(),
-                                       platform::Callback<void()>::bindWeak(this, &BitmapLog::previous));
+    _buttonLeft = make<KsSystemButton>(
+        make<GraphicArrowLeft>(), platform::Callback<void()>::bindWeak(this, &BitmapLog::previous));
     _dimensionsText = DebuggerUtil::createTextField();
     _counterText = DebuggerUtil::createTextField(0, -3);
     _counterText->set_text("0/0");
     _buttonText = make<KsSystemButton>(nullptr, platform::Callback<void()>([this] {
-        resetSettings();
-        refreshCanvas();
-    }));
+                                           resetSettings();
+                                           refreshCanvas();
+                                       }));
     _buttonText->addChild(_counterText);
-    _buttonRight = make<KsSystemButton>(make<GraphicArrowRight>(),
-                                        platform::Callback<void()>::bindWeak(this, &BitmapLog::next));
+    _buttonRight = make<KsSystemButton>(
+        make<GraphicArrowRight>(), platform::Callback<void()>::bindWeak(this, &BitmapLog::next));
     _buttonRight->set_x(60);
     _ui->addChild(_buttonLeft);
     _ui->addChild(_buttonText);
@@ -116,7 +117,8 @@ void BitmapLog::createHeaderUI() {
 }
 
 void BitmapLog::createFooterUI() {
-    _footer = make<platform::Bitmap>(make<platform::BitmapData>(1, HEADER_HEIGHT, true, FOOTER_COLOR));
+    _footer =
+        make<platform::Bitmap>(make<platform::BitmapData>(1, HEADER_HEIGHT, true, FOOTER_COLOR));
     _footer->set_alpha(0.8);
     addChild(_footer);
     _footerText = DebuggerUtil::createTextField();
@@ -126,8 +128,8 @@ void BitmapLog::createFooterUI() {
 void BitmapLog::resize(double width, double height) {
     Window::resize(width, height);
     if (Ref<platform::BitmapData> old = get__canvas()) old->dispose();
-    _canvasBitmap->set_bitmapData(newCanvas(_width - _canvasBitmap->get_x(),
-                                            _height - _canvasBitmap->get_y() - _footer->get_height()));
+    _canvasBitmap->set_bitmapData(newCanvas(
+        _width - _canvasBitmap->get_x(), _height - _canvasBitmap->get_y() - _footer->get_height()));
     if (get__canvas()) refreshCanvas(_curIndex);
 
     _ui->set_x(_header->get_width() - _ui->get_width() + 43);
@@ -273,7 +275,8 @@ void BitmapLog::update() {
     if (!_middleMouseDown) return;
     const double x = get_mouseX();
     const double y = get_mouseY();
-    setPanOffset(_curMouseOffset->x + x - _lastMousePos->x, _curMouseOffset->y + y - _lastMousePos->y);
+    setPanOffset(_curMouseOffset->x + x - _lastMousePos->x,
+                 _curMouseOffset->y + y - _lastMousePos->y);
     refreshCanvas();
     _lastMousePos->set(x, y);
 }
@@ -306,7 +309,8 @@ void BitmapLog::destroy() {
         _canvasBitmap = nullptr;
     }
     _entries.clear();
-    removeEventListener(MouseEvent::MOUSE_WHEEL, EventListener::bindWeak(this, &BitmapLog::onMouseWheel));
+    removeEventListener(MouseEvent::MOUSE_WHEEL,
+                        EventListener::bindWeak(this, &BitmapLog::onMouseWheel));
     removeEventListener(MouseEvent::MIDDLE_MOUSE_DOWN,
                         EventListener::bindWeak(this, &BitmapLog::onMiddleDown));
     removeEventListener(MouseEvent::MIDDLE_MOUSE_UP,

@@ -160,7 +160,8 @@ void Console::onKeyPress(Event* event) {
         _input->set_text(getPreviousCommand().value_or(""));
         // The field's own handling of the key moves the cursor afterwards: the cursor goes
         // to the end of the recalled line just before the next drawing instead.
-        addEventListener(Event::RENDER, EventListener::bindWeak(this, &Console::overrideDefaultSelection));
+        addEventListener(Event::RENDER,
+                         EventListener::bindWeak(this, &Console::overrideDefaultSelection));
         if (platform::Stage* stage = get_stage()) stage->invalidate();
     } else if (code == DOWN) {
         if (cmdHistory.length() == 0) return;
@@ -173,7 +174,8 @@ void Console::overrideDefaultSelection(Event*) {
         const int end = _input->get_length();
         _input->setSelection(end, end);
     }
-    removeEventListener(Event::RENDER, EventListener::bindWeak(this, &Console::overrideDefaultSelection));
+    removeEventListener(Event::RENDER,
+                        EventListener::bindWeak(this, &Console::overrideDefaultSelection));
 }
 
 void Console::processCommand() {
@@ -211,7 +213,8 @@ void Console::runCommand(const CommandEntry& command, const std::string& alias,
         // The words from the cut-off on arrive together, as one list.
         const std::size_t cut = static_cast<std::size_t>(command.paramCutoff) - 1;
         std::vector<Dynamic> rest;
-        if (cut < args.size()) rest.assign(args.begin() + static_cast<std::ptrdiff_t>(cut), args.end());
+        if (cut < args.size())
+            rest.assign(args.begin() + static_cast<std::ptrdiff_t>(cut), args.end());
         args.resize(cut + 1);
         args[cut] = Dynamic::array(std::move(rest));
     }
@@ -227,7 +230,8 @@ void Console::update() {
     Window::update();
     platform::Stage* stage = get_stage();
     // A click anywhere but on the input line gives the keyboard back to the game.
-    if (stage && _input && stage->get_focus() == _input.get() && stageMouseDown && !inputMouseDown) {
+    if (stage && _input && stage->get_focus() == _input.get() && stageMouseDown &&
+        !inputMouseDown) {
         stage->set_focus(nullptr);
         // Taking the focus away raised the game's focus-lost handling: undo it.
         if (KsG::game) KsG::game->onFocus(nullptr);

@@ -247,8 +247,8 @@ void ConsoleCommands::create(const Dynamic& className, const Dynamic& mousePos,
     if (Ref<KsState> state = KsG::get_state()) state->add(instance.cast<KsBasic>());
 
     const std::string name = className.toString();
-    std::string report = "create: New " + name + " created at X = " +
-                         Reflect::getProperty(instance, "x").toString() +
+    std::string report = "create: New " + name +
+                         " created at X = " + Reflect::getProperty(instance, "x").toString() +
                          " Y = " + Reflect::getProperty(instance, "y").toString();
     if (!words.empty()) report += " with params " + Dynamic::array(words).toString();
     log(report);

@@ -125,7 +125,8 @@ std::string ConsoleUtil::shortClassName(const Dynamic& value) {
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
-Dynamic ConsoleUtil::attemptToCreateInstance(const Dynamic& className, const ClassInfo* requiredClass,
+Dynamic ConsoleUtil::attemptToCreateInstance(const Dynamic& className,
+                                             const ClassInfo* requiredClass,
                                              const std::vector<Dynamic>& params) {
     if (className.isNull()) return nullptr;
     const std::string name = className.toString();
@@ -165,7 +166,8 @@ bool ConsoleUtil::callFunction(const Dynamic& function, const std::vector<Dynami
         const int expected = refused.expectedCount;
         const int given = static_cast<int>(args.size());
         if (expected >= 0 && expected < given) {
-            platform::Reflect::call(function, std::vector<Dynamic>(args.begin(), args.begin() + expected));
+            platform::Reflect::call(function,
+                                    std::vector<Dynamic>(args.begin(), args.begin() + expected));
             return true;
         }
         reportError("Invalid number or parameters: " + std::to_string(expected) + " expected, " +
@@ -207,7 +209,8 @@ Dynamic ConsoleUtil::resolveProperty(const Dynamic& object, const std::string& p
     for (std::size_t i = 1; i < parts.size(); ++i) {
         std::optional<int> index = indexOfPart(parts[i]);
         if (!index) {
-            reportError("'" + shortClassName(object) + "' does not have a field '" + fieldName + "'");
+            reportError("'" + shortClassName(object) + "' does not have a field '" + fieldName +
+                        "'");
             return nullptr;
         }
         indices.push_back(*index);
@@ -301,13 +304,14 @@ void ConsoleUtil::registerClass() {
         .staticMethod("findCommand", &U::findCommand)
         .staticMethod("resolveObjectAndVariable", &U::resolveObjectAndVariable)
         .staticMethod("resolveProperty", &U::resolveProperty)
-        .staticMethod("resolveObjectAndVariableFromMap",
-                      +[](const std::string& path, const Dynamic& objects) {
-                          RegisteredObjects map;
-                          for (const std::string& name : objects.fieldNames())
-                              map[name] = objects.field(name);
-                          return resolveObjectAndVariableFromMap(path, map);
-                      })
+        .staticMethod(
+            "resolveObjectAndVariableFromMap",
+            +[](const std::string& path, const Dynamic& objects) {
+                RegisteredObjects map;
+                for (const std::string& name : objects.fieldNames())
+                    map[name] = objects.field(name);
+                return resolveObjectAndVariableFromMap(path, map);
+            })
         .staticMethod("getInstanceFieldsAdvanced", &U::getInstanceFieldsAdvanced, {Dynamic(0)})
         .staticMethod("getTypeName", &U::getTypeName)
         .staticMethod("parseBool", &U::parseBool)

@@ -28,9 +28,9 @@ public:
     // A new instance of the class named (by its dotted name) when that class is the required
     // one or derives from it; the words in `params` are the constructor's arguments, converted
     // by the runtime's rules. Null, after an error line, otherwise.
-    static platform::Dynamic attemptToCreateInstance(const platform::Dynamic& className,
-                                                     const platform::ClassInfo* requiredClass,
-                                                     const std::vector<platform::Dynamic>& params = {});
+    static platform::Dynamic attemptToCreateInstance(
+        const platform::Dynamic& className, const platform::ClassInfo* requiredClass,
+        const std::vector<platform::Dynamic>& params = {});
     // Calls the function with the arguments; a function that takes fewer arguments than given
     // is called again with as many as it takes. False when the call could not be made. A
     // failure of the function itself passes on to the caller.
@@ -43,8 +43,8 @@ public:
         const std::string& alias, const std::vector<platform::Ref<CommandEntry>>& commands);
     // The holder of the last part of a dotted path walked from the object; parts may carry
     // "[index]" suffixes.
-    static platform::Ref<ResolvedVariable> resolveObjectAndVariable(const std::string& path,
-                                                                    const platform::Dynamic& object);
+    static platform::Ref<ResolvedVariable> resolveObjectAndVariable(
+        const std::string& path, const platform::Dynamic& object);
     // The field of the object named by `property` ("name" or "name[1][2]").
     static platform::Dynamic resolveProperty(const platform::Dynamic& object,
                                              const std::string& property);

@@ -27,9 +27,9 @@ Ref<TextField> DebuggerUtil::createTextField(double x, double y, int color, int 
 void DebuggerUtil::registerClass() {
     using platform::Dynamic;
     platform::ClassInfo::define<DebuggerUtil>("kestrel.system.debug.DebuggerUtil")
-        .staticMethod("createTextField", &DebuggerUtil::createTextField,
-                      {Dynamic(0.0), Dynamic(0.0), Dynamic(static_cast<int>(0xFFFFFFFFu)),
-                       Dynamic(12)});
+        .staticMethod(
+            "createTextField", &DebuggerUtil::createTextField,
+            {Dynamic(0.0), Dynamic(0.0), Dynamic(static_cast<int>(0xFFFFFFFFu)), Dynamic(12)});
 }
 
 }  // namespace kestrel

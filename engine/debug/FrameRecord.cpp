@@ -36,7 +36,8 @@ platform::Ref<MouseRecord> readMouse(std::string_view text) {
 
 }  // namespace
 
-platform::Ref<FrameRecord> FrameRecord::create(double frameNumber, const std::optional<Keys>& newKeys,
+platform::Ref<FrameRecord> FrameRecord::create(double frameNumber,
+                                               const std::optional<Keys>& newKeys,
                                                const platform::Ref<MouseRecord>& newMouse) {
     frame = platform::toInt(std::floor(frameNumber));
     keys = newKeys;

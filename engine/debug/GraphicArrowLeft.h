@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 left arrow of the bitmap log's previous button.
 class GraphicArrowLeft : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowLeft";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowLeft";
 
-    explicit GraphicArrowLeft(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicArrowLeft(int width = 0, int height = 0, bool transparent = true,
+                              int fillColor = -1);
 
     static void registerClass();
 };

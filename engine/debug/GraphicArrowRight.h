@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 icon of the right arrow (play) of the VCR's pause/play button.
 class GraphicArrowRight : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowRight";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowRight";
 
-    explicit GraphicArrowRight(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicArrowRight(int width = 0, int height = 0, bool transparent = true,
+                               int fillColor = -1);
 
     static void registerClass();
 };

@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 icon of the overlay's debug-drawing toggle.
 class GraphicDrawDebug : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug__KsDebugger_GraphicDrawDebug";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__KsDebugger_GraphicDrawDebug";
 
-    explicit GraphicDrawDebug(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicDrawDebug(int width = 0, int height = 0, bool transparent = true,
+                              int fillColor = -1);
 
     static void registerClass();
 };

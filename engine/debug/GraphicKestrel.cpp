@@ -9,14 +9,14 @@ namespace {
 constexpr int ICON_SIZE = 12;
 }  // namespace
 
-GraphicKestrel::GraphicKestrel(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
+GraphicKestrel::GraphicKestrel(int, int, bool, int)
+    : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
 
 void GraphicKestrel::registerClass() {
     platform::ClassInfo::define<GraphicKestrel>("kestrel.system.debug._KsDebugger.GraphicKestrel")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

@@ -14,9 +14,8 @@ GraphicLog::GraphicLog(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_SI
 void GraphicLog::registerClass() {
     platform::ClassInfo::define<GraphicLog>("kestrel.system.debug.GraphicLog")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

@@ -9,14 +9,15 @@ namespace {
 constexpr int ICON_SIZE = 10;
 }  // namespace
 
-GraphicMinimizeButton::GraphicMinimizeButton(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
+GraphicMinimizeButton::GraphicMinimizeButton(int, int, bool, int)
+    : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
 
 void GraphicMinimizeButton::registerClass() {
-    platform::ClassInfo::define<GraphicMinimizeButton>("kestrel.system.debug._Stats.GraphicMinimizeButton")
+    platform::ClassInfo::define<GraphicMinimizeButton>(
+        "kestrel.system.debug._Stats.GraphicMinimizeButton")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

@@ -7,9 +7,11 @@ namespace kestrel {
 // The 10 x 10 icon of the statistics window's narrow button.
 class GraphicMinimizeButton : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug__Stats_GraphicMinimizeButton";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__Stats_GraphicMinimizeButton";
 
-    explicit GraphicMinimizeButton(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicMinimizeButton(int width = 0, int height = 0, bool transparent = true,
+                                   int fillColor = -1);
 
     static void registerClass();
 };

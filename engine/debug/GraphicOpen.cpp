@@ -14,9 +14,8 @@ GraphicOpen::GraphicOpen(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_
 void GraphicOpen::registerClass() {
     platform::ClassInfo::define<GraphicOpen>("kestrel.system.debug._VCR.GraphicOpen")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

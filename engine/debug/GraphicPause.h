@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 icon of the pause face of the VCR's pause/play button.
 class GraphicPause : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicPause";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicPause";
 
-    explicit GraphicPause(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicPause(int width = 0, int height = 0, bool transparent = true,
+                          int fillColor = -1);
 
     static void registerClass();
 };

@@ -9,14 +9,14 @@ namespace {
 constexpr int ICON_SIZE = 11;
 }  // namespace
 
-GraphicRecordOff::GraphicRecordOff(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
+GraphicRecordOff::GraphicRecordOff(int, int, bool, int)
+    : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
 
 void GraphicRecordOff::registerClass() {
     platform::ClassInfo::define<GraphicRecordOff>("kestrel.system.debug._VCR.GraphicRecordOff")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

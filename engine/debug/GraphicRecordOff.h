@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 recording-off icon of the VCR set (registered; no button shows it).
 class GraphicRecordOff : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOff";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOff";
 
-    explicit GraphicRecordOff(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicRecordOff(int width = 0, int height = 0, bool transparent = true,
+                              int fillColor = -1);
 
     static void registerClass();
 };

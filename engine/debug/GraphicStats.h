@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 icon of the statistics window and its top-bar toggle.
 class GraphicStats : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug_GraphicStats";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug_GraphicStats";
 
-    explicit GraphicStats(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicStats(int width = 0, int height = 0, bool transparent = true,
+                          int fillColor = -1);
 
     static void registerClass();
 };

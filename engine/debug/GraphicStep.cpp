@@ -14,9 +14,8 @@ GraphicStep::GraphicStep(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_
 void GraphicStep::registerClass() {
     platform::ClassInfo::define<GraphicStep>("kestrel.system.debug._VCR.GraphicStep")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

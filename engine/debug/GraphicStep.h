@@ -7,9 +7,11 @@ namespace kestrel {
 // The 11 x 11 icon of the VCR's single-step button.
 class GraphicStep : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStep";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStep";
 
-    explicit GraphicStep(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicStep(int width = 0, int height = 0, bool transparent = true,
+                         int fillColor = -1);
 
     static void registerClass();
 };

@@ -14,9 +14,8 @@ GraphicStop::GraphicStop(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_
 void GraphicStop::registerClass() {
     platform::ClassInfo::define<GraphicStop>("kestrel.system.debug._VCR.GraphicStop")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

@@ -9,14 +9,15 @@ namespace {
 constexpr int ICON_SIZE = 10;
 }  // namespace
 
-GraphicWindowHandle::GraphicWindowHandle(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
+GraphicWindowHandle::GraphicWindowHandle(int, int, bool, int)
+    : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
 
 void GraphicWindowHandle::registerClass() {
-    platform::ClassInfo::define<GraphicWindowHandle>("kestrel.system.debug._Window.GraphicWindowHandle")
+    platform::ClassInfo::define<GraphicWindowHandle>(
+        "kestrel.system.debug._Window.GraphicWindowHandle")
         .staticProperty("resourceName", [] { return std::string(resourceName); })
-        .constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true),
-             platform::Dynamic(-1)});
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
 }
 
 }  // namespace kestrel

@@ -7,9 +7,11 @@ namespace kestrel {
 // The 10 x 10 resize handle in the lower-right corner of a debugger window.
 class GraphicWindowHandle : public EmbeddedIcon {
 public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicWindowHandle";
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicWindowHandle";
 
-    explicit GraphicWindowHandle(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicWindowHandle(int width = 0, int height = 0, bool transparent = true,
+                                 int fillColor = -1);
 
     static void registerClass();
 };

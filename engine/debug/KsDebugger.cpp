@@ -115,16 +115,17 @@ KsDebugger::KsDebugger(double width, double height) {
     addWindowToggleButton(console, platform::ClassInfo::of<GraphicConsole>());
     addWindowToggleButton(stats, platform::ClassInfo::of<GraphicStats>());
 
-    _drawDebugButton = addButton(KsButtonAlignment::RIGHT, make<GraphicDrawDebug>(),
-                                 platform::Callback<void()>::bindWeak(this, &KsDebugger::toggleDrawDebug),
-                                 true);
+    _drawDebugButton =
+        addButton(KsButtonAlignment::RIGHT, make<GraphicDrawDebug>(),
+                  platform::Callback<void()>::bindWeak(this, &KsDebugger::toggleDrawDebug), true);
     // Dimmed exactly while debug drawing is off.
     _drawDebugButton->set_toggled(!(KsG::debugger && KsG::debugger->drawDebug));
     listenToDrawDebug(true);
 
     onResize(width, height);
 
-    addEventListener(MouseEvent::MOUSE_OVER, EventListener::bindWeak(this, &KsDebugger::onMouseOver));
+    addEventListener(MouseEvent::MOUSE_OVER,
+                     EventListener::bindWeak(this, &KsDebugger::onMouseOver));
     addEventListener(MouseEvent::MOUSE_OUT, EventListener::bindWeak(this, &KsDebugger::onMouseOut));
 
     // Tracker windows are counted per state.
@@ -318,10 +319,9 @@ void KsDebugger::addWindowToggleButton(const Ref<Window>& window,
         icon = iconClass->createInstance({platform::Dynamic(0), platform::Dynamic(0)})
                    .as<platform::BitmapData>();
     }
-    Ref<KsSystemButton> button =
-        addButton(KsButtonAlignment::RIGHT, icon,
-                  platform::Callback<void()>::bindWeak(window.get(), &Window::toggleVisible), true,
-                  true);
+    Ref<KsSystemButton> button = addButton(
+        KsButtonAlignment::RIGHT, icon,
+        platform::Callback<void()>::bindWeak(window.get(), &Window::toggleVisible), true, true);
     window->toggleButton = button;
     // A toggled (dimmed) button means the window is hidden.
     button->set_toggled(!window->get_visible());
@@ -393,8 +393,10 @@ void KsDebugger::destroy() {
     drop(stats);
     drop(console);
     _windows.clear();
-    removeEventListener(MouseEvent::MOUSE_OVER, EventListener::bindWeak(this, &KsDebugger::onMouseOver));
-    removeEventListener(MouseEvent::MOUSE_OUT, EventListener::bindWeak(this, &KsDebugger::onMouseOut));
+    removeEventListener(MouseEvent::MOUSE_OVER,
+                        EventListener::bindWeak(this, &KsDebugger::onMouseOver));
+    removeEventListener(MouseEvent::MOUSE_OUT,
+                        EventListener::bindWeak(this, &KsDebugger::onMouseOut));
 }
 
 void KsDebugger::registerClass() {

@@ -118,10 +118,12 @@ void KsReplay::registerClass() {
         .field("_marker", &R::_marker)
         .method("destroy", &R::destroy)
         .method("create", &R::create)
-        .method("load", [](R& replay, const std::vector<platform::Dynamic>& args) {
-            replay.load(args.empty() || args[0].isNull() ? std::string() : args[0].toString());
-            return platform::Dynamic();
-        })
+        .method(
+            "load",
+            [](R& replay, const std::vector<platform::Dynamic>& args) {
+                replay.load(args.empty() || args[0].isNull() ? std::string() : args[0].toString());
+                return platform::Dynamic();
+            })
         .method("save", &R::save)
         .method("recordFrame", &R::recordFrame)
         .method("playNextFrame", &R::playNextFrame)

@@ -16,10 +16,12 @@ KsSystemButton::KsSystemButton(const Ref<platform::BitmapData>& icon, Handler up
     }
     this->upHandler = std::move(upHandler);
     this->toggleMode = toggleMode;
-    addEventListener("mouseUp", platform::EventListener::bindWeak(this, &KsSystemButton::onMouseUp));
+    addEventListener("mouseUp",
+                     platform::EventListener::bindWeak(this, &KsSystemButton::onMouseUp));
     addEventListener("mouseDown",
                      platform::EventListener::bindWeak(this, &KsSystemButton::onMouseDown));
-    addEventListener("mouseOut", platform::EventListener::bindWeak(this, &KsSystemButton::onMouseOut));
+    addEventListener("mouseOut",
+                     platform::EventListener::bindWeak(this, &KsSystemButton::onMouseOut));
     addEventListener("mouseOver",
                      platform::EventListener::bindWeak(this, &KsSystemButton::onMouseOver));
 }
@@ -31,7 +33,8 @@ void KsSystemButton::changeIcon(const Ref<platform::BitmapData>& icon) {
 }
 
 void KsSystemButton::destroy() {
-    removeEventListener("mouseUp", platform::EventListener::bindWeak(this, &KsSystemButton::onMouseUp));
+    removeEventListener("mouseUp",
+                        platform::EventListener::bindWeak(this, &KsSystemButton::onMouseUp));
     removeEventListener("mouseDown",
                         platform::EventListener::bindWeak(this, &KsSystemButton::onMouseDown));
     removeEventListener("mouseOut",

@@ -51,10 +51,9 @@ void LogStyle::registerClass() {
         .staticField("ERROR", &S::ERROR)
         .staticField("NOTICE", &S::NOTICE)
         .staticField("CONSOLE", &S::CONSOLE)
-        .constructor<std::string, std::string, int, bool, bool, bool, std::string, bool,
-                     Callback>({Dynamic(""), Dynamic("FFFFFF"), Dynamic(12), Dynamic(false),
-                                Dynamic(false), Dynamic(false), Dynamic(""), Dynamic(false),
-                                Dynamic()});
+        .constructor<std::string, std::string, int, bool, bool, bool, std::string, bool, Callback>(
+            {Dynamic(""), Dynamic("FFFFFF"), Dynamic(12), Dynamic(false), Dynamic(false),
+             Dynamic(false), Dynamic(""), Dynamic(false), Dynamic()});
 }
 
 }  // namespace kestrel

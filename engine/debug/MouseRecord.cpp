@@ -11,8 +11,8 @@ void MouseRecord::registerClass() {
         .field("y", &M::y)
         .field("button", &M::button)
         .field("wheel", &M::wheel)
-        .constructor<int, int, int, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(0)});
+        .constructor<int, int, int, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                          platform::Dynamic(0), platform::Dynamic(0)});
 }
 
 }  // namespace kestrel

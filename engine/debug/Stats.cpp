@@ -43,9 +43,7 @@ int meanOf(const std::vector<int>& samples, int count) {
 }
 
 // Frames per second over a span of the clock; a span of no time shows 0.
-double rate(int frames, int spanMs) {
-    return spanMs > 0 ? frames / (spanMs / 1000.0) : 0;
-}
+double rate(int frames, int spanMs) { return spanMs > 0 ? frames / (spanMs / 1000.0) : 0; }
 
 std::string decimal(double value) { return platform::floatToString(value); }
 
@@ -58,8 +56,7 @@ Ref<platform::TextField> column(double x, int color) {
 
 }  // namespace
 
-Stats::Stats()
-    : Window("Stats", make<GraphicStats>(), 0, 0, false, nullptr, false) {
+Stats::Stats() : Window("Stats", make<GraphicStats>(), 0, 0, false, nullptr, false) {
     minSize->y = MIN_HEIGHT;
     resize(INITIAL_WIDTH, MIN_HEIGHT);
     start();
@@ -72,7 +69,8 @@ Stats::Stats()
     fpsGraph->minValue = 0;
     memoryGraph = make<StatsGraph>(5, header + 60, 140, 40, MEMORY_COLOR, "MB");
     addChild(memoryGraph);
-    updateTimeGraph = make<StatsGraph>(170, header + 5, 130, 40, UPDATE_TIME_COLOR, "ms", 35, "Update");
+    updateTimeGraph =
+        make<StatsGraph>(170, header + 5, 130, 40, UPDATE_TIME_COLOR, "ms", 35, "Update");
     updateTimeGraph->set_visible(false);
     addChild(updateTimeGraph);
     drawTimeGraph = make<StatsGraph>(170, header + 60, 130, 40, DRAW_TIME_COLOR, "ms", 35, "Draw");
@@ -86,8 +84,9 @@ Stats::Stats()
     _leftTextField->set_text("Update: \nDraw:\nDrawTiles:\nQuadTrees: \nLists:");
 
     // The button is the window's own part: it must not keep the window alive.
-    _toggleSizeButton = make<KsSystemButton>(make<GraphicMaximizeButton>(),
-                                             platform::Callback<void()>::bindWeak(this, &Stats::toggleSize));
+    _toggleSizeButton =
+        make<KsSystemButton>(make<GraphicMaximizeButton>(),
+                             platform::Callback<void()>::bindWeak(this, &Stats::toggleSize));
     _toggleSizeButton->set_alpha(0.8);
     addChild(_toggleSizeButton);
     updateSize();
@@ -205,9 +204,9 @@ void Stats::destroy() {
         fpsGraph->destroy();
         if (fpsGraph->get_parent() == this) removeChild(fpsGraph);
     }
-    for (Ref<platform::DisplayObject> part : {Ref<platform::DisplayObject>(memoryGraph),
-                                              Ref<platform::DisplayObject>(_leftTextField),
-                                              Ref<platform::DisplayObject>(_rightTextField)}) {
+    for (Ref<platform::DisplayObject> part :
+         {Ref<platform::DisplayObject>(memoryGraph), Ref<platform::DisplayObject>(_leftTextField),
+          Ref<platform::DisplayObject>(_rightTextField)}) {
         if (part && part->get_parent() == this) removeChild(part);
     }
     fpsGraph = nullptr;

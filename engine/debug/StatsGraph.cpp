@@ -29,8 +29,8 @@ int opaque(int color) { return color | static_cast<int>(0xFF000000u); }
 
 }  // namespace
 
-StatsGraph::StatsGraph(int x, int y, int width, int height, int graphColor,
-                       const std::string& unit, int labelWidth, const std::string& label)
+StatsGraph::StatsGraph(int x, int y, int width, int height, int graphColor, const std::string& unit,
+                       int labelWidth, const std::string& label)
     : minValue(KsMath::MAX_VALUE_FLOAT), maxValue(KsMath::MIN_VALUE_FLOAT) {
     set_x(x);
     set_y(y);

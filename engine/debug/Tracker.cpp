@@ -58,8 +58,12 @@ const std::vector<DefaultProfile>& defaultProfiles() {
          {"text", "size", "font", "embedded", "bold", "italic", "wordWrap", "borderSize",
           "borderStyle"},
          {"kestrel.KsSprite"}},
-        {"kestrel.group.KsTypedGroup", {"length", "members.length", "maxSize"}, {"kestrel.KsBasic"}},
-        {"kestrel.group.KsTypedSpriteGroup", {}, {"kestrel.KsSprite", "kestrel.group.KsTypedGroup"}},
+        {"kestrel.group.KsTypedGroup",
+         {"length", "members.length", "maxSize"},
+         {"kestrel.KsBasic"}},
+        {"kestrel.group.KsTypedSpriteGroup",
+         {},
+         {"kestrel.KsSprite", "kestrel.group.KsTypedGroup"}},
         {"kestrel.KsState",
          {"persistentUpdate", "persistentDraw", "destroySubStates", "bgColor"},
          {"kestrel.group.KsTypedGroup"}},
@@ -127,7 +131,7 @@ void Tracker::initProfiles() {
         std::vector<const ClassInfo*> extensions;
         for (const char* name : entry.extensions) extensions.push_back(ClassInfo::resolve(name));
         profiles->push_back(platform::make<TrackerProfile>(ClassInfo::resolve(entry.className),
-                                                          entry.variables, extensions));
+                                                           entry.variables, extensions));
     }
 }
 

@@ -52,7 +52,8 @@ public:
 
     void destroy() override;
     // The first profile made for exactly this class, or null.
-    virtual platform::Ref<TrackerProfile> findProfileByClass(const platform::ClassInfo* objectClass);
+    virtual platform::Ref<TrackerProfile> findProfileByClass(
+        const platform::ClassInfo* objectClass);
     virtual void initWatchEntries(const platform::Ref<TrackerProfile>& profile);
     // Each extension's own variables, then its extensions', depth first.
     virtual void addExtensions(const platform::Ref<TrackerProfile>& profile);

@@ -9,7 +9,9 @@ namespace kestrel {
 TrackerProfile::TrackerProfile(const platform::ClassInfo* objectClass,
                                std::vector<std::string> variables,
                                std::vector<const platform::ClassInfo*> extensions)
-    : objectClass(objectClass), variables(std::move(variables)), extensions(std::move(extensions)) {}
+    : objectClass(objectClass),
+      variables(std::move(variables)),
+      extensions(std::move(extensions)) {}
 
 std::string TrackerProfile::toString() const {
     std::vector<platform::Dynamic> names(variables.begin(), variables.end());

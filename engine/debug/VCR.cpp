@@ -35,9 +35,9 @@ VCR::VCR(KsDebugger* debugger) {
                                      restartState, false, false);
     playbackToggleBtn = debugger->addButton(KsButtonAlignment::MIDDLE, make<GraphicPause>(),
                                             pauseGame, false, false);
-    stepBtn = debugger->addButton(KsButtonAlignment::MIDDLE, make<GraphicStep>(),
-                                  platform::Callback<void()>::bindWeak(this, &VCR::onStep),
-                                  false, false);
+    stepBtn =
+        debugger->addButton(KsButtonAlignment::MIDDLE, make<GraphicStep>(),
+                            platform::Callback<void()>::bindWeak(this, &VCR::onStep), false, false);
 }
 
 void VCR::onPause() {

@@ -58,9 +58,10 @@ void Watch::add(const Dynamic& anyObject, const std::string& variableName,
         if (line->object == resolved->object && line->field == Dynamic(resolved->variableName))
             return;
     }
-    auto entry = platform::make<WatchEntry>(
-        static_cast<double>(_watching.size()) * LINE_HEIGHT, _width * 0.5,
-        _width * 0.5 - VALUE_MARGIN, resolved->object, Dynamic(resolved->variableName), displayName);
+    auto entry =
+        platform::make<WatchEntry>(static_cast<double>(_watching.size()) * LINE_HEIGHT,
+                                   _width * 0.5, _width * 0.5 - VALUE_MARGIN, resolved->object,
+                                   Dynamic(resolved->variableName), displayName);
     // The entry's own walk of the path failed: it has said why.
     if (entry->field.isNull()) {
         entry->destroy();
@@ -78,9 +79,9 @@ void Watch::addLine(const Ref<WatchEntry>& entry) {
 void Watch::updateQuickWatch(const std::string& name, const Dynamic& newValue) {
     auto found = _quickWatchList.find(name);
     if (found == _quickWatchList.end()) {
-        auto entry = platform::make<WatchEntry>(
-            static_cast<double>(_watching.size()) * LINE_HEIGHT, _width * 0.5,
-            _width * 0.5 - VALUE_MARGIN, nullptr, nullptr, Dynamic(name));
+        auto entry = platform::make<WatchEntry>(static_cast<double>(_watching.size()) * LINE_HEIGHT,
+                                                _width * 0.5, _width * 0.5 - VALUE_MARGIN, nullptr,
+                                                nullptr, Dynamic(name));
         addLine(entry);
         found = _quickWatchList.emplace(name, entry).first;
     }

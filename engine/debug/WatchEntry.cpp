@@ -110,9 +110,10 @@ void WatchEntry::walkPath(const Dynamic& start, const std::string& path) {
             value = Reflect::getProperty(current, parts[i]);
         } catch (const std::exception&) {
             if (KsG::log) {
-                KsG::log->advanced(Dynamic::array({Dynamic("Watch: " + current.toString() +
-                                                           " does not have a field '" + parts[i] + "'")}),
-                                   LogStyle::ERROR, true);
+                KsG::log->advanced(
+                    Dynamic::array({Dynamic("Watch: " + current.toString() +
+                                            " does not have a field '" + parts[i] + "'")}),
+                    LogStyle::ERROR, true);
             }
             object = current;
             field = nullptr;

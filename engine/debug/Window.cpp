@@ -59,8 +59,7 @@ Ref<platform::Bitmap> filledBitmap(int width, int height, int color) {
 }  // namespace
 
 Window::Window(const std::string& title, const Ref<platform::BitmapData>& icon, double width,
-               double height, bool resizable, const Ref<platform::Rectangle>& bounds,
-               bool closable)
+               double height, bool resizable, const Ref<platform::Rectangle>& bounds, bool closable)
     : _closable(closable) {
     minSize = make<platform::Point>(50, 30);
     _width = wholePixels(std::abs(width));
@@ -291,7 +290,8 @@ void Window::onMouseMove(platform::Event*) {
     } else if (mx <= _width && my <= _height) {
         _overHeader = mx <= _header->get_width() && my <= _header->get_height();
         if (_resizable) {
-            _overHandle = mx >= _width - _handle->get_width() && my >= _height - _handle->get_height();
+            _overHandle =
+                mx >= _width - _handle->get_width() && my >= _height - _handle->get_height();
         }
     } else {
         _overHeader = _overHandle = false;

@@ -123,7 +123,8 @@ Ref<KsMouseSpring> KsExtendedSprite::enableMouseSpring(bool OnPressed, bool Reta
         mouseSpring->friction = Friction;
         mouseSpring->gravity = Gravity;
     } else {
-        mouseSpring = platform::make<KsMouseSpring>(this, RetainVelocity, Tension, Friction, Gravity);
+        mouseSpring =
+            platform::make<KsMouseSpring>(this, RetainVelocity, Tension, Friction, Gravity);
     }
     if (!clickable && !draggable) clickable = true;
     return mouseSpring;
@@ -170,10 +171,8 @@ void KsExtendedSprite::update(double elapsed) {
     if (!isPressed && leftButtonState() == KsInputState::JUST_PRESSED) checkForClick();
     if (hasGravity) updateGravity();
     if (hasMouseSpring && mouseSpring) {
-        if (!springOnPressed || isPressed)
-            mouseSpring->update(elapsed);
-        else
-            mouseSpring->reset();
+        if (!springOnPressed || isPressed) mouseSpring->update(elapsed);
+        else mouseSpring->reset();
     }
     KsSprite::update(elapsed);
 }
@@ -195,7 +194,8 @@ void KsExtendedSprite::updateGravity() {
         if (acceleration->y < 0) {
             bool onCeiling = (touching & UP) != 0;
             drag->set_x(onCeiling ? frictionX : 0);
-            if (onCeiling && (wasTouching & UP) == 0 && velocity->y < toleranceY) velocity->set_y(0);
+            if (onCeiling && (wasTouching & UP) == 0 && velocity->y < toleranceY)
+                velocity->set_y(0);
         } else if (acceleration->y > 0) {
             bool onFloor = (touching & DOWN) != 0;
             drag->set_x(onFloor ? frictionX : 0);
@@ -248,7 +248,8 @@ void KsExtendedSprite::checkForClick() {
     if (_clickPixelPerfect) {
         if (KsCollision::pixelPerfectPointCheck(pointX, pointY, target, _clickPixelPerfectAlpha))
             KsMouseControl::addToStack(self());
-    } else if (KsCollision::pixelPerfectPointCheck(pointX, pointY, target, _dragPixelPerfectAlpha)) {
+    } else if (KsCollision::pixelPerfectPointCheck(pointX, pointY, target,
+                                                   _dragPixelPerfectAlpha)) {
         KsMouseControl::addToStack(self());
     }
 }

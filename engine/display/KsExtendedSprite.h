@@ -114,8 +114,7 @@ public:
     virtual void checkBoundsSprite();
     virtual void stopDrag();
     virtual void setGravity(int GravityX, int GravityY, double FrictionX = 500,
-                            double FrictionY = 500, double ToleranceX = 10,
-                            double ToleranceY = 10);
+                            double FrictionY = 500, double ToleranceX = 10, double ToleranceY = 10);
     virtual void flipGravity();
     virtual int get_clicks();
     virtual int set_clicks(int value);

@@ -135,8 +135,9 @@ void KsFlicker::registerClass() {
         .method("release", &F::release)
         .method("flickerProgress", &F::flickerProgress)
         .staticField("_pool", &F::_pool)
-        .staticMethod("flicker", &F::flicker,
-                      {Dynamic(1.0), Dynamic(0.04), Dynamic(true), Dynamic(true), Dynamic(), Dynamic()})
+        .staticMethod(
+            "flicker", &F::flicker,
+            {Dynamic(1.0), Dynamic(0.04), Dynamic(true), Dynamic(true), Dynamic(), Dynamic()})
         .staticMethod("isFlickering", &F::isFlickering)
         .staticMethod("stopFlickering", &F::stopFlickering);
 }

@@ -49,7 +49,8 @@ bool leftButtonHeld() {
 void KsMouseControl::addToStack(const Ref<KsExtendedSprite>& item) {
     if (!item) return;
     watchStateSwitches();
-    if (mouseZone && !(KsG::mouse && KsMath::pointInKsRect(KsG::mouse->x, KsG::mouse->y, mouseZone)))
+    if (mouseZone &&
+        !(KsG::mouse && KsMath::pointInKsRect(KsG::mouse->x, KsG::mouse->y, mouseZone)))
         return;
     _clickStack.push_back(item);
 }
@@ -63,7 +64,8 @@ void KsMouseControl::watchStateSwitches() {
 void KsMouseControl::clearStack() { _clickStack.clear(); }
 
 void KsMouseControl::removeFromStack(KsExtendedSprite* item) {
-    std::erase_if(_clickStack, [item](const Ref<KsExtendedSprite>& entry) { return entry.get() == item; });
+    std::erase_if(_clickStack,
+                  [item](const Ref<KsExtendedSprite>& entry) { return entry.get() == item; });
     // A destroyed sprite must not be handed its release or drag end later either.
     if (clickTarget.get() == item && item) {
         clickTarget = nullptr;

@@ -9,7 +9,10 @@ namespace kestrel {
 
 KsMouseSpring::KsMouseSpring(KsExtendedSprite* Sprite, bool RetainVelocity, double Tension,
                              double Friction, double Gravity)
-    : sprite(Sprite), tension(Tension), friction(Friction), gravity(Gravity),
+    : sprite(Sprite),
+      tension(Tension),
+      friction(Friction),
+      gravity(Gravity),
       _retainVelocity(RetainVelocity) {}
 
 void KsMouseSpring::update(double /*elapsed*/) {

@@ -90,7 +90,8 @@ void KsParticle::stepRanges() {
         if (autoUpdateHitbox) updateHitbox();
     }
     if (alphaRange->active) set_alpha(alpha + (alphaRange->end - alphaRange->start) * _delta);
-    if (colorRange->active) set_color(interpolatedColor(colorRange->start, colorRange->end, percent));
+    if (colorRange->active)
+        set_color(interpolatedColor(colorRange->start, colorRange->end, percent));
     if (dragRange->active) stepPoint(*drag, *dragRange, _delta);
     if (accelerationRange->active) stepPoint(*acceleration, *accelerationRange, _delta);
     if (elasticityRange->active)

@@ -358,8 +358,7 @@ void KsText::applyBorderStyle() {
     if (borderStyle != KsTextBorderStyle::NONE) applyFormats(_formatAdjusted, true);
 
     switch (borderStyle) {
-        case KsTextBorderStyle::NONE:
-            break;
+        case KsTextBorderStyle::NONE: break;
         case KsTextBorderStyle::SHADOW:
             for (int i = 0; i < iterations; ++i) copyTextWithOffset(delta, delta);
             _matrix->translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
@@ -415,8 +414,8 @@ Ref<TextFormat> KsText::dtfCopy() {
 
 void KsText::applyFormats(const Ref<TextFormat>& FormatAdjusted, bool UseBorderColor) {
     copyTextFormat(*_defaultFormat, *FormatAdjusted, false);
-    FormatAdjusted->color = UseBorderColor ? std::optional<int>(borderColor & RGB_MASK)
-                                           : _defaultFormat->color;
+    FormatAdjusted->color =
+        UseBorderColor ? std::optional<int>(borderColor & RGB_MASK) : _defaultFormat->color;
     textField->setTextFormat(FormatAdjusted);
 
     const int textLength = textField->get_length();
@@ -425,8 +424,9 @@ void KsText::applyFormats(const Ref<TextFormat>& FormatAdjusted, bool UseBorderC
         if (start > textLength - 1) break;
         const TextFormat& format = *item->format->format;
         copyTextFormat(format, *FormatAdjusted, false);
-        FormatAdjusted->color = UseBorderColor ? std::optional<int>(item->format->borderColor & RGB_MASK)
-                                               : format.color;
+        FormatAdjusted->color = UseBorderColor
+                                    ? std::optional<int>(item->format->borderColor & RGB_MASK)
+                                    : format.color;
         textField->setTextFormat(FormatAdjusted, start, std::min(item->range->end, textLength));
     }
 }
@@ -493,7 +493,8 @@ void findSpans(const std::u32string& input, const Ref<KsTextFormatMarkerPair>& r
 }
 
 void removeAll(std::u32string& text, const std::u32string& marker) {
-    for (std::size_t at = text.find(marker); at != std::u32string::npos; at = text.find(marker, at)) {
+    for (std::size_t at = text.find(marker); at != std::u32string::npos;
+         at = text.find(marker, at)) {
         text.erase(at, marker.size());
     }
 }
@@ -577,8 +578,9 @@ void KsText::registerClass() {
         .method("addFormat", &T::addFormat, {Dynamic(-1), Dynamic(-1)})
         .method("removeFormat", &T::removeFormat, {Dynamic(), Dynamic()})
         .method("clearFormats", &T::clearFormats)
-        .method("setFormat", &T::setFormat,
-                {Dynamic(), Dynamic(8.0), Dynamic(-1), Dynamic(), Dynamic(), Dynamic(0), Dynamic(true)})
+        .method(
+            "setFormat", &T::setFormat,
+            {Dynamic(), Dynamic(8.0), Dynamic(-1), Dynamic(), Dynamic(), Dynamic(0), Dynamic(true)})
         .method("setBorderStyle", &T::setBorderStyle, {Dynamic(0), Dynamic(1.0), Dynamic(1.0)})
         .method("regenGraphics", &T::regenGraphics)
         .method("applyBorderStyle", &T::applyBorderStyle)

@@ -68,11 +68,11 @@ public:
                               std::optional<int> End = std::nullopt);
     virtual void clearFormats();
     // Resets the border size and quality to 1.
-    virtual platform::Ref<KsText> setFormat(const std::optional<std::string>& Font = std::nullopt,
-                                            double Size = 8, int Color = -1,
-                                            const std::optional<std::string>& Alignment = std::nullopt,
-                                            std::optional<KsTextBorderStyle> BorderStyle = std::nullopt,
-                                            int BorderColor = 0, bool Embedded = true);
+    virtual platform::Ref<KsText> setFormat(
+        const std::optional<std::string>& Font = std::nullopt, double Size = 8, int Color = -1,
+        const std::optional<std::string>& Alignment = std::nullopt,
+        std::optional<KsTextBorderStyle> BorderStyle = std::nullopt, int BorderColor = 0,
+        bool Embedded = true);
     virtual void setBorderStyle(KsTextBorderStyle Style, int Color = 0, double Size = 1,
                                 double Quality = 1);
 

@@ -16,8 +16,8 @@ void KsTextFormat::registerClass() {
     platform::ClassInfo::define<KsTextFormat>("kestrel.text.KsTextFormat")
         .field("borderColor", &KsTextFormat::borderColor)
         .property("format", &KsTextFormat::get_format)
-        .constructor<std::optional<int>, std::optional<bool>, std::optional<bool>, std::optional<int>>(
-            {Dynamic(), Dynamic(), Dynamic(), Dynamic()});
+        .constructor<std::optional<int>, std::optional<bool>, std::optional<bool>,
+                     std::optional<int>>({Dynamic(), Dynamic(), Dynamic(), Dynamic()});
 }
 
 }  // namespace kestrel

@@ -157,7 +157,8 @@ void KsTrail::applyRecord(KsSprite& copy, int index) {
         copy.origin->set(_spriteOrigin->x, _spriteOrigin->y);
     }
     if (scalesEnabled) {
-        if (const Ref<KsPoint> scale = _recentScales.get(index)) copy.scale->set(scale->x, scale->y);
+        if (const Ref<KsPoint> scale = _recentScales.get(index))
+            copy.scale->set(scale->x, scale->y);
     }
     if (framesEnabled && _graphic.isNull() && copy.animation) {
         copy.animation->set_frameIndex(_recentFrames.get(index));

@@ -32,7 +32,9 @@ bool pointsDiffer(const KsPoint& a, const KsPoint& b) {
 
 double randomBetween(double min, double max) { return KsG::random->float_(min, max); }
 
-double randomBetween(const KsBounds<double>& bounds) { return randomBetween(bounds.min, bounds.max); }
+double randomBetween(const KsBounds<double>& bounds) {
+    return randomBetween(bounds.min, bounds.max);
+}
 
 }  // namespace
 

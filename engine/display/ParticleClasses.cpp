@@ -12,7 +12,8 @@ namespace kestrel {
 
 void registerParticleClasses() {
     // The particle's point ranges; a name already registered keeps its first registration.
-    KsRange<platform::Ref<KsPoint>>::registerClass("kestrel.util.helpers.KsRange_kestrel_math_KsPoint");
+    KsRange<platform::Ref<KsPoint>>::registerClass(
+        "kestrel.util.helpers.KsRange_kestrel_math_KsPoint");
     KsParticle::registerClass();
     KsTypedEmitter::registerClass();
     KsExtendedSprite::registerClass();

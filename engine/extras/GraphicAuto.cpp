@@ -10,16 +10,19 @@ namespace {
 
 // The embedded image decides the final size; without it the bitmap keeps the given one.
 void loadEmbedded(platform::BitmapData& bitmap, const char* resourceName) {
-    if (const platform::Ref<platform::ByteArray> bytes = platform::EmbeddedResources::lookup(resourceName))
+    if (const platform::Ref<platform::ByteArray> bytes =
+            platform::EmbeddedResources::lookup(resourceName))
         bitmap.loadFromBytes(*bytes);
 }
 
 template <typename Sheet>
 void defineSheet(const char* name) {
     platform::ClassInfo::define<Sheet>(name)
-        .staticProperty("resourceName", +[]() { return std::string(Sheet::resourceName); })
-        .template constructor<int, int, bool, int>(
-            {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(true), platform::Dynamic(-1)});
+        .staticProperty(
+            "resourceName", +[]() { return std::string(Sheet::resourceName); })
+        .template constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                                    platform::Dynamic(true),
+                                                    platform::Dynamic(-1)});
 }
 
 }  // namespace

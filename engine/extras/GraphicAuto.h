@@ -10,7 +10,8 @@ class GraphicAuto : public platform::BitmapData {
 public:
     static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_tile_GraphicAuto";
 
-    explicit GraphicAuto(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicAuto(int width = 0, int height = 0, bool transparent = true,
+                         int fillColor = -1);
 
     static void registerClass();
 };
@@ -20,7 +21,8 @@ class GraphicAutoAlt : public platform::BitmapData {
 public:
     static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_tile_GraphicAutoAlt";
 
-    explicit GraphicAutoAlt(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicAutoAlt(int width = 0, int height = 0, bool transparent = true,
+                            int fillColor = -1);
 
     static void registerClass();
 };

@@ -43,10 +43,8 @@ bool isVertical(KsBarFillDirection direction) {
         case KsBarFillDirection::TOP_TO_BOTTOM:
         case KsBarFillDirection::BOTTOM_TO_TOP:
         case KsBarFillDirection::VERTICAL_INSIDE_OUT:
-        case KsBarFillDirection::VERTICAL_OUTSIDE_IN:
-            return true;
-        default:
-            return false;
+        case KsBarFillDirection::VERTICAL_OUTSIDE_IN: return true;
+        default: return false;
     }
 }
 
@@ -132,7 +130,8 @@ void KsBar::updateValueFromParent() { set_value(valueOf(parentField())); }
 // ---------------------------------------------------------------- range and value
 
 void KsBar::setRange(double Min, double Max) {
-    if (Min >= Max) throw platform::ThrownValue(Dynamic("KsBar: max cannot be less than or equal to min"));
+    if (Min >= Max)
+        throw platform::ThrownValue(Dynamic("KsBar: max cannot be less than or equal to min"));
     min = Min;
     max = Max;
     range = max - min;
@@ -220,7 +219,8 @@ Ref<KsBarFrames> KsBar::set_frontFrames(const Ref<KsBarFrames>& value) {
 KsBarFillDirection KsBar::set_fillDirection(KsBarFillDirection direction) {
     fillDirection = direction;
     _fillHorizontal = !isVertical(direction);
-    if (const Ref<KsBarFrames> filled = get_frontFrames()) set_frontFrames(filled->changeType(direction));
+    if (const Ref<KsBarFrames> filled = get_frontFrames())
+        set_frontFrames(filled->changeType(direction));
     return direction;
 }
 
@@ -235,10 +235,11 @@ std::string KsBar::colorKey(const std::string& side, int Width, int Height, int 
 std::string KsBar::gradientKey(const std::vector<int>& colors, char separator, int Width,
                                int Height, int chunkSize, int rotation, bool showBorder,
                                int border) {
-    std::string key = "Gradient:" + std::to_string(Width) + "x" + std::to_string(Height) + ",colors:[";
+    std::string key =
+        "Gradient:" + std::to_string(Width) + "x" + std::to_string(Height) + ",colors:[";
     for (const int color : colors) key += colorText(color, separator) + ",";
-    return key + "],chunkSize: " + std::to_string(chunkSize) + ",rotation: " +
-           std::to_string(rotation) + borderText(showBorder, border);
+    return key + "],chunkSize: " + std::to_string(chunkSize) +
+           ",rotation: " + std::to_string(rotation) + borderText(showBorder, border);
 }
 
 Ref<KsGraphic> KsBar::cachedImage(const std::string& key,
@@ -263,7 +264,8 @@ Ref<KsBar> KsBar::createFilledBar(int empty, int fill, bool showBorder, int bord
 
 namespace {
 
-Ref<platform::BitmapData> coloredImage(int width, int height, int color, bool showBorder, int border) {
+Ref<platform::BitmapData> coloredImage(int width, int height, int color, bool showBorder,
+                                       int border) {
     if (!showBorder) return platform::make<platform::BitmapData>(width, height, true, color);
     Ref<platform::BitmapData> image = borderedImage(width, height, border);
     image->fillRect(platform::Rectangle(1, 1, width - 2, height - 2), color);
@@ -282,16 +284,16 @@ Ref<platform::BitmapData> gradientImage(int width, int height, const std::vector
 }  // namespace
 
 Ref<KsBar> KsBar::createColoredEmptyBar(int empty, bool showBorder, int border) {
-    showEmptyImage(cachedImage(colorKey("empty", barWidth, barHeight, empty, showBorder, border), [&] {
-        return coloredImage(barWidth, barHeight, empty, showBorder, border);
-    }));
+    showEmptyImage(
+        cachedImage(colorKey("empty", barWidth, barHeight, empty, showBorder, border),
+                    [&] { return coloredImage(barWidth, barHeight, empty, showBorder, border); }));
     return Ref<KsBar>(this);
 }
 
 Ref<KsBar> KsBar::createColoredFilledBar(int fill, bool showBorder, int border) {
-    showFilledImage(cachedImage(colorKey("filled", barWidth, barHeight, fill, showBorder, border), [&] {
-        return coloredImage(barWidth, barHeight, fill, showBorder, border);
-    }));
+    showFilledImage(
+        cachedImage(colorKey("filled", barWidth, barHeight, fill, showBorder, border),
+                    [&] { return coloredImage(barWidth, barHeight, fill, showBorder, border); }));
     return Ref<KsBar>(this);
 }
 
@@ -427,7 +429,8 @@ void KsBar::registerClass() {
         .method("stopTrackingParent", &B::stopTrackingParent)
         .method("setCallbacks", &B::setCallbacks, {Dynamic(), Dynamic(), Dynamic(false)})
         .method("setRange", &B::setRange)
-        .method("createFilledBar", &B::createFilledBar, {Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
+        .method("createFilledBar", &B::createFilledBar,
+                {Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createColoredEmptyBar", &B::createColoredEmptyBar,
                 {Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createColoredFilledBar", &B::createColoredFilledBar,

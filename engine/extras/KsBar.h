@@ -74,7 +74,8 @@ public:
     void destroy() override;
     void update(double elapsed) override;
     void draw() override;
-    platform::Ref<platform::BitmapData> set_pixels(const platform::Ref<platform::BitmapData>& pixels) override;
+    platform::Ref<platform::BitmapData> set_pixels(
+        const platform::Ref<platform::BitmapData>& pixels) override;
     std::string toString() const override;
 
     // --- parent
@@ -147,8 +148,8 @@ private:
     // A field's value as a number: null or not a number gives 0.
     static double valueOf(const platform::Dynamic& field);
     // Makes (or finds) the coloured or gradient image under the key and answers its graphic.
-    platform::Ref<KsGraphic> cachedImage(const std::string& key,
-                                         const std::function<platform::Ref<platform::BitmapData>()>& make);
+    platform::Ref<KsGraphic> cachedImage(
+        const std::string& key, const std::function<platform::Ref<platform::BitmapData>()>& make);
     void showEmptyImage(const platform::Ref<KsGraphic>& graphic);
     void showFilledImage(const platform::Ref<KsGraphic>& graphic);
 

@@ -21,7 +21,9 @@ using platform::Ref;
 
 namespace {
 
-[[noreturn]] void notImplemented(const char* hook) { throw platform::Error(std::string(hook) + " must be implemented"); }
+[[noreturn]] void notImplemented(const char* hook) {
+    throw platform::Error(std::string(hook) + " must be implemented");
+}
 
 // Distance map entries: a wall, and an open cell the search has not reached yet.
 constexpr int WALL_CELL = -2;
@@ -43,14 +45,23 @@ void KsBaseTilemap::initVars() {
 // ---------------------------------------------------------------- hooks
 
 void KsBaseTilemap::updateTile(int) { notImplemented("updateTile"); }
-void KsBaseTilemap::cacheGraphics(int, int, const platform::Dynamic&) { notImplemented("cacheGraphics"); }
+void KsBaseTilemap::cacheGraphics(int, int, const platform::Dynamic&) {
+    notImplemented("cacheGraphics");
+}
 void KsBaseTilemap::initTileObjects() { notImplemented("initTileObjects"); }
 void KsBaseTilemap::updateMap() { notImplemented("updateMap"); }
 void KsBaseTilemap::computeDimensions() { notImplemented("computeDimensions"); }
-int KsBaseTilemap::getTileIndexByCoords(const Ref<KsPoint>&) { notImplemented("getTileIndexByCoords"); }
-Ref<KsPoint> KsBaseTilemap::getTileCoordsByIndex(int, bool) { notImplemented("getTileCoordsByIndex"); }
-bool KsBaseTilemap::ray(const Ref<KsPoint>&, const Ref<KsPoint>&, Ref<KsPoint>, double) { notImplemented("ray"); }
-bool KsBaseTilemap::overlapsWithCallback(const Ref<KsObject>&, const OverlapCallback&, bool, const Ref<KsPoint>&) {
+int KsBaseTilemap::getTileIndexByCoords(const Ref<KsPoint>&) {
+    notImplemented("getTileIndexByCoords");
+}
+Ref<KsPoint> KsBaseTilemap::getTileCoordsByIndex(int, bool) {
+    notImplemented("getTileCoordsByIndex");
+}
+bool KsBaseTilemap::ray(const Ref<KsPoint>&, const Ref<KsPoint>&, Ref<KsPoint>, double) {
+    notImplemented("ray");
+}
+bool KsBaseTilemap::overlapsWithCallback(const Ref<KsObject>&, const OverlapCallback&, bool,
+                                         const Ref<KsPoint>&) {
     notImplemented("overlapsWithCallback");
 }
 void KsBaseTilemap::setDirty(bool) { notImplemented("setDirty"); }
@@ -60,17 +71,20 @@ void KsBaseTilemap::setDirty(bool) { notImplemented("setDirty"); }
 bool KsBaseTilemap::acceptSize(std::int64_t cells, std::int64_t width, std::int64_t height) {
     if (cells <= KsTilemapCsv::MAX_CELLS) return true;
     if (KsG::log) {
-        KsG::log->error(platform::Dynamic("Tilemap of " + std::to_string(width) + " x " + std::to_string(height) +
-                                          " = " + std::to_string(cells) + " cells exceeds the limit of " +
-                                          std::to_string(KsTilemapCsv::MAX_CELLS) + " cells; the map is unchanged"));
+        KsG::log->error(platform::Dynamic(
+            "Tilemap of " + std::to_string(width) + " x " + std::to_string(height) + " = " +
+            std::to_string(cells) + " cells exceeds the limit of " +
+            std::to_string(KsTilemapCsv::MAX_CELLS) + " cells; the map is unchanged"));
     }
     return false;
 }
 
-Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromCSV(const std::string& mapData, const platform::Dynamic& tileGraphic,
+Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromCSV(const std::string& mapData,
+                                                 const platform::Dynamic& tileGraphic,
                                                  int tileWidth, int tileHeight,
-                                                 std::optional<KsTilemapAutoTiling> autoTile, int startingIndex,
-                                                 int drawIndex, int collideIndex) {
+                                                 std::optional<KsTilemapAutoTiling> autoTile,
+                                                 int startingIndex, int drawIndex,
+                                                 int collideIndex) {
     std::string text = mapData;
     if (platform::Assets::exists(mapData)) text = platform::Assets::getText(mapData).value_or("");
 
@@ -86,45 +100,54 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromCSV(const std::string& mapData, con
     _data = std::move(grid.data);
     widthInTiles = grid.width;
     heightInTiles = grid.height;
-    loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex, collideIndex);
+    loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex,
+                  collideIndex);
     return Ref<KsBaseTilemap>(this);
 }
 
-Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromArray(const std::vector<int>& mapData, int width, int height,
-                                                   const platform::Dynamic& tileGraphic, int tileWidth,
-                                                   int tileHeight, std::optional<KsTilemapAutoTiling> autoTile,
-                                                   int startingIndex, int drawIndex, int collideIndex) {
+Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromArray(const std::vector<int>& mapData, int width,
+                                                   int height, const platform::Dynamic& tileGraphic,
+                                                   int tileWidth, int tileHeight,
+                                                   std::optional<KsTilemapAutoTiling> autoTile,
+                                                   int startingIndex, int drawIndex,
+                                                   int collideIndex) {
     const std::int64_t gridCells = std::int64_t{std::max(width, 0)} * std::max(height, 0);
-    if (!acceptSize(std::max<std::int64_t>(gridCells, static_cast<std::int64_t>(mapData.size())), width, height))
+    if (!acceptSize(std::max<std::int64_t>(gridCells, static_cast<std::int64_t>(mapData.size())),
+                    width, height))
         return Ref<KsBaseTilemap>(this);
     widthInTiles = width;
     heightInTiles = height;
     _data = mapData;
-    loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex, collideIndex);
+    loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex,
+                  collideIndex);
     return Ref<KsBaseTilemap>(this);
 }
 
 Ref<KsBaseTilemap> KsBaseTilemap::loadMapFrom2DArray(const std::vector<std::vector<int>>& mapData,
-                                                     const platform::Dynamic& tileGraphic, int tileWidth,
-                                                     int tileHeight, std::optional<KsTilemapAutoTiling> autoTile,
-                                                     int startingIndex, int drawIndex, int collideIndex) {
+                                                     const platform::Dynamic& tileGraphic,
+                                                     int tileWidth, int tileHeight,
+                                                     std::optional<KsTilemapAutoTiling> autoTile,
+                                                     int startingIndex, int drawIndex,
+                                                     int collideIndex) {
     const std::int64_t width = mapData.empty() ? 0 : static_cast<std::int64_t>(mapData[0].size());
     const std::int64_t height = static_cast<std::int64_t>(mapData.size());
     std::int64_t joined = 0;
     for (const auto& row : mapData) joined += static_cast<std::int64_t>(row.size());
-    if (!acceptSize(std::max(width * height, joined), width, height)) return Ref<KsBaseTilemap>(this);
+    if (!acceptSize(std::max(width * height, joined), width, height))
+        return Ref<KsBaseTilemap>(this);
     widthInTiles = static_cast<int>(width);
     heightInTiles = static_cast<int>(height);
     _data.clear();
     _data.reserve(static_cast<std::size_t>(joined));
     for (const auto& row : mapData) _data.insert(_data.end(), row.begin(), row.end());
-    loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex, collideIndex);
+    loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex,
+                  collideIndex);
     return Ref<KsBaseTilemap>(this);
 }
 
-void KsBaseTilemap::loadMapHelper(const platform::Dynamic& tileGraphic, int tileWidth, int tileHeight,
-                                  std::optional<KsTilemapAutoTiling> autoTile, int startingIndex, int drawIndex,
-                                  int collideIndex) {
+void KsBaseTilemap::loadMapHelper(const platform::Dynamic& tileGraphic, int tileWidth,
+                                  int tileHeight, std::optional<KsTilemapAutoTiling> autoTile,
+                                  int startingIndex, int drawIndex, int collideIndex) {
     totalTiles = static_cast<int>(_data.size());
     auto_ = autoTile.value_or(KsTilemapAutoTiling::OFF);
     _startingIndex = startingIndex <= 0 ? 0 : startingIndex;
@@ -208,10 +231,9 @@ void KsBaseTilemap::autoTile(int index) {
     _data[index] = bits + 1;
 }
 
-void KsBaseTilemap::setCustomTileMappings(std::optional<std::vector<int>> mappings,
-                                          std::optional<std::vector<int>> randomIndices,
-                                          std::optional<std::vector<std::vector<int>>> randomChoices,
-                                          RandomSource randomLambda) {
+void KsBaseTilemap::setCustomTileMappings(
+    std::optional<std::vector<int>> mappings, std::optional<std::vector<int>> randomIndices,
+    std::optional<std::vector<std::vector<int>>> randomChoices, RandomSource randomLambda) {
     customTileRemap = std::move(mappings);
     _randomIndices = std::move(randomIndices);
     _randomChoices = std::move(randomChoices);
@@ -280,15 +302,17 @@ bool KsBaseTilemap::setTileByIndex(int index, int tile, bool updateGraphics) {
     return true;
 }
 
-void KsBaseTilemap::setTileProperties(int tile, int collisions,
-                                      const platform::Callback<void(const Ref<KsObject>&, const Ref<KsObject>&)>& callback,
-                                      const platform::ClassInfo* callbackFilter, int range) {
+void KsBaseTilemap::setTileProperties(
+    int tile, int collisions,
+    const platform::Callback<void(const Ref<KsObject>&, const Ref<KsObject>&)>& callback,
+    const platform::ClassInfo* callbackFilter, int range) {
     if (range < 1) range = 1;
     const std::int64_t end = std::int64_t{tile} + range;
     const auto records = static_cast<std::int64_t>(_tileObjects.size());
     if (tile < 0 || end > records) {
-        throw platform::Error("Index " + std::to_string(end) + " exceeds the maximum tile index of " +
-                              std::to_string(records) + ". Please verfiy the Tile (" + std::to_string(tile) +
+        throw platform::Error("Index " + std::to_string(end) +
+                              " exceeds the maximum tile index of " + std::to_string(records) +
+                              ". Please verfiy the Tile (" + std::to_string(tile) +
                               ") and Range (" + std::to_string(range) + ") parameters.");
     }
     for (std::int64_t value = tile; value < end; ++value) {
@@ -317,8 +341,10 @@ Ref<KsRect> KsBaseTilemap::getBounds(Ref<KsRect> bounds) {
 
 // ---------------------------------------------------------------- path finding
 
-std::optional<std::vector<Ref<KsPoint>>> KsBaseTilemap::findPath(const Ref<KsPoint>& start, const Ref<KsPoint>& end,
-                                                                 bool simplify, bool raySimplify, bool wideDiagonal) {
+std::optional<std::vector<Ref<KsPoint>>> KsBaseTilemap::findPath(const Ref<KsPoint>& start,
+                                                                 const Ref<KsPoint>& end,
+                                                                 bool simplify, bool raySimplify,
+                                                                 bool wideDiagonal) {
     const double startX = start->x, startY = start->y, endX = end->x, endY = end->y;
     const int startIndex = getTileIndexByCoords(start);
     const int endIndex = getTileIndexByCoords(end);
@@ -334,7 +360,8 @@ std::optional<std::vector<Ref<KsPoint>>> KsBaseTilemap::findPath(const Ref<KsPoi
     };
     if (blocks(startIndex) || blocks(endIndex)) return std::nullopt;
 
-    std::optional<std::vector<int>> distances = computePathDistance(startIndex, endIndex, wideDiagonal, true);
+    std::optional<std::vector<int>> distances =
+        computePathDistance(startIndex, endIndex, wideDiagonal, true);
     if (!distances) return std::nullopt;
 
     std::vector<Ref<KsPoint>> points;
@@ -366,13 +393,18 @@ struct Neighbours {
         const bool right = c % W < W - 1;
         const bool up = c / W > 0;
         const bool down = c / W < H - 1;
-        const int u = up ? c - W : -1, r = right ? c + 1 : -1, d = down ? c + W : -1, l = left ? c - 1 : -1;
-        const int all[8] = {u, r, d, l,
+        const int u = up ? c - W : -1, r = right ? c + 1 : -1, d = down ? c + W : -1,
+                  l = left ? c - 1 : -1;
+        const int all[8] = {u,
+                            r,
+                            d,
+                            l,
                             up && right ? c - W + 1 : -1,
                             right && down ? c + W + 1 : -1,
                             left && down ? c + W - 1 : -1,
                             up && left ? c - W - 1 : -1};
-        const int between[8][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {u, r}, {r, d}, {l, d}, {u, l}};
+        const int between[8][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
+                                   {u, r},   {r, d},   {l, d},   {u, l}};
         for (int i = 0; i < 8; ++i) {
             cells[i] = all[i];
             sides[i][0] = between[i][0];
@@ -383,16 +415,19 @@ struct Neighbours {
 
 }  // namespace
 
-std::optional<std::vector<int>> KsBaseTilemap::computePathDistance(int startIndex, int endIndex, bool wideDiagonal,
+std::optional<std::vector<int>> KsBaseTilemap::computePathDistance(int startIndex, int endIndex,
+                                                                   bool wideDiagonal,
                                                                    bool stopOnEnd) {
     const int W = widthInTiles;
     const int H = heightInTiles;
     if (W <= 0 || H <= 0) return std::nullopt;
     const int cells = W * H;  // loads keep W * H within MAX_CELLS
-    if (startIndex < 0 || startIndex >= cells || endIndex < 0 || endIndex >= cells) return std::nullopt;
+    if (startIndex < 0 || startIndex >= cells || endIndex < 0 || endIndex >= cells)
+        return std::nullopt;
 
     std::vector<int> distances(static_cast<std::size_t>(cells));
-    for (int i = 0; i < cells; ++i) distances[i] = isSolidValue(cellValue(i)) ? WALL_CELL : UNREACHED_CELL;
+    for (int i = 0; i < cells; ++i)
+        distances[i] = isSolidValue(cellValue(i)) ? WALL_CELL : UNREACHED_CELL;
     distances[startIndex] = 0;
 
     int distance = 1;
@@ -414,7 +449,8 @@ std::optional<std::vector<int>> KsBaseTilemap::computePathDistance(int startInde
                 const int cell = around.cells[n];
                 if (cell < 0 || distances[cell] != UNREACHED_CELL) continue;
                 if (n >= 4 && wideDiagonal &&
-                    (distances[around.sides[n][0]] < UNREACHED_CELL || distances[around.sides[n][1]] < UNREACHED_CELL))
+                    (distances[around.sides[n][0]] < UNREACHED_CELL ||
+                     distances[around.sides[n][1]] < UNREACHED_CELL))
                     continue;
                 distances[cell] = distance;
                 next.push_back(cell);
@@ -427,20 +463,23 @@ std::optional<std::vector<int>> KsBaseTilemap::computePathDistance(int startInde
     return distances;
 }
 
-void KsBaseTilemap::walkPath(const std::vector<int>& data, int start, std::vector<Ref<KsPoint>>& points) {
+void KsBaseTilemap::walkPath(const std::vector<int>& data, int start,
+                             std::vector<Ref<KsPoint>>& points) {
     const int W = widthInTiles;
     const int H = heightInTiles;
     int cell = start;
     while (true) {
         points.push_back(getTileCoordsByIndex(cell, true));
-        if (W <= 0 || H <= 0 || cell < 0 || cell >= static_cast<int>(data.size()) || data[cell] == 0) return;
+        if (W <= 0 || H <= 0 || cell < 0 || cell >= static_cast<int>(data.size()) ||
+            data[cell] == 0)
+            return;
         const int current = data[cell];
         const Neighbours around(cell, W, H);
         int step = -1;
         for (int n = 0; n < 8 && step < 0; ++n) {
             const int candidate = around.cells[n];
-            if (candidate >= 0 && candidate < static_cast<int>(data.size()) && data[candidate] >= 0 &&
-                data[candidate] < current)
+            if (candidate >= 0 && candidate < static_cast<int>(data.size()) &&
+                data[candidate] >= 0 && data[candidate] < current)
                 step = candidate;
         }
         if (step < 0) return;
@@ -457,7 +496,8 @@ void KsBaseTilemap::simplifyPath(std::vector<Ref<KsPoint>>& points) {
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         const Ref<KsPoint> node = points[i];
         const Ref<KsPoint>& next = points[i + 1];
-        const double cross = (node->x - last->x) * (next->y - last->y) - (node->y - last->y) * (next->x - last->x);
+        const double cross =
+            (node->x - last->x) * (next->y - last->y) - (node->y - last->y) * (next->x - last->x);
         if (cross == 0) {
             points[i] = nullptr;
         } else {
@@ -483,10 +523,11 @@ void KsBaseTilemap::raySimplifyPath(std::vector<Ref<KsPoint>>& points) {
 
 // ---------------------------------------------------------------- overlap
 
-bool KsBaseTilemap::tilemapOverlapsCallback(const Ref<KsBasic>& objectOrGroup, double, double, bool inScreenSpace,
-                                            const Ref<KsCamera>& camera) {
+bool KsBaseTilemap::tilemapOverlapsCallback(const Ref<KsBasic>& objectOrGroup, double, double,
+                                            bool inScreenSpace, const Ref<KsCamera>& camera) {
     const int kind = objectOrGroup->kestrelType;
-    if (kind == KsType::OBJECT || kind == KsType::TILEMAP) return overlapsWithCallback(objectOrGroup.cast<KsObject>());
+    if (kind == KsType::OBJECT || kind == KsType::TILEMAP)
+        return overlapsWithCallback(objectOrGroup.cast<KsObject>());
     return overlaps(objectOrGroup, inScreenSpace, camera);
 }
 
@@ -500,7 +541,8 @@ bool KsBaseTilemap::tilemapOverlapsAtCallback(const Ref<KsBasic>& objectOrGroup,
     return overlapsAt(X, Y, objectOrGroup, inScreenSpace, camera);
 }
 
-bool KsBaseTilemap::overlaps(const Ref<KsBasic>& objectOrGroup, bool inScreenSpace, const Ref<KsCamera>& camera) {
+bool KsBaseTilemap::overlaps(const Ref<KsBasic>& objectOrGroup, bool inScreenSpace,
+                             const Ref<KsCamera>& camera) {
     if (KsGroup* group = KsGroup::resolveGroup(objectOrGroup.get())) {
         for (int i = 0; i < group->length; ++i) {
             Ref<KsBasic> member = group->members.get(i);
@@ -511,12 +553,13 @@ bool KsBaseTilemap::overlaps(const Ref<KsBasic>& objectOrGroup, bool inScreenSpa
     return overlapsWithCallback(objectOrGroup.cast<KsObject>());
 }
 
-bool KsBaseTilemap::overlapsAt(double X, double Y, const Ref<KsBasic>& objectOrGroup, bool inScreenSpace,
-                               const Ref<KsCamera>& camera) {
+bool KsBaseTilemap::overlapsAt(double X, double Y, const Ref<KsBasic>& objectOrGroup,
+                               bool inScreenSpace, const Ref<KsCamera>& camera) {
     if (KsGroup* group = KsGroup::resolveGroup(objectOrGroup.get())) {
         for (int i = 0; i < group->length; ++i) {
             Ref<KsBasic> member = group->members.get(i);
-            if (member && tilemapOverlapsAtCallback(member, X, Y, inScreenSpace, camera)) return true;
+            if (member && tilemapOverlapsAtCallback(member, X, Y, inScreenSpace, camera))
+                return true;
         }
         return false;
     }
@@ -524,13 +567,15 @@ bool KsBaseTilemap::overlapsAt(double X, double Y, const Ref<KsBasic>& objectOrG
     return overlapsWithCallback(objectOrGroup.cast<KsObject>(), nullptr, false, _point);
 }
 
-bool KsBaseTilemap::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace, const Ref<KsCamera>& camera) {
+bool KsBaseTilemap::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace,
+                                  const Ref<KsCamera>& camera) {
     if (inScreenSpace) {
         const Ref<KsCamera> view = camera ? camera : KsG::camera;
         if (view) point->subtractPoint(view->scroll);
     }
     // Outside the map nothing is solid: an index there would name a cell of a neighbouring row.
-    const bool onMap = point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
+    const bool onMap =
+        point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
     const int index = getTileIndexByCoords(point);
     const KsTile* record = onMap ? tileRecord(cellValue(index)) : nullptr;
     return record && record->allowCollisions > 0;

@@ -68,29 +68,33 @@ public:
 
     // --- loading (each returns the tilemap)
     virtual platform::Ref<KsBaseTilemap> loadMapFromCSV(
-        const std::string& mapData, const platform::Dynamic& tileGraphic, int tileWidth = 0, int tileHeight = 0,
-        std::optional<KsTilemapAutoTiling> autoTile = std::nullopt, int startingIndex = 0, int drawIndex = 1,
-        int collideIndex = 1);
-    virtual platform::Ref<KsBaseTilemap> loadMapFromArray(
-        const std::vector<int>& mapData, int widthInTiles, int heightInTiles, const platform::Dynamic& tileGraphic,
-        int tileWidth = 0, int tileHeight = 0, std::optional<KsTilemapAutoTiling> autoTile = std::nullopt,
+        const std::string& mapData, const platform::Dynamic& tileGraphic, int tileWidth = 0,
+        int tileHeight = 0, std::optional<KsTilemapAutoTiling> autoTile = std::nullopt,
         int startingIndex = 0, int drawIndex = 1, int collideIndex = 1);
-    virtual platform::Ref<KsBaseTilemap> loadMapFrom2DArray(
-        const std::vector<std::vector<int>>& mapData, const platform::Dynamic& tileGraphic, int tileWidth = 0,
-        int tileHeight = 0, std::optional<KsTilemapAutoTiling> autoTile = std::nullopt, int startingIndex = 0,
+    virtual platform::Ref<KsBaseTilemap> loadMapFromArray(
+        const std::vector<int>& mapData, int widthInTiles, int heightInTiles,
+        const platform::Dynamic& tileGraphic, int tileWidth = 0, int tileHeight = 0,
+        std::optional<KsTilemapAutoTiling> autoTile = std::nullopt, int startingIndex = 0,
         int drawIndex = 1, int collideIndex = 1);
-    virtual void loadMapHelper(const platform::Dynamic& tileGraphic, int tileWidth = 0, int tileHeight = 0,
-                               std::optional<KsTilemapAutoTiling> autoTile = std::nullopt, int startingIndex = 0,
-                               int drawIndex = 1, int collideIndex = 1);
+    virtual platform::Ref<KsBaseTilemap> loadMapFrom2DArray(
+        const std::vector<std::vector<int>>& mapData, const platform::Dynamic& tileGraphic,
+        int tileWidth = 0, int tileHeight = 0,
+        std::optional<KsTilemapAutoTiling> autoTile = std::nullopt, int startingIndex = 0,
+        int drawIndex = 1, int collideIndex = 1);
+    virtual void loadMapHelper(const platform::Dynamic& tileGraphic, int tileWidth = 0,
+                               int tileHeight = 0,
+                               std::optional<KsTilemapAutoTiling> autoTile = std::nullopt,
+                               int startingIndex = 0, int drawIndex = 1, int collideIndex = 1);
     virtual void postGraphicLoad();
     virtual void applyAutoTile();
     virtual void applyCustomRemap();
     virtual void randomizeIndices();
     virtual void autoTile(int index);
-    virtual void setCustomTileMappings(std::optional<std::vector<int>> mappings,
-                                       std::optional<std::vector<int>> randomIndices = std::nullopt,
-                                       std::optional<std::vector<std::vector<int>>> randomChoices = std::nullopt,
-                                       RandomSource randomLambda = nullptr);
+    virtual void setCustomTileMappings(
+        std::optional<std::vector<int>> mappings,
+        std::optional<std::vector<int>> randomIndices = std::nullopt,
+        std::optional<std::vector<std::vector<int>>> randomChoices = std::nullopt,
+        RandomSource randomLambda = nullptr);
 
     // --- cell access
     virtual int getTile(int X, int Y);
@@ -99,31 +103,37 @@ public:
     virtual std::optional<std::vector<int>> getTileInstances(int index);
     virtual bool setTile(int X, int Y, int tile, bool updateGraphics = true);
     virtual bool setTileByIndex(int index, int tile, bool updateGraphics = true);
-    virtual void setTileProperties(int tile, int allowCollisions = ANY,
-                                   const platform::Callback<void(const platform::Ref<KsObject>&,
-                                                                 const platform::Ref<KsObject>&)>& callback = nullptr,
-                                   const platform::ClassInfo* callbackFilter = nullptr, int range = 1);
+    virtual void setTileProperties(
+        int tile, int allowCollisions = ANY,
+        const platform::Callback<void(const platform::Ref<KsObject>&,
+                                      const platform::Ref<KsObject>&)>& callback = nullptr,
+        const platform::ClassInfo* callbackFilter = nullptr, int range = 1);
     virtual std::vector<int> getData(bool simple = false);
     virtual platform::Ref<KsRect> getBounds(platform::Ref<KsRect> bounds = nullptr);
 
     // --- path finding
     virtual std::optional<std::vector<platform::Ref<KsPoint>>> findPath(
-        const platform::Ref<KsPoint>& start, const platform::Ref<KsPoint>& end, bool simplify = true,
-        bool raySimplify = false, bool wideDiagonal = true);
-    virtual std::optional<std::vector<int>> computePathDistance(int startIndex, int endIndex, bool wideDiagonal,
+        const platform::Ref<KsPoint>& start, const platform::Ref<KsPoint>& end,
+        bool simplify = true, bool raySimplify = false, bool wideDiagonal = true);
+    virtual std::optional<std::vector<int>> computePathDistance(int startIndex, int endIndex,
+                                                                bool wideDiagonal,
                                                                 bool stopOnEnd = true);
-    virtual void walkPath(const std::vector<int>& data, int start, std::vector<platform::Ref<KsPoint>>& points);
+    virtual void walkPath(const std::vector<int>& data, int start,
+                          std::vector<platform::Ref<KsPoint>>& points);
     virtual void simplifyPath(std::vector<platform::Ref<KsPoint>>& points);
     virtual void raySimplifyPath(std::vector<platform::Ref<KsPoint>>& points);
 
     // --- overlap with objects and groups
-    virtual bool tilemapOverlapsCallback(const platform::Ref<KsBasic>& objectOrGroup, double X, double Y,
-                                         bool inScreenSpace, const platform::Ref<KsCamera>& camera);
-    virtual bool tilemapOverlapsAtCallback(const platform::Ref<KsBasic>& objectOrGroup, double X, double Y,
-                                           bool inScreenSpace, const platform::Ref<KsCamera>& camera);
+    virtual bool tilemapOverlapsCallback(const platform::Ref<KsBasic>& objectOrGroup, double X,
+                                         double Y, bool inScreenSpace,
+                                         const platform::Ref<KsCamera>& camera);
+    virtual bool tilemapOverlapsAtCallback(const platform::Ref<KsBasic>& objectOrGroup, double X,
+                                           double Y, bool inScreenSpace,
+                                           const platform::Ref<KsCamera>& camera);
     bool overlaps(const platform::Ref<KsBasic>& objectOrGroup, bool inScreenSpace = false,
                   const platform::Ref<KsCamera>& camera = nullptr) override;
-    bool overlapsAt(double X, double Y, const platform::Ref<KsBasic>& objectOrGroup, bool inScreenSpace = false,
+    bool overlapsAt(double X, double Y, const platform::Ref<KsBasic>& objectOrGroup,
+                    bool inScreenSpace = false,
                     const platform::Ref<KsCamera>& camera = nullptr) override;
     bool overlapsPoint(const platform::Ref<KsPoint>& point, bool inScreenSpace = false,
                        const platform::Ref<KsCamera>& camera = nullptr) override;
@@ -132,12 +142,15 @@ public:
 
     // The value of a cell, 0 outside the grid.
     int cellValue(std::int64_t index) const {
-        return index >= 0 && index < static_cast<std::int64_t>(_data.size()) ? _data[static_cast<std::size_t>(index)]
-                                                                                : 0;
+        return index >= 0 && index < static_cast<std::int64_t>(_data.size())
+                   ? _data[static_cast<std::size_t>(index)]
+                   : 0;
     }
     // The record of a tile value, null for a value without one.
     KsTile* tileRecord(int value) const {
-        return value >= 0 && value < static_cast<int>(_tileObjects.size()) ? _tileObjects[value].get() : nullptr;
+        return value >= 0 && value < static_cast<int>(_tileObjects.size())
+                   ? _tileObjects[value].get()
+                   : nullptr;
     }
     // Whether cells of this value block (a value without a record never does).
     bool isSolidValue(int value) const;

@@ -79,9 +79,12 @@ void KsButton::registerClass() {
         .property("text", &B::get_text, &B::set_text)
         .method("initLabel", &B::initLabel)
         .method("resetHelpers", &B::resetHelpers)
-        .staticProperty("NORMAL", +[] { return NORMAL; })
-        .staticProperty("HIGHLIGHT", +[] { return HIGHLIGHT; })
-        .staticProperty("PRESSED", +[] { return PRESSED; })
+        .staticProperty(
+            "NORMAL", +[] { return NORMAL; })
+        .staticProperty(
+            "HIGHLIGHT", +[] { return HIGHLIGHT; })
+        .staticProperty(
+            "PRESSED", +[] { return PRESSED; })
         .constructor<double, double, std::optional<std::string>, Function>(
             {Dynamic(0.0), Dynamic(0.0), Dynamic(), Dynamic()});
 }

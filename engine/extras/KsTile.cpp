@@ -6,7 +6,8 @@
 
 namespace kestrel {
 
-KsTile::KsTile(KsTilemap* owner, int value, double width, double height, bool visible, int collisions)
+KsTile::KsTile(KsTilemap* owner, int value, double width, double height, bool visible,
+               int collisions)
     : KsObject(0, 0, width, height),
       tilemap(owner),
       index(value),
@@ -37,8 +38,8 @@ void KsTile::registerClass() {
         .field("filter", &KsTile::filter)
         .field("callbackFunction", &KsTile::callbackFunction)
         .constructor<KsTilemap*, int, double, double, bool, int>(
-            {platform::Dynamic(), platform::Dynamic(0), platform::Dynamic(0.0), platform::Dynamic(0.0),
-             platform::Dynamic(true), platform::Dynamic(0)});
+            {platform::Dynamic(), platform::Dynamic(0), platform::Dynamic(0.0),
+             platform::Dynamic(0.0), platform::Dynamic(true), platform::Dynamic(0)});
 }
 
 }  // namespace kestrel

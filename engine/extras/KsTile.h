@@ -19,9 +19,11 @@ class KsTilemap;
 // Make it with platform::create<KsTile>(...): the object set-up runs after construction.
 class KsTile : public KsObject {
 public:
-    using TileCallback = platform::Callback<void(const platform::Ref<KsObject>&, const platform::Ref<KsObject>&)>;
+    using TileCallback =
+        platform::Callback<void(const platform::Ref<KsObject>&, const platform::Ref<KsObject>&)>;
 
-    KsTile(KsTilemap* tilemap, int index, double width, double height, bool visible, int allowCollisions);
+    KsTile(KsTilemap* tilemap, int index, double width, double height, bool visible,
+           int allowCollisions);
     void afterConstruct() override;
 
     static void registerClass();

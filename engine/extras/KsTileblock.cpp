@@ -32,14 +32,15 @@ void KsTileblock::afterConstruct() {
     moves = false;
 }
 
-Ref<KsTileblock> KsTileblock::loadTiles(const platform::Dynamic& tileGraphic, int tileWidth, int tileHeight,
-                                        int empties) {
+Ref<KsTileblock> KsTileblock::loadTiles(const platform::Dynamic& tileGraphic, int tileWidth,
+                                        int tileHeight, int empties) {
     if (tileGraphic.isNull()) return Ref<KsTileblock>(this);
     const Ref<KsGraphic> sheet = KsG::bitmap->add(tileGraphic);
     if (!sheet) return Ref<KsTileblock>(this);
     if (tileWidth == 0) tileWidth = std::min(sheet->width, sheet->height);
     if (tileHeight == 0) tileHeight = std::min(tileWidth, sheet->height);
-    return loadFrames(KsTileFrames::fromGraphic(sheet, KsPoint::get(tileWidth, tileHeight)), empties);
+    return loadFrames(KsTileFrames::fromGraphic(sheet, KsPoint::get(tileWidth, tileHeight)),
+                      empties);
 }
 
 Ref<KsTileblock> KsTileblock::loadFrames(const Ref<KsTileFrames>& tileFrames, int empties) {

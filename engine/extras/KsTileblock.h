@@ -24,11 +24,13 @@ public:
     platform::Ref<KsSprite> tileSprite;
 
     // Cuts the graphic into tiles (a size of 0: the sheet's smaller side) and fills the block.
-    virtual platform::Ref<KsTileblock> loadTiles(const platform::Dynamic& tileGraphic, int tileWidth = 0,
-                                                 int tileHeight = 0, int empties = 0);
+    virtual platform::Ref<KsTileblock> loadTiles(const platform::Dynamic& tileGraphic,
+                                                 int tileWidth = 0, int tileHeight = 0,
+                                                 int empties = 0);
     // Fills every tile place with a random tile; about `empties` out of (frames + empties)
     // places stay transparent. The block grows to whole tiles.
-    virtual platform::Ref<KsTileblock> loadFrames(const platform::Ref<KsTileFrames>& tileFrames, int empties = 0);
+    virtual platform::Ref<KsTileblock> loadFrames(const platform::Ref<KsTileFrames>& tileFrames,
+                                                  int empties = 0);
     // Stamps frame `frame` at tile column X, row Y.
     virtual void setTile(int X, int Y, int frame);
 

@@ -64,12 +64,14 @@ void KsTilemap::afterConstruct() {
     _matrix = platform::make<KsMatrix>();
     colorTransform = platform::make<platform::ColorTransform>();
     using Listener = KsCallbackPoint::Listener;
-    scale = platform::make<KsCallbackPoint>(Listener::bindWeak(this, &KsTilemap::setScaleXCallback),
-                                            Listener::bindWeak(this, &KsTilemap::setScaleYCallback),
-                                            Listener::bindWeak(this, &KsTilemap::setScaleXYCallback));
+    scale =
+        platform::make<KsCallbackPoint>(Listener::bindWeak(this, &KsTilemap::setScaleXCallback),
+                                        Listener::bindWeak(this, &KsTilemap::setScaleYCallback),
+                                        Listener::bindWeak(this, &KsTilemap::setScaleXYCallback));
     scale->set(1, 1);
     if (KsG::signals && KsG::signals->gameResized)
-        KsG::signals->gameResized->add(platform::Callback<void(int, int)>::bindWeak(this, &KsTilemap::onGameResize));
+        KsG::signals->gameResized->add(
+            platform::Callback<void(int, int)>::bindWeak(this, &KsTilemap::onGameResize));
 }
 
 KsTilemapBuffer& KsTilemap::_helperBuffer() {
@@ -122,8 +124,9 @@ void KsTilemap::initTileObjects() {
     const int count = (frames ? static_cast<int>(frames->frames.size()) : 0) + _startingIndex;
     _tileObjects.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int value = 0; value < count; ++value) {
-        _tileObjects.push_back(platform::create<KsTile>(this, value, _tileWidth, _tileHeight, value >= _drawIndex,
-                                                        value >= _collideIndex ? allowCollisions : NONE));
+        _tileObjects.push_back(
+            platform::create<KsTile>(this, value, _tileWidth, _tileHeight, value >= _drawIndex,
+                                     value >= _collideIndex ? allowCollisions : NONE));
     }
 }
 
@@ -142,9 +145,10 @@ void KsTilemap::updateTile(int index) {
     KsTile* record = tileRecord(index);
     if (!record || !record->visible) return;
     const int frameNumber = index - _startingIndex;
-    record->frame = frames && frameNumber >= 0 && frameNumber < static_cast<int>(frames->frames.size())
-                        ? frames->frames[frameNumber]
-                        : nullptr;
+    record->frame =
+        frames && frameNumber >= 0 && frameNumber < static_cast<int>(frames->frames.size())
+            ? frames->frames[frameNumber]
+            : nullptr;
 }
 
 // ---------------------------------------------------------------- coordinates
@@ -182,7 +186,8 @@ std::optional<std::vector<Ref<KsPoint>>> KsTilemap::getTileCoords(int index, boo
 
 // ---------------------------------------------------------------- rays and overlap
 
-bool KsTilemap::ray(const Ref<KsPoint>& start, const Ref<KsPoint>& end, Ref<KsPoint> result, double resolution) {
+bool KsTilemap::ray(const Ref<KsPoint>& start, const Ref<KsPoint>& end, Ref<KsPoint> result,
+                    double resolution) {
     const double sw = _scaledTileWidth;
     const double sh = _scaledTileHeight;
     const double startX = start->x, startY = start->y;
@@ -238,8 +243,8 @@ bool KsTilemap::ray(const Ref<KsPoint>& start, const Ref<KsPoint>& end, Ref<KsPo
     return true;
 }
 
-bool KsTilemap::overlapsWithCallback(const Ref<KsObject>& object, const OverlapCallback& callback, bool flip,
-                                     const Ref<KsPoint>& position) {
+bool KsTilemap::overlapsWithCallback(const Ref<KsObject>& object, const OverlapCallback& callback,
+                                     bool flip, const Ref<KsPoint>& position) {
     const double sw = _scaledTileWidth;
     const double sh = _scaledTileHeight;
     if (!(sw > 0 && sh > 0) || !object) return false;
@@ -274,8 +279,8 @@ bool KsTilemap::overlapsWithCallback(const Ref<KsObject>& object, const OverlapC
             tile->last->x = tile->x - moveX;
             tile->last->y = tile->y - moveY;
 
-            bool overlap = o.x + ow > tile->x && o.x < tile->x + tile->width && o.y + oh > tile->y &&
-                           o.y < tile->y + tile->height;
+            bool overlap = o.x + ow > tile->x && o.x < tile->x + tile->width &&
+                           o.y + oh > tile->y && o.y < tile->y + tile->height;
             const Ref<KsObject> tileRef(tile);
             if (tile->allowCollisions != NONE && callback)
                 overlap = flip ? callback(object, tileRef) : callback(tileRef, object);
@@ -293,8 +298,8 @@ bool KsTilemap::overlapsWithCallback(const Ref<KsObject>& object, const OverlapC
 // ---------------------------------------------------------------- drawing
 
 Ref<KsTilemapBuffer> KsTilemap::createBuffer(const Ref<KsCamera>& camera) {
-    auto buffer = platform::make<KsTilemapBuffer>(_tileWidth, _tileHeight, widthInTiles, heightInTiles, camera,
-                                                  scale->x, scale->y);
+    auto buffer = platform::make<KsTilemapBuffer>(_tileWidth, _tileHeight, widthInTiles,
+                                                  heightInTiles, camera, scale->x, scale->y);
     buffer->pixelPerfectRender = pixelPerfectRender;
     return buffer;
 }
@@ -315,11 +320,14 @@ void KsTilemap::draw() {
     if (KsG::debugger && KsG::debugger->drawDebug) drawDebug();
 }
 
-void KsTilemap::windowStart(const KsTilemapBuffer& buffer, const KsCamera& camera, int& column, int& row) {
+void KsTilemap::windowStart(const KsTilemapBuffer& buffer, const KsCamera& camera, int& column,
+                            int& row) {
     const double left = camera.scroll->x * scrollFactor->x - x;
     const double top = camera.scroll->y * scrollFactor->y - y;
-    column = clampToInt(std::floor(left / _scaledTileWidth), 0, std::max(widthInTiles - buffer.columns, 0));
-    row = clampToInt(std::floor(top / _scaledTileHeight), 0, std::max(heightInTiles - buffer.rows, 0));
+    column = clampToInt(std::floor(left / _scaledTileWidth), 0,
+                        std::max(widthInTiles - buffer.columns, 0));
+    row = clampToInt(std::floor(top / _scaledTileHeight), 0,
+                     std::max(heightInTiles - buffer.rows, 0));
 }
 
 void KsTilemap::drawTilemap(KsTilemapBuffer& buffer, const Ref<KsCamera>& camera) {
@@ -352,7 +360,8 @@ void KsTilemap::drawTilemap(KsTilemapBuffer& buffer, const Ref<KsCamera>& camera
         for (int c = 0; c < columns; ++c) {
             const int column = firstColumn + c;
             const KsTile* tile = tileRecord(cellValue(std::int64_t{row} * widthInTiles + column));
-            if (!tile || !tile->visible || !tile->frame || tile->frame->type == KsFrameType::EMPTY) continue;
+            if (!tile || !tile->visible || !tile->frame || tile->frame->type == KsFrameType::EMPTY)
+                continue;
             const KsFrame& frame = *tile->frame;
             // The tile batch draws a tile around its centre point: the record names where the
             // centre of the (maybe trimmed) picture lands, so that the tile covers its cell.
@@ -376,15 +385,18 @@ void KsTilemap::drawDebugOnCamera(const Ref<KsCamera>& camera) {
     const auto found = std::find(list.begin(), list.end(), camera);
     if (found == list.end()) return;
     const auto i = static_cast<std::size_t>(found - list.begin());
-    if (i >= _buffers.size() || !_buffers[i] || !(_scaledTileWidth > 0 && _scaledTileHeight > 0)) return;
+    if (i >= _buffers.size() || !_buffers[i] || !(_scaledTileWidth > 0 && _scaledTileHeight > 0))
+        return;
     const KsTilemapBuffer& buffer = *_buffers[i];
     platform::Graphics* graphics = beginDrawDebug(camera);
     if (!graphics) return;
 
-    const double left = (std::floor((x - std::floor(camera->scroll->x) * scrollFactor->x) * 5) / 5 + 0.1) *
-                        camera->totalScaleX;
-    const double top = (std::floor((y - std::floor(camera->scroll->y) * scrollFactor->y) * 5) / 5 + 0.1) *
-                       camera->totalScaleY;
+    const double left =
+        (std::floor((x - std::floor(camera->scroll->x) * scrollFactor->x) * 5) / 5 + 0.1) *
+        camera->totalScaleX;
+    const double top =
+        (std::floor((y - std::floor(camera->scroll->y) * scrollFactor->y) * 5) / 5 + 0.1) *
+        camera->totalScaleY;
     const double sw = _scaledTileWidth * camera->totalScaleX;
     const double sh = _scaledTileHeight * camera->totalScaleY;
     int firstColumn = 0;
@@ -397,7 +409,9 @@ void KsTilemap::drawDebugOnCamera(const Ref<KsCamera>& camera) {
             const KsTile* tile = tileRecord(cellValue(std::int64_t{r} * widthInTiles + c));
             if (!tile || !tile->visible) continue;
             const int sides = tile->allowCollisions;
-            const int outline = sides <= 0 ? OPEN_OUTLINE : sides == ANY ? SOLID_OUTLINE : PARTLY_SOLID_OUTLINE;
+            const int outline = sides <= 0     ? OPEN_OUTLINE
+                                : sides == ANY ? SOLID_OUTLINE
+                                               : PARTLY_SOLID_OUTLINE;
             graphics->lineStyle(1, outline, 0.5);
             graphics->drawRect(left + c * sw, top + r * sh, sw, sh);
         }
@@ -455,8 +469,8 @@ int KsTilemap::set_color(int value) {
 
 void KsTilemap::updateColorTransform() {
     if (!isColored()) {
-        colorTransform->redMultiplier = colorTransform->greenMultiplier = colorTransform->blueMultiplier =
-            colorTransform->alphaMultiplier = 1;
+        colorTransform->redMultiplier = colorTransform->greenMultiplier =
+            colorTransform->blueMultiplier = colorTransform->alphaMultiplier = 1;
         return;
     }
     colorTransform->redMultiplier = ((color >> 16) & 0xFF) / 255.0;
@@ -481,7 +495,8 @@ void KsTilemap::setScaleXCallback(const Ref<KsPoint>&) {
     const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size() && i < _buffers.size(); ++i) {
-        if (_buffers[i]) _buffers[i]->updateColumns(_tileWidth, widthInTiles, scale->x, (*cameras)[i]);
+        if (_buffers[i])
+            _buffers[i]->updateColumns(_tileWidth, widthInTiles, scale->x, (*cameras)[i]);
     }
 }
 
@@ -491,7 +506,8 @@ void KsTilemap::setScaleYCallback(const Ref<KsPoint>&) {
     const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size() && i < _buffers.size(); ++i) {
-        if (_buffers[i]) _buffers[i]->updateRows(_tileHeight, heightInTiles, scale->y, (*cameras)[i]);
+        if (_buffers[i])
+            _buffers[i]->updateRows(_tileHeight, heightInTiles, scale->y, (*cameras)[i]);
     }
 }
 
@@ -534,7 +550,8 @@ void KsTilemap::destroy() {
     scale = nullptr;
     colorTransform = nullptr;
     if (KsG::signals && KsG::signals->gameResized)
-        KsG::signals->gameResized->remove(platform::Callback<void(int, int)>::bindWeak(this, &KsTilemap::onGameResize));
+        KsG::signals->gameResized->remove(
+            platform::Callback<void(int, int)>::bindWeak(this, &KsTilemap::onGameResize));
     KsBaseTilemap::destroy();
 }
 

@@ -58,7 +58,8 @@ public:
 
     // --- hooks
     void updateTile(int index) override;
-    void cacheGraphics(int tileWidth, int tileHeight, const platform::Dynamic& tileGraphic) override;
+    void cacheGraphics(int tileWidth, int tileHeight,
+                       const platform::Dynamic& tileGraphic) override;
     void initTileObjects() override;
     void updateMap() override;
     void computeDimensions() override;
@@ -66,7 +67,8 @@ public:
     platform::Ref<KsPoint> getTileCoordsByIndex(int index, bool midpoint = true) override;
     bool ray(const platform::Ref<KsPoint>& start, const platform::Ref<KsPoint>& end,
              platform::Ref<KsPoint> result = nullptr, double resolution = 1) override;
-    bool overlapsWithCallback(const platform::Ref<KsObject>& object, const OverlapCallback& callback = nullptr,
+    bool overlapsWithCallback(const platform::Ref<KsObject>& object,
+                              const OverlapCallback& callback = nullptr,
                               bool flipCallbackParams = false,
                               const platform::Ref<KsPoint>& position = nullptr) override;
     void setDirty(bool dirty = true) override;
@@ -76,9 +78,12 @@ public:
     platform::Ref<KsGraphic> get_graphic() const;
     int get_color() const { return color; }
     double get_alpha() const { return alpha; }
-    virtual platform::Ref<KsFramesCollection> set_frames(const platform::Ref<KsFramesCollection>& value);
-    virtual std::optional<std::vector<platform::Ref<KsPoint>>> getTileCoords(int index, bool midpoint = true);
-    virtual void follow(platform::Ref<KsCamera> camera = nullptr, int border = 0, bool updateWorld = false);
+    virtual platform::Ref<KsFramesCollection> set_frames(
+        const platform::Ref<KsFramesCollection>& value);
+    virtual std::optional<std::vector<platform::Ref<KsPoint>>> getTileCoords(int index,
+                                                                             bool midpoint = true);
+    virtual void follow(platform::Ref<KsCamera> camera = nullptr, int border = 0,
+                        bool updateWorld = false);
     virtual platform::Ref<KsSprite> tileToKsSprite(int X, int Y, int newTile = 0);
     virtual void updateBuffers();
     virtual void drawTilemap(KsTilemapBuffer& buffer, const platform::Ref<KsCamera>& camera);

@@ -5,7 +5,8 @@
 namespace kestrel {
 
 void registerKsTilemapAutoTiling() {
-    platform::EnumInfo::definePlain<KsTilemapAutoTiling>("kestrel.tile.KsTilemapAutoTiling", {"OFF", "AUTO", "ALT"});
+    platform::EnumInfo::definePlain<KsTilemapAutoTiling>("kestrel.tile.KsTilemapAutoTiling",
+                                                         {"OFF", "AUTO", "ALT"});
 }
 
 }  // namespace kestrel

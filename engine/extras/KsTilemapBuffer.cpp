@@ -34,7 +34,8 @@ KsTilemapBuffer::KsTilemapBuffer(int tileWidth, int tileHeight, int widthInTiles
     dirty = true;
 }
 
-void KsTilemapBuffer::updateColumns(int tileWidth, int widthInTiles, double scaleX, Ref<KsCamera> camera) {
+void KsTilemapBuffer::updateColumns(int tileWidth, int widthInTiles, double scaleX,
+                                    Ref<KsCamera> camera) {
     if (!camera) camera = KsG::camera;
     const double view = camera ? camera->width : 0;
     columns = windowTiles(view, scaleX * tileWidth, widthInTiles);
@@ -42,7 +43,8 @@ void KsTilemapBuffer::updateColumns(int tileWidth, int widthInTiles, double scal
     dirty = true;
 }
 
-void KsTilemapBuffer::updateRows(int tileHeight, int heightInTiles, double scaleY, Ref<KsCamera> camera) {
+void KsTilemapBuffer::updateRows(int tileHeight, int heightInTiles, double scaleY,
+                                 Ref<KsCamera> camera) {
     if (!camera) camera = KsG::camera;
     const double view = camera ? camera->height : 0;
     rows = windowTiles(view, scaleY * tileHeight, heightInTiles);
@@ -67,7 +69,8 @@ void KsTilemapBuffer::registerClass() {
         .field("columns", &KsTilemapBuffer::columns)
         .method("updateColumns", &KsTilemapBuffer::updateColumns,
                 {platform::Dynamic(1.0), platform::Dynamic()})
-        .method("updateRows", &KsTilemapBuffer::updateRows, {platform::Dynamic(1.0), platform::Dynamic()})
+        .method("updateRows", &KsTilemapBuffer::updateRows,
+                {platform::Dynamic(1.0), platform::Dynamic()})
         .constructor<int, int, int, int, Ref<KsCamera>, double, double>(
             {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(0),
              platform::Dynamic(), platform::Dynamic(1.0), platform::Dynamic(1.0)});

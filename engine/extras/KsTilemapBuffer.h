@@ -15,7 +15,8 @@ class KsCamera;
 class KsTilemapBuffer : public platform::Object, public IKsDestroyable {
 public:
     KsTilemapBuffer(int tileWidth, int tileHeight, int widthInTiles, int heightInTiles,
-                    const platform::Ref<KsCamera>& camera = nullptr, double scaleX = 1.0, double scaleY = 1.0);
+                    const platform::Ref<KsCamera>& camera = nullptr, double scaleX = 1.0,
+                    double scaleY = 1.0);
     // A blank buffer (every field 0), for measuring windows.
     KsTilemapBuffer();
 

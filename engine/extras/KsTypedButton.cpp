@@ -139,13 +139,16 @@ void KsTypedButton::updateButton() {
     }
 }
 
-bool KsTypedButton::checkInput(const Ref<KsPointer>& pointer, const Ref<platform::Object>& pointerInput,
-                               const Ref<KsPoint>& justPressedPosition, const Ref<KsCamera>& camera) {
+bool KsTypedButton::checkInput(const Ref<KsPointer>& pointer,
+                               const Ref<platform::Object>& pointerInput,
+                               const Ref<KsPoint>& justPressedPosition,
+                               const Ref<KsCamera>& camera) {
     if (!pointer) return false;
-    if (maxInputMovement != std::numeric_limits<double>::infinity() && justPressedPosition && pointerInput == currentInput) {
+    if (maxInputMovement != std::numeric_limits<double>::infinity() && justPressedPosition &&
+        pointerInput == currentInput) {
         const Ref<KsPoint> screen = pointer->getScreenPosition();
-        const double distance = std::hypot(screen->x - justPressedPosition->x,
-                                           screen->y - justPressedPosition->y);
+        const double distance =
+            std::hypot(screen->x - justPressedPosition->x, screen->y - justPressedPosition->y);
         screen->put();
         if (distance > maxInputMovement) return false;
     }

@@ -57,7 +57,9 @@ void PostProcess::checkFramebuffer() {
     GL::bindFramebuffer(GL::FRAMEBUFFER, nullptr);
     switch (status) {
         case GL::FRAMEBUFFER_COMPLETE: break;
-        case GL::FRAMEBUFFER_INCOMPLETE_ATTACHMENT: KS_TRACE("FRAMEBUFFER_INCOMPLETE_ATTACHMENT"); break;
+        case GL::FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+            KS_TRACE("FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+            break;
         case GL::FRAMEBUFFER_UNSUPPORTED: KS_TRACE("GL_FRAMEBUFFER_UNSUPPORTED"); break;
         default: KS_TRACE("Check frame buffer: " + std::to_string(status)); break;
     }
@@ -68,8 +70,10 @@ void PostProcess::createShader(const std::string& fragmentShader) {
     // other broken source.
     const std::string fragment = platform::Assets::getText(fragmentShader).value_or("");
     shader = platform::make<Shader>(std::vector<platform::Dynamic>{
-        platform::Dynamic::anon({{"src", platform::Dynamic(vertexShader)}, {"fragment", platform::Dynamic(false)}}),
-        platform::Dynamic::anon({{"src", platform::Dynamic(fragment)}, {"fragment", platform::Dynamic(true)}}),
+        platform::Dynamic::anon(
+            {{"src", platform::Dynamic(vertexShader)}, {"fragment", platform::Dynamic(false)}}),
+        platform::Dynamic::anon(
+            {{"src", platform::Dynamic(fragment)}, {"fragment", platform::Dynamic(true)}}),
     });
     imageUniform = shader->uniform("uImage0");
     timeUniform = shader->uniform("uTime");
@@ -90,7 +94,8 @@ void PostProcess::setUniform(const std::string& name, double value) {
         return;
     }
     const int location = GL::getUniformLocation(shader->program, name);
-    if (location == -1) throw platform::Error("Uniform with name \"" + name + "\" could not be found.");
+    if (location == -1)
+        throw platform::Error("Uniform with name \"" + name + "\" could not be found.");
     uniforms.emplace(name, Uniform(location, value));
 }
 
@@ -120,13 +125,15 @@ void PostProcess::createRenderbuffer(int width, int height) {
     renderbuffer = GL::createRenderbuffer();
     GL::bindRenderbuffer(GL::RENDERBUFFER, renderbuffer);
     GL::renderbufferStorage(GL::RENDERBUFFER, GL::DEPTH_COMPONENT16, width, height);
-    GL::framebufferRenderbuffer(GL::FRAMEBUFFER, GL::DEPTH_ATTACHMENT, GL::RENDERBUFFER, renderbuffer);
+    GL::framebufferRenderbuffer(GL::FRAMEBUFFER, GL::DEPTH_ATTACHMENT, GL::RENDERBUFFER,
+                                renderbuffer);
 }
 
 void PostProcess::createTexture(int width, int height) {
     texture = GL::createTexture();
     GL::bindTexture(GL::TEXTURE_2D, texture);
-    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, width, height, 0, GL::RGB, GL::UNSIGNED_BYTE, nullptr);
+    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, width, height, 0, GL::RGB, GL::UNSIGNED_BYTE,
+                   nullptr);
     GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_WRAP_S, GL::CLAMP_TO_EDGE);
     GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_WRAP_T, GL::CLAMP_TO_EDGE);
     GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MIN_FILTER, GL::LINEAR);
@@ -170,7 +177,8 @@ void PostProcess::render(const platform::Rectangle&) {
     GL::useProgram(nullptr);
     GL::bindFramebuffer(GL::FRAMEBUFFER, nullptr);
 
-    if (GL::getError() == GL::INVALID_FRAMEBUFFER_OPERATION) KS_TRACE("INVALID_FRAMEBUFFER_OPERATION!!");
+    if (GL::getError() == GL::INVALID_FRAMEBUFFER_OPERATION)
+        KS_TRACE("INVALID_FRAMEBUFFER_OPERATION!!");
 }
 
 void PostProcess::registerClass() {

@@ -26,7 +26,8 @@ Shader::Shader(const std::vector<platform::Dynamic>& sources) {
     GL::linkProgram(program);
     if (GL::getProgramParameter(program, GL::LINK_STATUS) == 0) {
         KS_TRACE(GL::getProgramInfoLog(program));
-        KS_TRACE("VALIDATE_STATUS: " + std::to_string(GL::getProgramParameter(program, GL::VALIDATE_STATUS)));
+        KS_TRACE("VALIDATE_STATUS: " +
+                 std::to_string(GL::getProgramParameter(program, GL::VALIDATE_STATUS)));
         KS_TRACE("ERROR: " + std::to_string(GL::getError()));
     }
 }

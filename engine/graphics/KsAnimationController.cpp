@@ -36,8 +36,9 @@ int numberInName(const KsFrame& frame, int prefixLength, int postfixLength) {
     const std::string name = frame.name.value_or("");
     int end = static_cast<int>(name.size()) - postfixLength;
     if (prefixLength < 0 || end <= prefixLength) return 0;
-    return platform::NumberParse::parseInt(name.substr(static_cast<std::size_t>(prefixLength),
-                                          static_cast<std::size_t>(end - prefixLength)))
+    return platform::NumberParse::parseInt(
+               name.substr(static_cast<std::size_t>(prefixLength),
+                           static_cast<std::size_t>(end - prefixLength)))
         .value_or(0);
 }
 
@@ -59,54 +60,55 @@ void KsAnimationController::registerClass() {
     using platform::Dynamic;
     platform::ClassInfo& info =
         platform::ClassInfo::define<C>("kestrel.animation.KsAnimationController")
-        .property("curAnim", &C::get_curAnim, &C::set_curAnim, &C::_curAnim)
-        .property("frameIndex", &C::get_frameIndex, &C::set_frameIndex, &C::frameIndex)
-        .property("frameName", &C::get_frameName, &C::set_frameName)
-        .property("name", &C::get_name, &C::set_name)
-        .property("paused", &C::get_paused, &C::set_paused)
-        .property("finished", &C::get_finished, &C::set_finished)
-        .property("frames", &C::get_frames)
-        .field("callback", &C::callback)
-        .field("_sprite", &C::_sprite)
-        .field("_curAnim", &C::_curAnim)
-        .field("_prerotated", &C::_prerotated)
-        .staticField("prefixLength", &C::prefixLength)
-        .staticField("postfixLength", &C::postfixLength)
-        .method("update", &C::update)
-        .method("copyFrom", &C::copyFrom)
-        .method("createPrerotated", &C::createPrerotated, {Dynamic()})
-        .method("destroyAnimations", &C::destroyAnimations)
-        .method("destroy", &C::destroy)
-        .method("clearPrerotated", &C::clearPrerotated)
-        .method("clearAnimations", &C::clearAnimations)
-        .method("add",
-                [](C& c, const std::vector<Dynamic>& a) {
-                    auto frames = platform::Convert<std::vector<int>>::from(a.size() > 1 ? a[1] : Dynamic());
-                    c.add(a.size() > 0 ? a[0].toString() : "null", std::move(frames),
-                          a.size() > 2 && !a[2].isNull() ? a[2].toInt() : 30,
-                          a.size() > 3 && !a[3].isNull() ? a[3].toBool() : true);
-                    return Dynamic();
-                })
-        .method("append", &C::append)
-        .method("addByNames", &C::addByNames, {Dynamic(30), Dynamic(true)})
-        .method("appendByNames", &C::appendByNames)
-        .method("addByStringIndices", &C::addByStringIndices, {Dynamic(30), Dynamic(true)})
-        .method("appendByStringIndices", &C::appendByStringIndices)
-        .method("addByIndices", &C::addByIndices, {Dynamic(30), Dynamic(true)})
-        .method("appendByIndices", &C::appendByIndices)
-        .method("findSpriteFrame", &C::findSpriteFrame)
-        .method("addByPrefix", &C::addByPrefix, {Dynamic(30), Dynamic(true)})
-        .method("appendByPrefix", &C::appendByPrefix)
-        .method("play", &C::play, {Dynamic(false), Dynamic(false), Dynamic(0)})
-        .method("pause", &C::pause)
-        .method("resume", &C::resume)
-        .method("getByName", &C::getByName)
-        .method("randomFrame", &C::randomFrame)
-        .method("fireCallback", &C::fireCallback)
-        .method("getFrameIndex", &C::getFrameIndex)
-        .staticMethod("frameSortFunction", &C::frameSortFunction)
-        .noFactory()
-        .info();
+            .property("curAnim", &C::get_curAnim, &C::set_curAnim, &C::_curAnim)
+            .property("frameIndex", &C::get_frameIndex, &C::set_frameIndex, &C::frameIndex)
+            .property("frameName", &C::get_frameName, &C::set_frameName)
+            .property("name", &C::get_name, &C::set_name)
+            .property("paused", &C::get_paused, &C::set_paused)
+            .property("finished", &C::get_finished, &C::set_finished)
+            .property("frames", &C::get_frames)
+            .field("callback", &C::callback)
+            .field("_sprite", &C::_sprite)
+            .field("_curAnim", &C::_curAnim)
+            .field("_prerotated", &C::_prerotated)
+            .staticField("prefixLength", &C::prefixLength)
+            .staticField("postfixLength", &C::postfixLength)
+            .method("update", &C::update)
+            .method("copyFrom", &C::copyFrom)
+            .method("createPrerotated", &C::createPrerotated, {Dynamic()})
+            .method("destroyAnimations", &C::destroyAnimations)
+            .method("destroy", &C::destroy)
+            .method("clearPrerotated", &C::clearPrerotated)
+            .method("clearAnimations", &C::clearAnimations)
+            .method("add",
+                    [](C& c, const std::vector<Dynamic>& a) {
+                        auto frames = platform::Convert<std::vector<int>>::from(
+                            a.size() > 1 ? a[1] : Dynamic());
+                        c.add(a.size() > 0 ? a[0].toString() : "null", std::move(frames),
+                              a.size() > 2 && !a[2].isNull() ? a[2].toInt() : 30,
+                              a.size() > 3 && !a[3].isNull() ? a[3].toBool() : true);
+                        return Dynamic();
+                    })
+            .method("append", &C::append)
+            .method("addByNames", &C::addByNames, {Dynamic(30), Dynamic(true)})
+            .method("appendByNames", &C::appendByNames)
+            .method("addByStringIndices", &C::addByStringIndices, {Dynamic(30), Dynamic(true)})
+            .method("appendByStringIndices", &C::appendByStringIndices)
+            .method("addByIndices", &C::addByIndices, {Dynamic(30), Dynamic(true)})
+            .method("appendByIndices", &C::appendByIndices)
+            .method("findSpriteFrame", &C::findSpriteFrame)
+            .method("addByPrefix", &C::addByPrefix, {Dynamic(30), Dynamic(true)})
+            .method("appendByPrefix", &C::appendByPrefix)
+            .method("play", &C::play, {Dynamic(false), Dynamic(false), Dynamic(0)})
+            .method("pause", &C::pause)
+            .method("resume", &C::resume)
+            .method("getByName", &C::getByName)
+            .method("randomFrame", &C::randomFrame)
+            .method("fireCallback", &C::fireCallback)
+            .method("getFrameIndex", &C::getFrameIndex)
+            .staticMethod("frameSortFunction", &C::frameSortFunction)
+            .noFactory()
+            .info();
     // The named animations read by name as a map (a snapshot).
     platform::ClassInfo::Member animations;
     animations.name = "_animations";
@@ -435,7 +437,8 @@ std::optional<std::string> KsAnimationController::set_name(
 
 platform::Ref<KsAnimation> KsAnimationController::get_curAnim() { return _curAnim; }
 
-platform::Ref<KsAnimation> KsAnimationController::set_curAnim(const platform::Ref<KsAnimation>& Anim) {
+platform::Ref<KsAnimation> KsAnimationController::set_curAnim(
+    const platform::Ref<KsAnimation>& Anim) {
     if (Anim != _curAnim) {
         if (_curAnim) _curAnim->stop();
         if (Anim) Anim->play();
@@ -497,9 +500,7 @@ void KsAnimationController::storeIfAny(const std::string& name,
     _animations[name] = platform::make<KsAnimation>(this, name, frames, frameRate, looped);
 }
 
-bool KsAnimationController::hasFrames() const {
-    return _sprite != nullptr && _sprite->frames;
-}
+bool KsAnimationController::hasFrames() const { return _sprite != nullptr && _sprite->frames; }
 
 int KsAnimationController::spriteNumFrames() const {
     return _sprite != nullptr ? _sprite->numFrames : 0;

@@ -48,7 +48,8 @@ public:
     platform::Ref<KsPrerotatedAnimation> _prerotated;
 
     virtual void update(double elapsed);
-    virtual platform::Ref<KsAnimationController> copyFrom(const platform::Ref<KsAnimationController>& controller);
+    virtual platform::Ref<KsAnimationController> copyFrom(
+        const platform::Ref<KsAnimationController>& controller);
     virtual void createPrerotated(KsAnimationController* Controller = nullptr);
     virtual void destroyAnimations();
     void destroy() override;
@@ -66,8 +67,8 @@ public:
         add(Name, std::vector<int>(Frames), FrameRate, Looped);
     }
     virtual void append(const std::string& Name, const std::vector<int>& Frames);
-    virtual void addByNames(const std::string& Name, const FrameNames& Names,
-                            int FrameRate = 30, bool Looped = true);
+    virtual void addByNames(const std::string& Name, const FrameNames& Names, int FrameRate = 30,
+                            bool Looped = true);
     virtual void appendByNames(const std::string& Name, const FrameNames& Names);
     virtual void addByStringIndices(const std::string& Name, const std::string& Prefix,
                                     const std::vector<std::string>& Indices,
@@ -82,8 +83,8 @@ public:
     virtual void appendByIndices(const std::string& Name, const std::string& Prefix,
                                  const std::vector<int>& Indices, const std::string& Postfix);
     virtual int findSpriteFrame(const std::string& Prefix, int Index, const std::string& Postfix);
-    virtual void addByPrefix(const std::string& Name, const std::string& Prefix,
-                             int FrameRate = 30, bool Looped = true);
+    virtual void addByPrefix(const std::string& Name, const std::string& Prefix, int FrameRate = 30,
+                             bool Looped = true);
     virtual void appendByPrefix(const std::string& Name, const std::string& Prefix);
 
     // Makes the named animation current and plays it; an unknown name is logged (a null name

@@ -41,7 +41,8 @@ std::string trimmed(const std::string& text) {
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, start)) {
         parts.push_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -99,7 +100,8 @@ void addFrame(KsAtlasFrames& atlas, double x, double y, double width, double hei
 void detach(const platform::Ref<KsAtlasFrames>& atlas, KsGraphic& graphic) {
     if (graphic.atlasFrames == atlas) graphic.atlasFrames = nullptr;
     auto& list = graphic.getFramesCollections(KsFrameCollectionType::ATLAS());
-    list.erase(std::remove(list.begin(), list.end(), platform::Ref<KsFramesCollection>(atlas)), list.end());
+    list.erase(std::remove(list.begin(), list.end(), platform::Ref<KsFramesCollection>(atlas)),
+               list.end());
     atlas->destroy();
 }
 
@@ -218,7 +220,9 @@ void readSpriteSheetPacker(KsAtlasFrames& atlas, const std::string& text) {
         std::vector<std::string> halves = split(line, '=');
         std::string name = trimmed(halves[0]);
         std::vector<std::string> numbers = split(halves.size() > 1 ? trimmed(halves[1]) : "", ' ');
-        auto part = [&numbers](std::size_t i) { return i < numbers.size() ? intOf(numbers[i]) : 0; };
+        auto part = [&numbers](std::size_t i) {
+            return i < numbers.size() ? intOf(numbers[i]) : 0;
+        };
         int x = part(0), y = part(1), w = part(2), h = part(3);
         addFrame(atlas, x, y, w, h, w, h, 0, 0, name, KsFrameAngle::ANGLE_0);
     }
@@ -238,11 +242,12 @@ void KsAtlasFrames::registerClass() {
         .parent<KsFramesCollection>()
         .staticMethod("fromTexturePackerJson", &A::fromTexturePackerJson)
         .staticMethod("fromLibGdx", &A::fromLibGdx)
-        .staticMethod("getDimensions",
-                      +[](const std::string& line, std::vector<int> size) {
-                          size.resize(std::max<std::size_t>(size.size(), 2));
-                          return getDimensions(line, size);
-                      })
+        .staticMethod(
+            "getDimensions",
+            +[](const std::string& line, std::vector<int> size) {
+                size.resize(std::max<std::size_t>(size.size(), 2));
+                return getDimensions(line, size);
+            })
         .staticMethod("fromSparrow", &A::fromSparrow)
         .staticMethod("fromTexturePackerXml", &A::fromTexturePackerXml)
         .staticMethod("fromSpriteSheetPacker", &A::fromSpriteSheetPacker)
@@ -255,8 +260,8 @@ platform::Ref<KsAtlasFrames> KsAtlasFrames::fromTexturePackerJson(
     return readAtlas(Source, Description, readTexturePackerJson);
 }
 
-platform::Ref<KsAtlasFrames> KsAtlasFrames::fromLibGdx(const platform::Dynamic& Source,
-                                                       const std::optional<std::string>& Description) {
+platform::Ref<KsAtlasFrames> KsAtlasFrames::fromLibGdx(
+    const platform::Dynamic& Source, const std::optional<std::string>& Description) {
     return readAtlas(Source, Description, readLibGdx);
 }
 
@@ -277,8 +282,8 @@ std::vector<int>& KsAtlasFrames::getDimensions(const std::string& line, std::vec
     return size;
 }
 
-platform::Ref<KsAtlasFrames> KsAtlasFrames::fromSparrow(const platform::Dynamic& Source,
-                                                        const std::optional<std::string>& Description) {
+platform::Ref<KsAtlasFrames> KsAtlasFrames::fromSparrow(
+    const platform::Dynamic& Source, const std::optional<std::string>& Description) {
     return readAtlas(Source, Description, readSparrow);
 }
 

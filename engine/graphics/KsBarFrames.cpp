@@ -23,7 +23,8 @@ KsBarFrames::~KsBarFrames() = default;
 
 namespace {
 // The part of a width x height bar shown at `ratio` (0..1) of the fill.
-void fillRect(KsRect& rect, KsBarFillDirection direction, double ratio, double width, double height) {
+void fillRect(KsRect& rect, KsBarFillDirection direction, double ratio, double width,
+              double height) {
     using D = KsBarFillDirection;
     switch (direction) {
         case D::LEFT_TO_RIGHT: rect.set(0, 0, ratio * width, height); break;
@@ -47,10 +48,12 @@ void fillRect(KsRect& rect, KsBarFillDirection direction, double ratio, double w
 
 }  // namespace
 
-Ref<KsBarFrames> KsBarFrames::fromFrame(const Ref<KsFrame>& frame, KsBarFillDirection barType, int numFrames) {
+Ref<KsBarFrames> KsBarFrames::fromFrame(const Ref<KsFrame>& frame, KsBarFillDirection barType,
+                                        int numFrames) {
     Ref<KsGraphic> graphic(frame->parent);
     if (!graphic) return nullptr;
-    if (Ref<KsBarFrames> found = findFrame(graphic, barType, numFrames, nullptr, frame)) return found;
+    if (Ref<KsBarFrames> found = findFrame(graphic, barType, numFrames, nullptr, frame))
+        return found;
 
     Ref<KsBarFrames> bar = platform::make<KsBarFrames>(graphic.get(), barType);
     bar->atlasFrame = frame;
@@ -58,7 +61,8 @@ Ref<KsBarFrames> KsBarFrames::fromFrame(const Ref<KsFrame>& frame, KsBarFillDire
     const int width = toInt(frame->sourceSize->x), height = toInt(frame->sourceSize->y);
     const bool turned = frame->type == KsFrameType::ROTATED;
     const int angle = turned ? frame->angle : KsFrameAngle::ANGLE_0;
-    KsRect content(frame->offset->x, frame->offset->y, turned ? frame->frame->height : frame->frame->width,
+    KsRect content(frame->offset->x, frame->offset->y,
+                   turned ? frame->frame->height : frame->frame->width,
                    turned ? frame->frame->width : frame->frame->height);
     Ref<KsRect> fill = platform::make<KsRect>();
     for (int i = 1; i <= numFrames; ++i) {
@@ -81,7 +85,8 @@ Ref<KsBarFrames> KsBarFrames::fromFrame(const Ref<KsFrame>& frame, KsBarFillDire
 Ref<KsBarFrames> KsBarFrames::fromGraphic(const Ref<KsGraphic>& graphic, KsBarFillDirection barType,
                                           int numFrames, Ref<KsRect> region) {
     if (!graphic) return nullptr;
-    if (Ref<KsBarFrames> found = findFrame(graphic, barType, numFrames, region, nullptr)) return found;
+    if (Ref<KsBarFrames> found = findFrame(graphic, barType, numFrames, region, nullptr))
+        return found;
 
     if (region) {
         if (region->width == 0) region->width = graphic->width - region->x;
@@ -99,13 +104,15 @@ Ref<KsBarFrames> KsBarFrames::fromGraphic(const Ref<KsGraphic>& graphic, KsBarFi
         Ref<KsPoint> offset = KsPoint::get(fill->x, fill->y);
         fill->x += startX;
         fill->y += startY;
-        bar->addAtlasFrame(fill, KsPoint::get(width, height), offset, std::nullopt, KsFrameAngle::ANGLE_0);
+        bar->addAtlasFrame(fill, KsPoint::get(width, height), offset, std::nullopt,
+                           KsFrameAngle::ANGLE_0);
     }
     return bar;
 }
 
-Ref<KsBarFrames> KsBarFrames::fromRectangle(const platform::Dynamic& source, KsBarFillDirection barType,
-                                            int numFrames, const Ref<KsRect>& region) {
+Ref<KsBarFrames> KsBarFrames::fromRectangle(const platform::Dynamic& source,
+                                            KsBarFillDirection barType, int numFrames,
+                                            const Ref<KsRect>& region) {
     Ref<KsGraphic> graphic = KsG::bitmap->add(source);
     if (!graphic) return nullptr;
     return fromGraphic(graphic, barType, numFrames, region);
@@ -141,7 +148,8 @@ Ref<KsBarFrames> KsBarFrames::changeType(KsBarFillDirection barType) {
 
 Ref<platform::BitmapData> KsBarFrames::getFilledBitmap() {
     if (atlasFrame) return atlasFrame->getBitmap()->clone();
-    auto filled = platform::make<platform::BitmapData>(toInt(region->width), toInt(region->height), true, 0);
+    auto filled =
+        platform::make<platform::BitmapData>(toInt(region->width), toInt(region->height), true, 0);
     if (parent && parent->bitmap) {
         filled->copyPixels(*parent->bitmap,
                            platform::Rectangle(region->x, region->y, region->width, region->height),

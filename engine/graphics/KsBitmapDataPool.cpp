@@ -39,8 +39,8 @@ void KsBitmapDataPool::unlink(KsBitmapDataPoolNode* node) {
     --length;
 }
 
-Ref<BitmapData> KsBitmapDataPool::get(int width, int height, bool transparent, std::optional<int> fillColor,
-                                      bool exactSize) {
+Ref<BitmapData> KsBitmapDataPool::get(int width, int height, bool transparent,
+                                      std::optional<int> fillColor, bool exactSize) {
     for (KsBitmapDataPoolNode* node = _head.get(); node; node = node->next.get()) {
         if (!matches(*node->bmd, width, height, transparent, exactSize)) continue;
         Ref<BitmapData> taken = node->bmd;
@@ -76,7 +76,8 @@ void KsBitmapDataPool::put(const Ref<BitmapData>& bmd) {
 }
 
 void KsBitmapDataPool::clear() {
-    for (KsBitmapDataPoolNode* node = _head.get(); node; node = node->next.get()) node->bmd->dispose();
+    for (KsBitmapDataPoolNode* node = _head.get(); node; node = node->next.get())
+        node->bmd->dispose();
     // Drop the chain from its tail so no destructor walks a long list recursively.
     while (_tail) unlink(_tail);
     length = 0;
@@ -95,11 +96,14 @@ int KsBitmapDataPool::set_maxLength(int value) {
 void KsBitmapDataPool::registerClass() {
     using platform::Dynamic;
     platform::ClassInfo::define<KsBitmapDataPool>("kestrel.util.KsBitmapDataPool")
-        .staticProperty("maxLength", +[] { return KsBitmapDataPool::maxLength; },
-                        &KsBitmapDataPool::set_maxLength)
+        .staticProperty(
+            "maxLength", +[] { return KsBitmapDataPool::maxLength; },
+            &KsBitmapDataPool::set_maxLength)
         .staticField("length", &KsBitmapDataPool::length)
-        .staticProperty("_head", +[] { return KsBitmapDataPool::_head; })
-        .staticProperty("_tail", +[] { return Ref<KsBitmapDataPoolNode>(KsBitmapDataPool::_tail); })
+        .staticProperty(
+            "_head", +[] { return KsBitmapDataPool::_head; })
+        .staticProperty(
+            "_tail", +[] { return Ref<KsBitmapDataPoolNode>(KsBitmapDataPool::_tail); })
         .staticField("_rect", &KsBitmapDataPool::_rect)
         .staticMethod("get", &KsBitmapDataPool::get, {Dynamic(true), Dynamic(), Dynamic(false)})
         .staticMethod("put", &KsBitmapDataPool::put)

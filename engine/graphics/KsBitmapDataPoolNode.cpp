@@ -7,7 +7,8 @@ namespace kestrel {
 
 using platform::Ref;
 
-KsBitmapDataPoolNode::KsBitmapDataPoolNode(const Ref<platform::BitmapData>& bmd, KsBitmapDataPoolNode* prev,
+KsBitmapDataPoolNode::KsBitmapDataPoolNode(const Ref<platform::BitmapData>& bmd,
+                                           KsBitmapDataPoolNode* prev,
                                            const Ref<KsBitmapDataPoolNode>& next)
     : bmd(bmd), prev(prev), next(next) {}
 
@@ -21,7 +22,8 @@ KsBitmapDataPoolNode::~KsBitmapDataPoolNode() {
 }
 
 void KsBitmapDataPoolNode::registerClass() {
-    platform::ClassInfo::define<KsBitmapDataPoolNode>("kestrel.util._KsBitmapDataPool.KsBitmapDataPoolNode")
+    platform::ClassInfo::define<KsBitmapDataPoolNode>(
+        "kestrel.util._KsBitmapDataPool.KsBitmapDataPoolNode")
         .field("bmd", &KsBitmapDataPoolNode::bmd)
         .field("prev", &KsBitmapDataPoolNode::prev)
         .field("next", &KsBitmapDataPoolNode::next)

@@ -43,37 +43,40 @@ void KsBitmapDataUtil::registerClass() {
     using U = KsBitmapDataUtil;
     using platform::Dynamic;
     platform::ClassInfo::define<U>("kestrel.util.KsBitmapDataUtil")
-        .staticMethod("merge",
-                      +[](platform::Ref<platform::BitmapData> source, platform::Ref<platform::Rectangle> rect,
-                         platform::Ref<platform::BitmapData> dest, platform::Ref<platform::Point> point,
-                         int red, int green, int blue, int alpha) {
-                          if (source && rect && dest && point)
-                              merge(*source, *rect, *dest, *point, red, green, blue, alpha);
-                      })
+        .staticMethod(
+            "merge",
+            +[](platform::Ref<platform::BitmapData> source, platform::Ref<platform::Rectangle> rect,
+                platform::Ref<platform::BitmapData> dest, platform::Ref<platform::Point> point,
+                int red, int green, int blue, int alpha) {
+                if (source && rect && dest && point)
+                    merge(*source, *rect, *dest, *point, red, green, blue, alpha);
+            })
         .staticMethod("mergeColorComponent", &U::mergeColorComponent)
         .staticMethod("compare", &U::compare)
-        .staticMethod("getMemorySize",
-                      +[](platform::Ref<platform::BitmapData> bitmap) {
-                          return bitmap ? getMemorySize(*bitmap) : 0.0;
-                      })
-        .staticMethod("replaceColor",
-                      +[](platform::Ref<platform::BitmapData> bitmap, int color, int newColor,
-                          bool fetchPositions) -> Dynamic {
-                          if (!bitmap) return Dynamic();
-                          auto changed = replaceColor(*bitmap, color, newColor, fetchPositions);
-                          if (!changed) return Dynamic();
-                          return platform::Convert<std::vector<platform::Ref<KsPoint>>>::to(*changed);
-                      },
-                      {Dynamic(false)})
+        .staticMethod(
+            "getMemorySize",
+            +[](platform::Ref<platform::BitmapData> bitmap) {
+                return bitmap ? getMemorySize(*bitmap) : 0.0;
+            })
+        .staticMethod(
+            "replaceColor",
+            +[](platform::Ref<platform::BitmapData> bitmap, int color, int newColor,
+                bool fetchPositions) -> Dynamic {
+                if (!bitmap) return Dynamic();
+                auto changed = replaceColor(*bitmap, color, newColor, fetchPositions);
+                if (!changed) return Dynamic();
+                return platform::Convert<std::vector<platform::Ref<KsPoint>>>::to(*changed);
+            },
+            {Dynamic(false)})
         .staticMethod("addSpacing", &U::addSpacing, {Dynamic()})
         .staticMethod("generateRotations", &U::generateRotations,
                       {Dynamic(16), Dynamic(false), Dynamic(false)});
 }
 
-void KsBitmapDataUtil::merge(platform::BitmapData& sourceBitmapData, platform::Rectangle& sourceRect,
-                             platform::BitmapData& destBitmapData, platform::Point& destPoint,
-                             int redMultiplier, int greenMultiplier, int blueMultiplier,
-                             int alphaMultiplier) {
+void KsBitmapDataUtil::merge(platform::BitmapData& sourceBitmapData,
+                             platform::Rectangle& sourceRect, platform::BitmapData& destBitmapData,
+                             platform::Point& destPoint, int redMultiplier, int greenMultiplier,
+                             int blueMultiplier, int alphaMultiplier) {
     const int sourceWidth = sourceBitmapData.get_width();
     const int sourceHeight = sourceBitmapData.get_height();
     const int destWidth = destBitmapData.get_width();
@@ -121,10 +124,14 @@ void KsBitmapDataUtil::merge(platform::BitmapData& sourceBitmapData, platform::R
             // Reads outside either bitmap give 0 and writes outside are ignored.
             auto s = static_cast<std::uint32_t>(sourceBitmapData.getPixel32(x + i, y + j));
             auto d = static_cast<std::uint32_t>(destBitmapData.getPixel32(px + i, py + j));
-            std::uint32_t out = static_cast<std::uint32_t>(blend(alphaMultiplier, channel(s, 24), channel(d, 24))) << 24 |
-                                static_cast<std::uint32_t>(blend(redMultiplier, channel(s, 16), channel(d, 16))) << 16 |
-                                static_cast<std::uint32_t>(blend(greenMultiplier, channel(s, 8), channel(d, 8))) << 8 |
-                                static_cast<std::uint32_t>(blend(blueMultiplier, channel(s, 0), channel(d, 0)));
+            std::uint32_t out =
+                static_cast<std::uint32_t>(blend(alphaMultiplier, channel(s, 24), channel(d, 24)))
+                    << 24 |
+                static_cast<std::uint32_t>(blend(redMultiplier, channel(s, 16), channel(d, 16)))
+                    << 16 |
+                static_cast<std::uint32_t>(blend(greenMultiplier, channel(s, 8), channel(d, 8)))
+                    << 8 |
+                static_cast<std::uint32_t>(blend(blueMultiplier, channel(s, 0), channel(d, 0)));
             destBitmapData.setPixel32(px + i, py + j, static_cast<int>(out));
         }
     }
@@ -133,7 +140,8 @@ void KsBitmapDataUtil::merge(platform::BitmapData& sourceBitmapData, platform::R
 
 int KsBitmapDataUtil::mergeColorComponent(int source, int dest, int multiplier) {
     return platform::toInt((static_cast<double>(source) * multiplier +
-                            static_cast<double>(dest) * (256 - multiplier)) / 256);
+                            static_cast<double>(dest) * (256 - multiplier)) /
+                           256);
 }
 
 platform::Dynamic KsBitmapDataUtil::compare(const platform::Ref<platform::BitmapData>& Bitmap1,
@@ -152,8 +160,10 @@ platform::Dynamic KsBitmapDataUtil::compare(const platform::Ref<platform::Bitmap
             auto b = static_cast<std::uint32_t>(Bitmap2->getPixel32(x, y));
             if (a == b) continue;
             different = true;
-            std::uint32_t rgb = difference(a, b, 16) << 16 | difference(a, b, 8) << 8 | difference(a, b, 0);
-            std::uint32_t out = rgb != 0 ? (0xFF000000u | rgb) : (difference(a, b, 24) << 24 | 0xFFFFFFu);
+            std::uint32_t rgb =
+                difference(a, b, 16) << 16 | difference(a, b, 8) << 8 | difference(a, b, 0);
+            std::uint32_t out =
+                rgb != 0 ? (0xFF000000u | rgb) : (difference(a, b, 24) << 24 | 0xFFFFFFu);
             result->setPixel32(x, y, static_cast<int>(out));
         }
     }
@@ -188,7 +198,8 @@ platform::Ref<platform::BitmapData> KsBitmapDataUtil::addSpacing(
     const platform::Ref<platform::BitmapData>& bitmapData, const platform::Ref<KsPoint>& frameSize,
     const platform::Ref<KsPoint>& spacing, platform::Ref<KsRect> region) {
     if (!bitmapData || !frameSize || !spacing) return nullptr;
-    if (!region) region = platform::make<KsRect>(0, 0, bitmapData->get_width(), bitmapData->get_height());
+    if (!region)
+        region = platform::make<KsRect>(0, 0, bitmapData->get_width(), bitmapData->get_height());
     const int frameWidth = platform::toInt(frameSize->x);
     const int frameHeight = platform::toInt(frameSize->y);
     // A frame narrower than one pixel would make the grid's size a division by zero.
@@ -199,13 +210,15 @@ platform::Ref<platform::BitmapData> KsBitmapDataUtil::addSpacing(
     const double height = (rows - 1) * spacing->y + region->height;
     if (!sensibleSize(width, height)) return nullptr;
 
-    auto result = platform::make<platform::BitmapData>(platform::toInt(width), platform::toInt(height), true, 0);
+    auto result = platform::make<platform::BitmapData>(platform::toInt(width),
+                                                       platform::toInt(height), true, 0);
     platform::Rectangle source;
     platform::Point target;
     result->lock();
     for (int i = 0; i < columns; ++i) {
         for (int j = 0; j < rows; ++j) {
-            source.setTo(i * frameWidth + region->x, j * frameHeight + region->y, frameWidth, frameHeight);
+            source.setTo(i * frameWidth + region->x, j * frameHeight + region->y, frameWidth,
+                         frameHeight);
             target.setTo(i * (frameWidth + spacing->x), j * (frameHeight + spacing->y));
             result->copyPixels(*bitmapData, source, target);
         }
@@ -224,7 +237,8 @@ platform::Ref<platform::BitmapData> KsBitmapDataUtil::generateRotations(
     const int rows = platform::toInt(std::sqrt(static_cast<double>(rotations)));
     const int columns = platform::toInt(std::ceil(static_cast<double>(rotations) / rows));
     const double step = 360.0 / rotations;
-    if (!sensibleSize(static_cast<double>(cell) * columns, static_cast<double>(cell) * rows)) return nullptr;
+    if (!sensibleSize(static_cast<double>(cell) * columns, static_cast<double>(cell) * rows))
+        return nullptr;
 
     auto result = platform::make<platform::BitmapData>(cell * columns, cell * rows, true, 0);
     KsMatrix& matrix = *KsMatrix::matrix();
@@ -241,7 +255,8 @@ platform::Ref<platform::BitmapData> KsBitmapDataUtil::generateRotations(
             matrix.rotate(angle * PI / 180);
             matrix.translate(centerX, centerY);
             angle += step;
-            result->draw(*brush, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr, antialiasing);
+            result->draw(*brush, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr,
+                         antialiasing);
             centerX += cell;
         }
         centerY += cell;

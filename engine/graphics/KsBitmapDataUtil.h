@@ -46,10 +46,10 @@ public:
         platform::BitmapData& bitmapData, int color, int newColor, bool fetchPositions = false);
     // The frames of a grid copied apart with the spacing between them. Frame sizes below 1 are
     // refused (null).
-    static platform::Ref<platform::BitmapData> addSpacing(const platform::Ref<platform::BitmapData>& bitmapData,
-                                                          const platform::Ref<KsPoint>& frameSize,
-                                                          const platform::Ref<KsPoint>& spacing,
-                                                          platform::Ref<KsRect> region = nullptr);
+    static platform::Ref<platform::BitmapData> addSpacing(
+        const platform::Ref<platform::BitmapData>& bitmapData,
+        const platform::Ref<KsPoint>& frameSize, const platform::Ref<KsPoint>& spacing,
+        platform::Ref<KsRect> region = nullptr);
     // The brush turned through a full circle in equal steps, one cell per step, rows from the
     // top and columns from the left. A rotation count below 1 is taken as 1.
     static platform::Ref<platform::BitmapData> generateRotations(

@@ -10,7 +10,8 @@ namespace kestrel {
 
 using platform::Ref;
 
-KsClippedFrames::KsClippedFrames(const Ref<KsFramesCollection>& original, const Ref<KsRect>& clipRect)
+KsClippedFrames::KsClippedFrames(const Ref<KsFramesCollection>& original,
+                                 const Ref<KsRect>& clipRect)
     : KsFramesCollection(original->parent, KsFrameCollectionType::CLIPPED()),
       clipRect(clipRect),
       original(original) {}
@@ -22,7 +23,8 @@ void KsClippedFrames::afterConstruct() {
     clipFrames();
 }
 
-Ref<KsClippedFrames> KsClippedFrames::clip(Ref<KsFramesCollection> frames, const Ref<KsRect>& clipRect) {
+Ref<KsClippedFrames> KsClippedFrames::clip(Ref<KsFramesCollection> frames,
+                                           const Ref<KsRect>& clipRect) {
     if (Ref<KsClippedFrames> clipped = frames.as<KsClippedFrames>()) frames = clipped->original;
     if (Ref<KsClippedFrames> found = findFrame(frames, clipRect)) return found;
     return platform::create<KsClippedFrames>(frames, clipRect);
@@ -39,7 +41,8 @@ Ref<KsClippedFrames> KsClippedFrames::findFrame(const Ref<KsFramesCollection>& f
     return nullptr;
 }
 
-void KsClippedFrames::toSheetRect(KsRect& part, const KsRect& content, int angle, const KsRect& stored) {
+void KsClippedFrames::toSheetRect(KsRect& part, const KsRect& content, int angle,
+                                  const KsRect& stored) {
     if (angle == KsFrameAngle::ANGLE_NEG_90) {
         part.set(content.y + content.height - part.y - part.height, part.x - content.x, part.height,
                  part.width);
@@ -83,7 +86,8 @@ void KsClippedFrames::clipFrames() {
 }
 
 bool KsClippedFrames::equals(const Ref<KsFramesCollection>& original, const Ref<KsRect>& clipRect) {
-    return original == this->original && clipRect && this->clipRect && this->clipRect->equals(clipRect);
+    return original == this->original && clipRect && this->clipRect &&
+           this->clipRect->equals(clipRect);
 }
 
 void KsClippedFrames::destroy() {

@@ -43,16 +43,18 @@ void screenPosition(platform::Point& point, const KsSprite& sprite, const KsCame
 }
 
 // With rotation: a square centred on the origin, wide enough for the frame in any turn.
-void rotatedBox(platform::Rectangle& bounds, platform::Point& center, const platform::Point& position,
-                const KsSprite& sprite) {
+void rotatedBox(platform::Rectangle& bounds, platform::Point& center,
+                const platform::Point& position, const KsSprite& sprite) {
     center.x = sprite.origin ? sprite.origin->x : 0;
     center.y = sprite.origin ? sprite.origin->y : 0;
     double radius = std::sqrt(center.x * center.x + center.y * center.y);
-    bounds.setTo(position.x + center.x - radius, position.y + center.y - radius, 2 * radius, 2 * radius);
+    bounds.setTo(position.x + center.x - radius, position.y + center.y - radius, 2 * radius,
+                 2 * radius);
 }
 
 // The frame pixels drawn turned about the origin into a pooled bitmap of the box's size.
-platform::Ref<platform::BitmapData> rotatedTestBitmap(const KsSprite& sprite, const platform::Point& center,
+platform::Ref<platform::BitmapData> rotatedTestBitmap(const KsSprite& sprite,
+                                                      const platform::Point& center,
                                                       const platform::Rectangle& box) {
     KsMatrix& matrix = KsCollision::testMatrix();
     matrix.identity();
@@ -60,13 +62,15 @@ platform::Ref<platform::BitmapData> rotatedTestBitmap(const KsSprite& sprite, co
     matrix.rotate(sprite.angle * PI / 180);
     matrix.translate(box.width * 0.5, box.height * 0.5);
     auto bitmap = KsBitmapDataPool::get(floorInt(box.width), floorInt(box.height), true, 0);
-    if (sprite.framePixels) bitmap->draw(*sprite.framePixels, &matrix, nullptr, platform::BlendMode::NORMAL,
-                                         nullptr, false);
+    if (sprite.framePixels)
+        bitmap->draw(*sprite.framePixels, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr,
+                     false);
     return bitmap;
 }
 
 // The alpha of a pixel of the overlap inside a test bitmap; transparent outside the bitmap.
-int alphaAt(const platform::BitmapData* bitmap, const platform::Rectangle& area, int index, int width) {
+int alphaAt(const platform::BitmapData* bitmap, const platform::Rectangle& area, int index,
+            int width) {
     if (bitmap == nullptr) return 0;
     int x = toInt(area.x) + index % width;
     int y = toInt(area.y) + index / width;
@@ -165,7 +169,8 @@ bool KsCollision::pixelPerfectCheck(const platform::Ref<KsSprite>& Contact,
     }
 
     platform::Rectangle overlap = boxA.intersection(boxB);
-    if (overlap.width <= 0 || overlap.height <= 0 || overlap.width < 1 || overlap.height < 1) return false;
+    if (overlap.width <= 0 || overlap.height <= 0 || overlap.width < 1 || overlap.height < 1)
+        return false;
 
     KsMatrix& offsetA = matrixA();
     KsMatrix& offsetB = matrixB();
@@ -207,7 +212,8 @@ bool KsCollision::pixelPerfectCheck(const platform::Ref<KsSprite>& Contact,
     return hit;
 }
 
-bool KsCollision::pixelPerfectPointCheck(int PointX, int PointY, const platform::Ref<KsSprite>& Target,
+bool KsCollision::pixelPerfectPointCheck(int PointX, int PointY,
+                                         const platform::Ref<KsSprite>& Target,
                                          int AlphaTolerance) {
     if (!Target) return false;
     KsSprite& sprite = *Target;
@@ -217,15 +223,15 @@ bool KsCollision::pixelPerfectPointCheck(int PointX, int PointY, const platform:
     sprite.calcFrame(true);
     if (!sprite.framePixels) return false;
     // A point on the right or bottom edge reads just outside the frame: a transparent pixel.
-    auto pixel = static_cast<std::uint32_t>(sprite.framePixels->getPixel32(floorInt(PointX - sprite.x),
-                                                                           floorInt(PointY - sprite.y)));
+    auto pixel = static_cast<std::uint32_t>(
+        sprite.framePixels->getPixel32(floorInt(PointX - sprite.x), floorInt(PointY - sprite.y)));
     int alpha = static_cast<int>(pixel >> 24);
     return toInt(alpha * sprite.alpha) >= AlphaTolerance;
 }
 
-platform::Ref<KsTypedGroup<KsBasic>> KsCollision::createCameraWall(const platform::Ref<KsCamera>& Camera,
-                                                                   bool PlaceOutside, int Thickness,
-                                                                   bool AdjustWorldBounds) {
+platform::Ref<KsTypedGroup<KsBasic>> KsCollision::createCameraWall(
+    const platform::Ref<KsCamera>& Camera, bool PlaceOutside, int Thickness,
+    bool AdjustWorldBounds) {
     if (!Camera) return nullptr;
     const double cx = Camera->x, cy = Camera->y;
     const int cw = Camera->width, ch = Camera->height, t = Thickness;

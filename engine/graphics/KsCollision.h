@@ -20,8 +20,8 @@ class KsBasic;
 // Pixel-level tests between sprites (where both show enough opacity, not where their boxes
 // meet) and of a screen point against a sprite, plus the four solid blocks around a camera.
 // Pixels are those of each sprite's current frame as drawn (flip, colour and frame count; scale
-// does not). Static members only (an Object only so that the registry can list them); the scratch objects are shared, so the checks are not
-// re-entrant.
+// does not). Static members only (an Object only so that the registry can list them); the scratch
+// objects are shared, so the checks are not re-entrant.
 class KsCollision : public platform::Object {
 public:
     KsCollision() = delete;
@@ -47,13 +47,14 @@ public:
                                   platform::Ref<KsCamera> Camera = nullptr);
     // True when the point lies on the sprite's box (edges included) and the pixel there,
     // weighted by the sprite's alpha, reaches the tolerance.
-    static bool pixelPerfectPointCheck(int PointX, int PointY, const platform::Ref<KsSprite>& Target,
+    static bool pixelPerfectPointCheck(int PointX, int PointY,
+                                       const platform::Ref<KsSprite>& Target,
                                        int AlphaTolerance = 1);
     // Four solid blocks around (or just inside) the camera, in the order left, right, top,
     // bottom; optionally makes them the world bounds.
-    static platform::Ref<KsTypedGroup<KsBasic>> createCameraWall(const platform::Ref<KsCamera>& Camera,
-                                                                 bool PlaceOutside, int Thickness,
-                                                                 bool AdjustWorldBounds = false);
+    static platform::Ref<KsTypedGroup<KsBasic>> createCameraWall(
+        const platform::Ref<KsCamera>& Camera, bool PlaceOutside, int Thickness,
+        bool AdjustWorldBounds = false);
 };
 
 }  // namespace kestrel

@@ -51,11 +51,21 @@ void KsColor::initClass() {
 }
 
 const std::unordered_map<std::string, int>& KsColor::colorLookup() {
-    static const std::unordered_map<std::string, int> lookup = {
-        {"TRANSPARENT", TRANSPARENT}, {"WHITE", WHITE},   {"GRAY", GRAY},     {"BLACK", BLACK},
-        {"GREEN", GREEN},             {"LIME", LIME},     {"YELLOW", YELLOW}, {"ORANGE", ORANGE},
-        {"RED", RED},                 {"PURPLE", PURPLE}, {"BLUE", BLUE},     {"BROWN", BROWN},
-        {"PINK", PINK},               {"MAGENTA", MAGENTA}, {"CYAN", CYAN}};
+    static const std::unordered_map<std::string, int> lookup = {{"TRANSPARENT", TRANSPARENT},
+                                                                {"WHITE", WHITE},
+                                                                {"GRAY", GRAY},
+                                                                {"BLACK", BLACK},
+                                                                {"GREEN", GREEN},
+                                                                {"LIME", LIME},
+                                                                {"YELLOW", YELLOW},
+                                                                {"ORANGE", ORANGE},
+                                                                {"RED", RED},
+                                                                {"PURPLE", PURPLE},
+                                                                {"BLUE", BLUE},
+                                                                {"BROWN", BROWN},
+                                                                {"PINK", PINK},
+                                                                {"MAGENTA", MAGENTA},
+                                                                {"CYAN", CYAN}};
     return lookup;
 }
 
@@ -119,11 +129,13 @@ std::vector<KsColor> KsColor::getHSBColorWheel(int Alpha) {
 
 KsColor KsColor::interpolate(KsColor Color1, KsColor Color2, double Factor) {
     auto mix = [Factor](int c1, int c2) { return platform::toInt((c2 - c1) * Factor + c1); };
-    return fromRGB(mix(Color1.get_red(), Color2.get_red()), mix(Color1.get_green(), Color2.get_green()),
-                   mix(Color1.get_blue(), Color2.get_blue()), mix(Color1.get_alpha(), Color2.get_alpha()));
+    return fromRGB(
+        mix(Color1.get_red(), Color2.get_red()), mix(Color1.get_green(), Color2.get_green()),
+        mix(Color1.get_blue(), Color2.get_blue()), mix(Color1.get_alpha(), Color2.get_alpha()));
 }
 
-std::vector<KsColor> KsColor::gradient(KsColor Color1, KsColor Color2, int Steps, const Ease& ease) {
+std::vector<KsColor> KsColor::gradient(KsColor Color1, KsColor Color2, int Steps,
+                                       const Ease& ease) {
     std::vector<KsColor> output;
     if (Steps <= 0) return output;
     output.reserve(static_cast<std::size_t>(Steps));
@@ -185,15 +197,16 @@ platform::Ref<ColorTriad> KsColor::getTriadicHarmony() const {
     int hue = platform::toInt(get_hue());
     double s = get_saturation(), v = get_brightness(), a = get_alphaFloat();
     KsColor color2 = fromHSB(KsMath::wrapValue(hue, 120, 359), s, v, a);
-    KsColor color3 = fromHSB(KsMath::wrapValue(platform::toInt(color2.get_hue()), 120, 359), s, v, a);
+    KsColor color3 =
+        fromHSB(KsMath::wrapValue(platform::toInt(color2.get_hue()), 120, 359), s, v, a);
     return platform::make<ColorTriad>(*this, color2, color3);
 }
 
 // --- text forms
 
 std::string KsColor::toHexString(bool Alpha, bool Prefix) const {
-    return std::string(Prefix ? "0x" : "") + (Alpha ? hexByte(get_alpha()) : "") + hexByte(get_red()) +
-           hexByte(get_green()) + hexByte(get_blue());
+    return std::string(Prefix ? "0x" : "") + (Alpha ? hexByte(get_alpha()) : "") +
+           hexByte(get_red()) + hexByte(get_green()) + hexByte(get_blue());
 }
 
 std::string KsColor::toWebString() const { return "#" + toHexString(false, false); }
@@ -203,8 +216,8 @@ std::string KsColor::getColorInfo() const {
     return toHexString() + "\n" + "Alpha: " + std::to_string(get_alpha()) +
            " Red: " + std::to_string(get_red()) + " Green: " + std::to_string(get_green()) +
            " Blue: " + std::to_string(get_blue()) + "\n" + "Hue: " + rounded(get_hue()) +
-           " Saturation: " + rounded(get_saturation()) + " Brightness: " + rounded(get_brightness()) +
-           " Lightness: " + rounded(get_lightness());
+           " Saturation: " + rounded(get_saturation()) +
+           " Brightness: " + rounded(get_brightness()) + " Lightness: " + rounded(get_lightness());
 }
 
 // --- derived colours
@@ -352,8 +365,12 @@ double KsColor::set_alphaFloat(double Value) {
 // --- colour-model properties
 
 double KsColor::get_cyan() const { return (1 - get_redFloat() - get_black()) / get_brightness(); }
-double KsColor::get_magenta() const { return (1 - get_greenFloat() - get_black()) / get_brightness(); }
-double KsColor::get_yellow() const { return (1 - get_blueFloat() - get_black()) / get_brightness(); }
+double KsColor::get_magenta() const {
+    return (1 - get_greenFloat() - get_black()) / get_brightness();
+}
+double KsColor::get_yellow() const {
+    return (1 - get_blueFloat() - get_black()) / get_brightness();
+}
 double KsColor::get_black() const { return 1 - get_brightness(); }
 
 double KsColor::get_hue() const {

@@ -151,7 +151,9 @@ namespace platform {
 template <>
 struct Convert<kestrel::KsColor> {
     static Dynamic to(kestrel::KsColor c) { return Convert<int>::to(c.value); }
-    static kestrel::KsColor from(const Dynamic& v) { return kestrel::KsColor(Convert<int>::from(v)); }
+    static kestrel::KsColor from(const Dynamic& v) {
+        return kestrel::KsColor(Convert<int>::from(v));
+    }
 };
 
 }  // namespace platform

@@ -26,8 +26,9 @@ void KsDrawStackItem::dispose() {
     next.reset();
 }
 
-void KsDrawStackItem::setDrawData(const Ref<KsPoint>& coordinate, int ID, const Ref<KsMatrix>& matrix,
-                                  bool isColored, int color, double alpha) {
+void KsDrawStackItem::setDrawData(const Ref<KsPoint>& coordinate, int ID,
+                                  const Ref<KsMatrix>& matrix, bool isColored, int color,
+                                  double alpha) {
     // One size check per record; the storage only grows, so steady frames never allocate.
     const int length = isColored ? COLORED_RECORD_LENGTH : RECORD_LENGTH;
     if (position + length > static_cast<int>(drawData.size())) drawData.resize(position + length);
@@ -62,7 +63,8 @@ void KsDrawStackItem::registerClass() {
         .field("antialiasing", &KsDrawStackItem::antialiasing)
         .method("reset", &KsDrawStackItem::reset)
         .method("dispose", &KsDrawStackItem::dispose)
-        .method("setDrawData", &KsDrawStackItem::setDrawData, {Dynamic(false), Dynamic(-1), Dynamic(1.0)});
+        .method("setDrawData", &KsDrawStackItem::setDrawData,
+                {Dynamic(false), Dynamic(-1), Dynamic(1.0)});
 }
 
 }  // namespace kestrel

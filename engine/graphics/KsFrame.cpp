@@ -29,8 +29,8 @@ KsFrame::~KsFrame() = default;
 Ref<KsMatrix> KsFrame::prepareFrameMatrix(const Ref<KsMatrix>& mat) { return mat; }
 
 Ref<BitmapData> KsFrame::newPictureBitmap() const {
-    return platform::make<BitmapData>(platform::toInt(sourceSize->x), platform::toInt(sourceSize->y),
-                                      true, 0);
+    return platform::make<BitmapData>(platform::toInt(sourceSize->x),
+                                      platform::toInt(sourceSize->y), true, 0);
 }
 
 bool KsFrame::fitsPicture(const BitmapData& bmd) const {
@@ -90,8 +90,8 @@ Ref<BitmapData> KsFrame::getVReversedBitmap() {
 
 Ref<BitmapData> KsFrame::getHVReversedBitmap() {
     if (!_hvReversedBitmapData) {
-        _hvReversedBitmapData = mirrored(-1, -1, platform::toInt(sourceSize->x),
-                                         platform::toInt(sourceSize->y));
+        _hvReversedBitmapData =
+            mirrored(-1, -1, platform::toInt(sourceSize->x), platform::toInt(sourceSize->y));
     }
     return _hvReversedBitmapData;
 }

@@ -68,7 +68,8 @@ protected:
     // True when `bmd` is exactly the picture's size.
     bool fitsPicture(const platform::BitmapData& bmd) const;
     // The picture drawn through the shared matrix after scaling and translating it.
-    platform::Ref<platform::BitmapData> mirrored(double scaleX, double scaleY, double tx, double ty);
+    platform::Ref<platform::BitmapData> mirrored(double scaleX, double scaleY, double tx,
+                                                 double ty);
 };
 
 }  // namespace kestrel

@@ -5,7 +5,7 @@
 namespace kestrel {
 
 const platform::EnumInfo& KsFrameCollectionType::info() {
-    static const platform::EnumInfo& kinds = [] () -> const platform::EnumInfo& {
+    static const platform::EnumInfo& kinds = []() -> const platform::EnumInfo& {
         // The BAR parameter is a fill direction value, so its enumeration must exist first.
         registerKsBarFillDirection();
         return platform::EnumInfo::define("kestrel.graphics.frames.KsFrameCollectionType",
@@ -25,12 +25,13 @@ KsFrameCollectionType::Value KsFrameCollectionType::IMAGE() { return info().valu
 KsFrameCollectionType::Value KsFrameCollectionType::TILES() { return info().value(TILES_INDEX); }
 KsFrameCollectionType::Value KsFrameCollectionType::ATLAS() { return info().value(ATLAS_INDEX); }
 KsFrameCollectionType::Value KsFrameCollectionType::FONT() { return info().value(FONT_INDEX); }
-KsFrameCollectionType::Value KsFrameCollectionType::CLIPPED() { return info().value(CLIPPED_INDEX); }
+KsFrameCollectionType::Value KsFrameCollectionType::CLIPPED() {
+    return info().value(CLIPPED_INDEX);
+}
 KsFrameCollectionType::Value KsFrameCollectionType::FILTER() { return info().value(FILTER_INDEX); }
 
 KsFrameCollectionType::Value KsFrameCollectionType::BAR(KsBarFillDirection direction) {
-    return info().createByIndex(BAR_INDEX,
-                                {platform::Convert<KsBarFillDirection>::to(direction)});
+    return info().createByIndex(BAR_INDEX, {platform::Convert<KsBarFillDirection>::to(direction)});
 }
 
 KsFrameCollectionType::Value KsFrameCollectionType::USER(const std::string& name) {

@@ -10,7 +10,8 @@ class KsFrameTypeHolder : public platform::Object {};
 }  // namespace
 
 void KsFrameType::registerClass() {
-    platform::ClassInfo::define<KsFrameTypeHolder>("kestrel.graphics.frames._KsFrame.KsFrameType_Impl_")
+    platform::ClassInfo::define<KsFrameTypeHolder>(
+        "kestrel.graphics.frames._KsFrame.KsFrameType_Impl_")
         .staticField("REGULAR", &KsFrameType::REGULAR)
         .staticField("ROTATED", &KsFrameType::ROTATED)
         .staticField("EMPTY", &KsFrameType::EMPTY)

@@ -96,15 +96,17 @@ bool KsFramesCollection::fitsParent(const KsRect& rect, const KsPoint& sourceSiz
                         finiteAndNotNegative(sourceSize.x) && finiteAndNotNegative(sourceSize.y) &&
                         std::isfinite(offset.x) && std::isfinite(offset.y);
     // Computed fills may overshoot an edge by a rounding error; that is still inside.
-    bool inside = numbersValid && (!parent || (rect.x + rect.width <= parent->width + KsMath::EPSILON &&
-                                               rect.y + rect.height <= parent->height + KsMath::EPSILON));
+    bool inside =
+        numbersValid && (!parent || (rect.x + rect.width <= parent->width + KsMath::EPSILON &&
+                                     rect.y + rect.height <= parent->height + KsMath::EPSILON));
     if (!inside) {
         KS_TRACE("Frame rectangle " + rect.toString() + " does not fit its image; frame skipped");
     }
     return inside;
 }
 
-Ref<KsFrame> KsFramesCollection::addAtlasFrame(const Ref<KsRect>& frame, const Ref<KsPoint>& sourceSize,
+Ref<KsFrame> KsFramesCollection::addAtlasFrame(const Ref<KsRect>& frame,
+                                               const Ref<KsPoint>& sourceSize,
                                                const Ref<KsPoint>& offset,
                                                const std::optional<std::string>& name, int angle) {
     if (name) {

@@ -28,8 +28,7 @@ class KsGraphic;
 // it is constructed.
 class KsFramesCollection : public platform::Object, public IKsDestroyable {
 public:
-    explicit KsFramesCollection(KsGraphic* parent,
-                                KsFrameCollectionType::Value type = nullptr);
+    explicit KsFramesCollection(KsGraphic* parent, KsFrameCollectionType::Value type = nullptr);
     ~KsFramesCollection() override;
 
     static void registerClass();
@@ -54,11 +53,10 @@ public:
     // frame. A rectangle outside the parent's surface, or a size or offset that is negative
     // or not finite, is refused with a trace line and gives null (the points still go back to
     // the pool; the rectangle stays the caller's).
-    virtual platform::Ref<KsFrame> addAtlasFrame(const platform::Ref<KsRect>& frame,
-                                                 const platform::Ref<KsPoint>& sourceSize,
-                                                 const platform::Ref<KsPoint>& offset,
-                                                 const std::optional<std::string>& name = std::nullopt,
-                                                 int angle = KsFrameAngle::ANGLE_0);
+    virtual platform::Ref<KsFrame> addAtlasFrame(
+        const platform::Ref<KsRect>& frame, const platform::Ref<KsPoint>& sourceSize,
+        const platform::Ref<KsPoint>& offset, const std::optional<std::string>& name = std::nullopt,
+        int angle = KsFrameAngle::ANGLE_0);
     virtual void destroyBitmaps();
     virtual int get_numFrames() const { return static_cast<int>(frames.size()); }
 

@@ -62,10 +62,11 @@ Ref<BitmapData> KsGradient::createGradientBitmapData(int Width, int Height,
 
     const Ref<platform::Shape> shape = platform::make<platform::Shape>();
     platform::Graphics& graphics = *shape->get_graphics();
-    graphics.beginGradientFill(
-        platform::GradientType::LINEAR, Colors, fill->alpha, fill->ratio, fill->matrix.get(),
-        platform::SpreadMethod::PAD,
-        Interpolate ? platform::InterpolationMethod::RGB : platform::InterpolationMethod::LINEAR_RGB, 0);
+    graphics.beginGradientFill(platform::GradientType::LINEAR, Colors, fill->alpha, fill->ratio,
+                               fill->matrix.get(), platform::SpreadMethod::PAD,
+                               Interpolate ? platform::InterpolationMethod::RGB
+                                           : platform::InterpolationMethod::LINEAR_RGB,
+                               0);
     graphics.drawRect(0, 0, Width, static_cast<double>(Height) / chunk);
 
     const Ref<BitmapData> data = platform::make<BitmapData>(Width, Height, true, 0x00000000);
@@ -120,10 +121,10 @@ Ref<BitmapData> KsGradient::overlayGradientOnBitmapData(const Ref<BitmapData>& D
     return Dest;
 }
 
-Ref<KsSprite> KsGradient::overlayGradientOnKsSprite(const Ref<KsSprite>& Dest, int Width, int Height,
-                                                    const std::vector<int>& Colors, int DestX,
-                                                    int DestY, int ChunkSize, int Rotation,
-                                                    bool Interpolate) {
+Ref<KsSprite> KsGradient::overlayGradientOnKsSprite(const Ref<KsSprite>& Dest, int Width,
+                                                    int Height, const std::vector<int>& Colors,
+                                                    int DestX, int DestY, int ChunkSize,
+                                                    int Rotation, bool Interpolate) {
     Width = std::min(Width, platform::toInt(Dest->get_width()));
     Height = std::min(Height, platform::toInt(Dest->get_height()));
     const Ref<KsSprite> source =

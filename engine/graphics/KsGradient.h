@@ -26,23 +26,27 @@ public:
 
     static platform::Ref<GradientFillInfo> createGradientMatrix(int Width, int Height,
                                                                 const std::vector<int>& Colors,
-                                                                int ChunkSize = 1, int Rotation = 90);
+                                                                int ChunkSize = 1,
+                                                                int Rotation = 90);
     // The gradient bitmap's pixels at x = 0, top to bottom.
-    static std::vector<int> createGradientArray(int Width, int Height, const std::vector<int>& Colors,
-                                                int ChunkSize = 1, int Rotation = 90,
-                                                bool Interpolate = true);
+    static std::vector<int> createGradientArray(int Width, int Height,
+                                                const std::vector<int>& Colors, int ChunkSize = 1,
+                                                int Rotation = 90, bool Interpolate = true);
     static platform::Ref<KsSprite> createGradientKsSprite(int Width, int Height,
                                                           const std::vector<int>& Colors,
                                                           int ChunkSize = 1, int Rotation = 90,
                                                           bool Interpolate = true);
     // A new transparent bitmap (a size of 0 counts as 1) holding the gradient.
     static platform::Ref<platform::BitmapData> createGradientBitmapData(
-        int Width, int Height, const std::vector<int>& Colors, int ChunkSize = 1,
-        int Rotation = 90, bool Interpolate = true);
+        int Width, int Height, const std::vector<int>& Colors, int ChunkSize = 1, int Rotation = 90,
+        bool Interpolate = true);
     // Stamps a gradient (no larger than the sprite's hit box) onto the sprite at (DestX, DestY).
-    static platform::Ref<KsSprite> overlayGradientOnKsSprite(
-        const platform::Ref<KsSprite>& Dest, int Width, int Height, const std::vector<int>& Colors,
-        int DestX = 0, int DestY = 0, int ChunkSize = 1, int Rotation = 90, bool Interpolate = true);
+    static platform::Ref<KsSprite> overlayGradientOnKsSprite(const platform::Ref<KsSprite>& Dest,
+                                                             int Width, int Height,
+                                                             const std::vector<int>& Colors,
+                                                             int DestX = 0, int DestY = 0,
+                                                             int ChunkSize = 1, int Rotation = 90,
+                                                             bool Interpolate = true);
     // Blends a gradient (no larger than the bitmap) over the bitmap at (DestX, DestY).
     static platform::Ref<platform::BitmapData> overlayGradientOnBitmapData(
         const platform::Ref<platform::BitmapData>& Dest, int Width, int Height,

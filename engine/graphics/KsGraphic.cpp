@@ -60,8 +60,8 @@ Ref<KsGraphic> KsGraphic::createGraphic(const Ref<BitmapData>& bitmap, const Opt
     return graphic;
 }
 
-Ref<KsGraphic> KsGraphic::fromAssetKey(const std::string& source, bool unique, const OptionalKey& key,
-                                       bool cache) {
+Ref<KsGraphic> KsGraphic::fromAssetKey(const std::string& source, bool unique,
+                                       const OptionalKey& key, bool cache) {
     if (!cache) {
         return createGraphic(platform::Assets::getBitmapData(source, false), key, unique, false);
     }
@@ -76,22 +76,24 @@ Ref<KsGraphic> KsGraphic::fromAssetKey(const std::string& source, bool unique, c
 namespace {
 Ref<BitmapData> newInstanceOf(const platform::ClassInfo* bitmapClass) {
     if (!bitmapClass) return nullptr;
-    return bitmapClass->createInstance({platform::Dynamic(0), platform::Dynamic(0)}).as<BitmapData>();
+    return bitmapClass->createInstance({platform::Dynamic(0), platform::Dynamic(0)})
+        .as<BitmapData>();
 }
 }  // namespace
 
-Ref<KsGraphic> KsGraphic::fromClass(const platform::ClassInfo* source, bool unique, const OptionalKey& key,
-                                    bool cache) {
+Ref<KsGraphic> KsGraphic::fromClass(const platform::ClassInfo* source, bool unique,
+                                    const OptionalKey& key, bool cache) {
     if (!cache) return createGraphic(newInstanceOf(source), key, unique, false);
-    std::string cacheKey = KsG::bitmap->generateKey(KsG::bitmap->getKeyForClass(source), key, unique);
+    std::string cacheKey =
+        KsG::bitmap->generateKey(KsG::bitmap->getKeyForClass(source), key, unique);
     if (Ref<KsGraphic> cached = KsG::bitmap->get(cacheKey)) return cached;
     Ref<KsGraphic> graphic = createGraphic(newInstanceOf(source), cacheKey, unique);
     graphic->assetsClass = source;
     return graphic;
 }
 
-Ref<KsGraphic> KsGraphic::fromBitmapData(const Ref<BitmapData>& source, bool unique, const OptionalKey& key,
-                                         bool cache) {
+Ref<KsGraphic> KsGraphic::fromBitmapData(const Ref<BitmapData>& source, bool unique,
+                                         const OptionalKey& key, bool cache) {
     if (!cache) return createGraphic(source, key, unique, false);
     OptionalKey sharedKey = KsG::bitmap->findKeyForBitmap(source);
     OptionalKey sourceAssetsKey;
@@ -118,14 +120,14 @@ std::string frameSystemKey(const KsFrame& frame) {
     if (frame.name) return parentKey + ":" + *frame.name;
     const KsRect& rect = *frame.frame;
     return parentKey + ":" +
-           KsStringUtil::getDebugString({LabelValuePair::weak("x", rect.x),
-                                         LabelValuePair::weak("y", rect.y),
-                                         LabelValuePair::weak("w", rect.width),
-                                         LabelValuePair::weak("h", rect.height)});
+           KsStringUtil::getDebugString(
+               {LabelValuePair::weak("x", rect.x), LabelValuePair::weak("y", rect.y),
+                LabelValuePair::weak("w", rect.width), LabelValuePair::weak("h", rect.height)});
 }
 }  // namespace
 
-Ref<KsGraphic> KsGraphic::fromFrame(const Ref<KsFrame>& source, bool unique, const OptionalKey& key) {
+Ref<KsGraphic> KsGraphic::fromFrame(const Ref<KsFrame>& source, bool unique,
+                                    const OptionalKey& key) {
     std::string cacheKey = KsG::bitmap->generateKey(frameSystemKey(*source), key, unique);
     if (Ref<KsGraphic> cached = KsG::bitmap->get(cacheKey)) return cached;
     Ref<KsGraphic> graphic = createGraphic(source->getBitmap()->clone(), cacheKey, unique);
@@ -139,7 +141,8 @@ Ref<KsGraphic> KsGraphic::fromFrames(const Ref<KsFramesCollection>& source, bool
     return fromGraphic(Ref<KsGraphic>(source->parent), unique, key);
 }
 
-Ref<KsGraphic> KsGraphic::fromGraphic(const Ref<KsGraphic>& source, bool unique, const OptionalKey& key) {
+Ref<KsGraphic> KsGraphic::fromGraphic(const Ref<KsGraphic>& source, bool unique,
+                                      const OptionalKey& key) {
     if (!unique) return source;
     std::string cacheKey = KsG::bitmap->generateKey(source->key, key, true);
     Ref<KsGraphic> graphic = createGraphic(source->bitmap, cacheKey, true);
@@ -277,7 +280,9 @@ bool KsGraphic::set_destroyOnNoUse(bool value) {
 }
 
 Ref<KsImageFrame> KsGraphic::get_imageFrame() {
-    if (!_imageFrame) _imageFrame = KsImageFrame::fromGraphic(Ref<KsGraphic>(this), KsRect::get(0, 0, width, height));
+    if (!_imageFrame)
+        _imageFrame =
+            KsImageFrame::fromGraphic(Ref<KsGraphic>(this), KsRect::get(0, 0, width, height));
     return _imageFrame;
 }
 
@@ -309,7 +314,8 @@ void KsGraphic::registerClass() {
         .field("isDumped", &KsGraphic::isDumped)
         .property("canBeDumped", &KsGraphic::get_canBeDumped)
         .property("tilesheet", &KsGraphic::get_tilesheet)
-        .property("useCount", &KsGraphic::get_useCount, &KsGraphic::set_useCount, &KsGraphic::_useCount)
+        .property("useCount", &KsGraphic::get_useCount, &KsGraphic::set_useCount,
+                  &KsGraphic::_useCount)
         .property("imageFrame", &KsGraphic::get_imageFrame)
         .field("atlasFrames", &KsGraphic::atlasFrames)
         .field("frameCollectionTypes", &KsGraphic::frameCollectionTypes)
@@ -328,8 +334,12 @@ void KsGraphic::registerClass() {
         .method("addFrameCollection", &KsGraphic::addFrameCollection)
         .method("getFramesCollections",
                 [](KsGraphic& graphic, const std::vector<Dynamic>& args) {
-                    auto type = args.empty() ? nullptr : platform::Convert<KsFrameCollectionType::Value>::from(args[0]);
-                    return platform::Convert<KsFramesCollectionList>::to(graphic.getFramesCollections(type));
+                    auto type =
+                        args.empty()
+                            ? nullptr
+                            : platform::Convert<KsFrameCollectionType::Value>::from(args[0]);
+                    return platform::Convert<KsFramesCollectionList>::to(
+                        graphic.getFramesCollections(type));
                 })
         .method("getEmptyFrame", &KsGraphic::getEmptyFrame)
         .method("get_tilesheet", &KsGraphic::get_tilesheet)
@@ -341,16 +351,20 @@ void KsGraphic::registerClass() {
         .method("set_destroyOnNoUse", &KsGraphic::set_destroyOnNoUse)
         .method("get_imageFrame", &KsGraphic::get_imageFrame)
         .method("set_bitmap", &KsGraphic::set_bitmap)
-        .staticMethod("fromAssetKey", &KsGraphic::fromAssetKey, {Dynamic(false), Dynamic(), Dynamic(true)})
-        .staticMethod("fromClass", &KsGraphic::fromClass, {Dynamic(false), Dynamic(), Dynamic(true)})
-        .staticMethod("fromBitmapData", &KsGraphic::fromBitmapData, {Dynamic(false), Dynamic(), Dynamic(true)})
+        .staticMethod("fromAssetKey", &KsGraphic::fromAssetKey,
+                      {Dynamic(false), Dynamic(), Dynamic(true)})
+        .staticMethod("fromClass", &KsGraphic::fromClass,
+                      {Dynamic(false), Dynamic(), Dynamic(true)})
+        .staticMethod("fromBitmapData", &KsGraphic::fromBitmapData,
+                      {Dynamic(false), Dynamic(), Dynamic(true)})
         .staticMethod("fromFrame", &KsGraphic::fromFrame, {Dynamic(false), Dynamic()})
         .staticMethod("fromFrames", &KsGraphic::fromFrames, {Dynamic(false), Dynamic()})
         .staticMethod("fromGraphic", &KsGraphic::fromGraphic, {Dynamic(false), Dynamic()})
         .staticMethod("fromRectangle", &KsGraphic::fromRectangle, {Dynamic(false), Dynamic()})
         .staticMethod("createGraphic", &KsGraphic::createGraphic, {Dynamic(false), Dynamic(true)})
         .staticMethod("getBitmap", &KsGraphic::getBitmap, {Dynamic(false)})
-        .constructor<OptionalKey, Ref<BitmapData>, std::optional<bool>>({Dynamic(), Dynamic(), Dynamic()});
+        .constructor<OptionalKey, Ref<BitmapData>, std::optional<bool>>(
+            {Dynamic(), Dynamic(), Dynamic()});
 }
 
 }  // namespace kestrel

@@ -68,31 +68,34 @@ public:
     int _useCount = 0;
     bool _destroyOnNoUse = true;
 
-    static platform::Ref<KsGraphic> fromAssetKey(const std::string& source, bool unique = false,
-                                                 const std::optional<std::string>& key = std::nullopt,
-                                                 bool cache = true);
+    static platform::Ref<KsGraphic> fromAssetKey(
+        const std::string& source, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt, bool cache = true);
     // `source` is a registered subclass of BitmapData, made with the arguments (0, 0).
-    static platform::Ref<KsGraphic> fromClass(const platform::ClassInfo* source, bool unique = false,
+    static platform::Ref<KsGraphic> fromClass(const platform::ClassInfo* source,
+                                              bool unique = false,
                                               const std::optional<std::string>& key = std::nullopt,
                                               bool cache = true);
-    static platform::Ref<KsGraphic> fromBitmapData(const platform::Ref<platform::BitmapData>& source,
-                                                   bool unique = false,
-                                                   const std::optional<std::string>& key = std::nullopt,
-                                                   bool cache = true);
-    static platform::Ref<KsGraphic> fromFrame(const platform::Ref<KsFrame>& source, bool unique = false,
+    static platform::Ref<KsGraphic> fromBitmapData(
+        const platform::Ref<platform::BitmapData>& source, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt, bool cache = true);
+    static platform::Ref<KsGraphic> fromFrame(const platform::Ref<KsFrame>& source,
+                                              bool unique = false,
                                               const std::optional<std::string>& key = std::nullopt);
-    static platform::Ref<KsGraphic> fromFrames(const platform::Ref<KsFramesCollection>& source,
-                                               bool unique = false,
-                                               const std::optional<std::string>& key = std::nullopt);
-    static platform::Ref<KsGraphic> fromGraphic(const platform::Ref<KsGraphic>& source, bool unique = false,
-                                                const std::optional<std::string>& key = std::nullopt);
-    static platform::Ref<KsGraphic> fromRectangle(int width, int height, int color, bool unique = false,
-                                                  const std::optional<std::string>& key = std::nullopt);
+    static platform::Ref<KsGraphic> fromFrames(
+        const platform::Ref<KsFramesCollection>& source, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt);
+    static platform::Ref<KsGraphic> fromGraphic(
+        const platform::Ref<KsGraphic>& source, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt);
+    static platform::Ref<KsGraphic> fromRectangle(
+        int width, int height, int color, bool unique = false,
+        const std::optional<std::string>& key = std::nullopt);
     static platform::Ref<KsGraphic> createGraphic(const platform::Ref<platform::BitmapData>& bitmap,
                                                   const std::optional<std::string>& key,
                                                   bool unique = false, bool cache = true);
-    static platform::Ref<platform::BitmapData> getBitmap(const platform::Ref<platform::BitmapData>& bitmap,
-                                                         bool unique = false);
+    static platform::Ref<platform::BitmapData> getBitmap(
+        const platform::Ref<platform::BitmapData>& bitmap, bool unique = false);
 
     virtual void dump();
     virtual void undump();
@@ -112,7 +115,8 @@ public:
     virtual bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
     virtual bool set_destroyOnNoUse(bool value);
     virtual platform::Ref<KsImageFrame> get_imageFrame();
-    virtual platform::Ref<platform::BitmapData> set_bitmap(const platform::Ref<platform::BitmapData>& value);
+    virtual platform::Ref<platform::BitmapData> set_bitmap(
+        const platform::Ref<platform::BitmapData>& value);
     virtual platform::Ref<platform::BitmapData> get_bitmap() const;
 
     std::string toString() const override { return "[object KsGraphic]"; }

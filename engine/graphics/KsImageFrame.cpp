@@ -11,11 +11,13 @@ namespace kestrel {
 
 using platform::Ref;
 
-KsImageFrame::KsImageFrame(KsGraphic* parent) : KsFramesCollection(parent, KsFrameCollectionType::IMAGE()) {}
+KsImageFrame::KsImageFrame(KsGraphic* parent)
+    : KsFramesCollection(parent, KsFrameCollectionType::IMAGE()) {}
 
 KsImageFrame::~KsImageFrame() = default;
 
-Ref<KsImageFrame> KsImageFrame::findFrame(const Ref<KsGraphic>& graphic, const Ref<KsRect>& frameRect) {
+Ref<KsImageFrame> KsImageFrame::findFrame(const Ref<KsGraphic>& graphic,
+                                          const Ref<KsRect>& frameRect) {
     for (const Ref<KsFramesCollection>& collection :
          graphic->getFramesCollections(KsFrameCollectionType::IMAGE())) {
         Ref<KsImageFrame> image = collection.as<KsImageFrame>();
@@ -24,7 +26,8 @@ Ref<KsImageFrame> KsImageFrame::findFrame(const Ref<KsGraphic>& graphic, const R
     return nullptr;
 }
 
-Ref<KsImageFrame> KsImageFrame::fromGraphic(const Ref<KsGraphic>& graphic, const Ref<KsRect>& region) {
+Ref<KsImageFrame> KsImageFrame::fromGraphic(const Ref<KsGraphic>& graphic,
+                                            const Ref<KsRect>& region) {
     if (!graphic) return nullptr;
     Ref<KsRect> wanted = region;
     if (!wanted) {
@@ -50,7 +53,8 @@ Ref<KsImageFrame> KsImageFrame::fromImage(const platform::Dynamic& source) {
     return fromGraphic(KsG::bitmap->add(source), nullptr);
 }
 
-Ref<KsImageFrame> KsImageFrame::fromRectangle(const platform::Dynamic& source, const Ref<KsRect>& region) {
+Ref<KsImageFrame> KsImageFrame::fromRectangle(const platform::Dynamic& source,
+                                              const Ref<KsRect>& region) {
     return fromGraphic(KsG::bitmap->add(source), region);
 }
 

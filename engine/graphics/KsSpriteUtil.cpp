@@ -115,7 +115,8 @@ Ref<KsSprite> KsSpriteUtil::drawLine(const Ref<KsSprite>& sprite, double StartX,
 
 Ref<KsSprite> KsSpriteUtil::drawCurve(const Ref<KsSprite>& sprite, double StartX, double StartY,
                                       double ControlX, double ControlY, double AnchorX,
-                                      double AnchorY, int FillColor, const Ref<LineStyle>& lineStyle,
+                                      double AnchorY, int FillColor,
+                                      const Ref<LineStyle>& lineStyle,
                                       const Ref<DrawStyle>& drawStyle) {
     beginDraw(FillColor, getDefaultLineStyle(lineStyle));
     gfx().moveTo(StartX, StartY);
@@ -201,7 +202,8 @@ Ref<BitmapData> KsSpriteUtil::bitmapFrom(const platform::Dynamic& source, bool c
         const platform::Dynamic instance(cls->createInstance({}));
         return platform::Reflect::field(instance, "bitmapData").as<BitmapData>();
     }
-    if (const Ref<BitmapData> bitmap = source.as<BitmapData>()) return copy ? bitmap->clone() : bitmap;
+    if (const Ref<BitmapData> bitmap = source.as<BitmapData>())
+        return copy ? bitmap->clone() : bitmap;
     return nullptr;
 }
 
@@ -218,7 +220,8 @@ Ref<KsSprite> KsSpriteUtil::alphaMask(const Ref<KsSprite>& output, const platfor
     return output;
 }
 
-Ref<KsSprite> KsSpriteUtil::alphaMaskKsSprite(const Ref<KsSprite>& sprite, const Ref<KsSprite>& mask,
+Ref<KsSprite> KsSpriteUtil::alphaMaskKsSprite(const Ref<KsSprite>& sprite,
+                                              const Ref<KsSprite>& mask,
                                               const Ref<KsSprite>& output) {
     sprite->drawFrame(true);
     const Ref<BitmapData> data = sprite->get_pixels()->clone();
@@ -247,8 +250,8 @@ Ref<KsSprite> KsSpriteUtil::screenWrap(const Ref<KsSprite>& sprite, bool Left, b
     return sprite;
 }
 
-Ref<KsSprite> KsSpriteUtil::bound(const Ref<KsSprite>& sprite, double MinX, double MaxX, double MinY,
-                                  double MaxY) {
+Ref<KsSprite> KsSpriteUtil::bound(const Ref<KsSprite>& sprite, double MinX, double MaxX,
+                                  double MinY, double MaxY) {
     if (MaxX <= 0) MaxX = KsG::width;
     if (MaxY <= 0) MaxY = KsG::height;
     MaxX -= sprite->frameWidth;
@@ -288,7 +291,9 @@ Ref<KsObject> KsSpriteUtil::flicker(const Ref<KsObject>& object, double Duration
     return object;
 }
 
-bool KsSpriteUtil::isFlickering(const Ref<KsObject>& object) { return KsFlicker::isFlickering(object); }
+bool KsSpriteUtil::isFlickering(const Ref<KsObject>& object) {
+    return KsFlicker::isFlickering(object);
+}
 
 Ref<KsObject> KsSpriteUtil::stopFlickering(const Ref<KsObject>& object) {
     KsFlicker::stopFlickering(object);
@@ -299,8 +304,9 @@ Ref<KsSprite> KsSpriteUtil::fadeTo(const Ref<KsSprite>& sprite, double target, d
                                    TweenCallback OnComplete) {
     TweenOptions options;
     options.onComplete = std::move(OnComplete);
-    KsTween::num(sprite->alpha, target, Duration, options,
-                 platform::Callback<void(double)>([sprite](double value) { alphaTween(sprite, value); }));
+    KsTween::num(
+        sprite->alpha, target, Duration, options,
+        platform::Callback<void(double)>([sprite](double value) { alphaTween(sprite, value); }));
     return sprite;
 }
 
@@ -315,7 +321,9 @@ Ref<KsSprite> KsSpriteUtil::fadeOut(const Ref<KsSprite>& sprite, double Duration
     return fadeTo(sprite, 0, Duration, std::move(OnComplete));
 }
 
-void KsSpriteUtil::alphaTween(const Ref<KsSprite>& sprite, double value) { sprite->set_alpha(value); }
+void KsSpriteUtil::alphaTween(const Ref<KsSprite>& sprite, double value) {
+    sprite->set_alpha(value);
+}
 
 // ---------------------------------------------------------------- by-name access
 

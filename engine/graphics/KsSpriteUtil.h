@@ -49,10 +49,11 @@ public:
     static void beginDraw(int FillColor, const platform::Ref<LineStyle>& lineStyle = nullptr);
     static platform::Ref<KsSprite> endDraw(const platform::Ref<KsSprite>& sprite,
                                            const platform::Ref<DrawStyle>& drawStyle = nullptr);
-    static platform::Ref<KsSprite> updateSpriteGraphic(const platform::Ref<KsSprite>& sprite,
-                                                       const platform::Ref<DrawStyle>& drawStyle = nullptr);
+    static platform::Ref<KsSprite> updateSpriteGraphic(
+        const platform::Ref<KsSprite>& sprite, const platform::Ref<DrawStyle>& drawStyle = nullptr);
     static void setLineStyle(const platform::Ref<LineStyle>& lineStyle);
-    static platform::Ref<LineStyle> getDefaultLineStyle(const platform::Ref<LineStyle>& lineStyle = nullptr);
+    static platform::Ref<LineStyle> getDefaultLineStyle(
+        const platform::Ref<LineStyle>& lineStyle = nullptr);
     static platform::Ref<KsSprite> fill(const platform::Ref<KsSprite>& sprite, int FillColor);
 
     // --- shapes (coordinates in the sprite's bitmap)
@@ -65,16 +66,16 @@ public:
                                              double AnchorX, double AnchorY, int FillColor = 0,
                                              const platform::Ref<LineStyle>& lineStyle = nullptr,
                                              const platform::Ref<DrawStyle>& drawStyle = nullptr);
-    static platform::Ref<KsSprite> drawRect(const platform::Ref<KsSprite>& sprite, double X, double Y,
-                                            double Width, double Height, int FillColor = WHITE,
+    static platform::Ref<KsSprite> drawRect(const platform::Ref<KsSprite>& sprite, double X,
+                                            double Y, double Width, double Height,
+                                            int FillColor = WHITE,
                                             const platform::Ref<LineStyle>& lineStyle = nullptr,
                                             const platform::Ref<DrawStyle>& drawStyle = nullptr);
-    static platform::Ref<KsSprite> drawRoundRect(const platform::Ref<KsSprite>& sprite, double X,
-                                                 double Y, double Width, double Height,
-                                                 double EllipseWidth, double EllipseHeight,
-                                                 int FillColor = WHITE,
-                                                 const platform::Ref<LineStyle>& lineStyle = nullptr,
-                                                 const platform::Ref<DrawStyle>& drawStyle = nullptr);
+    static platform::Ref<KsSprite> drawRoundRect(
+        const platform::Ref<KsSprite>& sprite, double X, double Y, double Width, double Height,
+        double EllipseWidth, double EllipseHeight, int FillColor = WHITE,
+        const platform::Ref<LineStyle>& lineStyle = nullptr,
+        const platform::Ref<DrawStyle>& drawStyle = nullptr);
     // X or Y of -1 takes the frame's centre; a radius below 1, half the frame's smaller side.
     static platform::Ref<KsSprite> drawCircle(const platform::Ref<KsSprite>& sprite, double X = -1,
                                               double Y = -1, double Radius = -1,
@@ -87,10 +88,10 @@ public:
                                                const platform::Ref<LineStyle>& lineStyle = nullptr,
                                                const platform::Ref<DrawStyle>& drawStyle = nullptr);
     // An upward triangle in the Height x Height square at (X, Y).
-    static platform::Ref<KsSprite> drawTriangle(const platform::Ref<KsSprite>& sprite, double X,
-                                                double Y, double Height, int FillColor = WHITE,
-                                                const platform::Ref<LineStyle>& lineStyle = nullptr,
-                                                const platform::Ref<DrawStyle>& drawStyle = nullptr);
+    static platform::Ref<KsSprite> drawTriangle(
+        const platform::Ref<KsSprite>& sprite, double X, double Y, double Height,
+        int FillColor = WHITE, const platform::Ref<LineStyle>& lineStyle = nullptr,
+        const platform::Ref<DrawStyle>& drawStyle = nullptr);
     // The fill closes the shape; the outline stays open between the last and first vertex.
     // No vertices: nothing is drawn.
     static platform::Ref<KsSprite> drawPolygon(const platform::Ref<KsSprite>& sprite,
@@ -111,8 +112,9 @@ public:
                                                      const platform::Ref<KsSprite>& output);
 
     // --- placement
-    static platform::Ref<KsSprite> screenWrap(const platform::Ref<KsSprite>& sprite, bool Left = true,
-                                              bool Right = true, bool Top = true, bool Bottom = true);
+    static platform::Ref<KsSprite> screenWrap(const platform::Ref<KsSprite>& sprite,
+                                              bool Left = true, bool Right = true, bool Top = true,
+                                              bool Bottom = true);
     // A maximum of 0 or less means the game's size.
     static platform::Ref<KsSprite> bound(const platform::Ref<KsSprite>& sprite, double MinX = 0,
                                          double MaxX = 0, double MinY = 0, double MaxY = 0);
@@ -125,22 +127,24 @@ public:
                                                 bool xAxis = true, bool yAxis = true);
 
     // --- effects
-    static platform::Ref<KsObject> flicker(const platform::Ref<KsObject>& object, double Duration = 1,
-                                           double Interval = 0.04, bool EndVisibility = true,
-                                           bool ForceRestart = true,
+    static platform::Ref<KsObject> flicker(const platform::Ref<KsObject>& object,
+                                           double Duration = 1, double Interval = 0.04,
+                                           bool EndVisibility = true, bool ForceRestart = true,
                                            KsFlicker::FlickerCallback CompletionCallback = nullptr,
                                            KsFlicker::FlickerCallback ProgressCallback = nullptr);
     static bool isFlickering(const platform::Ref<KsObject>& object);
     static platform::Ref<KsObject> stopFlickering(const platform::Ref<KsObject>& object);
-    static platform::Ref<KsSprite> fadeIn(const platform::Ref<KsSprite>& sprite, double Duration = 1,
-                                          bool ResetAlpha = false, TweenCallback OnComplete = nullptr);
-    static platform::Ref<KsSprite> fadeOut(const platform::Ref<KsSprite>& sprite, double Duration = 1,
-                                           TweenCallback OnComplete = nullptr);
+    static platform::Ref<KsSprite> fadeIn(const platform::Ref<KsSprite>& sprite,
+                                          double Duration = 1, bool ResetAlpha = false,
+                                          TweenCallback OnComplete = nullptr);
+    static platform::Ref<KsSprite> fadeOut(const platform::Ref<KsSprite>& sprite,
+                                           double Duration = 1, TweenCallback OnComplete = nullptr);
     static void alphaTween(const platform::Ref<KsSprite>& sprite, double value);
 
 private:
     static platform::Graphics& gfx();
-    static platform::Ref<platform::BitmapData> bitmapFrom(const platform::Dynamic& source, bool copy);
+    static platform::Ref<platform::BitmapData> bitmapFrom(const platform::Dynamic& source,
+                                                          bool copy);
     static platform::Ref<KsSprite> fadeTo(const platform::Ref<KsSprite>& sprite, double target,
                                           double Duration, TweenCallback OnComplete);
 };

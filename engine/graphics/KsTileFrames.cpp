@@ -20,7 +20,8 @@ namespace kestrel {
 using platform::Ref;
 using platform::toInt;
 
-KsTileFrames::KsTileFrames(KsGraphic* parent) : KsFramesCollection(parent, KsFrameCollectionType::TILES()) {}
+KsTileFrames::KsTileFrames(KsGraphic* parent)
+    : KsFramesCollection(parent, KsFrameCollectionType::TILES()) {}
 
 KsTileFrames::~KsTileFrames() = default;
 
@@ -40,12 +41,14 @@ bool KsTileFrames::equals(const Ref<KsPoint>& tileSize, const Ref<KsRect>& regio
         wantedSpacing->set(0, 0);
     }
     return atlasFrame == this->atlasFrame && this->region && wantedRegion &&
-           this->region->equals(wantedRegion) && this->tileSize && this->tileSize->equals(tileSize) &&
-           this->tileSpacing && this->tileSpacing->equals(wantedSpacing);
+           this->region->equals(wantedRegion) && this->tileSize &&
+           this->tileSize->equals(tileSize) && this->tileSpacing &&
+           this->tileSpacing->equals(wantedSpacing);
 }
 
-Ref<KsTileFrames> KsTileFrames::findFrame(const Ref<KsGraphic>& graphic, const Ref<KsPoint>& tileSize,
-                                          const Ref<KsRect>& region, const Ref<KsFrame>& atlasFrame,
+Ref<KsTileFrames> KsTileFrames::findFrame(const Ref<KsGraphic>& graphic,
+                                          const Ref<KsPoint>& tileSize, const Ref<KsRect>& region,
+                                          const Ref<KsFrame>& atlasFrame,
                                           const Ref<KsPoint>& tileSpacing) {
     for (const Ref<KsFramesCollection>& collection :
          graphic->getFramesCollections(KsFrameCollectionType::TILES())) {
@@ -64,10 +67,12 @@ int countCells(int length, int tile, int space) {
 }
 }  // namespace
 
-Ref<KsTileFrames> KsTileFrames::fromGraphic(const Ref<KsGraphic>& graphic, const Ref<KsPoint>& tileSize,
-                                            Ref<KsRect> region, Ref<KsPoint> tileSpacing) {
+Ref<KsTileFrames> KsTileFrames::fromGraphic(const Ref<KsGraphic>& graphic,
+                                            const Ref<KsPoint>& tileSize, Ref<KsRect> region,
+                                            Ref<KsPoint> tileSpacing) {
     if (!graphic) return nullptr;
-    if (Ref<KsTileFrames> found = findFrame(graphic, tileSize, region, nullptr, tileSpacing)) return found;
+    if (Ref<KsTileFrames> found = findFrame(graphic, tileSize, region, nullptr, tileSpacing))
+        return found;
 
     if (region) {
         if (region->width == 0) region->width = graphic->width - region->x;
@@ -99,8 +104,10 @@ Ref<KsTileFrames> KsTileFrames::fromGraphic(const Ref<KsGraphic>& graphic, const
     return tiles;
 }
 
-Ref<KsTileFrames> KsTileFrames::fromRectangle(const platform::Dynamic& source, const Ref<KsPoint>& tileSize,
-                                              const Ref<KsRect>& region, const Ref<KsPoint>& tileSpacing) {
+Ref<KsTileFrames> KsTileFrames::fromRectangle(const platform::Dynamic& source,
+                                              const Ref<KsPoint>& tileSize,
+                                              const Ref<KsRect>& region,
+                                              const Ref<KsPoint>& tileSpacing) {
     Ref<KsGraphic> graphic = KsG::bitmap->add(source);
     if (!graphic) return nullptr;
     return fromGraphic(graphic, tileSize, region, tileSpacing);
@@ -129,7 +136,8 @@ Ref<KsTileFrames> KsTileFrames::fromFrame(const Ref<KsFrame>& frame, const Ref<K
                                           Ref<KsPoint> tileSpacing) {
     Ref<KsGraphic> graphic(frame->parent);
     if (!graphic) return nullptr;
-    if (Ref<KsTileFrames> found = findFrame(graphic, tileSize, nullptr, frame, tileSpacing)) return found;
+    if (Ref<KsTileFrames> found = findFrame(graphic, tileSize, nullptr, frame, tileSpacing))
+        return found;
 
     if (!tileSpacing) tileSpacing = KsPoint::get(0, 0);
     Ref<KsTileFrames> tiles = platform::make<KsTileFrames>(graphic.get());
@@ -138,7 +146,8 @@ Ref<KsTileFrames> KsTileFrames::fromFrame(const Ref<KsFrame>& frame, const Ref<K
     tiles->tileSize = tileSize;
     tiles->tileSpacing = tileSpacing;
 
-    const int pictureWidth = toInt(frame->sourceSize->x), pictureHeight = toInt(frame->sourceSize->y);
+    const int pictureWidth = toInt(frame->sourceSize->x),
+              pictureHeight = toInt(frame->sourceSize->y);
     const int spaceX = toInt(tileSpacing->x), spaceY = toInt(tileSpacing->y);
     const int tileWidth = toInt(tileSize->x), tileHeight = toInt(tileSize->y);
     const int stepX = tileWidth + spaceX, stepY = tileHeight + spaceY;
@@ -165,7 +174,8 @@ Ref<KsTileFrames> KsTileFrames::fromFrame(const Ref<KsFrame>& frame, const Ref<K
             Ref<KsRect> stored = KsRect::get(part->x, part->y, part->width, part->height);
             Ref<KsPoint> tileOffset = KsPoint::get(part->x - cell->x, part->y - cell->y);
             KsClippedFrames::toSheetRect(*stored, *clip, angle, *frame->frame);
-            tiles->addAtlasFrame(stored, KsPoint::get(tileWidth, tileHeight), tileOffset, std::nullopt, angle);
+            tiles->addAtlasFrame(stored, KsPoint::get(tileWidth, tileHeight), tileOffset,
+                                 std::nullopt, angle);
         }
     }
     tiles->numRows = numRows;
@@ -177,7 +187,8 @@ Ref<KsTileFrames> KsTileFrames::fromFrames(const std::vector<Ref<KsFrame>>& fram
     if (frames.empty()) return nullptr;
     const Ref<KsFrame>& first = frames.front();
     for (const Ref<KsFrame>& frame : frames) {
-        if (frame->parent != first->parent || !frame->sourceSize->equals(first->sourceSize)) return nullptr;
+        if (frame->parent != first->parent || !frame->sourceSize->equals(first->sourceSize))
+            return nullptr;
     }
     Ref<KsTileFrames> tiles = platform::make<KsTileFrames>(first->parent);
     tiles->tileSize = KsPoint::get(first->sourceSize->x, first->sourceSize->y);
@@ -204,9 +215,10 @@ Ref<KsTileFrames> KsTileFrames::fromAtlasByPrefix(const Ref<KsFramesCollection>&
     std::size_t postfixLength = dot == std::string::npos ? 0 : firstName.size() - dot;
     KsAnimationController::prefixLength = static_cast<int>(prefix.size());
     KsAnimationController::postfixLength = static_cast<int>(postfixLength);
-    std::stable_sort(matching.begin(), matching.end(), [](const Ref<KsFrame>& a, const Ref<KsFrame>& b) {
-        return KsAnimationController::frameSortFunction(a, b) < 0;
-    });
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const Ref<KsFrame>& a, const Ref<KsFrame>& b) {
+                         return KsAnimationController::frameSortFunction(a, b) < 0;
+                     });
     return fromFrames(matching);
 }
 

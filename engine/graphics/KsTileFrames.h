@@ -25,20 +25,20 @@ public:
     int numRows = 0;
     int numCols = 0;
 
-    static platform::Ref<KsTileFrames> findFrame(const platform::Ref<KsGraphic>& graphic,
-                                                 const platform::Ref<KsPoint>& tileSize,
-                                                 const platform::Ref<KsRect>& region = nullptr,
-                                                 const platform::Ref<KsFrame>& atlasFrame = nullptr,
-                                                 const platform::Ref<KsPoint>& tileSpacing = nullptr);
+    static platform::Ref<KsTileFrames> findFrame(
+        const platform::Ref<KsGraphic>& graphic, const platform::Ref<KsPoint>& tileSize,
+        const platform::Ref<KsRect>& region = nullptr,
+        const platform::Ref<KsFrame>& atlasFrame = nullptr,
+        const platform::Ref<KsPoint>& tileSpacing = nullptr);
     static platform::Ref<KsTileFrames> fromGraphic(const platform::Ref<KsGraphic>& graphic,
                                                    const platform::Ref<KsPoint>& tileSize,
                                                    platform::Ref<KsRect> region = nullptr,
                                                    platform::Ref<KsPoint> tileSpacing = nullptr);
     // Source: an asset identifier, a BitmapData or a KsGraphic (through the bitmap cache).
-    static platform::Ref<KsTileFrames> fromRectangle(const platform::Dynamic& source,
-                                                     const platform::Ref<KsPoint>& tileSize,
-                                                     const platform::Ref<KsRect>& region = nullptr,
-                                                     const platform::Ref<KsPoint>& tileSpacing = nullptr);
+    static platform::Ref<KsTileFrames> fromRectangle(
+        const platform::Dynamic& source, const platform::Ref<KsPoint>& tileSize,
+        const platform::Ref<KsRect>& region = nullptr,
+        const platform::Ref<KsPoint>& tileSpacing = nullptr);
     // The grid of a copy of the source with `tileSpacing` inserted between its tiles.
     static platform::Ref<KsTileFrames> fromBitmapWithSpacings(
         const platform::Dynamic& source, const platform::Ref<KsPoint>& tileSize,
@@ -48,7 +48,8 @@ public:
                                                  const platform::Ref<KsPoint>& tileSize,
                                                  platform::Ref<KsPoint> tileSpacing = nullptr);
     // One row of existing frames of one graphic, all of one source size; else null.
-    static platform::Ref<KsTileFrames> fromFrames(const std::vector<platform::Ref<KsFrame>>& frames);
+    static platform::Ref<KsTileFrames> fromFrames(
+        const std::vector<platform::Ref<KsFrame>>& frames);
     // The atlas frames whose names start with the prefix, in the order of their numbers.
     static platform::Ref<KsTileFrames> fromAtlasByPrefix(
         const platform::Ref<KsFramesCollection>& atlas, const std::string& prefix);

@@ -9,7 +9,8 @@ using platform::Ref;
 
 KsTilesheet::KsTilesheet(const Ref<platform::BitmapData>& bitmap) : platform::Tilesheet(bitmap) {}
 
-int KsTilesheet::addTileRect(const platform::Rectangle& rectangle, const platform::Point* centerPoint) {
+int KsTilesheet::addTileRect(const platform::Rectangle& rectangle,
+                             const platform::Point* centerPoint) {
     int id = platform::Tilesheet::addTileRect(rectangle, centerPoint);
     if (id < 0) return id;
     if (id >= static_cast<int>(tileOrder.size())) tileOrder.resize(id + 1);
@@ -44,15 +45,17 @@ void KsTilesheet::registerClass() {
                     if (!rect) return platform::Dynamic(-1);
                     return platform::Dynamic(sheet.addTileRect(*rect, center.get()));
                 })
-        .method("getTileCenter",
-                [](KsTilesheet& sheet, const std::vector<platform::Dynamic>& args) {
-                    int id = args.empty() ? -1 : args[0].toInt();
-                    return platform::Dynamic(platform::make<platform::Point>(sheet.getTileCenter(id)));
-                })
+        .method(
+            "getTileCenter",
+            [](KsTilesheet& sheet, const std::vector<platform::Dynamic>& args) {
+                int id = args.empty() ? -1 : args[0].toInt();
+                return platform::Dynamic(platform::make<platform::Point>(sheet.getTileCenter(id)));
+            })
         .method("getTileRect",
                 [](KsTilesheet& sheet, const std::vector<platform::Dynamic>& args) {
                     int id = args.empty() ? -1 : args[0].toInt();
-                    return platform::Dynamic(platform::make<platform::Rectangle>(sheet.getTileRect(id)));
+                    return platform::Dynamic(
+                        platform::make<platform::Rectangle>(sheet.getTileRect(id)));
                 })
         .method("destroy", &KsTilesheet::destroy)
         .staticMethod("rebuildFromOld", &KsTilesheet::rebuildFromOld)

@@ -28,8 +28,8 @@ public:
     void destroy() override;
 
     // A sheet on `bitmap` with old's rectangles registered again in id order; old is destroyed.
-    static platform::Ref<KsTilesheet> rebuildFromOld(const platform::Ref<KsTilesheet>& old,
-                                                     const platform::Ref<platform::BitmapData>& bitmap);
+    static platform::Ref<KsTilesheet> rebuildFromOld(
+        const platform::Ref<KsTilesheet>& old, const platform::Ref<platform::BitmapData>& bitmap);
 };
 
 }  // namespace kestrel

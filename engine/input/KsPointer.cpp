@@ -92,7 +92,8 @@ void KsPointer::registerClass() {
         .field("screenY", &P::screenY)
         .field("_globalScreenX", &P::_globalScreenX)
         .field("_globalScreenY", &P::_globalScreenY)
-        .method("getWorldPosition", &P::getWorldPosition, {platform::Dynamic(), platform::Dynamic()})
+        .method("getWorldPosition", &P::getWorldPosition,
+                {platform::Dynamic(), platform::Dynamic()})
         .method("getScreenPosition", &P::getScreenPosition,
                 {platform::Dynamic(), platform::Dynamic()})
         .method("toPoint", &P::toPoint)

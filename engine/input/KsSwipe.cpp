@@ -13,8 +13,11 @@ namespace kestrel {
 
 KsSwipe::KsSwipe(int ID, const platform::Ref<KsPoint>& startPosition,
                  const platform::Ref<KsPoint>& endPosition, double startTimeInTicks)
-    : ID(ID), startPosition(startPosition), endPosition(endPosition),
-      _startTimeInTicks(startTimeInTicks), _endTimeInTicks(KsG::game ? KsG::game->ticks : 0) {}
+    : ID(ID),
+      startPosition(startPosition),
+      endPosition(endPosition),
+      _startTimeInTicks(startTimeInTicks),
+      _endTimeInTicks(KsG::game ? KsG::game->ticks : 0) {}
 
 KsSwipe::~KsSwipe() = default;
 

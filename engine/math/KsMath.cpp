@@ -78,7 +78,8 @@ int KsMath::maxAdd(int value, int amount, int max, int min) {
 int KsMath::wrapValue(int value, int amount, int max) {
     if (max <= 0) return 0;
     int sum = wrappingAdd(value, amount);
-    if (sum >= max) sum = platform::toInt(std::fmod(static_cast<double>(sum), static_cast<double>(max)));
+    if (sum >= max)
+        sum = platform::toInt(std::fmod(static_cast<double>(sum), static_cast<double>(max)));
     // One remainder instead of adding max repeatedly: the same result, in bounded time.
     if (sum < 0) {
         sum %= max;
@@ -135,9 +136,11 @@ void KsMath::registerClass() {
                       },
                       {Dynamic(), Dynamic()})
         .staticMethod("lerp", &KsMath::lerp)
-        .staticMethod("inBounds", +[](double value, Dynamic min, Dynamic max) {
-            return KsMath::inBounds(value, optionalNumber(min), optionalNumber(max));
-        })
+        .staticMethod(
+            "inBounds",
+            +[](double value, Dynamic min, Dynamic max) {
+                return KsMath::inBounds(value, optionalNumber(min), optionalNumber(max));
+            })
         .staticMethod("isOdd", &KsMath::isOdd)
         .staticMethod("isEven", &KsMath::isEven)
         .staticMethod("numericComparison", &KsMath::numericComparison)

@@ -50,7 +50,9 @@ public:
     static int maxAdd(int value, int amount, int max, int min = 0);
     // value + amount wrapped into [0, max); a max of 0 or less gives 0.
     static int wrapValue(int value, int amount, int max);
-    static double dotProduct(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
+    static double dotProduct(double ax, double ay, double bx, double by) {
+        return ax * bx + ay * by;
+    }
     static double vectorLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
     // Both points go back to their pool when weak.
     static double getDistance(const platform::Ref<KsPoint>& point1,

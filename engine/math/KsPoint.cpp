@@ -207,7 +207,8 @@ double KsPoint::set_y(double value) {
 }
 
 std::string KsPoint::toString() const {
-    return KsStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y)});
+    return KsStringUtil::getDebugString(
+        {LabelValuePair::weak("x", x), LabelValuePair::weak("y", y)});
 }
 
 }  // namespace kestrel

@@ -66,7 +66,8 @@ int KsRandom::int_(int min, int max, const std::vector<int>* excludes) {
     if (min == max) return min;
     if (min > max) std::swap(min, max);
     // The span wraps like the engine's 32-bit Int; callers keep it below 2^31 - 1.
-    int span = static_cast<int>(static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u);
+    int span =
+        static_cast<int>(static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u);
     while (true) {
         int value = platform::toInt(std::floor(drawUnit() * span + min));
         if (!excludes) return value;
@@ -160,26 +161,30 @@ void KsRandom::registerClass() {
         .field("_floatNormalRho", &KsRandom::_floatNormalRho)
         .field("internalSeed", &KsRandom::internalSeed)
         .method("resetInitialSeed", &KsRandom::resetInitialSeed)
-        .method("int", [](KsRandom& r, const std::vector<Dynamic>& a) {
-            std::vector<int> excludes;
-            bool hasExcludes = a.size() > 2 && a[2].isArray();
-            if (hasExcludes) {
-                for (int i = 0; i < a[2].length(); ++i) excludes.push_back(a[2].at(i).toInt());
-            }
-            return Dynamic(r.int_(a.size() > 0 && !a[0].isNull() ? a[0].toInt() : 0,
-                                  a.size() > 1 && !a[1].isNull() ? a[1].toInt() : 2147483647,
-                                  hasExcludes ? &excludes : nullptr));
-        })
-        .method("float", [](KsRandom& r, const std::vector<Dynamic>& a) {
-            std::vector<double> excludes;
-            bool hasExcludes = a.size() > 2 && a[2].isArray();
-            if (hasExcludes) {
-                for (int i = 0; i < a[2].length(); ++i) excludes.push_back(a[2].at(i).toFloat());
-            }
-            return Dynamic(r.float_(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0,
-                                    a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1,
-                                    hasExcludes ? &excludes : nullptr));
-        })
+        .method(
+            "int",
+            [](KsRandom& r, const std::vector<Dynamic>& a) {
+                std::vector<int> excludes;
+                bool hasExcludes = a.size() > 2 && a[2].isArray();
+                if (hasExcludes) {
+                    for (int i = 0; i < a[2].length(); ++i) excludes.push_back(a[2].at(i).toInt());
+                }
+                return Dynamic(r.int_(a.size() > 0 && !a[0].isNull() ? a[0].toInt() : 0,
+                                      a.size() > 1 && !a[1].isNull() ? a[1].toInt() : 2147483647,
+                                      hasExcludes ? &excludes : nullptr));
+            })
+        .method("float",
+                [](KsRandom& r, const std::vector<Dynamic>& a) {
+                    std::vector<double> excludes;
+                    bool hasExcludes = a.size() > 2 && a[2].isArray();
+                    if (hasExcludes) {
+                        for (int i = 0; i < a[2].length(); ++i)
+                            excludes.push_back(a[2].at(i).toFloat());
+                    }
+                    return Dynamic(r.float_(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0,
+                                            a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1,
+                                            hasExcludes ? &excludes : nullptr));
+                })
         .method("floatNormal", &KsRandom::floatNormal, {Dynamic(0.0), Dynamic(1.0)})
         .method("bool", &KsRandom::bool_, {Dynamic(50.0)})
         .method("sign", &KsRandom::sign, {Dynamic(50.0)})

@@ -23,8 +23,8 @@ public:
     explicit KsRangeBounds(T startMin = T{}, Optional startMax = std::nullopt,
                            Optional endMin = std::nullopt, Optional endMax = std::nullopt) {
         start = platform::make<KsBounds<T>>(startMin, startMax ? *startMax : startMin);
-        end = platform::make<KsBounds<T>>(endMin ? *endMin : startMin,
-                                          endMax ? *endMax : start->max);
+        end =
+            platform::make<KsBounds<T>>(endMin ? *endMin : startMin, endMax ? *endMax : start->max);
     }
 
     virtual KsRangeBounds& set(T startMin, Optional startMax = std::nullopt,

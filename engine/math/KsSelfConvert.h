@@ -36,7 +36,8 @@ struct Convert<kestrel::KsRect> : kestrel::KsSelfConvert<kestrel::KsRect> {};
 template <>
 struct Convert<kestrel::KsMatrix> : kestrel::KsSelfConvert<kestrel::KsMatrix> {};
 template <>
-struct Convert<kestrel::KsPointRangeBounds> : kestrel::KsSelfConvert<kestrel::KsPointRangeBounds> {};
+struct Convert<kestrel::KsPointRangeBounds> : kestrel::KsSelfConvert<kestrel::KsPointRangeBounds> {
+};
 template <typename T>
 struct Convert<kestrel::KsBounds<T>> : kestrel::KsSelfConvert<kestrel::KsBounds<T>> {};
 template <typename T>

@@ -12,7 +12,9 @@ public:
 
     KsSignal3() { this->dispatch = Base::Listener::bindWeak(this, &KsSignal3::dispatch3); }
 
-    virtual void dispatch3(T1 value1, T2 value2, T3 value3) { this->dispatchToHandlers(value1, value2, value3); }
+    virtual void dispatch3(T1 value1, T2 value2, T3 value3) {
+        this->dispatchToHandlers(value1, value2, value3);
+    }
 };
 
 }  // namespace kestrel

@@ -12,7 +12,9 @@ public:
 
     KsSignal4() { this->dispatch = Base::Listener::bindWeak(this, &KsSignal4::dispatch4); }
 
-    virtual void dispatch4(T1 value1, T2 value2, T3 value3, T4 value4) { this->dispatchToHandlers(value1, value2, value3, value4); }
+    virtual void dispatch4(T1 value1, T2 value2, T3 value3, T4 value4) {
+        this->dispatchToHandlers(value1, value2, value3, value4);
+    }
 };
 
 }  // namespace kestrel

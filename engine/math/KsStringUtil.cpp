@@ -118,7 +118,8 @@ std::string KsStringUtil::formatMoney(double amount, bool showDecimal, bool engl
         double group = rest - std::floor(rest / 1000) * 1000;
         rest = std::floor(rest / 1000);
         std::string digits = std::to_string(static_cast<int>(group));
-        if (rest > 0) digits = std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
+        if (rest > 0)
+            digits = std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
         text = digits + separator + text;
     }
     if (showDecimal) text += (englishStyle ? "." : ",") + twoDigits(static_cast<int>(cents));
@@ -169,7 +170,8 @@ std::string KsStringUtil::getDomain(const std::string& url) {
     if (start > url.size()) start = url.size();
     std::size_t end = url.find('/', start);
     // Without a "/" after the host, the host runs to the end of the address.
-    std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string host =
+        url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::size_t last = host.rfind('.');
     if (last != std::string::npos && last > 0) {
         std::size_t before = host.rfind('.', last - 1);
@@ -192,8 +194,8 @@ std::optional<std::vector<T>> splitNumbers(const std::optional<std::string>& dat
     std::size_t from = 0;
     while (true) {
         std::size_t comma = data->find(',', from);
-        numbers.push_back(parse(data->substr(from, comma == std::string::npos ? std::string::npos
-                                                                              : comma - from)));
+        numbers.push_back(parse(
+            data->substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
         if (comma == std::string::npos) break;
         from = comma + 1;
     }
@@ -318,11 +320,13 @@ namespace kestrel {
 namespace {
 platform::Dynamic numberList(const std::optional<std::vector<int>>& numbers) {
     if (!numbers) return {};
-    return platform::Dynamic::array(std::vector<platform::Dynamic>(numbers->begin(), numbers->end()));
+    return platform::Dynamic::array(
+        std::vector<platform::Dynamic>(numbers->begin(), numbers->end()));
 }
 platform::Dynamic numberList(const std::optional<std::vector<double>>& numbers) {
     if (!numbers) return {};
-    return platform::Dynamic::array(std::vector<platform::Dynamic>(numbers->begin(), numbers->end()));
+    return platform::Dynamic::array(
+        std::vector<platform::Dynamic>(numbers->begin(), numbers->end()));
 }
 std::optional<std::string> optionalText(const platform::Dynamic& text) {
     if (text.isNull()) return std::nullopt;
@@ -340,23 +344,27 @@ void KsStringUtil::registerClass() {
     platform::ClassInfo::define<KsStringUtil>("kestrel.util.KsStringUtil")
         .staticMethod("formatTicks", &KsStringUtil::formatTicks)
         .staticMethod("formatTime", &KsStringUtil::formatTime, {Dynamic(false)})
-        .staticMethod("formatArray",
-                      +[](Dynamic anyArray) {
-                          if (!anyArray.isArray()) return std::string();
-                          std::vector<Dynamic> items;
-                          for (int i = 0; i < anyArray.length(); ++i) items.push_back(anyArray.at(i));
-                          return formatArray(&items);
-                      })
+        .staticMethod(
+            "formatArray",
+            +[](Dynamic anyArray) {
+                if (!anyArray.isArray()) return std::string();
+                std::vector<Dynamic> items;
+                for (int i = 0; i < anyArray.length(); ++i) items.push_back(anyArray.at(i));
+                return formatArray(&items);
+            })
         .staticMethod("formatMoney", &KsStringUtil::formatMoney, {Dynamic(true), Dynamic(true)})
         .staticMethod("formatBytes", &KsStringUtil::formatBytes, {Dynamic(2)})
         .staticMethod("filterDigits", &KsStringUtil::filterDigits)
-        .staticMethod("htmlFormat", &KsStringUtil::htmlFormat,
-                      {Dynamic(12), Dynamic("FFFFFF"), Dynamic(false), Dynamic(false), Dynamic(false)})
+        .staticMethod(
+            "htmlFormat", &KsStringUtil::htmlFormat,
+            {Dynamic(12), Dynamic("FFFFFF"), Dynamic(false), Dynamic(false), Dynamic(false)})
         .staticMethod("getDomain", &KsStringUtil::getDomain)
         .staticMethod("sameClassName", &KsStringUtil::sameClassName, {Dynamic(true)})
-        .staticMethod("toIntArray", +[](Dynamic data) { return numberList(toIntArray(optionalText(data))); })
-        .staticMethod("toFloatArray",
-                      +[](Dynamic data) { return numberList(toFloatArray(optionalText(data))); })
+        .staticMethod(
+            "toIntArray", +[](Dynamic data) { return numberList(toIntArray(optionalText(data))); })
+        .staticMethod(
+            "toFloatArray",
+            +[](Dynamic data) { return numberList(toFloatArray(optionalText(data))); })
         .staticMethod("arrayToCSV", &KsStringUtil::arrayToCSV, {Dynamic(false)})
         .staticMethod("bitmapToCSV",
                       +[](platform::Ref<platform::BitmapData> bitmap, bool invert, int scale,

@@ -39,7 +39,8 @@ public:
         }
         return text;
     }
-    static std::string formatMoney(double amount, bool showDecimal = true, bool englishStyle = true);
+    static std::string formatMoney(double amount, bool showDecimal = true,
+                                   bool englishStyle = true);
     static std::string formatBytes(double bytes, int precision = 2);
     static std::string filterDigits(const std::string& input);
     static std::string htmlFormat(const std::string& text, int size = 12,

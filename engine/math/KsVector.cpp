@@ -196,8 +196,7 @@ KsVector::VectorRef KsVector::findIntersection(const PointRef& a, const PointRef
 }
 
 KsVector::VectorRef KsVector::findIntersectionInBounds(const PointRef& a, const PointRef& b,
-                                                       const VectorRef& v,
-                                                       VectorRef intersection) {
+                                                       const VectorRef& v, VectorRef intersection) {
     double t1 = ratio(a, b, v);
     double t2 = v->ratio(b, a, VectorRef(this));
     intersection = orNew(intersection);

@@ -59,9 +59,9 @@ public:
     static void accelerateTowardsObject(const platform::Ref<Source>& source,
                                         const platform::Ref<Dest>& dest, double acceleration,
                                         double maxSpeed) {
-        accelerateFromAngle(
-            source, headingTo(source, KsMath::referenceX(dest), KsMath::referenceY(dest)),
-            acceleration, maxSpeed);
+        accelerateFromAngle(source,
+                            headingTo(source, KsMath::referenceX(dest), KsMath::referenceY(dest)),
+                            acceleration, maxSpeed);
     }
     template <typename Source>
     static void accelerateTowardsPoint(const platform::Ref<Source>& source,

@@ -41,11 +41,12 @@ void LabelValuePair::registerClass() {
     platform::ClassInfo::define<LabelValuePair>("kestrel.util.LabelValuePair")
         .field("label", &LabelValuePair::label)
         .field("value", &LabelValuePair::value)
-        .method("create", [](LabelValuePair& pair, const std::vector<platform::Dynamic>& a) {
-            pair.create(a.empty() ? std::string() : a[0].asString(),
-                        a.size() > 1 ? a[1] : platform::Dynamic());
-            return platform::Dynamic(Ref<LabelValuePair>(&pair));
-        })
+        .method("create",
+                [](LabelValuePair& pair, const std::vector<platform::Dynamic>& a) {
+                    pair.create(a.empty() ? std::string() : a[0].asString(),
+                                a.size() > 1 ? a[1] : platform::Dynamic());
+                    return platform::Dynamic(Ref<LabelValuePair>(&pair));
+                })
         .method("put", &LabelValuePair::put)
         .method("destroy", &LabelValuePair::destroy)
         .staticProperty("_pool",

@@ -37,8 +37,8 @@ public:
 
     // With an object the path starts at once.
     explicit KsPath(const platform::Ref<KsObject>& object = nullptr,
-                    const KsPathNodes& nodes = nullptr, double speed = 100,
-                    int mode = FORWARD, bool autoRotate = false);
+                    const KsPathNodes& nodes = nullptr, double speed = 100, int mode = FORWARD,
+                    bool autoRotate = false);
 
     // Makes the class known by name ("kestrel.util.KsPath"); run once by the boot.
     static void registerClass();
@@ -75,9 +75,8 @@ public:
 
     virtual platform::Ref<KsPath> reset();
     virtual platform::Ref<KsPath> start(const platform::Ref<KsObject>& object,
-                                        const KsPathNodes& nodes,
-                                        double speed = 100, int mode = FORWARD,
-                                        bool autoRotate = false);
+                                        const KsPathNodes& nodes, double speed = 100,
+                                        int mode = FORWARD, bool autoRotate = false);
     virtual platform::Ref<KsPath> restart();
     // Places the object on that node (clamped) and heads for the next one.
     virtual void setNode(int index);

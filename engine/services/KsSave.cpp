@@ -19,8 +19,10 @@ using platform::Dynamic;
 
 namespace {
 
-constexpr const char* BIND_ERROR = "There was a problem binding to\nthe shared object data from KsSave.";
-constexpr const char* FLUSH_ERROR = "There was a problem flushing\nthe shared object data from KsSave.";
+constexpr const char* BIND_ERROR =
+    "There was a problem binding to\nthe shared object data from KsSave.";
+constexpr const char* FLUSH_ERROR =
+    "There was a problem flushing\nthe shared object data from KsSave.";
 constexpr const char* PENDING_WARNING = "KsSave is requesting extra storage space.";
 constexpr const char* UNBOUND_WARNING =
     "You must call KsSave.bind()\nbefore you can read or write data.";

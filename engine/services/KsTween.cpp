@@ -50,8 +50,7 @@ Ref<VarTween> KsTween::tween(const Dynamic& target, const Dynamic& values, doubl
 }
 
 Ref<NumTween> KsTween::num(double fromValue, double toValue, double duration,
-                           const Options& options,
-                           platform::Callback<void(double)> tweenFunction) {
+                           const Options& options, platform::Callback<void(double)> tweenFunction) {
     return addToManager(platform::make<NumTween>(options)->tween(fromValue, toValue, duration,
                                                                  std::move(tweenFunction)));
 }
@@ -73,8 +72,7 @@ Ref<LinearMotion> KsTween::linearMotion(const Ref<KsObject>& object, double from
                                         bool useDuration, const Options& options) {
     auto motion = platform::make<LinearMotion>(options);
     motion->setObject(object);
-    return addToManager(
-        motion->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration));
+    return addToManager(motion->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration));
 }
 
 Ref<QuadMotion> KsTween::quadMotion(const Ref<KsObject>& object, double fromX, double fromY,
@@ -106,9 +104,8 @@ Ref<CircularMotion> KsTween::circularMotion(const Ref<KsObject>& object, double 
 }
 
 Ref<LinearPath> KsTween::linearPath(const Ref<KsObject>& object,
-                                    const std::vector<Ref<KsPoint>>* points,
-                                    double durationOrSpeed, bool useDuration,
-                                    const Options& options) {
+                                    const std::vector<Ref<KsPoint>>* points, double durationOrSpeed,
+                                    bool useDuration, const Options& options) {
     auto path = platform::make<LinearPath>(options);
     if (points) {
         for (const Ref<KsPoint>& point : *points) path->addPoint(point->x, point->y);
@@ -338,8 +335,7 @@ void KsTween::registerClass() {
         .staticMethod("quadMotion", &T::quadMotion, {Dynamic(1.0), Dynamic(true), none})
         .staticMethod("cubicMotion", &T::cubicMotion, {Dynamic(1.0), none})
         .staticMethod("circularMotion", &T::circularMotion, {Dynamic(1.0), Dynamic(true), none})
-        .staticMethod("linearPath", linearPathByName,
-                      {Dynamic(1.0), Dynamic(true), none})
+        .staticMethod("linearPath", linearPathByName, {Dynamic(1.0), Dynamic(true), none})
         .staticMethod("quadPath", quadPathByName, {Dynamic(1.0), Dynamic(true), none})
         .constructor<Options>({none});
 }

@@ -57,13 +57,12 @@ public:
     static platform::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
                                        const std::optional<TweenOptions>& options = std::nullopt,
                                        platform::Callback<void(double)> tweenFunction = nullptr);
-    static platform::Ref<AngleTween> angle(const platform::Ref<KsSprite>& sprite, double fromAngle,
-                                           double toAngle, double duration = 1,
-                                           const std::optional<TweenOptions>& options = std::nullopt);
-    static platform::Ref<ColorTween> color(const platform::Ref<KsSprite>& sprite,
-                                           double duration = 1, int fromColor = 0,
-                                           int toColor = 0,
-                                           const std::optional<TweenOptions>& options = std::nullopt);
+    static platform::Ref<AngleTween> angle(
+        const platform::Ref<KsSprite>& sprite, double fromAngle, double toAngle,
+        double duration = 1, const std::optional<TweenOptions>& options = std::nullopt);
+    static platform::Ref<ColorTween> color(
+        const platform::Ref<KsSprite>& sprite, double duration = 1, int fromColor = 0,
+        int toColor = 0, const std::optional<TweenOptions>& options = std::nullopt);
     static platform::Ref<LinearMotion> linearMotion(
         const platform::Ref<KsObject>& object, double fromX, double fromY, double toX, double toY,
         double durationOrSpeed = 1, bool useDuration = true,
@@ -82,13 +81,13 @@ public:
         const std::optional<TweenOptions>& options = std::nullopt);
     // The path factories copy the points' coordinates; the caller keeps its points.
     static platform::Ref<LinearPath> linearPath(
-        const platform::Ref<KsObject>& object,
-        const std::vector<platform::Ref<KsPoint>>* points, double durationOrSpeed = 1,
-        bool useDuration = true, const std::optional<TweenOptions>& options = std::nullopt);
+        const platform::Ref<KsObject>& object, const std::vector<platform::Ref<KsPoint>>* points,
+        double durationOrSpeed = 1, bool useDuration = true,
+        const std::optional<TweenOptions>& options = std::nullopt);
     static platform::Ref<QuadPath> quadPath(
-        const platform::Ref<KsObject>& object,
-        const std::vector<platform::Ref<KsPoint>>* points, double durationOrSpeed = 1,
-        bool useDuration = true, const std::optional<TweenOptions>& options = std::nullopt);
+        const platform::Ref<KsObject>& object, const std::vector<platform::Ref<KsPoint>>* points,
+        double durationOrSpeed = 1, bool useDuration = true,
+        const std::optional<TweenOptions>& options = std::nullopt);
 
     bool active = false;
     // Seconds of one pass, without delays.

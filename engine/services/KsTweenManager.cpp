@@ -79,8 +79,8 @@ void KsTweenManager::registerClass() {
     platform::ClassInfo::define<M>("kestrel.tweens.KsTweenManager")
         .parent<KsBasic>()
         .field("_tweens", &M::_tweens)
-        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.QuadPath"),
-                &M::add<QuadPath>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.motion.QuadPath"), &M::add<QuadPath>,
+                {false})
         .method(ClassInfo::genericName("add", "kestrel.tweens.motion.LinearPath"),
                 &M::add<LinearPath>, {false})
         .method(ClassInfo::genericName("add", "kestrel.tweens.motion.CircularMotion"),
@@ -95,10 +95,10 @@ void KsTweenManager::registerClass() {
                 &M::add<ColorTween>, {false})
         .method(ClassInfo::genericName("add", "kestrel.tweens.misc.AngleTween"),
                 &M::add<AngleTween>, {false})
-        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.NumTween"),
-                &M::add<NumTween>, {false})
-        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.VarTween"),
-                &M::add<VarTween>, {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.NumTween"), &M::add<NumTween>,
+                {false})
+        .method(ClassInfo::genericName("add", "kestrel.tweens.misc.VarTween"), &M::add<VarTween>,
+                {false})
         .method("remove", &M::remove)
         .method("clear", &M::clear);
 }

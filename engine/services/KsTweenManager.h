@@ -27,8 +27,9 @@ public:
     virtual platform::Ref<KsTween> add(const platform::Ref<KsTween>& tween, bool start = false);
     // The same, keeping the tween's own type.
     template <typename T>
-        requires(std::is_base_of_v<KsTween, T> && !std::is_same_v<T, KsTween>)
-    platform::Ref<T> add(const platform::Ref<T>& tween, bool start = false) {
+    requires(std::is_base_of_v<KsTween, T> &&
+             !std::is_same_v<T, KsTween>) platform::Ref<T> add(const platform::Ref<T>& tween,
+                                                               bool start = false) {
         add(platform::Ref<KsTween>(tween), start);
         return tween;
     }

@@ -8,7 +8,8 @@ namespace kestrel {
 EmbeddedBitmapData::EmbeddedBitmapData(const std::string& resourceName, int width, int height,
                                        bool transparent, int fillColor)
     : platform::BitmapData(width, height, transparent, fillColor) {
-    if (platform::Ref<platform::ByteArray> bytes = platform::EmbeddedResources::lookup(resourceName))
+    if (platform::Ref<platform::ByteArray> bytes =
+            platform::EmbeddedResources::lookup(resourceName))
         loadFromBytes(*bytes);
 }
 

@@ -12,7 +12,8 @@ public:
     // The name of the embedded block (writable by name).
     static inline std::string resourceName = "__ASSET__:bitmap_kestrel_system_GraphicLogo";
 
-    explicit GraphicLogo(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+    explicit GraphicLogo(int width = 0, int height = 0, bool transparent = true,
+                         int fillColor = -1);
 
     static void registerClass();
 };

@@ -38,7 +38,8 @@ void KsAssets::init() {
 
 void KsAssets::drawLogo(platform::Graphics& graphics) {
     static const LogoPiece pieces[] = {
-        {0x00B922, {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}}},
+        {0x00B922,
+         {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}}},
         {0xFFC132, {{0, 0}, {25, 0}, {50, 13}, {13, 50}, {0, 25}}},
         {0xF5274E, {{100, 0}, {75, 0}, {51, 13}, {87, 50}, {100, 25}}},
         {0x3641FF, {{0, 100}, {25, 100}, {50, 87}, {13, 51}, {0, 75}}},
@@ -94,9 +95,11 @@ void KsAssets::registerClass() {
         .staticField("FONT_DEFAULT", &A::FONT_DEFAULT)
         .staticField("FONT_DEBUGGER", &A::FONT_DEBUGGER)
         .staticMethod("init", &A::init)
-        .staticMethod("drawLogo", +[](const Ref<platform::Graphics>& graphics) {
-            if (graphics) drawLogo(*graphics);
-        })
+        .staticMethod(
+            "drawLogo",
+            +[](const Ref<platform::Graphics>& graphics) {
+                if (graphics) drawLogo(*graphics);
+            })
         .staticMethod("getBitmapData", &A::getBitmapData)
         .staticMethod("getBitmapFromClass", &A::getBitmapFromClass)
         .staticMethod("resolveBitmapData", &A::resolveBitmapData)

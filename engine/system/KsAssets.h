@@ -33,7 +33,8 @@ public:
     static void drawLogo(platform::Graphics& graphics);
     // The registry's bitmap for the identifier, outside its cache.
     static platform::Ref<platform::BitmapData> getBitmapData(const std::string& id);
-    static platform::Ref<platform::BitmapData> getBitmapFromClass(const platform::ClassInfo* source);
+    static platform::Ref<platform::BitmapData> getBitmapFromClass(
+        const platform::ClassInfo* source);
     static platform::Ref<platform::BitmapData> resolveBitmapData(const platform::Dynamic& graphic);
     // Null (empty Dynamic) when no key applies.
     static platform::Dynamic resolveKey(const platform::Dynamic& graphic,

@@ -210,8 +210,9 @@ KsSound* KsSound::fadeIn(double duration, double from, double to) {
 void KsSound::startFade(double from, double to, double duration) {
     // Fades that have ended have left the tween manager; only running ones are kept.
     std::erase_if(_fades, [](const Ref<KsTween>& fade) { return !fade->active; });
-    _fades.push_back(KsTween::num(from, to, duration, std::nullopt,
-                                  platform::Callback<void(double)>::bind(this, &KsSound::volumeTween)));
+    _fades.push_back(
+        KsTween::num(from, to, duration, std::nullopt,
+                     platform::Callback<void(double)>::bind(this, &KsSound::volumeTween)));
 }
 
 void KsSound::cancelFades() {
@@ -364,8 +365,7 @@ void KsSound::registerClass() {
         .field("time", &S::time)
         .property("looped", &S::get_looped, &S::set_looped, &S::looped)
         .method("reset", &S::reset)
-        .method("loadEmbedded", &S::loadEmbedded,
-                {Dynamic(false), Dynamic(false), Dynamic()})
+        .method("loadEmbedded", &S::loadEmbedded, {Dynamic(false), Dynamic(false), Dynamic()})
         .method("loadStream", &S::loadStream, {Dynamic(false), Dynamic(false), Dynamic()})
         .method("proximity", &S::proximity, {Dynamic(true)})
         .method("play", &S::play, {Dynamic(false)})

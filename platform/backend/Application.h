@@ -29,8 +29,7 @@ public:
     static bool open(const WindowConfig& config);
     // open(), the on-loaded callback, then the loop; returns the exit code.
     static int createWindow(const std::function<void()>& onLoaded, int width, int height,
-                            double frameRate, int background, int flags,
-                            const std::string& title);
+                            double frameRate, int background, int flags, const std::string& title);
 
     static Backend* backend();
     static Stage* stage();

@@ -52,7 +52,8 @@ const Option kOptions[] = {
      "run without a window or sound device, as fast as the machine allows;\n"
      "without --frames it runs until the process is stopped (Ctrl-C)",
      nullptr, [](HeadlessOptions& o, const std::string&) { return o.headless = true; }},
-    {"--frames", "N", "with --headless: stop after N frames", "--frames needs a whole number of frames",
+    {"--frames", "N", "with --headless: stop after N frames",
+     "--frames needs a whole number of frames",
      [](HeadlessOptions& o, const std::string& v) { return parseFrames(v, o.frames); }},
     {"--screenshot", "PATH", "with --headless: save the last frame as a PNG file",
      "--screenshot needs a file path",
@@ -77,7 +78,8 @@ const Option* findOption(const std::string& word) {
 }
 
 // Reads the option's value from "--name=value" or the next word; advances i past what it used.
-bool takeValue(const Option& option, int argc, const char* const* argv, int& i, std::string& value) {
+bool takeValue(const Option& option, int argc, const char* const* argv, int& i,
+               std::string& value) {
     const std::string word = argv[i];
     if (word != option.name) {
         value = word.substr(std::string(option.name).size() + 1);
@@ -147,8 +149,8 @@ bool HeadlessDriver::install(const HeadlessOptions& options) {
     backend->setScreenshotPath(options.screenshot);
     if (!options.input.empty()) {
         if (auto problem = inputFileProblem(options.input)) {
-            std::fprintf(stderr, "headless: cannot use the input file %s: %s\n", options.input.c_str(),
-                         problem->c_str());
+            std::fprintf(stderr, "headless: cannot use the input file %s: %s\n",
+                         options.input.c_str(), problem->c_str());
             return false;
         }
         InputScript script;

@@ -8,14 +8,14 @@ namespace platform {
 // The program's command line: the headless switches, --help and the switches other parts read
 // from the process arguments themselves.
 struct HeadlessOptions {
-    bool help = false;         // --help: print the usage and exit
-    bool headless = false;     // --headless
-    int frames = -1;           // --frames N: stop after N frames (-1: run until stopped)
-    std::string screenshot;    // --screenshot PATH: the last frame as PNG
-    std::string input;         // --input FILE: timed input (see InputScript)
-    int threads = 0;           // --threads N: threads that draw a frame (0: the default)
+    bool help = false;                   // --help: print the usage and exit
+    bool headless = false;               // --headless
+    int frames = -1;                     // --frames N: stop after N frames (-1: run until stopped)
+    std::string screenshot;              // --screenshot PATH: the last frame as PNG
+    std::string input;                   // --input FILE: timed input (see InputScript)
+    int threads = 0;                     // --threads N: threads that draw a frame (0: the default)
     std::vector<std::string> arguments;  // everything else, in order (program name first)
-    std::string error;         // set for an unknown option or a switch with a missing or bad value
+    std::string error;  // set for an unknown option or a switch with a missing or bad value
 };
 
 // Runs the program without a window, as fast as the machine allows, its clock advancing one

@@ -15,8 +15,8 @@ namespace {
 // Kind -> number of values it takes (minimum, maximum).
 const std::map<std::string, std::pair<int, int>>& kinds() {
     static const std::map<std::string, std::pair<int, int>> table = {
-        {"keydown", {1, 2}},   {"keyup", {1, 2}},   {"mousemove", {2, 2}}, {"mousedown", {0, 1}},
-        {"mouseup", {0, 1}},   {"wheel", {1, 1}},   {"focusin", {0, 0}},   {"focusout", {0, 0}},
+        {"keydown", {1, 2}}, {"keyup", {1, 2}}, {"mousemove", {2, 2}}, {"mousedown", {0, 1}},
+        {"mouseup", {0, 1}}, {"wheel", {1, 1}}, {"focusin", {0, 0}},   {"focusout", {0, 0}},
     };
     return table;
 }
@@ -61,7 +61,11 @@ int InputScript::defaultCharCode(int keyCode) {
     if (keyCode >= 48 && keyCode <= 57) return keyCode;
     if (keyCode >= 96 && keyCode <= 105) return keyCode - 48;
     switch (keyCode) {
-        case 8: case 9: case 13: case 27: case 32: return keyCode;
+        case 8:
+        case 9:
+        case 13:
+        case 27:
+        case 32: return keyCode;
         case 187: return '=';
         case 189: return '-';
         case 192: return '`';
@@ -79,10 +83,8 @@ InputScript InputScript::parse(const std::string& text, std::vector<std::string>
         if (start == std::string::npos || line[start] == '#') continue;
         Entry entry;
         std::string error;
-        if (parseLine(line, entry, error))
-            script._entries.push_back(entry);
-        else if (errors)
-            errors->push_back("line " + std::to_string(number) + ": " + error);
+        if (parseLine(line, entry, error)) script._entries.push_back(entry);
+        else if (errors) errors->push_back("line " + std::to_string(number) + ": " + error);
     }
     std::stable_sort(script._entries.begin(), script._entries.end(),
                      [](const Entry& x, const Entry& y) { return x.frame < y.frame; });

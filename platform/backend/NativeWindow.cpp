@@ -23,7 +23,8 @@ struct X11Window {
 bool x11Window(SDL_Window* window, X11Window& out) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
     out.display = info.info.x11.display;
     out.window = info.info.x11.window;
     return out.display != nullptr;
@@ -38,8 +39,9 @@ std::vector<unsigned long> rootProperty(Display* display, const char* name, Atom
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 4096, False, type,
-                                          &actualType, &format, &count, &remaining, &data);
+    const int status =
+        XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 4096, False, type,
+                           &actualType, &format, &count, &remaining, &data);
     if (status == Success && actualType == type && format == 32 && data) {
         const auto* items = reinterpret_cast<const unsigned long*>(data);
         values.assign(items, items + count);

@@ -63,8 +63,8 @@ bool SdlBackend::open(const WindowConfig& config) {
     // checked that the window system grants it.
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
     if (config.flags & WindowFlags::RESIZABLE) windowFlags |= SDL_WINDOW_RESIZABLE;
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, config.width, config.height, windowFlags);
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, windowFlags);
     if (!_window) {
         std::fprintf(stderr, "SDL: cannot open the window: %s\n", SDL_GetError());
         return false;
@@ -131,7 +131,9 @@ void SdlBackend::displayStateChanged(const std::string& state) {
         // SDL would record the window as desktop-sized while it keeps its size, and the
         // picture would be drawn zoomed and cropped: stay windowed, and say so on the stage.
         static bool told = false;
-        if (!told) std::fprintf(stderr, "SDL: full screen is not available here; the window keeps its size\n");
+        if (!told)
+            std::fprintf(stderr,
+                         "SDL: full screen is not available here; the window keeps its size\n");
         told = true;
         _stage->set_displayState(StageDisplayState::NORMAL);
         return;
@@ -163,8 +165,8 @@ SdlBackend::Viewport SdlBackend::viewport() const {
         v.scaleX = ww / sw, v.scaleY = wh / sh;
         return v;
     }
-    const double s = mode == StageScaleMode::NO_BORDER ? std::max(ww / sw, wh / sh)
-                                                       : std::min(ww / sw, wh / sh);
+    const double s =
+        mode == StageScaleMode::NO_BORDER ? std::max(ww / sw, wh / sh) : std::min(ww / sw, wh / sh);
     v.scaleX = v.scaleY = s;
     v.x = (ww - sw * s) / 2, v.y = (wh - sh * s) / 2;
     return v;
@@ -250,9 +252,9 @@ void SdlBackend::handleJoystickEvent(const SDL_Event& e) {
         }
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            event = make<JoystickEvent>(e.type == SDL_JOYBUTTONDOWN ? JoystickEvent::BUTTON_DOWN
-                                                                    : JoystickEvent::BUTTON_UP,
-                                        false, false, e.jbutton.which, e.jbutton.button);
+            event = make<JoystickEvent>(
+                e.type == SDL_JOYBUTTONDOWN ? JoystickEvent::BUTTON_DOWN : JoystickEvent::BUTTON_UP,
+                false, false, e.jbutton.which, e.jbutton.button);
             break;
         case SDL_JOYDEVICEADDED: {
             SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
@@ -268,8 +270,8 @@ void SdlBackend::handleJoystickEvent(const SDL_Event& e) {
                 SDL_JoystickClose(found->second);
                 _joysticks.erase(found);
             }
-            event = make<JoystickEvent>(JoystickEvent::DEVICE_REMOVED, false, false,
-                                        e.jdevice.which);
+            event =
+                make<JoystickEvent>(JoystickEvent::DEVICE_REMOVED, false, false, e.jdevice.which);
             break;
         }
         default: return;

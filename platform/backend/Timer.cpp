@@ -17,8 +17,7 @@ std::vector<Ref<Timer>>& running() {
 
 }  // namespace
 
-Timer::Timer(int intervalMs)
-    : _interval(std::max(1, intervalMs)), _next(Clock::now() + _interval) {
+Timer::Timer(int intervalMs) : _interval(std::max(1, intervalMs)), _next(Clock::now() + _interval) {
     running().emplace_back(this);
 }
 

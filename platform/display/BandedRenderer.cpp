@@ -61,20 +61,23 @@ bool staysOpaque(const RenderState& state) {
 // sampler cannot leave one undrawn.
 PixelRect opaqueBoxCover(const Matrix& m, int width, int height) {
     const double right = m.tx + m.a * width, bottom = m.ty + m.d * height;
-    return {toPixel(std::floor(m.tx)) + 1, toPixel(std::floor(m.ty)) + 1, toPixel(std::floor(right)) - 1,
-            toPixel(std::floor(bottom)) - 1};
+    return {toPixel(std::floor(m.tx)) + 1, toPixel(std::floor(m.ty)) + 1,
+            toPixel(std::floor(right)) - 1, toPixel(std::floor(bottom)) - 1};
 }
 
 PixelRect bitmapCover(const BitmapData& bitmap, const RenderState& state) {
-    if (!isUnrotated(state.matrix) || !staysOpaque(state) || !bitmap.hasPixels() || !bitmap.allOpaque())
+    if (!isUnrotated(state.matrix) || !staysOpaque(state) || !bitmap.hasPixels() ||
+        !bitmap.allOpaque())
         return {};
-    return opaqueBoxCover(state.matrix, bitmap.get_width(), bitmap.get_height()).intersect(state.clip);
+    return opaqueBoxCover(state.matrix, bitmap.get_width(), bitmap.get_height())
+        .intersect(state.clip);
 }
 
 // Whether a tile batch can hold covering tiles at all: an opaque sheet, the normal blend, an
 // unrotated drawing.
 bool tilesMayCover(const GraphicsCommand& gc, const RenderState& state) {
-    const int blends = Tilesheet::TILE_BLEND_ADD | Tilesheet::TILE_BLEND_MULTIPLY | Tilesheet::TILE_BLEND_SCREEN;
+    const int blends =
+        Tilesheet::TILE_BLEND_ADD | Tilesheet::TILE_BLEND_MULTIPLY | Tilesheet::TILE_BLEND_SCREEN;
     if (gc.kind != GraphicsCommand::Kind::Tiles || (gc.blendFlags & blends) ||
         state.blendMode != BlendMode::NORMAL || !isUnrotated(state.matrix) || !gc.sheet)
         return false;
@@ -85,11 +88,13 @@ bool tilesMayCover(const GraphicsCommand& gc, const RenderState& state) {
 // The pixels one tile of such a batch overwrites (placed as the renderer places it).
 PixelRect tileCover(const GraphicsCommand& gc, const TileInstance& t, const RenderState& state) {
     if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0)) return {};
-    if ((ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha).apply(0xFF000000u) >> 24) != 0xFFu)
+    if ((ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha).apply(0xFF000000u) >>
+         24) != 0xFFu)
         return {};
     const BitmapData& sheet = *gc.sheet->get_bitmapData();
     SoftwareRenderer::TilePlacement place;
-    if (!SoftwareRenderer::placeTile(gc, t, state.matrix, sheet.get_width(), sheet.get_height(), place))
+    if (!SoftwareRenderer::placeTile(gc, t, state.matrix, sheet.get_width(), sheet.get_height(),
+                                     place))
         return {};
     return opaqueBoxCover(place.toTarget, place.width, place.height).intersect(state.clip);
 }
@@ -182,8 +187,9 @@ void BandedRenderer::render(const RenderList& list, std::size_t first, std::size
         drawBand(list, last, target, _bands[0], clear);
         return;
     }
-    _pool->run(static_cast<int>(_bands.size()),
-               [&](int i) { drawBand(list, last, target, _bands[static_cast<std::size_t>(i)], clear); });
+    _pool->run(static_cast<int>(_bands.size()), [&](int i) {
+        drawBand(list, last, target, _bands[static_cast<std::size_t>(i)], clear);
+    });
 }
 
 void BandedRenderer::drawBand(const RenderList& list, std::size_t last, BitmapData& target,
@@ -198,11 +204,13 @@ void BandedRenderer::drawBand(const RenderList& list, std::size_t last, BitmapDa
                   *clear | 0xFF000000u);
     }
     const TileBins* tiles = _tiles.empty() ? nullptr : &_tiles;
-    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart, band.firstTile, tiles,
-                              static_cast<int>(index));
+    _renderers[index]->render(list, band.first, last, target, band.rect, band.firstPart,
+                              band.firstTile, tiles, static_cast<int>(index));
 }
 
-void BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) { addRowWork(box.intersect(frame)); }
+void BandedRenderer::addWork(const PixelRect& box, const PixelRect& frame) {
+    addRowWork(box.intersect(frame));
+}
 
 void BandedRenderer::addRowWork(const PixelRect& drawn) {
     if (drawn.isEmpty()) return;
@@ -229,7 +237,9 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
         const PixelRect clip = cmd.state.clip.intersect(frame);
         if (cmd.kind == RenderList::Kind::Bitmap) {
             const auto& bitmap = static_cast<const BitmapData&>(*cmd.source);
-            addWork(PixelRect::touchedBy(cmd.state.matrix, 0, 0, bitmap.get_width(), bitmap.get_height()), clip);
+            addWork(PixelRect::touchedBy(cmd.state.matrix, 0, 0, bitmap.get_width(),
+                                         bitmap.get_height()),
+                    clip);
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
@@ -237,16 +247,20 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
         for (std::size_t part = 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
             if (gc.kind != GraphicsCommand::Kind::Tiles) {
-                const double margin = gc.kind == GraphicsCommand::Kind::Stroke
-                                          ? gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1
-                                          : 0;
+                const double margin =
+                    gc.kind == GraphicsCommand::Kind::Stroke
+                        ? gc.stroke.thickness * std::max(1.0, gc.stroke.miterLimit) / 2 + 1
+                        : 0;
                 double box[4];
                 if (contourBox(gc, margin, box))
-                    addWork(PixelRect::touchedBy(cmd.state.matrix, box[0], box[1], box[2], box[3]), clip);
+                    addWork(PixelRect::touchedBy(cmd.state.matrix, box[0], box[1], box[2], box[3]),
+                            clip);
                 continue;
             }
             const BitmapData* sheet = gc.sheet ? gc.sheet->get_bitmapData().get() : nullptr;
-            if (sheet) _tiles.addBatch(i, part, gc, cmd.state.matrix, clip, sheet->get_width(), sheet->get_height());
+            if (sheet)
+                _tiles.addBatch(i, part, gc, cmd.state.matrix, clip, sheet->get_width(),
+                                sheet->get_height());
         }
     }
     // Each tile is placed once, here, and kept for the bands that it reaches; the placing is
@@ -286,21 +300,25 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
 void BandedRenderer::addCover(std::size_t command, std::size_t part, std::size_t tile,
                               const PixelRect& rect, int width) {
     // Bands span the whole width: only a cover that does too can hide one.
-    if (rect.x0 <= 0 && rect.x1 >= width && !rect.isEmpty()) _covers.push_back({command, part, tile, rect});
+    if (rect.x0 <= 0 && rect.x1 >= width && !rect.isEmpty())
+        _covers.push_back({command, part, tile, rect});
 }
 
-void BandedRenderer::findCovers(const RenderList& list, std::size_t first, std::size_t last, int width) {
+void BandedRenderer::findCovers(const RenderList& list, std::size_t first, std::size_t last,
+                                int width) {
     for (std::size_t i = first; i < last; ++i) {
         const RenderList::Command& cmd = list.commands()[i];
         if (cmd.kind == RenderList::Kind::Bitmap) {
-            addCover(i, 0, 0, bitmapCover(static_cast<const BitmapData&>(*cmd.source), cmd.state), width);
+            addCover(i, 0, 0, bitmapCover(static_cast<const BitmapData&>(*cmd.source), cmd.state),
+                     width);
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
         const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
         for (std::size_t part = 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
-            if (gc.kind == GraphicsCommand::Kind::Fill) addCover(i, part, 0, fillCover(gc, cmd.state), width);
+            if (gc.kind == GraphicsCommand::Kind::Fill)
+                addCover(i, part, 0, fillCover(gc, cmd.state), width);
             if (!tilesMayCover(gc, cmd.state)) continue;
             for (std::size_t tile = 0; tile < gc.tiles.size(); ++tile)
                 addCover(i, part, tile, tileCover(gc, gc.tiles[tile], cmd.state), width);

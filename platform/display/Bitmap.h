@@ -15,8 +15,7 @@ public:
 
     explicit Bitmap(Ref<BitmapData> bitmapData = nullptr,
                     PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false)
-        : pixelSnapping(pixelSnapping), smoothing(smoothing),
-          _bitmapData(std::move(bitmapData)) {}
+        : pixelSnapping(pixelSnapping), smoothing(smoothing), _bitmapData(std::move(bitmapData)) {}
 
     const Ref<BitmapData>& get_bitmapData() const { return _bitmapData; }
     void set_bitmapData(const Ref<BitmapData>& v) { _bitmapData = v; }

@@ -97,7 +97,8 @@ void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t>
 }
 
 void BitmapData::sharePixels(int width, int height,
-                             std::shared_ptr<const std::vector<std::uint32_t>> pixels, bool allOpaque) {
+                             std::shared_ptr<const std::vector<std::uint32_t>> pixels,
+                             bool allOpaque) {
     if (!pixels || !_transparent) {
         replacePixels(width, height, pixels ? *pixels : std::vector<std::uint32_t>());
         return;
@@ -155,7 +156,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         if (!alphaBitmapData->hasPixels()) return;
         ax = (alphaPoint ? pixelEdge(alphaPoint->x) : 0) - sx0;
         ay = (alphaPoint ? pixelEdge(alphaPoint->y) : 0) - sy0;
-        src = src.intersect({-ax, -ay, alphaBitmapData->_width - ax, alphaBitmapData->_height - ay});
+        src =
+            src.intersect({-ax, -ay, alphaBitmapData->_width - ax, alphaBitmapData->_height - ay});
     }
     if (src.isEmpty()) return;
     // Copying a bitmap onto itself may overlap: read from a snapshot.
@@ -196,7 +198,8 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     const int dy = pixelEdge(destPoint.y) - pixelEdge(sourceRect.y);
     src = src.intersect({-dx, -dy, _width - dx, _height - dy});
     if (src.isEmpty()) return;
-    const std::vector<std::uint32_t> snapshot = (&source == this) ? _pixels : std::vector<std::uint32_t>();
+    const std::vector<std::uint32_t> snapshot =
+        (&source == this) ? _pixels : std::vector<std::uint32_t>();
     const std::uint32_t* from = (&source == this) ? snapshot.data() : source.pixels();
     const int inShift = channelShift(sourceChannel), outShift = channelShift(destChannel);
     for (int y = src.y0; y < src.y1; ++y) {
@@ -269,10 +272,9 @@ Ref<ByteArray> BitmapData::getPixels(const Rectangle& rect) const {
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
             const std::uint32_t p = readable()[static_cast<std::size_t>(y) * _width + x];
-            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(p >> 24),
-                                       static_cast<std::uint8_t>(p >> 16),
-                                       static_cast<std::uint8_t>(p >> 8),
-                                       static_cast<std::uint8_t>(p)});
+            bytes.insert(bytes.end(),
+                         {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
+                          static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
         }
     return out;
 }
@@ -285,7 +287,8 @@ void BitmapData::setPixels(const Rectangle& rect, ByteArray& bytes) {
         for (int x = r.x0; x < r.x1; ++x) {
             if (bytes.get_bytesAvailable() < 4) return;
             std::uint32_t p = 0;
-            for (int i = 0; i < 4; ++i) p = p << 8 | static_cast<std::uint32_t>(bytes.readUnsignedByte());
+            for (int i = 0; i < 4; ++i)
+                p = p << 8 | static_cast<std::uint32_t>(bytes.readUnsignedByte());
             _pixels[static_cast<std::size_t>(y) * _width + x] = opaqueIfNeeded(p);
         }
 }

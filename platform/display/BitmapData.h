@@ -106,8 +106,8 @@ public:
     // the first write (anything that asks for writable pixels) takes a copy of its own first,
     // so a write never reaches the shared pixels. `allOpaque` is what is known of them. An
     // opaque bitmap (transparent = false) takes a copy at once, to set every alpha.
-    void sharePixels(int width, int height, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
-                     bool allOpaque);
+    void sharePixels(int width, int height,
+                     std::shared_ptr<const std::vector<std::uint32_t>> pixels, bool allOpaque);
     // Whether this bitmap still shows shared pixels (no copy of its own yet).
     bool sharesPixels() const { return _shared != nullptr; }
 

@@ -15,15 +15,16 @@ struct ColorMod {
     Kind kind = AlphaOnly;
 
     // `ct` with extra red, green, blue and alpha multipliers folded in.
-    static ColorMod from(const ColorTransform& ct, double red = 1, double green = 1, double blue = 1,
-                         double alpha = 1);
+    static ColorMod from(const ColorTransform& ct, double red = 1, double green = 1,
+                         double blue = 1, double alpha = 1);
     // Fully transparent: nothing drawn with it can show (ignoring offsets).
     bool invisible() const { return am == 0 && ao <= 0; }
 
     // One ARGB pixel through the whole transform (the general, slower form).
     std::uint32_t apply(std::uint32_t p) const {
         const auto ch = [](std::uint32_t v, int mult, int offset) {
-            const int r = static_cast<int>((v * static_cast<std::uint32_t>(mult) + 128) >> 8) + offset;
+            const int r =
+                static_cast<int>((v * static_cast<std::uint32_t>(mult) + 128) >> 8) + offset;
             return static_cast<std::uint32_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
         };
         return ch(p >> 24, am, ao) << 24 | ch((p >> 16) & 0xFF, rm, ro) << 16 |

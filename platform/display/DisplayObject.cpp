@@ -122,17 +122,14 @@ void DisplayObject::set_height(double v) {
 
 Ref<Rectangle> DisplayObject::get_scrollRect() const {
     if (!_scrollRect) return nullptr;
-    return make<Rectangle>(_scrollRect->x, _scrollRect->y, _scrollRect->width,
-                           _scrollRect->height);
+    return make<Rectangle>(_scrollRect->x, _scrollRect->y, _scrollRect->width, _scrollRect->height);
 }
 
 void DisplayObject::set_scrollRect(const Ref<Rectangle>& rect) { set_scrollRect(rect.get()); }
 
 void DisplayObject::set_scrollRect(const Rectangle* rect) {
-    if (rect)
-        _scrollRect.emplace(rect->x, rect->y, rect->width, rect->height);
-    else
-        _scrollRect.reset();
+    if (rect) _scrollRect.emplace(rect->x, rect->y, rect->width, rect->height);
+    else _scrollRect.reset();
 }
 
 Ref<Transform> DisplayObject::get_transform() { return make<Transform>(this); }
@@ -187,8 +184,7 @@ double DisplayObject::get_mouseY() const {
 Rectangle DisplayObject::boundsThrough(const Matrix& toTarget) const {
     if (_scrollRect) {
         // Only the window is ever shown, whatever the content.
-        return transformedBox(Rectangle(0, 0, _scrollRect->width, _scrollRect->height),
-                              toTarget);
+        return transformedBox(Rectangle(0, 0, _scrollRect->width, _scrollRect->height), toTarget);
     }
     const Rectangle own = contentBounds();
     if (own.isEmpty()) return Rectangle();
@@ -198,7 +194,8 @@ Rectangle DisplayObject::boundsThrough(const Matrix& toTarget) const {
 Rectangle DisplayObject::getBounds(const DisplayObject* target) const {
     // Local (before the scroll shift) -> stage, then stage -> target.
     Matrix toTarget = _matrix;
-    for (const DisplayObject* up = _parent; up; up = up->_parent) toTarget.concat(up->contentToParent());
+    for (const DisplayObject* up = _parent; up; up = up->_parent)
+        toTarget.concat(up->contentToParent());
     if (target) {
         Matrix fromStage = target->concatenatedMatrix();
         fromStage.invert();
@@ -222,7 +219,8 @@ bool DisplayObject::hitTestShape(double localX, double localY) const {
 bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
     if (!shapeFlag) return getBounds(nullptr).contains(x, y);
     Matrix toLocal = _matrix;
-    for (const DisplayObject* up = _parent; up; up = up->_parent) toLocal.concat(up->contentToParent());
+    for (const DisplayObject* up = _parent; up; up = up->_parent)
+        toLocal.concat(up->contentToParent());
     toLocal.invert();
     const Point p = toLocal.transformPoint(Point(x, y));
     return hitTestShape(p.x, p.y);
@@ -260,9 +258,7 @@ MouseHit DisplayObject::findMouseTarget(double stageX, double stageY, const Matr
     return hitTestShape(p.x, p.y) ? MouseHit{true, nullptr} : MouseHit{};
 }
 
-EventDispatcher* DisplayObject::eventParent() const {
-    return _parent;
-}
+EventDispatcher* DisplayObject::eventParent() const { return _parent; }
 
 void DisplayObject::listenersChanged(const std::string& type) {
     if (!isBroadcastType(type)) return;

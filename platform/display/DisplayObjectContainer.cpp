@@ -139,7 +139,8 @@ void DisplayObjectContainer::setChildIndex(const Ref<DisplayObject>& child, int 
     _children.insert(_children.begin() + index, keep);
 }
 
-void DisplayObjectContainer::swapChildren(const Ref<DisplayObject>& a, const Ref<DisplayObject>& b) {
+void DisplayObjectContainer::swapChildren(const Ref<DisplayObject>& a,
+                                          const Ref<DisplayObject>& b) {
     const int ia = getChildIndex(a), ib = getChildIndex(b);
     if (ia < 0 || ib < 0)
         throw std::invalid_argument("The supplied DisplayObject must be a child of the caller.");

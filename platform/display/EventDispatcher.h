@@ -37,8 +37,7 @@ public:
     // `useWeakReference` is accepted for call compatibility; whether the listener keeps its
     // object alive is decided when the callback is made (Callback::bind or bindWeak).
     void addEventListener(const std::string& type, const EventListener& listener,
-                          bool useCapture = false, int priority = 0,
-                          bool useWeakReference = false);
+                          bool useCapture = false, int priority = 0, bool useWeakReference = false);
     void removeEventListener(const std::string& type, const EventListener& listener,
                              bool useCapture = false);
     bool hasEventListener(const std::string& type) const;

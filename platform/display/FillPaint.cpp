@@ -24,7 +24,8 @@ std::uint32_t mixStops(std::uint32_t c0, std::uint32_t c1, double f, bool linear
     const auto ch = [&](int shift) {
         const double a = (c0 >> shift) & 0xFF, b = (c1 >> shift) & 0xFF;
         double v = a + (b - a) * f;
-        if (linearLight && shift != 24) v = fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * f);
+        if (linearLight && shift != 24)
+            v = fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * f);
         return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
     };
     return PixelOps::pack(ch(24), ch(16), ch(8), ch(0));
@@ -108,7 +109,9 @@ std::uint32_t FillPaint::bitmapAt(double bx, double by) const {
         else x = std::clamp(x, 0, _bitmapWidth - 1), y = std::clamp(y, 0, _bitmapHeight - 1);
         return _bitmap[static_cast<std::size_t>(y) * _bitmapWidth + x];
     };
-    const auto toInt = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e8, 1e8)); };
+    const auto toInt = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e8, 1e8));
+    };
     if (!_smooth) return fetch(toInt(bx), toInt(by));
     const double fx = bx - 0.5, fy = by - 0.5;
     const int x0 = toInt(fx), y0 = toInt(fy);

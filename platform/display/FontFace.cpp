@@ -47,9 +47,7 @@ FontFace::~FontFace() {
     FT_Done_Face(_face);
 }
 
-std::string FontFace::familyName() const {
-    return _face->family_name ? _face->family_name : "";
-}
+std::string FontFace::familyName() const { return _face->family_name ? _face->family_name : ""; }
 
 bool FontFace::isBold() const { return (_face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 bool FontFace::isItalic() const { return (_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }

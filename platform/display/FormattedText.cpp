@@ -34,7 +34,8 @@ void FormattedText::compactFormats() {
     _formats = std::move(kept);
 }
 
-void FormattedText::replace(int begin, int end, std::u32string_view text, const TextFormat& format) {
+void FormattedText::replace(int begin, int end, std::u32string_view text,
+                            const TextFormat& format) {
     begin = std::clamp(begin, 0, length());
     end = std::clamp(end, begin, length());
     int index = intern(format);

@@ -31,8 +31,10 @@ GlyphCache::GlyphCache(FT_Face face, double size, bool emboldened, bool slanted)
     }
     if (FT_IS_SCALABLE(_face)) {
         double scale = m.y_scale / 65536.0 / FIXED_26_6;
-        _underlineThickness = std::max(1, static_cast<int>(std::lround(_face->underline_thickness * scale)));
-        _underlinePosition = std::max(1, static_cast<int>(std::lround(-_face->underline_position * scale)));
+        _underlineThickness =
+            std::max(1, static_cast<int>(std::lround(_face->underline_thickness * scale)));
+        _underlinePosition =
+            std::max(1, static_cast<int>(std::lround(-_face->underline_position * scale)));
     }
 }
 
@@ -95,7 +97,8 @@ int GlyphCache::kerning(char32_t left, char32_t right) {
     if (!FT_HAS_KERNING(_face)) return 0;
     activate();
     FT_Vector delta{};
-    if (FT_Get_Kerning(_face, glyph(left).index, glyph(right).index, FT_KERNING_DEFAULT, &delta) != 0)
+    if (FT_Get_Kerning(_face, glyph(left).index, glyph(right).index, FT_KERNING_DEFAULT, &delta) !=
+        0)
         return 0;
     return static_cast<int>(std::lround(delta.x / FIXED_26_6));
 }

@@ -15,9 +15,9 @@ namespace platform {
 class GlyphCache {
 public:
     struct Glyph {
-        int advance = 0;   // pen advance in pixels
-        int left = 0;      // bitmap offset from the pen position
-        int top = 0;       // bitmap top above the baseline
+        int advance = 0;  // pen advance in pixels
+        int left = 0;     // bitmap offset from the pen position
+        int top = 0;      // bitmap top above the baseline
         int width = 0;
         int height = 0;
         unsigned index = 0;  // glyph index in the face, 0 when the face has no such character

@@ -17,7 +17,8 @@ constexpr double kFlatness = 0.05;
 
 unsigned argbOf(int rgb, double alpha) {
     const double a = std::clamp(std::isnan(alpha) ? 0.0 : alpha, 0.0, 1.0);
-    return static_cast<unsigned>(std::lround(a * 255)) << 24 | (static_cast<unsigned>(rgb) & 0xFFFFFFu);
+    return static_cast<unsigned>(std::lround(a * 255)) << 24 |
+           (static_cast<unsigned>(rgb) & 0xFFFFFFu);
 }
 
 int segmentsForArc(double radius, double sweep) {
@@ -61,7 +62,8 @@ void readTiles(const Tilesheet& sheet, const double* data, std::size_t length, i
             t.a = float(cs), t.b = float(sn), t.c = float(-sn), t.d = float(cs);
         }
         t.red = t.green = t.blue = t.alpha = 1;
-        if (hasRgb) t.red = float(v[k]), t.green = float(v[k + 1]), t.blue = float(v[k + 2]), k += 3;
+        if (hasRgb)
+            t.red = float(v[k]), t.green = float(v[k + 1]), t.blue = float(v[k + 2]), k += 3;
         if (hasAlpha) t.alpha = float(v[k]);
         if (!finite(t.x) || !finite(t.y) || !finite(t.a) || !finite(t.b) || !finite(t.c) ||
             !finite(t.d))
@@ -186,7 +188,8 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay) {
     n = std::clamp(n, 1, 256);
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
-        addPoint(u * u * p0.x + 2 * u * t * cx + t * t * ax, u * u * p0.y + 2 * u * t * cy + t * t * ay);
+        addPoint(u * u * p0.x + 2 * u * t * cx + t * t * ax,
+                 u * u * p0.y + 2 * u * t * cy + t * t * ay);
     }
 }
 
@@ -327,8 +330,10 @@ Rectangle Graphics::getBounds() const {
         for (const TileInstance& t : cmd.tiles) {
             const Rectangle r = cmd.sheet->getTileRect(t.id);
             const Point o = cmd.sheet->getTileCenter(t.id);
-            for (const auto& [u, v] : {std::pair{-o.x, -o.y}, {r.width - o.x, -o.y},
-                                       {-o.x, r.height - o.y}, {r.width - o.x, r.height - o.y}})
+            for (const auto& [u, v] : {std::pair{-o.x, -o.y},
+                                       {r.width - o.x, -o.y},
+                                       {-o.x, r.height - o.y},
+                                       {r.width - o.x, r.height - o.y}})
                 include(t.x + t.a * u + t.c * v, t.y + t.b * u + t.d * v, 0);
         }
     }

@@ -41,7 +41,8 @@ std::optional<double> number(const std::string& text) {
 
 std::optional<int> color(std::string text) {
     if (!text.empty() && text[0] == '#') text.erase(0, 1);
-    else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
+    else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.erase(0, 2);
     if (text.empty() || text.size() > 8) return std::nullopt;
     char* end = nullptr;
     unsigned long v = std::strtoul(text.c_str(), &end, 16);
@@ -95,14 +96,19 @@ bool readTag(std::string_view html, std::size_t& i, Tag& tag) {
         ++p;
     }
     std::size_t nameEnd = p;
-    while (nameEnd < body.size() && (std::isalnum(static_cast<unsigned char>(body[nameEnd])) || body[nameEnd] == '!' || body[nameEnd] == '-'))
+    while (nameEnd < body.size() && (std::isalnum(static_cast<unsigned char>(body[nameEnd])) ||
+                                     body[nameEnd] == '!' || body[nameEnd] == '-'))
         ++nameEnd;
     tag.name = lower(body.substr(p, nameEnd - p));
     p = nameEnd;
     while (p < body.size()) {
-        while (p < body.size() && (std::isspace(static_cast<unsigned char>(body[p])) || body[p] == '/')) ++p;
+        while (p < body.size() &&
+               (std::isspace(static_cast<unsigned char>(body[p])) || body[p] == '/'))
+            ++p;
         std::size_t keyStart = p;
-        while (p < body.size() && body[p] != '=' && !std::isspace(static_cast<unsigned char>(body[p])) && body[p] != '/') ++p;
+        while (p < body.size() && body[p] != '=' &&
+               !std::isspace(static_cast<unsigned char>(body[p])) && body[p] != '/')
+            ++p;
         std::string key = lower(body.substr(keyStart, p - keyStart));
         while (p < body.size() && std::isspace(static_cast<unsigned char>(body[p]))) ++p;
         std::string value;
@@ -134,7 +140,8 @@ public:
     // Whether parsing more HTML after this from a fresh start gives what parsing the two as one
     // would: every tag closed, no line held back, nothing left open at the end.
     bool endedClean(std::string_view html) const {
-        return _stack.size() == 1 && !_pendingBreak && !_openComment && !html.empty() && html.back() == '>';
+        return _stack.size() == 1 && !_pendingBreak && !_openComment && !html.empty() &&
+               html.back() == '>';
     }
 
     void run(std::string_view html) {
@@ -165,7 +172,9 @@ public:
             if (static_cast<unsigned char>(c) < 0x80) {
                 _run.push_back(static_cast<char32_t>(c));
             } else {
-                while (next < html.size() && (static_cast<unsigned char>(html[next]) & 0xC0) == 0x80) ++next;
+                while (next < html.size() &&
+                       (static_cast<unsigned char>(html[next]) & 0xC0) == 0x80)
+                    ++next;
                 _run += Utf8::decode(html.substr(i, next - i));
             }
             startRun();
@@ -203,7 +212,9 @@ private:
         return n == 0 || _out.chars()[n - 1] == U'\n';
     }
 
-    void push(const std::string& name, const TextFormat& format) { _stack.emplace_back(name, format); }
+    void push(const std::string& name, const TextFormat& format) {
+        _stack.emplace_back(name, format);
+    }
 
     void pop(const std::string& name) {
         for (std::size_t k = _stack.size(); k-- > 1;) {
@@ -256,7 +267,8 @@ private:
         if (auto* spacing = attribute(attrs, "letterspacing")) {
             if (auto v = number(*spacing)) f.letterSpacing = *v;
         }
-        if (auto* kerning = attribute(attrs, "kerning")) f.kerning = *kerning != "0" && *kerning != "false";
+        if (auto* kerning = attribute(attrs, "kerning"))
+            f.kerning = *kerning != "0" && *kerning != "false";
     }
 
     static void applyLink(const Attributes& attrs, TextFormat& f) {
@@ -333,7 +345,8 @@ std::string hexColor(int color) {
 }
 
 // Writes characters [begin, end) as runs of like format.
-void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int end, std::string& out) {
+void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int end,
+               std::string& out) {
     const std::u32string& chars = text.chars();
     int i = begin;
     while (i < end) {
@@ -343,16 +356,20 @@ void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int
         const TextFormat& format = text.formatAt(i);
         std::string open, close;
         std::string fontAttrs;
-        if (format.font != base.font && format.font) fontAttrs += " face=\"" + attributeText(*format.font) + "\"";
-        if (format.size != base.size && format.size) fontAttrs += " size=\"" + formatNumber(*format.size) + "\"";
-        if (format.color != base.color && format.color) fontAttrs += " color=\"" + hexColor(*format.color) + "\"";
+        if (format.font != base.font && format.font)
+            fontAttrs += " face=\"" + attributeText(*format.font) + "\"";
+        if (format.size != base.size && format.size)
+            fontAttrs += " size=\"" + formatNumber(*format.size) + "\"";
+        if (format.color != base.color && format.color)
+            fontAttrs += " color=\"" + hexColor(*format.color) + "\"";
         if (format.letterSpacing != base.letterSpacing && format.letterSpacing)
             fontAttrs += " letterSpacing=\"" + formatNumber(*format.letterSpacing) + "\"";
         if (format.kerning != base.kerning && format.kerning)
             fontAttrs += std::string(" kerning=\"") + (*format.kerning ? "1" : "0") + "\"";
         if (format.url.value_or("") != base.url.value_or("") && !format.url.value_or("").empty()) {
             open += "<a href=\"" + attributeText(*format.url) + "\"";
-            if (!format.target.value_or("").empty()) open += " target=\"" + attributeText(*format.target) + "\"";
+            if (!format.target.value_or("").empty())
+                open += " target=\"" + attributeText(*format.target) + "\"";
             open += ">";
             close = "</a>" + close;
         }
@@ -360,7 +377,8 @@ void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int
             open += "<font" + fontAttrs + ">";
             close = "</font>" + close;
         }
-        auto flag = [&](const std::optional<bool>& mine, const std::optional<bool>& theirs, const char* tag) {
+        auto flag = [&](const std::optional<bool>& mine, const std::optional<bool>& theirs,
+                        const char* tag) {
             if (mine.value_or(false) && !theirs.value_or(false)) {
                 open += std::string("<") + tag + ">";
                 close = std::string("</") + tag + ">" + close;
@@ -373,7 +391,8 @@ void writeRuns(const FormattedText& text, const TextFormat& base, int begin, int
         for (int k = i; k < runEnd; ++k) {
             char32_t c = chars[k];
             if (c == U'\n') out += "<br>";
-            else if (c == U'\r') out += "&#13;";  // kept as it was, so the text reads back unchanged
+            else if (c == U'\r')
+                out += "&#13;";  // kept as it was, so the text reads back unchanged
             else escapeInto(out, c);
         }
         out += close;

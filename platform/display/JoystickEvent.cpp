@@ -3,8 +3,8 @@
 namespace platform {
 
 Ref<Event> JoystickEvent::clone() const {
-    auto copy = make<JoystickEvent>(get_type(), get_bubbles(), get_cancelable(), device, id, x,
-                                    y, z);
+    auto copy =
+        make<JoystickEvent>(get_type(), get_bubbles(), get_cancelable(), device, id, x, y, z);
     copy->axis = axis;
     return copy;
 }

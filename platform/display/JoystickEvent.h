@@ -26,10 +26,8 @@ public:
     static constexpr const char* DEVICE_REMOVED = "deviceRemoved";
 
     explicit JoystickEvent(std::string type, bool bubbles = false, bool cancelable = false,
-                           int device = 0, int id = 0, double x = 0, double y = 0,
-                           double z = 0)
-        : Event(std::move(type), bubbles, cancelable), device(device), id(id), x(x), y(y),
-          z(z) {}
+                           int device = 0, int id = 0, double x = 0, double y = 0, double z = 0)
+        : Event(std::move(type), bubbles, cancelable), device(device), id(id), x(x), y(y), z(z) {}
 
     int device;
     int id;

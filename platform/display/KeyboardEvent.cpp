@@ -9,8 +9,8 @@ Ref<Event> KeyboardEvent::clone() const {
 
 std::string KeyboardEvent::toString() const {
     return describe("KeyboardEvent") + " charCode=" + std::to_string(charCode) +
-           " keyCode=" + std::to_string(keyCode) + " keyLocation=" +
-           std::to_string(keyLocation) + "]";
+           " keyCode=" + std::to_string(keyCode) + " keyLocation=" + std::to_string(keyLocation) +
+           "]";
 }
 
 }  // namespace platform

@@ -17,8 +17,13 @@ public:
                            int charCode = 0, int keyCode = 0,
                            int keyLocation = KeyLocation::STANDARD, bool ctrlKey = false,
                            bool altKey = false, bool shiftKey = false)
-        : Event(std::move(type), bubbles, cancelable), charCode(charCode), keyCode(keyCode),
-          keyLocation(keyLocation), ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey) {}
+        : Event(std::move(type), bubbles, cancelable),
+          charCode(charCode),
+          keyCode(keyCode),
+          keyLocation(keyLocation),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey) {}
 
     int charCode;
     int keyCode;

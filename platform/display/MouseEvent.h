@@ -27,10 +27,15 @@ public:
     static constexpr const char* RIGHT_MOUSE_UP = "rightMouseUp";
 
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                        double localX = 0, double localY = 0, double stageX = 0,
-                        double stageY = 0, int delta = 0, bool buttonDown = false)
-        : Event(std::move(type), bubbles, cancelable), localX(localX), localY(localY),
-          stageX(stageX), stageY(stageY), delta(delta), buttonDown(buttonDown) {}
+                        double localX = 0, double localY = 0, double stageX = 0, double stageY = 0,
+                        int delta = 0, bool buttonDown = false)
+        : Event(std::move(type), bubbles, cancelable),
+          localX(localX),
+          localY(localY),
+          stageX(stageX),
+          stageY(stageY),
+          delta(delta),
+          buttonDown(buttonDown) {}
 
     double localX, localY;
     double stageX, stageY;

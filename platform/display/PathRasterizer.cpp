@@ -27,7 +27,8 @@ void PathRasterizer::addPolygon(const Vec* points, std::size_t count) {
 // Splits an edge at the region's left and right sides: the parts outside become vertical
 // runs along the side, which leaves the coverage inside the region exact.
 void PathRasterizer::addEdge(Vec p0, Vec p1) {
-    if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) || !std::isfinite(p1.y))
+    if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) ||
+        !std::isfinite(p1.y))
         return;
     // Far-away coordinates are pulled in; only absurd inputs reach this bound.
     constexpr double kFar = 1e7;
@@ -132,6 +133,5 @@ void PathRasterizer::resolveInto(std::vector<std::uint8_t>& mask) {
     _minRow = _height;
     _maxRow = -1;
 }
-
 
 }  // namespace platform

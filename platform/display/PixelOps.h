@@ -117,7 +117,8 @@ public:
 
     // Adds (or subtracts) the source weighted by its alpha to the target's colour, as
     // light adds up: with an opaque target, d + s*a per channel.
-    static std::uint32_t plus(std::uint32_t dst, std::uint32_t src, bool subtract, bool opaqueTarget) {
+    static std::uint32_t plus(std::uint32_t dst, std::uint32_t src, bool subtract,
+                              bool opaqueTarget) {
         const std::uint32_t sa = src >> 24, da = dst >> 24;
         const std::uint32_t outA = opaqueTarget ? 255 : std::min(255u, sa + da);
         if (outA == 0) return dst;
@@ -134,7 +135,8 @@ public:
     // `src` (its alpha already includes coverage and tint) combined with `dst` by `mode`.
     // The blended colour is laid over the target with the source's alpha; ALPHA and ERASE
     // change only the target's alpha. Opaque targets stay opaque.
-    static std::uint32_t blend(BlendMode mode, std::uint32_t dst, std::uint32_t src, bool opaqueTarget) {
+    static std::uint32_t blend(BlendMode mode, std::uint32_t dst, std::uint32_t src,
+                               bool opaqueTarget) {
         const std::uint32_t sa = src >> 24;
         if (mode == BlendMode::ALPHA || mode == BlendMode::ERASE) {
             if (opaqueTarget) return dst;

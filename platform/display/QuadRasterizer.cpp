@@ -74,8 +74,8 @@ inline std::uint32_t modulate(std::uint32_t p, const ColorMod& m) {
 }
 
 template <bool SMOOTH, int COLOR, int BLEND, bool OPAQUE>
-void span(std::uint32_t* d, int n, std::int32_t u, std::int32_t v, std::int32_t du,
-          std::int32_t dv, const Source& src, const ColorMod& m, BlendMode mode) {
+void span(std::uint32_t* d, int n, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
+          const Source& src, const ColorMod& m, BlendMode mode) {
     for (int i = 0; i < n; ++i, u += du, v += dv) {
         const std::uint32_t texel = SMOOTH ? sampleBilinear(src, u, v) : sampleNearest(src, u, v);
         const std::uint32_t s = modulate<COLOR>(texel, m);
@@ -87,8 +87,8 @@ void span(std::uint32_t* d, int n, std::int32_t u, std::int32_t v, std::int32_t 
     }
 }
 
-using SpanFn = void (*)(std::uint32_t*, int, std::int32_t, std::int32_t, std::int32_t,
-                        std::int32_t, const Source&, const ColorMod&, BlendMode);
+using SpanFn = void (*)(std::uint32_t*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        const Source&, const ColorMod&, BlendMode);
 
 template <bool SMOOTH, int COLOR, int BLEND>
 SpanFn pickOpacity(bool opaque) {
@@ -133,7 +133,8 @@ inline double reciprocal(double slope) { return std::abs(slope) < 1e-12 ? 0 : 1 
 
 // A 16.16 fixed-point value, rounded to nearest (the inputs stay far inside +-2^31).
 inline std::int32_t toFixed(double v) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(v * 65536 + 2147483648.5) - 2147483648LL);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(v * 65536 + 2147483648.5) -
+                                     2147483648LL);
 }
 
 // Whether the vector loops can draw this quad: their cases only.
@@ -149,7 +150,7 @@ inline int firstPixelAtOrAfter(double v) {
     v = v - 0.5;
     if (!(v >= -1e8)) v = -1e8;  // NaN included
     if (v > 1e8) v = 1e8;
-    const int i = static_cast<int>(v);          // truncates toward zero
+    const int i = static_cast<int>(v);  // truncates toward zero
     return i + (static_cast<double>(i) < v ? 1 : 0);
 }
 
@@ -238,8 +239,8 @@ private:
     // toFixed in every lane, for values inside the source (as every drawn row's are): the
     // truncation of a non-negative value is its floor, and removing the offset is exact.
     KS_AVX2 static __m128i toFixedFour(__m256d v) {
-        const __m256d t = _mm256_add_pd(_mm256_mul_pd(v, _mm256_set1_pd(65536)),
-                                        _mm256_set1_pd(2147483648.5));
+        const __m256d t =
+            _mm256_add_pd(_mm256_mul_pd(v, _mm256_set1_pd(65536)), _mm256_set1_pd(2147483648.5));
         const __m256d whole = _mm256_round_pd(t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         return _mm256_cvttpd_epi32(_mm256_sub_pd(whole, _mm256_set1_pd(2147483648.0)));
     }
@@ -248,8 +249,10 @@ private:
         const __m256d cy = _mm256_add_pd(
             _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))),
             _mm256_set1_pd(0.5));
-        const __m256d baseU = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.c), cy), _mm256_set1_pd(inv_.tx));
-        const __m256d baseV = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.d), cy), _mm256_set1_pd(inv_.ty));
+        const __m256d baseU =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.c), cy), _mm256_set1_pd(inv_.tx));
+        const __m256d baseV =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.d), cy), _mm256_set1_pd(inv_.ty));
         __m256d lo = _mm256_set1_pd(-1e9), hi = _mm256_set1_pd(1e9), outside = _mm256_setzero_pd();
         limit(inv_.a, ra_, baseU, w_, lo, hi, outside);
         limit(inv_.b, rb_, baseV, h_, lo, hi, outside);
@@ -257,8 +260,10 @@ private:
         const __m128i x0 = _mm_max_epi32(_mm_set1_epi32(clip.x0), firstPixels(lo));
         const __m128i x1 = _mm_min_epi32(_mm_set1_epi32(clip.x1), firstPixels(hi));
         const __m256d cx = _mm256_add_pd(_mm256_cvtepi32_pd(x0), _mm256_set1_pd(0.5));
-        const __m128i u = toFixedFour(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.a), cx), baseU));
-        const __m128i v = toFixedFour(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.b), cx), baseV));
+        const __m128i u =
+            toFixedFour(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.a), cx), baseU));
+        const __m128i v =
+            toFixedFour(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(inv_.b), cx), baseV));
         alignas(16) int xs[4], counts[4], us[4], vs[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(xs), x0);
         _mm_store_si128(reinterpret_cast<__m128i*>(counts), _mm_sub_epi32(x1, x0));
@@ -316,8 +321,9 @@ void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, 
                                : pickColor<false>(q.color.kind, blend, t.opaque);
     const std::int32_t du = toFixed(inv.a), dv = toFixed(inv.b);
     const SimdSpans::Loop vectorLoop =
-        vectorFits(q, blend, t.opaque) ? SimdSpans::loopFor(static_cast<SimdSpans::Blend>(blend), du, dv)
-                                       : nullptr;
+        vectorFits(q, blend, t.opaque)
+            ? SimdSpans::loopFor(static_cast<SimdSpans::Blend>(blend), du, dv)
+            : nullptr;
     const std::int64_t maxU = static_cast<std::int64_t>(q.width) << 16;
     const std::int64_t maxV = static_cast<std::int64_t>(q.height) << 16;
     const auto inside = [&](std::int64_t u, std::int64_t v) {
@@ -369,8 +375,7 @@ void QuadRasterizer::draw(const TexturedQuad& q, const RasterTarget& t) {
         drawRows(q, t, AxisAlignedRowSetUp(inv, w, h, t.clip), y0, y1, inv);
     else if (SimdSpans::vectorRowSetUp() && q.width < 32768 && q.height < 32768)
         drawRows(q, t, BatchedRowSetUp(inv, w, h), y0, y1, inv);
-    else
-        drawRows(q, t, ScalarRowSetUp(inv, w, h), y0, y1, inv);
+    else drawRows(q, t, ScalarRowSetUp(inv, w, h), y0, y1, inv);
 }
 
 }  // namespace platform

@@ -35,7 +35,8 @@ KS_AVX2 inline __m256i blendLanes(__m256i d, __m256i s, __m256i w) {
         return lerp(d, s, w);
     } else {
         const __m256i m = mul255(s, d);
-        const __m256i b = BLEND == SimdSpans::Multiply ? m : _mm256_sub_epi16(_mm256_add_epi16(s, d), m);
+        const __m256i b =
+            BLEND == SimdSpans::Multiply ? m : _mm256_sub_epi16(_mm256_add_epi16(s, d), m);
         return lerp(d, b, w);
     }
 }
@@ -85,8 +86,10 @@ KS_AVX2 inline __m256i reversed(__m256i x) {
 template <int BLEND, int FETCH, bool MODULATE>
 KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.du)));
-    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(sp.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.dv)));
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u),
+                                 _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.du)));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(sp.v),
+                                 _mm256_mullo_epi32(lane, _mm256_set1_epi32(sp.dv)));
     const __m256i stepU = _mm256_set1_epi32(sp.du * 8), stepV = _mm256_set1_epi32(sp.dv * 8);
     const __m256i stride = _mm256_set1_epi32(sp.stride);
     const Multipliers mul{_mm256_set1_epi32(sp.bm | sp.rm << 16),
@@ -114,8 +117,7 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
                 texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
             else if constexpr (FETCH == SimdSpans::Backward)
                 texels = reversed(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row - 7)));
-            else
-                texels = _mm256_i32gather_epi32(source, index, 4);
+            else texels = _mm256_i32gather_epi32(source, index, 4);
             const bool clear = _mm256_testz_si256(texels, opaque);
             const bool copy = !clear && plainCopy && _mm256_testc_si256(texels, opaque);
             if (copy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), texels);
@@ -130,8 +132,7 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
             dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
         } else {
             // Only the lanes inside the span are read or written.
-            if constexpr (FETCH == SimdSpans::Forward)
-                texels = _mm256_maskload_epi32(row, live);
+            if constexpr (FETCH == SimdSpans::Forward) texels = _mm256_maskload_epi32(row, live);
             else if constexpr (FETCH == SimdSpans::Backward)
                 texels = reversed(_mm256_maskload_epi32(row - 7, reversed(live)));
             else
@@ -212,7 +213,8 @@ bool SimdSpans::vectorRowSetUp() {
 
 SimdSpans::Loop SimdSpans::loopFor(Blend blend, std::int32_t du, std::int32_t dv) {
     Fetch fetch = Gather;
-    if (dv == 0 && (du == 65536 || du == -65536) && contiguousLoads()) fetch = du > 0 ? Forward : Backward;
+    if (dv == 0 && (du == 65536 || du == -65536) && contiguousLoads())
+        fetch = du > 0 ? Forward : Backward;
     if (level() == Avx512) {
         if (dv == 0 && du > -65536 && du < 65536 && contiguousLoads()) fetch = Magnified;
         return SimdSpansAvx512::loopFor(blend, fetch);

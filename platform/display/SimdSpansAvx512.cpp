@@ -33,7 +33,8 @@ KS_AVX512 inline __m512i blendLanes(__m512i d, __m512i s, __m512i w) {
         return lerp(d, s, w);
     } else {
         const __m512i m = mul255(s, d);
-        const __m512i b = BLEND == SimdSpans::Multiply ? m : _mm512_sub_epi16(_mm512_add_epi16(s, d), m);
+        const __m512i b =
+            BLEND == SimdSpans::Multiply ? m : _mm512_sub_epi16(_mm512_add_epi16(s, d), m);
         return lerp(d, b, w);
     }
 }
@@ -78,8 +79,10 @@ KS_AVX512 inline __m512i blendSixteen(__m512i dst, __m512i texels, const Multipl
 template <int BLEND, int FETCH, bool MODULATE>
 KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(sp.u), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.du)));
-    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(sp.v), _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.dv)));
+    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(sp.u),
+                                 _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.du)));
+    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(sp.v),
+                                 _mm512_mullo_epi32(lane, _mm512_set1_epi32(sp.dv)));
     const __m512i stepU = _mm512_set1_epi32(sp.du * 16), stepV = _mm512_set1_epi32(sp.dv * 16);
     const __m512i stride = _mm512_set1_epi32(sp.stride);
     const Multipliers mul{_mm512_set1_epi32(sp.bm | sp.rm << 16),
@@ -90,7 +93,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
     std::uint32_t* out = sp.target;
     const int* source = reinterpret_cast<const int*>(sp.source);
     const int* row = source + static_cast<std::ptrdiff_t>(sp.v >> 16) * sp.stride + (sp.u >> 16);
-    const __m512i backward = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i backward =
+        _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     constexpr int rowStep = FETCH == SimdSpans::Magnified ? 0 : 16 * FETCH;
     std::int32_t firstU = sp.u;  // the u of the block's first pixel
     for (int left = sp.count; left > 0; left -= 16, out += 16, row += rowStep) {
@@ -103,7 +107,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
         } else if constexpr (FETCH == SimdSpans::Backward) {
             // Pixel i is the texel 15 - i lanes into the block that ends at this one.
             const __mmask16 inMemory = __mmask16(live << (16 - (left >= 16 ? 16 : left)));
-            texels = _mm512_permutexvar_epi32(backward, _mm512_maskz_loadu_epi32(inMemory, row - 15));
+            texels =
+                _mm512_permutexvar_epi32(backward, _mm512_maskz_loadu_epi32(inMemory, row - 15));
         } else if constexpr (FETCH == SimdSpans::Magnified) {
             // Sixteen pixels along a row step over at most sixteen of its texels: those that the
             // live lanes use are loaded side by side and spread over the lanes.
@@ -112,7 +117,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
             const int low = from < to ? from : to;
             const __mmask16 used = __mmask16((2u << (from < to ? to - from : from - to)) - 1);
             const __m512i loaded = _mm512_maskz_loadu_epi32(used, row + (low - (sp.u >> 16)));
-            const __m512i index = _mm512_sub_epi32(_mm512_srai_epi32(u, 16), _mm512_set1_epi32(low));
+            const __m512i index =
+                _mm512_sub_epi32(_mm512_srai_epi32(u, 16), _mm512_set1_epi32(low));
             texels = _mm512_permutexvar_epi32(index, loaded);
             u = _mm512_add_epi32(u, stepU);
             firstU += 16 * sp.du;
@@ -126,7 +132,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
         // Texels of alpha 0 (the clear parts of sprites and overlays) leave the target as it is.
         const __mmask16 visible = _mm512_test_epi32_mask(texels, opaque) & live;
         if (visible == 0) continue;
-        if (plainCopy && _mm512_mask_cmpeq_epi32_mask(live, _mm512_and_si512(texels, opaque), opaque) == live) {
+        if (plainCopy &&
+            _mm512_mask_cmpeq_epi32_mask(live, _mm512_and_si512(texels, opaque), opaque) == live) {
             _mm512_mask_storeu_epi32(out, live, texels);
             continue;
         }

@@ -81,8 +81,8 @@ void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::si
             const bool entered = i == first && part == firstPart;
             switch (gc.kind) {
                 case GraphicsCommand::Kind::Tiles:
-                    drawTiles(gc, cmd.state, cmd.smoothing, out, entered ? firstTile : 0, bins, binBand, i,
-                              part);
+                    drawTiles(gc, cmd.state, cmd.smoothing, out, entered ? firstTile : 0, bins,
+                              binBand, i, part);
                     break;
                 case GraphicsCommand::Kind::Fill: drawFill(gc, cmd.state, out); break;
                 case GraphicsCommand::Kind::Stroke: drawStroke(gc, cmd.state, out); break;
@@ -98,9 +98,9 @@ void SoftwareRenderer::drawBitmap(const BitmapData& source, const RenderState& s
     quad.pixels = source.pixels();
     if (quad.pixels == out.pixels) {
         // Drawing a bitmap into itself reads from a snapshot taken before the draw.
-        _scratch->selfCopy.assign(source.pixels(),
-                                  source.pixels() + static_cast<std::size_t>(source.get_width()) *
-                                                        source.get_height());
+        _scratch->selfCopy.assign(
+            source.pixels(),
+            source.pixels() + static_cast<std::size_t>(source.get_width()) * source.get_height());
         quad.pixels = _scratch->selfCopy.data();
     }
     quad.stride = source.get_width();
@@ -115,7 +115,8 @@ void SoftwareRenderer::drawBitmap(const BitmapData& source, const RenderState& s
 
 void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& state,
                                  bool forceSmooth, const RasterTarget& out, std::size_t firstTile,
-                                 const TileBins* bins, int binBand, std::size_t command, std::size_t part) {
+                                 const TileBins* bins, int binBand, std::size_t command,
+                                 std::size_t part) {
     const BitmapData* sheetBitmap = gc.sheet->get_bitmapData().get();
     if (!sheetBitmap || !sheetBitmap->hasPixels()) return;
     const int bw = sheetBitmap->get_width(), bh = sheetBitmap->get_height();
@@ -141,7 +142,8 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
             }
             if (span.end - index > 2) __builtin_prefetch(&gc.tiles[bins->placed(index[2]).tile]);
             const TileBins::Placed& placed = bins->placed(*index);
-            if (placed.tile >= firstTile) drawTile(quad, pixels, gc.tiles[placed.tile], placed.place, state, out);
+            if (placed.tile >= firstTile)
+                drawTile(quad, pixels, gc.tiles[placed.tile], placed.place, state, out);
         }
         return;
     }
@@ -154,8 +156,9 @@ void SoftwareRenderer::drawTiles(const GraphicsCommand& gc, const RenderState& s
     }
 }
 
-void SoftwareRenderer::drawTile(TexturedQuad& quad, const std::uint32_t* sheetPixels, const TileInstance& t,
-                                const TilePlacement& place, const RenderState& state, const RasterTarget& out) {
+void SoftwareRenderer::drawTile(TexturedQuad& quad, const std::uint32_t* sheetPixels,
+                                const TileInstance& t, const TilePlacement& place,
+                                const RenderState& state, const RasterTarget& out) {
     quad.color = ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha);
     if (quad.color.invisible() && quad.blend != BlendMode::ERASE) return;
     quad.width = place.width;
@@ -165,8 +168,9 @@ void SoftwareRenderer::drawTile(TexturedQuad& quad, const std::uint32_t* sheetPi
     QuadRasterizer::draw(quad, out);
 }
 
-bool SoftwareRenderer::placeTile(const GraphicsCommand& gc, const TileInstance& t, const Matrix& world,
-                                 int sheetWidth, int sheetHeight, TilePlacement& out) {
+bool SoftwareRenderer::placeTile(const GraphicsCommand& gc, const TileInstance& t,
+                                 const Matrix& world, int sheetWidth, int sheetHeight,
+                                 TilePlacement& out) {
     const Rectangle rect = gc.sheet->getTileRect(t.id);
     const Point centre = gc.sheet->getTileCenter(t.id);
     // The tile's pixels, cut to the sheet's bitmap.
@@ -231,7 +235,8 @@ void SoftwareRenderer::drawStroke(const GraphicsCommand& gc, const RenderState& 
     r.begin(region);
     for (std::size_t i = 0; i < gc.contours.size(); ++i) {
         _scratch->pieces.clear();
-        StrokeBuilder::build(_scratch->contours[i], gc.contours[i].closed, gc.stroke, _scratch->pieces);
+        StrokeBuilder::build(_scratch->contours[i], gc.contours[i].closed, gc.stroke,
+                             _scratch->pieces);
         for (const auto& piece : _scratch->pieces) r.addPolygon(piece.data(), piece.size());
     }
     r.resolveInto(_scratch->mask);
@@ -253,11 +258,13 @@ bool SoftwareRenderer::axisAlignedRectangle(const std::vector<Vec>& p, double bo
     return true;
 }
 
-void SoftwareRenderer::fillRectangle(const double box[4], std::uint32_t argb, const PixelRect& region,
-                                     const RenderState& state, const RasterTarget& out) {
+void SoftwareRenderer::fillRectangle(const double box[4], std::uint32_t argb,
+                                     const PixelRect& region, const RenderState& state,
+                                     const RasterTarget& out) {
     // Exact area coverage of an axis-aligned box: partial edge pixels, a full interior.
     const auto overlap = [](int pixel, double lo, double hi) {
-        return std::clamp(std::min(pixel + 1.0, hi) - std::max(static_cast<double>(pixel), lo), 0.0, 1.0);
+        return std::clamp(std::min(pixel + 1.0, hi) - std::max(static_cast<double>(pixel), lo), 0.0,
+                          1.0);
     };
     const auto toCover = [](double c) { return static_cast<std::uint8_t>(c * 255 + 0.5); };
     const ColorMod color = ColorMod::from(state.colorTransform);
@@ -271,7 +278,8 @@ void SoftwareRenderer::fillRectangle(const double box[4], std::uint32_t argb, co
     for (int y = region.y0; y < region.y1; ++y) {
         const double rowCover = overlap(y, box[1], box[3]);
         std::uint32_t* dst = out.pixels + static_cast<std::ptrdiff_t>(y) * out.stride + region.x0;
-        const std::uint32_t inner = (paint & 0x00FFFFFFu) | PixelOps::mul255(paint >> 24, toCover(rowCover)) << 24;
+        const std::uint32_t inner =
+            (paint & 0x00FFFFFFu) | PixelOps::mul255(paint >> 24, toCover(rowCover)) << 24;
         blendConstant(dst + i0, i1 - i0, inner, fast, state.blendMode, out.opaque);
         for (int i = 0; i < w; ++i) {
             if (i == i0) i = i1;  // the interior is done
@@ -289,16 +297,19 @@ void SoftwareRenderer::blendConstant(std::uint32_t* dst, int n, std::uint32_t sr
         case PixelOps::Normal:
             if ((src >> 24) == 255) std::fill(dst, dst + n, src);
             else
-                for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Normal>(dst[i], src);
+                for (int i = 0; i < n; ++i)
+                    dst[i] = PixelOps::blendOpaque<PixelOps::Normal>(dst[i], src);
             break;
         case PixelOps::Add:
             for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Add>(dst[i], src);
             break;
         case PixelOps::Multiply:
-            for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Multiply>(dst[i], src);
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blendOpaque<PixelOps::Multiply>(dst[i], src);
             break;
         case PixelOps::Screen:
-            for (int i = 0; i < n; ++i) dst[i] = PixelOps::blendOpaque<PixelOps::Screen>(dst[i], src);
+            for (int i = 0; i < n; ++i)
+                dst[i] = PixelOps::blendOpaque<PixelOps::Screen>(dst[i], src);
             break;
         default:
             for (int i = 0; i < n; ++i) dst[i] = PixelOps::blend(mode, dst[i], src, opaque);
@@ -314,7 +325,8 @@ void SoftwareRenderer::compositeMask(const PixelRect& region, const RenderState&
     paint.resize(static_cast<std::size_t>(region.width()));
     const int w = region.width();
     for (int y = region.y0; y < region.y1; ++y) {
-        const std::uint8_t* cover = _scratch->mask.data() + static_cast<std::size_t>(y - region.y0) * w;
+        const std::uint8_t* cover =
+            _scratch->mask.data() + static_cast<std::size_t>(y - region.y0) * w;
         std::uint32_t* dst = out.pixels + static_cast<std::ptrdiff_t>(y) * out.stride + region.x0;
         int x = 0;
         while (x < w) {
@@ -326,7 +338,8 @@ void SoftwareRenderer::compositeMask(const PixelRect& region, const RenderState&
             _scratch->paint.paintRow(region.x0 + x, y, end - x, paint.data());
             if (!plain)
                 for (int i = 0; i < end - x; ++i) paint[i] = color.apply(paint[i]);
-            compositeRun(dst + x, cover + x, paint.data(), end - x, fast, state.blendMode, out.opaque);
+            compositeRun(dst + x, cover + x, paint.data(), end - x, fast, state.blendMode,
+                         out.opaque);
             x = end;
         }
     }
@@ -341,19 +354,23 @@ void SoftwareRenderer::compositeRun(std::uint32_t* dst, const std::uint8_t* cove
     switch (fast) {
         case PixelOps::Normal:
             for (int i = 0; i < n; ++i)
-                dst[i] = PixelOps::blendOpaque<PixelOps::Normal>(dst[i], withCover(paint[i], cover[i]));
+                dst[i] =
+                    PixelOps::blendOpaque<PixelOps::Normal>(dst[i], withCover(paint[i], cover[i]));
             break;
         case PixelOps::Add:
             for (int i = 0; i < n; ++i)
-                dst[i] = PixelOps::blendOpaque<PixelOps::Add>(dst[i], withCover(paint[i], cover[i]));
+                dst[i] =
+                    PixelOps::blendOpaque<PixelOps::Add>(dst[i], withCover(paint[i], cover[i]));
             break;
         case PixelOps::Multiply:
             for (int i = 0; i < n; ++i)
-                dst[i] = PixelOps::blendOpaque<PixelOps::Multiply>(dst[i], withCover(paint[i], cover[i]));
+                dst[i] = PixelOps::blendOpaque<PixelOps::Multiply>(dst[i],
+                                                                   withCover(paint[i], cover[i]));
             break;
         case PixelOps::Screen:
             for (int i = 0; i < n; ++i)
-                dst[i] = PixelOps::blendOpaque<PixelOps::Screen>(dst[i], withCover(paint[i], cover[i]));
+                dst[i] =
+                    PixelOps::blendOpaque<PixelOps::Screen>(dst[i], withCover(paint[i], cover[i]));
             break;
         default:
             for (int i = 0; i < n; ++i)

@@ -58,22 +58,23 @@ private:
                     const RasterTarget& out);
     // The batch's tiles from `firstTile` on; with `bins`, only those sorted into the band.
     void drawTiles(const GraphicsCommand& gc, const RenderState& state, bool forceSmooth,
-                   const RasterTarget& out, std::size_t firstTile, const TileBins* bins, int binBand,
-                   std::size_t command, std::size_t part);
-    static void drawTile(TexturedQuad& quad, const std::uint32_t* sheetPixels, const TileInstance& t,
-                         const TilePlacement& place, const RenderState& state, const RasterTarget& out);
+                   const RasterTarget& out, std::size_t firstTile, const TileBins* bins,
+                   int binBand, std::size_t command, std::size_t part);
+    static void drawTile(TexturedQuad& quad, const std::uint32_t* sheetPixels,
+                         const TileInstance& t, const TilePlacement& place,
+                         const RenderState& state, const RasterTarget& out);
     void drawFill(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     void drawStroke(const GraphicsCommand& gc, const RenderState& state, const RasterTarget& out);
     // Puts the contours in target pixels into the scratch contours and returns the target
     // pixels they touch (plus `margin`), limited to `clip`.
-    PixelRect transformContours(const std::vector<Contour>& contours, const Matrix& m, double margin,
-                                const PixelRect& clip);
+    PixelRect transformContours(const std::vector<Contour>& contours, const Matrix& m,
+                                double margin, const PixelRect& clip);
     // A solid axis-aligned rectangle, drawn directly (the camera background every frame).
     void fillRectangle(const double box[4], std::uint32_t argb, const PixelRect& region,
                        const RenderState& state, const RasterTarget& out);
     // `n` target pixels under one source pixel (its alpha included).
-    static void blendConstant(std::uint32_t* dst, int n, std::uint32_t src, int fast, BlendMode mode,
-                              bool opaque);
+    static void blendConstant(std::uint32_t* dst, int n, std::uint32_t src, int fast,
+                              BlendMode mode, bool opaque);
     // Paints the prepared fill through the coverage mask of `region`.
     void compositeMask(const PixelRect& region, const RenderState& state, const RasterTarget& out);
     // Lays `n` painted pixels with their coverage onto the target, with the fast blend loop

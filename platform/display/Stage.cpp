@@ -30,7 +30,9 @@ const char* const BUTTON_CLICK[3] = {MouseEvent::CLICK, MouseEvent::MIDDLE_CLICK
 }  // namespace
 
 Stage::Stage(int width, int height, int color)
-    : _width(std::max(0, width)), _height(std::max(0, height)), _color(color & 0xFFFFFF),
+    : _width(std::max(0, width)),
+      _height(std::max(0, height)),
+      _color(color & 0xFFFFFF),
       _renderer(std::make_unique<BandedRenderer>()) {
     setStage(this);
 }
@@ -113,7 +115,8 @@ const Ref<BitmapData>& Stage::renderFrame() {
     emitTo(_renderList, RenderState());
     // The frame is cleared band by band, where no opaque command covers the band anyway.
     const std::uint32_t background = 0xFF000000u | static_cast<std::uint32_t>(_color);
-    if (_renderList.hasViews()) FrameCompositor::render(_renderList, *_renderer, *_frame, background);
+    if (_renderList.hasViews())
+        FrameCompositor::render(_renderList, *_renderer, *_frame, background);
     else _renderer->render(_renderList, 0, _renderList.size(), *_frame, background);
     _renderList.clear();  // drop the references the list held to bitmaps and drawings
     return _frame;
@@ -203,10 +206,9 @@ void Stage::handleMouseLeave() {
 void Stage::handleKey(bool down, int keyCode, int charCode, int keyLocation, bool ctrl, bool alt,
                       bool shift) {
     Ref<InteractiveObject> target = _focus ? _focus : Ref<InteractiveObject>(this);
-    target->dispatchEvent(make<KeyboardEvent>(down ? KeyboardEvent::KEY_DOWN
-                                                   : KeyboardEvent::KEY_UP,
-                                              true, true, charCode, keyCode, keyLocation, ctrl,
-                                              alt, shift));
+    target->dispatchEvent(
+        make<KeyboardEvent>(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true, true,
+                            charCode, keyCode, keyLocation, ctrl, alt, shift));
 }
 
 void Stage::handleTextInput(const std::string& text) {
@@ -218,8 +220,8 @@ void Stage::handleTouch(const std::string& type, int touchPointID, double x, dou
                         bool primary) {
     Ref<InteractiveObject> target(findMouseTarget(x, y, Matrix()).target);
     const Point local = target->globalToLocal(Point(x, y));
-    target->dispatchEvent(make<TouchEvent>(type, true, false, touchPointID, primary, local.x,
-                                           local.y, x, y));
+    target->dispatchEvent(
+        make<TouchEvent>(type, true, false, touchPointID, primary, local.x, local.y, x, y));
 }
 
 void Stage::handleJoystick(const Ref<JoystickEvent>& event) { dispatchEvent(event); }

@@ -82,8 +82,7 @@ public:
                    bool alt = false, bool shift = false);
     void handleTextInput(const std::string& text);
     // type: TouchEvent::TOUCH_BEGIN / TOUCH_MOVE / TOUCH_END.
-    void handleTouch(const std::string& type, int touchPointID, double x, double y,
-                     bool primary);
+    void handleTouch(const std::string& type, int touchPointID, double x, double y, bool primary);
     void handleJoystick(const Ref<JoystickEvent>& event);
     void handleWindowFocus(bool focused);
     bool hasWindowFocus() const { return _windowFocus; }

@@ -113,9 +113,9 @@ void TextField::set_htmlText(const std::string& html) {
     bool extendsKnown = _htmlCacheValid && _htmlAppendable && html.size() >= known &&
                         html.compare(0, known, _htmlCache) == 0;
     if (extendsKnown)
-        _htmlAppendable = HtmlText::append(std::string_view(html).substr(known), _defaultFormat, _content);
-    else
-        _htmlAppendable = HtmlText::parse(html, _defaultFormat, _content);
+        _htmlAppendable =
+            HtmlText::append(std::string_view(html).substr(known), _defaultFormat, _content);
+    else _htmlAppendable = HtmlText::parse(html, _defaultFormat, _content);
     _caret = clampIndex(_caret);
     _anchor = clampIndex(_anchor);
     changed();
@@ -147,7 +147,9 @@ void TextField::replaceSelectedText(const std::string& text) {
 
 // --- formats ---
 
-Ref<TextFormat> TextField::get_defaultTextFormat() const { return make<TextFormat>(_defaultFormat); }
+Ref<TextFormat> TextField::get_defaultTextFormat() const {
+    return make<TextFormat>(_defaultFormat);
+}
 
 void TextField::set_defaultTextFormat(const TextFormat& format) {
     _defaultFormat.overlay(format);
@@ -240,8 +242,7 @@ void TextField::set_autoSize(const std::string& mode) {
     if (mode == TextFieldAutoSize::LEFT || mode == TextFieldAutoSize::CENTER ||
         mode == TextFieldAutoSize::RIGHT)
         _autoSize = mode;
-    else
-        _autoSize = TextFieldAutoSize::NONE;
+    else _autoSize = TextFieldAutoSize::NONE;
     changed();
 }
 
@@ -359,7 +360,8 @@ std::string TextField::getLineText(int lineIndex) {
     ensureLayout();
     if (lineIndex < 0 || lineIndex >= _layout.numLines()) return "";
     const auto& line = _layout.lines()[lineIndex];
-    return Utf8::encode(std::u32string_view(_content.chars()).substr(line.begin, line.next - line.begin));
+    return Utf8::encode(
+        std::u32string_view(_content.chars()).substr(line.begin, line.next - line.begin));
 }
 
 int TextField::getLineIndexAtPoint(double x, double y) {
@@ -431,7 +433,8 @@ int TextField::get_bottomScrollV() {
     double used = 0;
     int last = _scrollV - 1;
     for (std::size_t k = static_cast<std::size_t>(_scrollV - 1); k < lines.size(); ++k) {
-        if (used + lines[k].height() - lines[k].leading > room && static_cast<int>(k) >= _scrollV) break;
+        if (used + lines[k].height() - lines[k].leading > room && static_cast<int>(k) >= _scrollV)
+            break;
         used += lines[k].height();
         last = static_cast<int>(k);
     }
@@ -486,9 +489,9 @@ void TextField::paint() {
     int h = static_cast<int>(std::clamp(std::ceil(_height), 1.0, MAX_PICTURE_SIDE));
     if (!_bitmap || _bitmap->get_width() != w || _bitmap->get_height() != h)
         _bitmap = make<BitmapData>(w, h, true, 0);
-    else
-        _bitmap->fillRect(_bitmap->get_rect(), 0);
-    if (_background) _bitmap->fillRect(Rectangle(0, 0, w, h), static_cast<int>(0xFF000000u | _backgroundColor));
+    else _bitmap->fillRect(_bitmap->get_rect(), 0);
+    if (_background)
+        _bitmap->fillRect(Rectangle(0, 0, w, h), static_cast<int>(0xFF000000u | _backgroundColor));
     if (_border) {
         int c = static_cast<int>(0xFF000000u | _borderColor);
         _bitmap->fillRect(Rectangle(0, 0, w, 1), c);
@@ -538,7 +541,8 @@ bool TextField::dispatchEvent(const Ref<Event>& event) {
     } else if (type == TextEvent::TEXT_INPUT) {
         if (auto text = event.as<TextEvent>()) onTextInput(text->text);
     } else if (type == MouseEvent::MOUSE_DOWN) {
-        if (auto mouse = event.as<MouseEvent>()) onMouseDown(mouse->localX, mouse->localY, mouse->shiftKey);
+        if (auto mouse = event.as<MouseEvent>())
+            onMouseDown(mouse->localX, mouse->localY, mouse->shiftKey);
     } else if (type == MouseEvent::MOUSE_MOVE) {
         if (auto mouse = event.as<MouseEvent>()) {
             if (!mouse->buttonDown) _dragging = false;
@@ -559,24 +563,18 @@ void TextField::onKeyDown(const KeyboardEvent& key) {
     const int begin = get_selectionBeginIndex(), end = get_selectionEndIndex();
     ensureLayout();
     switch (key.keyCode) {
-        case LEFT:
-            moveCaret(begin != end && !shift ? begin : _caret - 1, shift);
-            break;
-        case RIGHT:
-            moveCaret(begin != end && !shift ? end : _caret + 1, shift);
-            break;
+        case LEFT: moveCaret(begin != end && !shift ? begin : _caret - 1, shift); break;
+        case RIGHT: moveCaret(begin != end && !shift ? end : _caret + 1, shift); break;
         case HOME:
             moveCaret(key.ctrlKey ? 0 : _layout.lines()[_layout.lineOfChar(_caret)].begin, shift);
             break;
         case END:
-            moveCaret(key.ctrlKey ? _content.length() : _layout.lines()[_layout.lineOfChar(_caret)].end, shift);
+            moveCaret(
+                key.ctrlKey ? _content.length() : _layout.lines()[_layout.lineOfChar(_caret)].end,
+                shift);
             break;
-        case UP:
-            moveCaret(lineStep(-1), shift);
-            break;
-        case DOWN:
-            moveCaret(lineStep(1), shift);
-            break;
+        case UP: moveCaret(lineStep(-1), shift); break;
+        case DOWN: moveCaret(lineStep(1), shift); break;
         case A:
             if (key.ctrlKey) setSelection(0, _content.length());
             break;
@@ -605,8 +603,7 @@ void TextField::onKeyDown(const KeyboardEvent& key) {
         case ENTER:
             if (editable() && _multiline) typeText(U"\n");
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -643,7 +640,8 @@ void TextField::eraseSelection() {
     userChanged();
 }
 
-void TextField::setClipboard(Callback<std::string()> read, Callback<void(const std::string&)> write) {
+void TextField::setClipboard(Callback<std::string()> read,
+                             Callback<void(const std::string&)> write) {
     clipboard().read = std::move(read);
     clipboard().write = std::move(write);
 }
@@ -651,7 +649,8 @@ void TextField::setClipboard(Callback<std::string()> read, Callback<void(const s
 void TextField::copySelection() {
     const int begin = get_selectionBeginIndex(), end = get_selectionEndIndex();
     if (begin == end) return;
-    std::string text = Utf8::encode(std::u32string_view(_content.chars()).substr(begin, end - begin));
+    std::string text =
+        Utf8::encode(std::u32string_view(_content.chars()).substr(begin, end - begin));
     Clipboard& board = clipboard();
     if (board.write) board.write(text);
     else board.text = std::move(text);
@@ -679,7 +678,8 @@ void TextField::moveCaret(int index, bool extend) {
 
 int TextField::lineStep(int direction) {
     const auto& lines = _layout.lines();
-    int line = std::clamp(_layout.lineOfChar(_caret) + direction, 0, static_cast<int>(lines.size()) - 1);
+    int line =
+        std::clamp(_layout.lineOfChar(_caret) + direction, 0, static_cast<int>(lines.size()) - 1);
     return _layout.charIndexNear(_layout.charX(_caret), lines[line].y + 1);
 }
 

@@ -121,7 +121,8 @@ public:
     // Where Ctrl+C / Ctrl+X put text and Ctrl+V takes it from. A window backend installs the
     // system clipboard; until then copied text stays within the program. Null callbacks
     // restore that program-wide store.
-    static void setClipboard(Callback<std::string()> read, Callback<void(const std::string&)> write);
+    static void setClipboard(Callback<std::string()> read,
+                             Callback<void(const std::string&)> write);
 
     bool takesFocusOnClick() const override;
     bool dispatchEvent(const Ref<Event>& event) override;
@@ -139,7 +140,7 @@ protected:
     void emitContent(RenderList& list, const RenderState& state) const override;
 
 private:
-    void changed();          // text or formats changed: layout and picture are stale
+    void changed();  // text or formats changed: layout and picture are stale
     void repaint() { _paintValid = false; }
     void ensureLayout();
     void applyAutoSize();
@@ -164,7 +165,7 @@ private:
     void revealCaret();
 
     FormattedText _content;
-    TextFormat _defaultFormat;   // complete
+    TextFormat _defaultFormat;  // complete
     mutable std::string _textCache;
     mutable bool _textCacheValid = false;
     // The HTML last set or written, while it still reads as the content. When it also ended

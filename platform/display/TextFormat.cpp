@@ -93,18 +93,19 @@ TextFormat TextFormat::completed(const TextFormat& format) {
 
 bool TextFormat::operator==(const TextFormat& other) const {
     bool same = true;
-    eachProperty(*this, other, [&same](const auto& mine, const auto& theirs) {
-        same = same && mine == theirs;
-    });
+    eachProperty(*this, other,
+                 [&same](const auto& mine, const auto& theirs) { same = same && mine == theirs; });
     return same;
 }
 
 std::string TextFormat::toString() const {
     std::ostringstream out;
     out << "[TextFormat font=" << font.value_or("null") << " size=";
-    if (size) out << *size; else out << "null";
+    if (size) out << *size;
+    else out << "null";
     out << " color=";
-    if (color) out << *color; else out << "null";
+    if (color) out << *color;
+    else out << "null";
     out << "]";
     return out.str();
 }

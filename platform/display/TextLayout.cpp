@@ -88,7 +88,8 @@ void TextLayout::build(const FormattedText& text, const TextFormat& defaultForma
             next = end + 1;
             if (chars[end] == U'\r' && next < n && chars[next] == U'\n') ++next;
         }
-        const TextFormat& paragraph = begin < n ? text.formatAt(begin) : (n > 0 ? text.formatAt(n - 1) : fallback);
+        const TextFormat& paragraph =
+            begin < n ? text.formatAt(begin) : (n > 0 ? text.formatAt(n - 1) : fallback);
         double available = std::numeric_limits<double>::infinity();
         if (wordWrap) {
             available = wrapWidth - 2 * GUTTER - paragraph.leftMargin.value_or(0) -
@@ -162,7 +163,8 @@ void TextLayout::addLine(const FormattedText& text, const TextFormat& paragraph,
     if (first < 0) {
         const Style& style = _styles.back();
         if (style.cache) extend(style.cache->ascent(), style.cache->descent(), 0);
-        else extend(std::ceil(_fallbackSize.back() * 0.8), std::ceil(_fallbackSize.back() * 0.2), 0);
+        else
+            extend(std::ceil(_fallbackSize.back() * 0.8), std::ceil(_fallbackSize.back() * 0.2), 0);
     }
     int visibleEnd = end;
     while (visibleEnd > begin && _blank[visibleEnd - 1]) --visibleEnd;
@@ -211,7 +213,8 @@ void TextLayout::align(double width) {
 int TextLayout::interiorBlanks(const Line& line) const {
     int visibleEnd = line.end;
     while (visibleEnd > line.begin && _blank[visibleEnd - 1]) --visibleEnd;
-    return static_cast<int>(std::count(_blank.begin() + line.begin, _blank.begin() + visibleEnd, true));
+    return static_cast<int>(
+        std::count(_blank.begin() + line.begin, _blank.begin() + visibleEnd, true));
 }
 
 void TextLayout::placeChars(const Line& line, double extraPerBlank) {

@@ -40,8 +40,8 @@ public:
 
     // How characters of one format index are drawn.
     struct Style {
-        Ref<FontFace> face;            // keeps the cache alive
-        GlyphCache* cache = nullptr;   // null when no font is available
+        Ref<FontFace> face;           // keeps the cache alive
+        GlyphCache* cache = nullptr;  // null when no font is available
         int color = 0;
         bool underline = false;
     };
@@ -84,12 +84,12 @@ private:
     void placeChars(const Line& line, double extraPerBlank);
     int interiorBlanks(const Line& line) const;
 
-    std::vector<Style> _styles;          // one per format of the text, then the default's
-    std::vector<int> _formatOfChar;      // style index per character
-    std::vector<double> _advance;        // per character, with kerning and letter spacing
-    std::vector<bool> _blank;            // per character: a blank where lines may break
-    std::vector<double> _x;              // per character and the end, after align()
-    std::vector<double> _fallbackSize;   // per style: size used when no font can be found
+    std::vector<Style> _styles;         // one per format of the text, then the default's
+    std::vector<int> _formatOfChar;     // style index per character
+    std::vector<double> _advance;       // per character, with kerning and letter spacing
+    std::vector<bool> _blank;           // per character: a blank where lines may break
+    std::vector<double> _x;             // per character and the end, after align()
+    std::vector<double> _fallbackSize;  // per style: size used when no font can be found
     std::u32string _chars;
     std::vector<Line> _lines;
     std::vector<TextFormat> _paragraphFormats;  // per line: the format its paragraph follows

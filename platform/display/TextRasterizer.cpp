@@ -40,7 +40,8 @@ void TextRasterizer::paintLine(const TextLayout& layout, const TextLayout::Line&
     auto screenX = [&](int index) { return pixel(layout.charX(index) - view.scrollH); };
     int selBegin = std::max(view.selectionBegin, line.begin);
     int selEnd = std::min(view.selectionEnd, line.end);
-    if (selBegin < selEnd) fill(target, screenX(selBegin), top, screenX(selEnd), bottom, view.selectionColor);
+    if (selBegin < selEnd)
+        fill(target, screenX(selBegin), top, screenX(selEnd), bottom, view.selectionColor);
 
     for (int i = line.begin; i < line.end; ++i) {
         const TextLayout::Style& style = layout.styleAt(i);
@@ -51,18 +52,20 @@ void TextRasterizer::paintLine(const TextLayout& layout, const TextLayout::Line&
         if (style.underline) {
             int y = baseline + style.cache->underlinePosition();
             int w = pixel(layout.charAdvance(i));
-            fill(target, penX, y, penX + w, y + style.cache->underlineThickness(), 0xFF000000u | rgb);
+            fill(target, penX, y, penX + w, y + style.cache->underlineThickness(),
+                 0xFF000000u | rgb);
         }
     }
     // At a soft line end the caret belongs to the start of the next line.
     bool softEnd = line.next == line.end && line.end < layout.length();
-    bool caretHere = view.caret >= line.begin && view.caret <= line.end &&
-                     !(view.caret == line.end && softEnd);
+    bool caretHere =
+        view.caret >= line.begin && view.caret <= line.end && !(view.caret == line.end && softEnd);
     if (caretHere) {
         const TextLayout::Style& style =
             view.caret > line.begin ? layout.styleAt(view.caret - 1) : layout.styleNear(line.begin);
         int x = screenX(view.caret);
-        fill(target, x, top, x + 1, bottom, 0xFF000000u | (static_cast<std::uint32_t>(style.color) & 0xFFFFFFu));
+        fill(target, x, top, x + 1, bottom,
+             0xFF000000u | (static_cast<std::uint32_t>(style.color) & 0xFFFFFFu));
     }
 }
 
@@ -73,7 +76,8 @@ void TextRasterizer::blitGlyph(BitmapData& target, const GlyphCache::Glyph& glyp
     const std::uint32_t src = 0xFF000000u | rgb;
     std::uint32_t* pixels = target.pixels();
     for (int gy = std::max(0, -y0); gy < glyph.height && y0 + gy < h; ++gy) {
-        const std::uint8_t* row = glyph.coverage.data() + static_cast<std::size_t>(gy) * glyph.width;
+        const std::uint8_t* row =
+            glyph.coverage.data() + static_cast<std::size_t>(gy) * glyph.width;
         std::uint32_t* out = pixels + static_cast<std::size_t>(y0 + gy) * w;
         for (int gx = std::max(0, -x0); gx < glyph.width && x0 + gx < w; ++gx) {
             if (row[gx]) out[x0 + gx] = PixelOps::over(out[x0 + gx], src, row[gx]);

@@ -15,11 +15,11 @@ class BitmapData;
 class TextRasterizer {
 public:
     struct View {
-        int firstLine = 0;          // the first line shown at the top of the field
-        double scrollH = 0;         // pixels scrolled to the left
-        int selectionBegin = 0;     // selection highlighted when begin < end
+        int firstLine = 0;       // the first line shown at the top of the field
+        double scrollH = 0;      // pixels scrolled to the left
+        int selectionBegin = 0;  // selection highlighted when begin < end
         int selectionEnd = 0;
-        int caret = -1;             // caret drawn before this character when >= 0
+        int caret = -1;  // caret drawn before this character when >= 0
         std::uint32_t selectionColor = 0xFF3875D7u;
     };
 
@@ -28,8 +28,8 @@ public:
 private:
     static void paintLine(const TextLayout& layout, const TextLayout::Line& line, double dy,
                           const View& view, BitmapData& target);
-    static void blitGlyph(BitmapData& target, const GlyphCache::Glyph& glyph, int penX, int baseline,
-                          std::uint32_t rgb);
+    static void blitGlyph(BitmapData& target, const GlyphCache::Glyph& glyph, int penX,
+                          int baseline, std::uint32_t rgb);
     static void fill(BitmapData& target, int x0, int y0, int x1, int y1, std::uint32_t argb);
 };
 

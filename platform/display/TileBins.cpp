@@ -21,13 +21,15 @@ void TileBins::clear() {
     for (auto& band : _bands) band.clear();
 }
 
-void TileBins::addBatch(std::size_t command, std::size_t part, const GraphicsCommand& gc, const Matrix& world,
-                        const PixelRect& clip, int sheetWidth, int sheetHeight) {
+void TileBins::addBatch(std::size_t command, std::size_t part, const GraphicsCommand& gc,
+                        const Matrix& world, const PixelRect& clip, int sheetWidth,
+                        int sheetHeight) {
     const auto begin = _count;
     const auto end = static_cast<std::uint32_t>(begin + gc.tiles.size());
     _count = end;
     const auto batch = static_cast<std::uint32_t>(_batches.size());
-    _batches.push_back({command, part, begin, end, &gc, world.clone(), clip, sheetWidth, sheetHeight});
+    _batches.push_back(
+        {command, part, begin, end, &gc, world.clone(), clip, sheetWidth, sheetHeight});
     if (_placed.size() < end) _placed.resize(end);  // kept from frame to frame
     for (std::uint32_t first = begin; first < end; first += kTilesPerPiece)
         _pieces.push_back({batch, first, std::min(end, first + kTilesPerPiece)});
@@ -40,9 +42,10 @@ void TileBins::place(int piece) {
         Placed& placed = _placed[i];
         placed.tile = i - batch.begin;
         placed.drawn = {};
-        if (SoftwareRenderer::placeTile(*batch.gc, batch.gc->tiles[placed.tile], batch.world, batch.sheetWidth,
-                                        batch.sheetHeight, placed.place))
-            placed.drawn = PixelRect::touchedBy(placed.place.toTarget, 0, 0, placed.place.width, placed.place.height)
+        if (SoftwareRenderer::placeTile(*batch.gc, batch.gc->tiles[placed.tile], batch.world,
+                                        batch.sheetWidth, batch.sheetHeight, placed.place))
+            placed.drawn = PixelRect::touchedBy(placed.place.toTarget, 0, 0, placed.place.width,
+                                                placed.place.height)
                                .intersect(batch.clip);
     }
 }
@@ -70,12 +73,13 @@ void TileBins::sortInto(const std::vector<PixelRect>& bands) {
 
 TileBins::Span TileBins::tilesOf(int band, std::size_t command, std::size_t part) const {
     const auto key = std::pair(command, part);
-    const auto batch = std::lower_bound(_batches.begin(), _batches.end(), key, [](const Batch& b, const auto& k) {
-        return std::pair(b.command, b.part) < k;
-    });
+    const auto batch = std::lower_bound(
+        _batches.begin(), _batches.end(), key,
+        [](const Batch& b, const auto& k) { return std::pair(b.command, b.part) < k; });
     if (batch == _batches.end() || batch->command != command || batch->part != part) return {};
     const std::vector<std::uint32_t>& tiles = _bands[static_cast<std::size_t>(band)];
-    const std::uint32_t* first = std::lower_bound(tiles.data(), tiles.data() + tiles.size(), batch->begin);
+    const std::uint32_t* first =
+        std::lower_bound(tiles.data(), tiles.data() + tiles.size(), batch->begin);
     const std::uint32_t* last = std::lower_bound(first, tiles.data() + tiles.size(), batch->end);
     return {first, last};
 }

@@ -37,8 +37,8 @@ public:
     // The tiles of `gc`, part `part` of command `command`, seen through `world` and drawn
     // within `clip`, on a sheet of `sheetWidth` x `sheetHeight`. The batch is read when
     // placed, so it must stay unchanged until then.
-    void addBatch(std::size_t command, std::size_t part, const GraphicsCommand& gc, const Matrix& world,
-                  const PixelRect& clip, int sheetWidth, int sheetHeight);
+    void addBatch(std::size_t command, std::size_t part, const GraphicsCommand& gc,
+                  const Matrix& world, const PixelRect& clip, int sheetWidth, int sheetHeight);
     // Placing is cut into pieces of a few hundred tiles that may run on different threads.
     int pieces() const { return static_cast<int>(_pieces.size()); }
     void place(int piece);

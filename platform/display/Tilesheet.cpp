@@ -21,7 +21,9 @@ void Tilesheet::drawTiles(Graphics& graphics, const double* data, std::size_t le
     graphics.drawTiles(Ref<Tilesheet>(this), data, length, smooth, flags, count);
 }
 
-Point Tilesheet::getTileCenter(int id) const { return hasTile(id) ? _centers[id].clone() : Point(); }
+Point Tilesheet::getTileCenter(int id) const {
+    return hasTile(id) ? _centers[id].clone() : Point();
+}
 
 Rectangle Tilesheet::getTileRect(int id) const {
     return hasTile(id) ? _rects[id].clone() : Rectangle();

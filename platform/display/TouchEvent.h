@@ -13,12 +13,17 @@ public:
     static constexpr const char* TOUCH_TAP = "touchTap";
 
     explicit TouchEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                        int touchPointID = 0, bool isPrimaryTouchPoint = false,
-                        double localX = 0, double localY = 0, double stageX = 0,
-                        double stageY = 0, double pressure = 1)
-        : Event(std::move(type), bubbles, cancelable), touchPointID(touchPointID),
-          isPrimaryTouchPoint(isPrimaryTouchPoint), localX(localX), localY(localY),
-          stageX(stageX), stageY(stageY), pressure(pressure) {}
+                        int touchPointID = 0, bool isPrimaryTouchPoint = false, double localX = 0,
+                        double localY = 0, double stageX = 0, double stageY = 0,
+                        double pressure = 1)
+        : Event(std::move(type), bubbles, cancelable),
+          touchPointID(touchPointID),
+          isPrimaryTouchPoint(isPrimaryTouchPoint),
+          localX(localX),
+          localY(localY),
+          stageX(stageX),
+          stageY(stageY),
+          pressure(pressure) {}
 
     int touchPointID;
     bool isPrimaryTouchPoint;

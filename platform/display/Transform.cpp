@@ -15,9 +15,7 @@ Ref<ColorTransform> Transform::get_colorTransform() const {
     return make<ColorTransform>(_owner->localColorTransform());
 }
 
-void Transform::set_colorTransform(const ColorTransform& ct) {
-    _owner->setLocalColorTransform(ct);
-}
+void Transform::set_colorTransform(const ColorTransform& ct) { _owner->setLocalColorTransform(ct); }
 
 Ref<Matrix> Transform::get_concatenatedMatrix() const {
     const Matrix m = _owner->concatenatedMatrix();

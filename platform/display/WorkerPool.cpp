@@ -48,7 +48,8 @@ void WorkerPool::runJob(int first, int count, const std::function<void(int)>& ta
         // Under the lock, so that a thread about to sleep either sees the job or is woken.
         std::lock_guard<std::mutex> lock(_mutex);
         ++_job;
-        _ticket.store(Ticket{_job, 0, static_cast<std::uint32_t>(count)}.bits(), std::memory_order_release);
+        _ticket.store(Ticket{_job, 0, static_cast<std::uint32_t>(count)}.bits(),
+                      std::memory_order_release);
     }
     _wake.notify_all();
     drainTasks(_job);

@@ -35,10 +35,13 @@ private:
         std::uint32_t job;
         std::uint32_t next, count;  // 16 bits each in the word
         static Ticket of(std::uint64_t bits) {
-            return {static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits >> 16) & 0xFFFFu,
+            return {static_cast<std::uint32_t>(bits >> 32),
+                    static_cast<std::uint32_t>(bits >> 16) & 0xFFFFu,
                     static_cast<std::uint32_t>(bits) & 0xFFFFu};
         }
-        std::uint64_t bits() const { return std::uint64_t{job} << 32 | std::uint64_t{next} << 16 | count; }
+        std::uint64_t bits() const {
+            return std::uint64_t{job} << 32 | std::uint64_t{next} << 16 | count;
+        }
     };
     static constexpr int kMaxTasksPerJob = 0xFFFF;
 

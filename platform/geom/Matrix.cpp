@@ -46,9 +46,9 @@ void Matrix::createBox(double scaleX, double scaleY, double rotation, double x, 
 }
 
 std::string Matrix::toString() const {
-    return "(a=" + GeomText::number(a) + ", b=" + GeomText::number(b) + ", c=" +
-           GeomText::number(c) + ", d=" + GeomText::number(d) + ", tx=" + GeomText::number(tx) +
-           ", ty=" + GeomText::number(ty) + ")";
+    return "(a=" + GeomText::number(a) + ", b=" + GeomText::number(b) +
+           ", c=" + GeomText::number(c) + ", d=" + GeomText::number(d) +
+           ", tx=" + GeomText::number(tx) + ", ty=" + GeomText::number(ty) + ")";
 }
 
 void Matrix::registerClass() {

@@ -134,13 +134,14 @@ void GL::uniform2f(int location, double x, double y) {
 
 void GL::uniform3f(int location, double x, double y, double z) {
     if (ready())
-        glUniform3f(location, static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
+        glUniform3f(location, static_cast<GLfloat>(x), static_cast<GLfloat>(y),
+                    static_cast<GLfloat>(z));
 }
 
 void GL::uniform4f(int location, double x, double y, double z, double w) {
     if (ready())
-        glUniform4f(location, static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z),
-                    static_cast<GLfloat>(w));
+        glUniform4f(location, static_cast<GLfloat>(x), static_cast<GLfloat>(y),
+                    static_cast<GLfloat>(z), static_cast<GLfloat>(w));
 }
 
 // --- buffers and vertex attributes ---
@@ -160,8 +161,8 @@ void GL::bindBuffer(int target, const Ref<GLBuffer>& buffer) {
 
 void GL::bufferData(int target, std::span<const float> data, int usage) {
     if (!ready()) return;
-    glBufferData(static_cast<GLenum>(target), static_cast<GLsizeiptr>(data.size_bytes()), data.data(),
-                 static_cast<GLenum>(usage));
+    glBufferData(static_cast<GLenum>(target), static_cast<GLsizeiptr>(data.size_bytes()),
+                 data.data(), static_cast<GLenum>(usage));
 }
 
 void GL::enableVertexAttribArray(int index) {
@@ -172,7 +173,8 @@ void GL::disableVertexAttribArray(int index) {
     if (ready()) glDisableVertexAttribArray(static_cast<GLuint>(index));
 }
 
-void GL::vertexAttribPointer(int index, int size, int type, bool normalized, int stride, int offset) {
+void GL::vertexAttribPointer(int index, int size, int type, bool normalized, int stride,
+                             int offset) {
     if (!ready()) return;
     glVertexAttribPointer(static_cast<GLuint>(index), size, static_cast<GLenum>(type),
                           normalized ? GL_TRUE : GL_FALSE, stride,
@@ -285,8 +287,8 @@ void GL::bindRenderbuffer(int target, const Ref<GLRenderbuffer>& renderbuffer) {
 
 void GL::renderbufferStorage(int target, int internalFormat, int width, int height) {
     if (ready())
-        glRenderbufferStorage(static_cast<GLenum>(target), static_cast<GLenum>(internalFormat), width,
-                              height);
+        glRenderbufferStorage(static_cast<GLenum>(target), static_cast<GLenum>(internalFormat),
+                              width, height);
 }
 
 void GL::framebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
@@ -298,7 +300,8 @@ void GL::framebufferRenderbuffer(int target, int attachment, int renderbufferTar
 
 void GL::readPixels(int x, int y, int width, int height, int format, int type, void* pixels) {
     if (ready())
-        glReadPixels(x, y, width, height, static_cast<GLenum>(format), static_cast<GLenum>(type), pixels);
+        glReadPixels(x, y, width, height, static_cast<GLenum>(format), static_cast<GLenum>(type),
+                     pixels);
 }
 
 // --- state ---
@@ -309,8 +312,8 @@ void GL::viewport(int x, int y, int width, int height) {
 
 void GL::clearColor(double red, double green, double blue, double alpha) {
     if (ready())
-        glClearColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green), static_cast<GLfloat>(blue),
-                     static_cast<GLfloat>(alpha));
+        glClearColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green),
+                     static_cast<GLfloat>(blue), static_cast<GLfloat>(alpha));
 }
 
 void GL::clear(int mask) {

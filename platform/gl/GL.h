@@ -136,8 +136,7 @@ public:
     static void renderbufferStorage(int target, int internalFormat, int width, int height);
     static void framebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
                                         const Ref<GLRenderbuffer>& renderbuffer);
-    static void readPixels(int x, int y, int width, int height, int format, int type,
-                           void* pixels);
+    static void readPixels(int x, int y, int width, int height, int format, int type, void* pixels);
 
     // State
     static void viewport(int x, int y, int width, int height);

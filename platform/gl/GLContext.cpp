@@ -124,7 +124,8 @@ bool GLContext::makeCurrent() {
         if (!state.unavailableTraced) {
             state.unavailableTraced = true;
             const std::string reason = state.enabled ? state.failure : "turned off";
-            KS_TRACE("GL is unavailable (" + reason + "): GL views and post-process passes are inert");
+            KS_TRACE("GL is unavailable (" + reason +
+                     "): GL views and post-process passes are inert");
         }
         return false;
     }

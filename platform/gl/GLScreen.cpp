@@ -91,7 +91,8 @@ void GLScreen::upload(const std::uint32_t* argb, int width, int height) {
     bytes.resize(static_cast<std::size_t>(columns) * rows * channels);
     for (int row = 0; row < rows; ++row) {
         const std::uint32_t* from = argb + static_cast<std::size_t>(row) * width;
-        std::uint8_t* to = bytes.data() + static_cast<std::size_t>(rows - 1 - row) * columns * channels;
+        std::uint8_t* to =
+            bytes.data() + static_cast<std::size_t>(rows - 1 - row) * columns * channels;
         for (int x = 0; x < columns; ++x, to += channels) {
             const std::uint32_t pixel = from[x];
             to[0] = static_cast<std::uint8_t>(pixel >> 16);
@@ -121,10 +122,12 @@ void GLScreen::readBack(std::uint32_t* argb, int width, int height) {
     glReadPixels(0, 0, screen.width, screen.height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLState::get().boundFramebuffer);
     for (int row = 0; row < rows; ++row) {
-        const std::uint8_t* from = bytes.data() + static_cast<std::size_t>(screen.height - 1 - row) * screen.width * 4;
+        const std::uint8_t* from =
+            bytes.data() + static_cast<std::size_t>(screen.height - 1 - row) * screen.width * 4;
         std::uint32_t* to = argb + static_cast<std::size_t>(row) * width;
         for (int x = 0; x < columns; ++x, from += 4)
-            to[x] = 0xFF000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
+            to[x] = 0xFF000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) |
+                    from[2];
     }
 }
 

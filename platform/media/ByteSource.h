@@ -19,7 +19,9 @@ public:
     virtual std::int64_t size() const = 0;
 
     // Reads exactly `count` bytes or reports failure.
-    bool readExact(void* destination, std::size_t count) { return read(destination, count) == count; }
+    bool readExact(void* destination, std::size_t count) {
+        return read(destination, count) == count;
+    }
 };
 
 }  // namespace platform

@@ -42,8 +42,9 @@ public:
     // Starts a voice at `startFrame` that plays its pass `loops` more times after the first.
     // `onComplete` runs on the main thread, from dispatchCompletions(), once the voice ends by
     // itself (never after stop()). Null when MAX_VOICES are already playing.
-    std::shared_ptr<Voice> start(std::unique_ptr<AudioSource> source, std::int64_t startFrame, int loops,
-                                 double volume, double pan, std::function<void()> onComplete);
+    std::shared_ptr<Voice> start(std::unique_ptr<AudioSource> source, std::int64_t startFrame,
+                                 int loops, double volume, double pan,
+                                 std::function<void()> onComplete);
     // Silences the voice at once; its completion handler is dropped.
     void stop(const std::shared_ptr<Voice>& voice);
     void setTransform(const std::shared_ptr<Voice>& voice, double volume, double pan);

@@ -55,13 +55,15 @@ std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source)
     std::unique_ptr<OggDecoder> decoder(new OggDecoder(std::move(source)));
     ov_callbacks callbacks{readBytes, seekBytes, closeNothing, tellBytes};
     Vorbis& v = *decoder->_vorbis;
-    if (ov_open_callbacks(decoder->_source.get(), &v.file, nullptr, 0, callbacks) != 0) return nullptr;
+    if (ov_open_callbacks(decoder->_source.get(), &v.file, nullptr, 0, callbacks) != 0)
+        return nullptr;
     v.open = true;
     const vorbis_info* info = ov_info(&v.file, -1);
     // Rates beyond a million are not audio any player makes; refusing them keeps the rate
     // conversion's arithmetic in range.
     constexpr long MAX_SAMPLE_RATE = 1'000'000;
-    if (!info || info->rate <= 0 || info->rate > MAX_SAMPLE_RATE || info->channels < 1) return nullptr;
+    if (!info || info->rate <= 0 || info->rate > MAX_SAMPLE_RATE || info->channels < 1)
+        return nullptr;
     decoder->_sampleRate = static_cast<int>(info->rate);
     ogg_int64_t total = ov_pcm_total(&v.file, -1);
     decoder->_frameCount = total >= 0 ? total : -1;
@@ -94,7 +96,7 @@ int OggDecoder::read(float* out, int frames) {
         int link = 0;
         long got = ov_read_float(&_vorbis->file, &pcm, frames - produced, &link);
         if (got == OV_HOLE && ++gaps <= MAX_GAPS_PER_READ) continue;
-        if (got <= 0) break;           // the end, or damage that ends the stream
+        if (got <= 0) break;  // the end, or damage that ends the stream
         const vorbis_info* info = ov_info(&_vorbis->file, link);
         int right = rightChannelOf(info ? info->channels : 1);
         for (long i = 0; i < got; ++i, ++produced) {

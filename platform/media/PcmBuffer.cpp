@@ -18,7 +18,8 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::decode(std::unique_ptr<AudioDecoder>
 
     constexpr int CHUNK = 4096;
     float chunk[CHUNK * 2];
-    while (int got = stream.read(chunk, CHUNK)) samples.insert(samples.end(), chunk, chunk + 2 * got);
+    while (int got = stream.read(chunk, CHUNK))
+        samples.insert(samples.end(), chunk, chunk + 2 * got);
     return std::make_shared<const PcmBuffer>(std::move(samples));
 }
 

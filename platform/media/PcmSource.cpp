@@ -8,7 +8,8 @@ namespace platform {
 int PcmSource::read(float* out, int frames) {
     std::int64_t count = std::clamp<std::int64_t>(frameCount() - _frame, 0, frames);
     if (count > 0)
-        std::memcpy(out, _buffer->frames() + 2 * _frame, static_cast<std::size_t>(count) * 2 * sizeof(float));
+        std::memcpy(out, _buffer->frames() + 2 * _frame,
+                    static_cast<std::size_t>(count) * 2 * sizeof(float));
     _frame += count;
     return static_cast<int>(count);
 }

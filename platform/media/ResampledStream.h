@@ -30,10 +30,10 @@ private:
     std::unique_ptr<AudioDecoder> _decoder;
     const std::int64_t _sourceRate;
     std::int64_t _frameCount;
-    std::vector<float> _buffer;    // decoded source frames, interleaved
-    std::int64_t _buffered = 0;    // frames in _buffer
-    std::int64_t _cursor = 0;      // source frame under the current output frame
-    std::int64_t _phase = 0;       // distance past the cursor, in 1/OUTPUT_RATE of a source frame
+    std::vector<float> _buffer;  // decoded source frames, interleaved
+    std::int64_t _buffered = 0;  // frames in _buffer
+    std::int64_t _cursor = 0;    // source frame under the current output frame
+    std::int64_t _phase = 0;     // distance past the cursor, in 1/OUTPUT_RATE of a source frame
     bool _ended = false;
 };
 

@@ -42,10 +42,11 @@ std::string percentDecoded(const std::string& text) {
 // False for any other scheme: only local files are read.
 bool localPathOf(const std::string& url, std::string& path) {
     std::size_t colon = url.find(':');
-    bool hasScheme = colon != std::string::npos && colon >= 2 &&
-                     std::all_of(url.begin(), url.begin() + static_cast<long>(colon), [](unsigned char c) {
-                         return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-                     });
+    bool hasScheme =
+        colon != std::string::npos && colon >= 2 &&
+        std::all_of(url.begin(), url.begin() + static_cast<long>(colon), [](unsigned char c) {
+            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+        });
     if (!hasScheme) {
         path = url;
         return !url.empty();
@@ -57,7 +58,8 @@ bool localPathOf(const std::string& url, std::string& path) {
     std::string rest = url.substr(colon + 1);
     if (rest.rfind("//", 0) == 0) {
         std::size_t slash = rest.find('/', 2);
-        std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        std::string host =
+            rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
         if (!host.empty() && host != "localhost") return false;
         rest = slash == std::string::npos ? "" : rest.substr(slash);
     }
@@ -74,7 +76,8 @@ std::int64_t frameAt(double milliseconds) {
 
 }  // namespace
 
-Sound::Sound(const std::string& url, const Ref<SoundLoaderContext>& context, bool forcePlayAsMusic) {
+Sound::Sound(const std::string& url, const Ref<SoundLoaderContext>& context,
+             bool forcePlayAsMusic) {
     if (!url.empty()) load(url, context, forcePlayAsMusic);
 }
 
@@ -102,14 +105,16 @@ void Sound::load(const std::string& url, const Ref<SoundLoaderContext>&, bool fo
     postLoadEvents();
 }
 
-void Sound::loadCompressedDataFromByteArray(const Ref<ByteArray>& bytes, int length, bool forcePlayAsMusic) {
+void Sound::loadCompressedDataFromByteArray(const Ref<ByteArray>& bytes, int length,
+                                            bool forcePlayAsMusic) {
     if (!bytes) {
         clear();
         _loadError = "No sound data.";
         return;
     }
     int start = std::min(bytes->get_position(), bytes->get_length());
-    std::size_t count = static_cast<std::size_t>(std::clamp(length, 0, bytes->get_length() - start));
+    std::size_t count =
+        static_cast<std::size_t>(std::clamp(length, 0, bytes->get_length() - start));
     loadCompressedData(bytes->data() + start, count, forcePlayAsMusic);
 }
 
@@ -122,7 +127,8 @@ void Sound::loadCompressedData(const void* data, std::size_t length, bool forceP
     auto begin = static_cast<const std::uint8_t*>(data);
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + length);
     _bytesTotal = static_cast<int>(std::min<std::size_t>(length, INT32_MAX));
-    loadFromDecoder(AudioDecoder::open(std::make_unique<MemoryByteSource>(bytes)), forcePlayAsMusic);
+    loadFromDecoder(AudioDecoder::open(std::make_unique<MemoryByteSource>(bytes)),
+                    forcePlayAsMusic);
     if (_loadError.empty() && forcePlayAsMusic) _streamBytes = bytes;
 }
 
@@ -167,7 +173,8 @@ std::unique_ptr<AudioDecoder> Sound::openStream() const {
     return AudioDecoder::open(FileByteSource::open(_streamPath));
 }
 
-Ref<SoundChannel> Sound::play(double startTime, int loops, const Ref<SoundTransform>& sndTransform) {
+Ref<SoundChannel> Sound::play(double startTime, int loops,
+                              const Ref<SoundTransform>& sndTransform) {
     std::unique_ptr<AudioSource> source;
     if (_pcm) {
         source = std::make_unique<PcmSource>(_pcm);
@@ -195,7 +202,8 @@ double Sound::get_length() const {
 void Sound::registerClass() {
     ClassInfo::define<Sound>("platform.media.Sound")
         .parent<EventDispatcher>()
-        .constructor<std::string, Ref<SoundLoaderContext>, bool>({Dynamic(""), Dynamic(), Dynamic(false)})
+        .constructor<std::string, Ref<SoundLoaderContext>, bool>(
+            {Dynamic(""), Dynamic(), Dynamic(false)})
         .property("length", &Sound::get_length)
         .property("id3", &Sound::get_id3)
         .property("url", &Sound::get_url)
@@ -203,7 +211,8 @@ void Sound::registerClass() {
         .property("bytesTotal", &Sound::get_bytesTotal)
         .property("isBuffering", &Sound::get_isBuffering)
         .method("load", &Sound::load, {Dynamic(), Dynamic(false)})
-        .method("loadCompressedDataFromByteArray", &Sound::loadCompressedDataFromByteArray, {Dynamic(false)})
+        .method("loadCompressedDataFromByteArray", &Sound::loadCompressedDataFromByteArray,
+                {Dynamic(false)})
         .method("play", &Sound::play, {Dynamic(0.0), Dynamic(0), Dynamic()});
 }
 

@@ -18,7 +18,9 @@ SoundChannel::Progress SoundChannel::progress() const {
     return {framesToMs(status.frame), status.peakLeft, status.peakRight};
 }
 
-double SoundChannel::get_position() const { return framesToMs(Mixer::instance().status(_voice).frame); }
+double SoundChannel::get_position() const {
+    return framesToMs(Mixer::instance().status(_voice).frame);
+}
 
 double SoundChannel::get_leftPeak() const { return Mixer::instance().status(_voice).peakLeft; }
 
@@ -31,7 +33,8 @@ Ref<SoundTransform> SoundChannel::set_soundTransform(const Ref<SoundTransform>& 
     // The channel's own copy takes the values in place: games set a transform every frame, and
     // a fresh copy each time would put a heap allocation per sound into every frame. Most of
     // those carry the values already in use: the playback is left alone then.
-    if (value->get_volume() == _transform->get_volume() && value->get_pan() == _transform->get_pan())
+    if (value->get_volume() == _transform->get_volume() &&
+        value->get_pan() == _transform->get_pan())
         return value;
     _transform->set_volume(value->get_volume());
     _transform->set_pan(value->get_pan());
@@ -55,7 +58,8 @@ void SoundChannel::registerClass() {
         .property("position", &SoundChannel::get_position)
         .property("leftPeak", &SoundChannel::get_leftPeak)
         .property("rightPeak", &SoundChannel::get_rightPeak)
-        .property("soundTransform", &SoundChannel::get_soundTransform, &SoundChannel::set_soundTransform)
+        .property("soundTransform", &SoundChannel::get_soundTransform,
+                  &SoundChannel::set_soundTransform)
         .method("stop", &SoundChannel::stop);
 }
 

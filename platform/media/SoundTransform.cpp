@@ -9,7 +9,8 @@ Ref<SoundTransform> SoundTransform::clone() const { return make<SoundTransform>(
 void SoundTransform::registerClass() {
     ClassInfo::define<SoundTransform>("platform.media.SoundTransform")
         .constructor<double, double>({Dynamic(1.0), Dynamic(0.0)})
-        .property("volume", &SoundTransform::get_volume, &SoundTransform::set_volume, &SoundTransform::_volume)
+        .property("volume", &SoundTransform::get_volume, &SoundTransform::set_volume,
+                  &SoundTransform::_volume)
         .property("pan", &SoundTransform::get_pan, &SoundTransform::set_pan, &SoundTransform::_pan);
 }
 

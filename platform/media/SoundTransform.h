@@ -11,7 +11,8 @@ public:
     static void registerClass();
 
     // `volume` 0 is silent and 1 full; `panning` runs from -1 (left only) to 1 (right only).
-    explicit SoundTransform(double volume = 1, double panning = 0) : _volume(volume), _pan(panning) {}
+    explicit SoundTransform(double volume = 1, double panning = 0)
+        : _volume(volume), _pan(panning) {}
 
     double get_volume() const { return _volume; }
     double set_volume(double value) { return _volume = value; }

@@ -5,9 +5,13 @@
 
 namespace platform {
 
-Voice::Voice(std::uint64_t id, std::unique_ptr<AudioSource> source, std::int64_t passStart, int loops)
-    : _id(id), _source(std::move(source)), _passStart(std::max<std::int64_t>(passStart, 0)),
-      _frame(_passStart), _loopsLeft(std::max(loops, 0)) {
+Voice::Voice(std::uint64_t id, std::unique_ptr<AudioSource> source, std::int64_t passStart,
+             int loops)
+    : _id(id),
+      _source(std::move(source)),
+      _passStart(std::max<std::int64_t>(passStart, 0)),
+      _frame(_passStart),
+      _loopsLeft(std::max(loops, 0)) {
     // A start beyond the end plays nothing and ends at once.
     if (!_source || !_source->seek(_passStart)) _finished = true;
 }

@@ -23,9 +23,12 @@ std::uint32_t le32(const std::uint8_t* p) {
 
 // The INFO sub-chunks that carry what the tag fields name.
 const char* tagNameFor(const char id[4]) {
-    static const struct { const char* id; const char* tag; } table[] = {
-        {"INAM", "TITLE"}, {"IART", "ARTIST"},  {"IPRD", "ALBUM"},       {"ICMT", "COMMENT"},
-        {"IGNR", "GENRE"}, {"ICRD", "DATE"},    {"ITRK", "TRACKNUMBER"}, {"IPRT", "TRACKNUMBER"},
+    static const struct {
+        const char* id;
+        const char* tag;
+    } table[] = {
+        {"INAM", "TITLE"}, {"IART", "ARTIST"}, {"IPRD", "ALBUM"},       {"ICMT", "COMMENT"},
+        {"IGNR", "GENRE"}, {"ICRD", "DATE"},   {"ITRK", "TRACKNUMBER"}, {"IPRT", "TRACKNUMBER"},
     };
     for (const auto& entry : table)
         if (std::memcmp(entry.id, id, 4) == 0) return entry.tag;
@@ -44,7 +47,8 @@ std::unique_ptr<WavDecoder> WavDecoder::open(std::unique_ptr<ByteSource> source)
 bool WavDecoder::parseChunks() {
     std::uint8_t header[12];
     if (!_source->seek(0) || !_source->readExact(header, sizeof header)) return false;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+        return false;
 
     const std::int64_t end = _source->size();
     std::int64_t offset = 12;
@@ -72,7 +76,8 @@ bool WavDecoder::parseChunks() {
 
 bool WavDecoder::parseFormat(std::int64_t size) {
     std::uint8_t f[40] = {};
-    if (size < 16 || !_source->readExact(f, static_cast<std::size_t>(std::min<std::int64_t>(size, 40))))
+    if (size < 16 ||
+        !_source->readExact(f, static_cast<std::size_t>(std::min<std::int64_t>(size, 40))))
         return false;
     int tag = static_cast<int>(le16(f));
     if (tag == FORMAT_EXTENSIBLE) {
@@ -153,7 +158,8 @@ int WavDecoder::read(float* out, int frames) {
     int count = static_cast<int>(got / _format.blockAlign);
     const int rightChannel = _format.channels > 1 ? 1 : 0;
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t* frame = _scratch.data() + static_cast<std::size_t>(i) * _format.blockAlign;
+        const std::uint8_t* frame =
+            _scratch.data() + static_cast<std::size_t>(i) * _format.blockAlign;
         out[2 * i] = sampleAt(frame);
         out[2 * i + 1] = sampleAt(frame + rightChannel * _format.bytesPerSample);
     }

@@ -22,9 +22,7 @@ public:
     int length() const noexcept { return static_cast<int>(_items.size()); }
     bool empty() const noexcept { return _items.empty(); }
 
-    T get(int index) const {
-        return inside(index) ? _items[static_cast<std::size_t>(index)] : T{};
-    }
+    T get(int index) const { return inside(index) ? _items[static_cast<std::size_t>(index)] : T{}; }
     void set(int index, T value) {
         if (index < 0) return;
         if (index >= length()) _items.resize(static_cast<std::size_t>(index) + 1);

@@ -29,7 +29,8 @@ public:
     // Shrinks or grows (with zero bytes); the position is clamped to the new length.
     void set_length(int length);
     int get_position() const { return _position; }
-    // Any position from 0 up is allowed; past the end, reads fail and writes fill the gap with zeros.
+    // Any position from 0 up is allowed; past the end, reads fail and writes fill the gap with
+    // zeros.
     void set_position(int position);
     int get_bytesAvailable() const;
 

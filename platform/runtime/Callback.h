@@ -28,9 +28,8 @@ public:
     Callback(std::nullptr_t) {}
 
     // Any other callable: identified by a fresh number shared by its copies.
-    template <typename F, typename = std::enable_if_t<
-                              !std::is_same_v<std::decay_t<F>, Callback> &&
-                              std::is_invocable_r_v<R, F&, Args...>>>
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
+                                                      std::is_invocable_r_v<R, F&, Args...>>>
     Callback(F&& f) : fn_(std::forward<F>(f)) {
         if constexpr (std::is_pointer_v<std::decay_t<F>>) {
             key_.kind = Key::FreeFunction;

@@ -18,8 +18,9 @@ namespace reflection_detail {
 
 // Argument i of a by-name call: the given one, else the registered default (defaults fill
 // the last parameters), else null. Extra arguments are ignored.
-inline const Dynamic& argumentAt(const std::vector<Dynamic>& args, const std::vector<Dynamic>& defaults,
-                                 std::size_t i, std::size_t arity) {
+inline const Dynamic& argumentAt(const std::vector<Dynamic>& args,
+                                 const std::vector<Dynamic>& defaults, std::size_t i,
+                                 std::size_t arity) {
     static const Dynamic none;
     if (i < args.size()) return args[i];
     std::size_t firstDefault = arity - std::min(arity, defaults.size());
@@ -33,7 +34,8 @@ Dynamic callConverted(F&& f, const std::vector<Dynamic>& args, const std::vector
                       std::index_sequence<I...>) {
     [[maybe_unused]] constexpr std::size_t arity = sizeof...(I);
     // Braced initialisation converts the arguments left to right.
-    ArgTuple converted{Convert<std::tuple_element_t<I, ArgTuple>>::from(argumentAt(args, defaults, I, arity))...};
+    ArgTuple converted{
+        Convert<std::tuple_element_t<I, ArgTuple>>::from(argumentAt(args, defaults, I, arity))...};
     if constexpr (std::is_void_v<R>) {
         f(std::get<I>(converted)...);
         return Dynamic();
@@ -43,7 +45,8 @@ Dynamic callConverted(F&& f, const std::vector<Dynamic>& args, const std::vector
 }
 
 template <typename Traits, typename F>
-Dynamic callWithTraits(F&& f, const std::vector<Dynamic>& args, const std::vector<Dynamic>& defaults) {
+Dynamic callWithTraits(F&& f, const std::vector<Dynamic>& args,
+                       const std::vector<Dynamic>& defaults) {
     return callConverted<typename Traits::Result, typename Traits::Args>(
         std::forward<F>(f), args, defaults, std::make_index_sequence<Traits::arity>{});
 }
@@ -70,7 +73,8 @@ public:
 
     explicit ClassBuilder(ClassInfo& info) : _info(info) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            _info.setFactory([](const std::vector<Dynamic>&) -> Ref<Object> { return create<T>(); });
+            _info.setFactory(
+                [](const std::vector<Dynamic>&) -> Ref<Object> { return create<T>(); });
         if constexpr (std::is_constructible_v<T, BlankInstance> && !std::is_abstract_v<T>)
             _info.setEmptyFactory([]() -> Ref<Object> { return make<T>(BlankInstance{}); });
         else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -81,19 +85,23 @@ public:
 
     template <typename P>
     ClassBuilder& parent() {
-        static_assert(std::is_base_of_v<P, T> && !std::is_same_v<P, T>, "the parent must be a base class");
+        static_assert(std::is_base_of_v<P, T> && !std::is_same_v<P, T>,
+                      "the parent must be a base class");
         _info.setParentType(typeid(P));
         return *this;
     }
 
     // A plain data member; a const one is read-only.
     template <typename C, typename M>
-        requires(!std::is_function_v<M>)
-    ClassBuilder& field(std::string name, M C::*member) {
+    requires(!std::is_function_v<M>) ClassBuilder& field(std::string name, M C::*member) {
         auto m = newMember(std::move(name), ClassInfo::MemberKind::Field);
-        m.get = [member](Object& o) { return Convert<std::remove_cv_t<M>>::to(self<C>(o).*member); };
+        m.get = [member](Object& o) {
+            return Convert<std::remove_cv_t<M>>::to(self<C>(o).*member);
+        };
         if constexpr (!std::is_const_v<M>)
-            m.set = [member](Object& o, const Dynamic& v) { self<C>(o).*member = Convert<std::remove_cv_t<M>>::from(v); };
+            m.set = [member](Object& o, const Dynamic& v) {
+                self<C>(o).*member = Convert<std::remove_cv_t<M>>::from(v);
+            };
         _info.addMember(std::move(m));
         return *this;
     }
@@ -119,12 +127,16 @@ public:
 
     // A property with a storage field, which reads and writes "without accessors" reach.
     template <typename G, typename S, typename C, typename M>
-        requires(!std::is_function_v<M>)
-    ClassBuilder& property(std::string name, G getter, S setter, M C::*storage) {
+    requires(!std::is_function_v<M>) ClassBuilder& property(std::string name, G getter, S setter,
+                                                            M C::*storage) {
         property(name, getter, setter);
         ClassInfo::Member m = *_info.findMember(name);
-        m.getPlain = [storage](Object& o) { return Convert<std::remove_cv_t<M>>::to(self<C>(o).*storage); };
-        m.setPlain = [storage](Object& o, const Dynamic& v) { self<C>(o).*storage = Convert<std::remove_cv_t<M>>::from(v); };
+        m.getPlain = [storage](Object& o) {
+            return Convert<std::remove_cv_t<M>>::to(self<C>(o).*storage);
+        };
+        m.setPlain = [storage](Object& o, const Dynamic& v) {
+            self<C>(o).*storage = Convert<std::remove_cv_t<M>>::from(v);
+        };
         _info.addMember(std::move(m));
         return *this;
     }
@@ -141,7 +153,9 @@ public:
             using C = typename Traits::Class;
             m.call = [fn, defaults](Object& o, const std::vector<Dynamic>& args) {
                 C& target = self<C>(o);
-                auto bound = [&](auto&&... a) -> decltype(auto) { return (target.*fn)(std::forward<decltype(a)>(a)...); };
+                auto bound = [&](auto&&... a) -> decltype(auto) {
+                    return (target.*fn)(std::forward<decltype(a)>(a)...);
+                };
                 return reflection_detail::callWithTraits<Traits>(bound, args, defaults);
             };
         } else {
@@ -159,7 +173,9 @@ public:
         auto s = newStatic(std::move(name), ClassInfo::MemberKind::Field);
         s.get = [variable]() { return Convert<std::remove_cv_t<V>>::to(*variable); };
         if constexpr (!std::is_const_v<V>)
-            s.set = [variable](const Dynamic& v) { *variable = Convert<std::remove_cv_t<V>>::from(v); };
+            s.set = [variable](const Dynamic& v) {
+                *variable = Convert<std::remove_cv_t<V>>::from(v);
+            };
         _info.addStatic(std::move(s));
         return *this;
     }
@@ -201,8 +217,11 @@ public:
         _info.setFactory([defaults](const std::vector<Dynamic>& args) -> Ref<Object> {
             using Args = std::tuple<std::decay_t<A>...>;
             Ref<Object> made;
-            auto construct = [&](auto&&... a) { made = create<T>(std::forward<decltype(a)>(a)...); };
-            reflection_detail::callConverted<void, Args>(construct, args, defaults, std::index_sequence_for<A...>{});
+            auto construct = [&](auto&&... a) {
+                made = create<T>(std::forward<decltype(a)>(a)...);
+            };
+            reflection_detail::callConverted<void, Args>(construct, args, defaults,
+                                                         std::index_sequence_for<A...>{});
             return made;
         });
         return *this;

@@ -29,7 +29,8 @@ Registry& registry() {
 
 // Replaces the entry of the same name in place (keeping its listing position) or appends it.
 template <typename Entry>
-void upsert(std::deque<Entry>& entries, std::map<std::string, std::size_t, std::less<>>& index, Entry entry) {
+void upsert(std::deque<Entry>& entries, std::map<std::string, std::size_t, std::less<>>& index,
+            Entry entry) {
     auto it = index.find(entry.name);
     if (it != index.end()) {
         entries[it->second] = std::move(entry);
@@ -51,7 +52,8 @@ const ClassInfo* findNearest(const Object& object) {
 ClassInfo::ClassInfo(std::string dottedName, const std::type_info& type, InstanceTest isInstance)
     : _name(std::move(dottedName)), _type(&type), _isInstance(isInstance) {}
 
-ClassInfo& ClassInfo::registerClass(std::string dottedName, const std::type_info& type, InstanceTest isInstance) {
+ClassInfo& ClassInfo::registerClass(std::string dottedName, const std::type_info& type,
+                                    InstanceTest isInstance) {
     Registry& r = registry();
     r.nearest.clear();
     auto known = r.byType.find(std::type_index(type));
@@ -153,7 +155,8 @@ std::vector<std::string> ClassInfo::instanceMembers() const {
 
 std::vector<std::string> ClassInfo::instanceFields() const {
     std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* cls = this; cls && chain.size() < 256; cls = cls->parent()) chain.push_back(cls);
+    for (const ClassInfo* cls = this; cls && chain.size() < 256; cls = cls->parent())
+        chain.push_back(cls);
     std::vector<std::string> result;
     std::set<std::string, std::less<>> seen;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
@@ -205,6 +208,8 @@ void ClassInfo::reset() {
 
 void ClassInfo::addMember(Member member) { upsert(_members, _memberIndex, std::move(member)); }
 
-void ClassInfo::addStatic(StaticMember member) { upsert(_statics, _staticIndex, std::move(member)); }
+void ClassInfo::addStatic(StaticMember member) {
+    upsert(_statics, _staticIndex, std::move(member));
+}
 
 }  // namespace platform

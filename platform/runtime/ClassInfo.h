@@ -36,11 +36,11 @@ public:
     struct Member {
         std::string name;
         MemberKind kind = MemberKind::Field;
-        Getter get;            // fields and properties; a property's getter
-        Setter set;            // null when read-only
-        Getter getPlain;       // read without the getter (a property's storage); null: use `get`
-        Setter setPlain;       // write without the setter; null: use `set`
-        Invoker call;          // methods
+        Getter get;       // fields and properties; a property's getter
+        Setter set;       // null when read-only
+        Getter getPlain;  // read without the getter (a property's storage); null: use `get`
+        Setter setPlain;  // write without the setter; null: use `set`
+        Invoker call;     // methods
     };
 
     struct StaticMember {
@@ -126,7 +126,8 @@ public:
     void setEmptyFactory(EmptyFactory factory) { _emptyFactory = std::move(factory); }
 
 private:
-    static ClassInfo& registerClass(std::string dottedName, const std::type_info& type, InstanceTest isInstance);
+    static ClassInfo& registerClass(std::string dottedName, const std::type_info& type,
+                                    InstanceTest isInstance);
     template <typename T>
     friend class ClassBuilder;
 

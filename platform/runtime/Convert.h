@@ -100,7 +100,8 @@ struct Convert<const ClassInfo*> {
 template <typename E>
 struct Convert<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Dynamic to(E v) {
-        if (const EnumInfo* info = EnumInfo::forType(typeid(E))) return Dynamic(info->value(static_cast<int>(v)));
+        if (const EnumInfo* info = EnumInfo::forType(typeid(E)))
+            return Dynamic(info->value(static_cast<int>(v)));
         return Dynamic(static_cast<std::int64_t>(v));
     }
     static E from(const Dynamic& v) {
@@ -153,7 +154,8 @@ struct Convert<Callback<R(Args...)>> {
 
 private:
     template <std::size_t... I>
-    static Dynamic invoke(const Callback<R(Args...)>& cb, const std::vector<Dynamic>& args, std::index_sequence<I...>) {
+    static Dynamic invoke(const Callback<R(Args...)>& cb, const std::vector<Dynamic>& args,
+                          std::index_sequence<I...>) {
         auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Dynamic(); };
         if constexpr (std::is_void_v<R>) {
             cb(Convert<std::decay_t<Args>>::from(arg(I))...);

@@ -47,7 +47,8 @@ Dynamic::~Dynamic() = default;
 
 // A moved-from value is null, never a kind without its payload.
 Dynamic::Dynamic(Dynamic&& other) noexcept
-    : _kind(std::exchange(other._kind, Kind::Null)), _value(std::exchange(other._value, std::monostate{})) {}
+    : _kind(std::exchange(other._kind, Kind::Null)),
+      _value(std::exchange(other._value, std::monostate{})) {}
 
 Dynamic& Dynamic::operator=(Dynamic&& other) noexcept {
     if (this != &other) {
@@ -64,7 +65,8 @@ Dynamic::Dynamic(const ClassInfo* cls) noexcept : _kind(cls ? Kind::Class : Kind
     if (cls) _value = cls;
 }
 
-Dynamic::Dynamic(DynamicFunction fn) : Dynamic(fn ? Ref<Object>(make<FunctionObject>(std::move(fn))) : Ref<Object>()) {}
+Dynamic::Dynamic(DynamicFunction fn)
+    : Dynamic(fn ? Ref<Object>(make<FunctionObject>(std::move(fn))) : Ref<Object>()) {}
 
 Dynamic Dynamic::array(std::vector<Dynamic> items) {
     return Dynamic(Ref<Object>(make<DynamicArray>(Array<Dynamic>(std::move(items)))));
@@ -235,7 +237,8 @@ bool operator==(const Dynamic& a, const Dynamic& b) noexcept {
     switch (a._kind) {
         case Kind::Null: return true;
         case Kind::Bool: return std::get<bool>(a._value) == std::get<bool>(b._value);
-        case Kind::String: return std::get<std::string>(a._value) == std::get<std::string>(b._value);
+        case Kind::String:
+            return std::get<std::string>(a._value) == std::get<std::string>(b._value);
         case Kind::Class: return a.classInfo() == b.classInfo();
         case Kind::Function: return *a.functionValue() == *b.functionValue();
         default: return a.object() == b.object();

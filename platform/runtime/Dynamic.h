@@ -30,7 +30,19 @@ using DynamicFunction = Callback<Dynamic(const std::vector<Dynamic>&)>;
 // copied Dynamic shares them, as values of a dynamic language do. Strings and numbers are copied.
 class Dynamic {
 public:
-    enum class Kind : std::uint8_t { Null, Bool, Int, Float, String, Object, Array, Anon, Function, Class, Enum };
+    enum class Kind : std::uint8_t {
+        Null,
+        Bool,
+        Int,
+        Float,
+        String,
+        Object,
+        Array,
+        Anon,
+        Function,
+        Class,
+        Enum
+    };
 
     Dynamic() noexcept = default;
     // Out of line: inlining the variant's destructor everywhere bloats callers and trips
@@ -44,8 +56,9 @@ public:
     Dynamic(bool value) noexcept : _kind(Kind::Bool), _value(value) {}
     // Any integer type is an Int; wider values keep their low 32 bits.
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Dynamic(I value) noexcept : _kind(Kind::Int), _value(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))) {}
+    requires(!std::same_as<I, bool>) Dynamic(I value)
+    noexcept
+        : _kind(Kind::Int), _value(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))) {}
     template <std::floating_point F>
     Dynamic(F value) noexcept : _kind(Kind::Float), _value(static_cast<double>(value)) {}
     Dynamic(const char* text) : _kind(text ? Kind::String : Kind::Null) {
@@ -56,19 +69,21 @@ public:
     // An object reference; arrays, anonymous objects, functions and enumeration values are
     // recognised by their class. A null reference is the null value.
     template <typename T>
-        requires std::derived_from<T, Object>
-    Dynamic(const Ref<T>& object) : Dynamic(Ref<Object>(object)) {}
+    requires std::derived_from<T, Object> Dynamic(const Ref<T>& object)
+        : Dynamic(Ref<Object>(object)) {}
     Dynamic(const Ref<Object>& object);
     // A raw pointer to an object (a back reference) is that object. Other pointers would
     // silently turn into a Bool, so they do not convert.
     template <typename T>
-        requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, ClassInfo> &&
-                 std::derived_from<std::remove_cv_t<T>, Object>)
-    Dynamic(T* object) : Dynamic(Ref<Object>(const_cast<std::remove_cv_t<T>*>(object))) {}
+    requires(!std::same_as<std::remove_cv_t<T>, char> &&
+             !std::same_as<std::remove_cv_t<T>, ClassInfo> &&
+             std::derived_from<std::remove_cv_t<T>, Object>) Dynamic(T* object)
+        : Dynamic(Ref<Object>(const_cast<std::remove_cv_t<T>*>(object))) {}
     template <typename T>
-        requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, ClassInfo> &&
-                 !std::derived_from<std::remove_cv_t<T>, Object>)
-    Dynamic(T*) = delete;
+    requires(!std::same_as<std::remove_cv_t<T>, char> &&
+             !std::same_as<std::remove_cv_t<T>, ClassInfo> &&
+             !std::derived_from<std::remove_cv_t<T>, Object>) Dynamic(T*)
+    = delete;
     Dynamic(const ClassInfo* cls) noexcept;
     Dynamic(DynamicFunction fn);
 
@@ -91,7 +106,8 @@ public:
     bool isFunction() const noexcept { return _kind == Kind::Function; }
     bool isClass() const noexcept { return _kind == Kind::Class; }
     bool isEnum() const noexcept { return _kind == Kind::Enum; }
-    // Anything held through a reference: object, array, anonymous object, function, enumeration value.
+    // Anything held through a reference: object, array, anonymous object, function, enumeration
+    // value.
     bool isReference() const noexcept { return std::holds_alternative<Ref<Object>>(_value); }
 
     // Lenient reads: numbers convert between Int and Float (Float to Int by toInt), Bool reads as
@@ -104,8 +120,8 @@ public:
     // type's empty value, as a null variable of that type would).
     bool asBool() const;
     std::int32_t asInt() const;
-    double asFloat() const;      // an Int widens
-    std::string asString() const;  // null gives the empty text
+    double asFloat() const;                // an Int widens
+    std::string asString() const;          // null gives the empty text
     const std::string& stringRef() const;  // the held text; raises unless this is a String
 
     // The held reference (null for values that are not references).
@@ -155,7 +171,9 @@ private:
     [[noreturn]] static void throwInvalidCast();
 
     Kind _kind = Kind::Null;
-    std::variant<std::monostate, bool, std::int32_t, double, std::string, Ref<Object>, const ClassInfo*> _value;
+    std::variant<std::monostate, bool, std::int32_t, double, std::string, Ref<Object>,
+                 const ClassInfo*>
+        _value;
 };
 
 // The text of a Float by the runtime's rule ("%.10g").

@@ -59,7 +59,8 @@ EnumInfo::EnumInfo(std::string dottedName, std::vector<Constructor> constructors
     : _name(std::move(dottedName)), _constructors(std::move(constructors)) {
     _shared.resize(_constructors.size());
     for (std::size_t i = 0; i < _constructors.size(); ++i)
-        if (_constructors[i].argCount == 0) _shared[i] = make<EnumValue>(this, static_cast<int>(i), std::vector<Dynamic>{});
+        if (_constructors[i].argCount == 0)
+            _shared[i] = make<EnumValue>(this, static_cast<int>(i), std::vector<Dynamic>{});
 }
 
 EnumInfo::~EnumInfo() = default;
@@ -75,7 +76,8 @@ int EnumInfo::indexOf(std::string_view constructorName) const {
     return -1;
 }
 
-Ref<EnumValue> EnumInfo::create(std::string_view constructorName, const std::vector<Dynamic>& args) const {
+Ref<EnumValue> EnumInfo::create(std::string_view constructorName,
+                                const std::vector<Dynamic>& args) const {
     int index = indexOf(constructorName);
     if (index < 0) throw Error("Invalid constructor");
     return createByIndex(index, args);

@@ -61,8 +61,10 @@ public:
     }
     bool hasQualifiedText() const noexcept { return _qualifiedText; }
 
-    // Unknown names fail with "Invalid constructor", a wrong argument count with "Invalid Arg Count".
-    Ref<EnumValue> create(std::string_view constructorName, const std::vector<Dynamic>& args = {}) const;
+    // Unknown names fail with "Invalid constructor", a wrong argument count with "Invalid Arg
+    // Count".
+    Ref<EnumValue> create(std::string_view constructorName,
+                          const std::vector<Dynamic>& args = {}) const;
     // An index outside the constructors fails with "Unknown enum index <name>@<index>".
     Ref<EnumValue> createByIndex(int index, const std::vector<Dynamic>& args = {}) const;
     // The shared value of a constructor without arguments, by index (null when there is none).

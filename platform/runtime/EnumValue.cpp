@@ -9,7 +9,8 @@ const std::string& EnumValue::name() const {
 }
 
 bool EnumValue::equals(const EnumValue& other) const {
-    if (_info != other._info || _index != other._index || _params.size() != other._params.size()) return false;
+    if (_info != other._info || _index != other._index || _params.size() != other._params.size())
+        return false;
     for (std::size_t i = 0; i < _params.size(); ++i) {
         EnumValue* a = _params[i].enumValue();
         EnumValue* b = other._params[i].enumValue();

@@ -41,11 +41,13 @@ Dynamic toDynamic(const Ordered& j) {
 }
 
 Ordered toJson(const Dynamic& v, int depth) {
-    if (depth > Json::MAX_DEPTH) throw Error("Json: value nested too deeply (or containing itself)");
+    if (depth > Json::MAX_DEPTH)
+        throw Error("Json: value nested too deeply (or containing itself)");
     switch (v.kind()) {
         case Dynamic::Kind::Bool: return v.toBool();
         case Dynamic::Kind::Int: return v.toInt();
-        case Dynamic::Kind::Float: return std::isfinite(v.toFloat()) ? Ordered(v.toFloat()) : Ordered();
+        case Dynamic::Kind::Float:
+            return std::isfinite(v.toFloat()) ? Ordered(v.toFloat()) : Ordered();
         case Dynamic::Kind::String: return v.stringRef();
         case Dynamic::Kind::Enum: return v.toString();
         case Dynamic::Kind::Array: {
@@ -55,14 +57,16 @@ Ordered toJson(const Dynamic& v, int depth) {
         }
         case Dynamic::Kind::Anon: {
             Ordered o = Ordered::object();
-            for (const auto& [name, value] : v.anonObject()->fields()) o[name] = toJson(value, depth + 1);
+            for (const auto& [name, value] : v.anonObject()->fields())
+                o[name] = toJson(value, depth + 1);
             return o;
         }
         case Dynamic::Kind::Object: {
             Ordered o = Ordered::object();
             const Object& object = *v.object();
             if (const ClassInfo* cls = ClassInfo::of(object))
-                for (const auto& name : cls->instanceFields()) o[name] = toJson(cls->getField(object, name), depth + 1);
+                for (const auto& name : cls->instanceFields())
+                    o[name] = toJson(cls->getField(object, name), depth + 1);
             return o;
         }
         default: return Ordered();

@@ -26,8 +26,12 @@ public:
     static double fceil(double v) { return std::ceil(v); }
     static double fround(double v) { return std::floor(v + 0.5); }
 
-    static double min(double a, double b) { return (std::isnan(a) || std::isnan(b)) ? NaN : (a < b ? a : b); }
-    static double max(double a, double b) { return (std::isnan(a) || std::isnan(b)) ? NaN : (a > b ? a : b); }
+    static double min(double a, double b) {
+        return (std::isnan(a) || std::isnan(b)) ? NaN : (a < b ? a : b);
+    }
+    static double max(double a, double b) {
+        return (std::isnan(a) || std::isnan(b)) ? NaN : (a > b ? a : b);
+    }
     static double abs(double v) { return std::fabs(v); }
     static double sqrt(double v) { return std::sqrt(v); }
     static double pow(double v, double e) { return std::pow(v, e); }

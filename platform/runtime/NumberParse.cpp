@@ -55,7 +55,8 @@ double NumberParse::parseFloat(std::string_view text) {
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
     }
     bool hasDigits = false;
-    for (std::size_t k = mantissa; k < end; ++k) hasDigits |= std::isdigit(static_cast<unsigned char>(text[k])) != 0;
+    for (std::size_t k = mantissa; k < end; ++k)
+        hasDigits |= std::isdigit(static_cast<unsigned char>(text[k])) != 0;
     if (!hasDigits) return std::nan("");
     // An exponent counts only when digits follow it.
     if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {

@@ -27,10 +27,16 @@ public:
     // size (see there). The size given back is the object's own: the virtual destructor passes
     // the most derived class's size.
     static void* operator new(std::size_t size) { return ObjectStorage::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { ObjectStorage::release(block, size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        ObjectStorage::release(block, size);
+    }
     // Over-aligned classes and placement keep the ordinary forms.
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::align_val_t align) noexcept { ::operator delete(block, align); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void*, void*) noexcept {}
 

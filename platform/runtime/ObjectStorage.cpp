@@ -71,7 +71,9 @@ void closeShelfAtThreadEnd() {
 
 bool ObjectStorage::keeping() noexcept { return keepingBlocks.load(std::memory_order_relaxed); }
 
-void ObjectStorage::setKeeping(bool keep) noexcept { keepingBlocks.store(keep, std::memory_order_relaxed); }
+void ObjectStorage::setKeeping(bool keep) noexcept {
+    keepingBlocks.store(keep, std::memory_order_relaxed);
+}
 
 void* ObjectStorage::allocate(std::size_t size) {
     if (size > LARGEST_KEPT) return ::operator new(size);
@@ -89,7 +91,8 @@ void ObjectStorage::release(void* block, std::size_t size) noexcept {
     if (!block) return;
     Shelf& s = shelf;
     const std::size_t c = classOf(size);
-    if (!keepingBlocks.load(std::memory_order_relaxed) || size > LARGEST_KEPT || s.closed || s.keptBytes + bytesOf(c) > KEPT_BYTES_LIMIT) {
+    if (!keepingBlocks.load(std::memory_order_relaxed) || size > LARGEST_KEPT || s.closed ||
+        s.keptBytes + bytesOf(c) > KEPT_BYTES_LIMIT) {
         ::operator delete(block);
         return;
     }

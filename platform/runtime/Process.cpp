@@ -62,7 +62,8 @@ bool Process::setWorkingDirectory(const std::string& path) {
 std::optional<double> Process::modificationTime(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<double>(info.st_mtim.tv_sec) * 1000.0 + static_cast<double>(info.st_mtim.tv_nsec) / 1e6;
+    return static_cast<double>(info.st_mtim.tv_sec) * 1000.0 +
+           static_cast<double>(info.st_mtim.tv_nsec) / 1e6;
 }
 
 }  // namespace platform

@@ -14,16 +14,15 @@ Dynamic boundMethod(const Ref<Object>& object, const ClassInfo::Member& member) 
     // The invoker is copied: the function value may outlive a re-registration of the class.
     ClassInfo::Invoker invoker = member.call;
     Ref<Object> keep = object;
-    return Dynamic(DynamicFunction::withIdentity(object.get(), &member, [keep, invoker](const std::vector<Dynamic>& args) {
-        return invoker(*keep, args);
-    }));
+    return Dynamic(DynamicFunction::withIdentity(
+        object.get(), &member,
+        [keep, invoker](const std::vector<Dynamic>& args) { return invoker(*keep, args); }));
 }
 
 Dynamic staticFunction(const ClassInfo::StaticMember& member) {
     auto invoker = member.call;
-    return Dynamic(DynamicFunction::withIdentity(nullptr, &member, [invoker](const std::vector<Dynamic>& args) {
-        return invoker(args);
-    }));
+    return Dynamic(DynamicFunction::withIdentity(
+        nullptr, &member, [invoker](const std::vector<Dynamic>& args) { return invoker(args); }));
 }
 
 Dynamic readMember(const Ref<Object>& object, const ClassInfo::Member& m, bool plain) {
@@ -57,7 +56,8 @@ Dynamic Reflect::read(const Dynamic& target, std::string_view name, bool plain) 
     }
 }
 
-bool Reflect::write(const Dynamic& target, std::string_view name, const Dynamic& value, bool plain) {
+bool Reflect::write(const Dynamic& target, std::string_view name, const Dynamic& value,
+                    bool plain) {
     switch (target.kind()) {
         case Dynamic::Kind::Anon: target.anonObject()->set(name, value); return true;
         case Dynamic::Kind::Class: {
@@ -79,9 +79,13 @@ bool Reflect::write(const Dynamic& target, std::string_view name, const Dynamic&
     }
 }
 
-Dynamic Reflect::getProperty(const Dynamic& target, std::string_view name) { return read(target, name, false); }
+Dynamic Reflect::getProperty(const Dynamic& target, std::string_view name) {
+    return read(target, name, false);
+}
 
-Dynamic Reflect::field(const Dynamic& target, std::string_view name) { return read(target, name, true); }
+Dynamic Reflect::field(const Dynamic& target, std::string_view name) {
+    return read(target, name, true);
+}
 
 bool Reflect::setProperty(const Dynamic& target, std::string_view name, const Dynamic& value) {
     return write(target, name, value, false);
@@ -117,7 +121,8 @@ std::vector<std::string> Reflect::fields(const Dynamic& target) {
     }
 }
 
-Dynamic Reflect::callMethod(const Dynamic& target, std::string_view name, const std::vector<Dynamic>& args) {
+Dynamic Reflect::callMethod(const Dynamic& target, std::string_view name,
+                            const std::vector<Dynamic>& args) {
     return call(getProperty(target, name), args);
 }
 

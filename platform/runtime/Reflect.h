@@ -35,7 +35,8 @@ public:
 
     // Calls a method of the target by name with a list of arguments; missing arguments arrive
     // as null, extra ones are ignored. Not a method of the target: the invalid-cast error.
-    static Dynamic callMethod(const Dynamic& target, std::string_view name, const std::vector<Dynamic>& args);
+    static Dynamic callMethod(const Dynamic& target, std::string_view name,
+                              const std::vector<Dynamic>& args);
     // Calls a function value with a list of arguments.
     static Dynamic call(const Dynamic& function, const std::vector<Dynamic>& args);
 
@@ -45,7 +46,8 @@ public:
 
 private:
     static Dynamic read(const Dynamic& target, std::string_view name, bool plain);
-    static bool write(const Dynamic& target, std::string_view name, const Dynamic& value, bool plain);
+    static bool write(const Dynamic& target, std::string_view name, const Dynamic& value,
+                      bool plain);
 };
 
 }  // namespace platform

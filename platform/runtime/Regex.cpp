@@ -16,7 +16,8 @@ struct Regex::Compiled {
     }
 };
 
-Regex::Regex(std::string_view pattern, std::string_view options) : _compiled(std::make_unique<Compiled>()) {
+Regex::Regex(std::string_view pattern, std::string_view options)
+    : _compiled(std::make_unique<Compiled>()) {
     // Invalid UTF-8 in the subject is matched safely instead of being undefined behaviour.
     std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
     for (char option : options) {
@@ -27,13 +28,13 @@ Regex::Regex(std::string_view pattern, std::string_view options) : _compiled(std
     }
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    _compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &errorCode,
-                                    &errorOffset, nullptr);
+    _compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                    flags, &errorCode, &errorOffset, nullptr);
     if (!_compiled->code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(errorCode, message, sizeof message);
-        throw Error("Invalid regular expression: " + std::string(reinterpret_cast<char*>(message)) + " at " +
-                    std::to_string(errorOffset));
+        throw Error("Invalid regular expression: " + std::string(reinterpret_cast<char*>(message)) +
+                    " at " + std::to_string(errorOffset));
     }
     _compiled->data = pcre2_match_data_create_from_pattern(_compiled->code, nullptr);
 }
@@ -44,8 +45,8 @@ Regex& Regex::operator=(Regex&&) noexcept = default;
 
 bool Regex::find(std::string_view text, std::size_t start, std::size_t end) {
     _groups.clear();
-    int rc = pcre2_match(_compiled->code, reinterpret_cast<PCRE2_SPTR>(text.data()), end, start, 0, _compiled->data,
-                         nullptr);
+    int rc = pcre2_match(_compiled->code, reinterpret_cast<PCRE2_SPTR>(text.data()), end, start, 0,
+                         _compiled->data, nullptr);
     if (rc < 0) return false;
     PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(_compiled->data);
     std::uint32_t count = pcre2_get_ovector_count(_compiled->data);
@@ -72,7 +73,8 @@ bool Regex::matchSub(std::string_view text, int pos, int len) {
 
 std::string Regex::matched(int group) const {
     if (_groups.empty()) throw Error("No string matched");
-    if (group < 0 || static_cast<std::size_t>(group) >= _groups.size()) throw Error("Invalid group");
+    if (group < 0 || static_cast<std::size_t>(group) >= _groups.size())
+        throw Error("Invalid group");
     auto [start, end] = _groups[static_cast<std::size_t>(group)];
     if (start < 0) return "";
     return _subject.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
@@ -90,7 +92,8 @@ std::string Regex::matchedRight() const {
 
 std::pair<int, int> Regex::matchedPos() const {
     if (_groups.empty()) throw Error("No string matched");
-    return {static_cast<int>(_groups[0].first), static_cast<int>(_groups[0].second - _groups[0].first)};
+    return {static_cast<int>(_groups[0].first),
+            static_cast<int>(_groups[0].second - _groups[0].first)};
 }
 
 std::string Regex::expand(std::string_view by) const {
@@ -112,7 +115,8 @@ std::string Regex::expand(std::string_view by) const {
 
 // Where the next search starts: after the match, or one code point further after an empty
 // match, so a pattern that matches nothing cannot loop forever.
-std::size_t Regex::nextStart(std::size_t matchStart, std::size_t matchEnd, std::size_t limit) const {
+std::size_t Regex::nextStart(std::size_t matchStart, std::size_t matchEnd,
+                             std::size_t limit) const {
     if (matchEnd > matchStart) return matchEnd;
     std::size_t next = matchEnd + 1;
     while (next < limit && (static_cast<unsigned char>(_subject[next]) & 0xC0) == 0x80) ++next;
@@ -130,7 +134,8 @@ std::string Regex::replace(std::string_view text, std::string_view by) {
         out += expand(by);
         copied = static_cast<std::size_t>(e);
         if (!_global) break;
-        start = nextStart(static_cast<std::size_t>(s), static_cast<std::size_t>(e), _subject.size());
+        start =
+            nextStart(static_cast<std::size_t>(s), static_cast<std::size_t>(e), _subject.size());
     }
     out.append(_subject, std::min(copied, _subject.size()), std::string::npos);
     return out;
@@ -145,13 +150,15 @@ std::vector<std::string> Regex::split(std::string_view text) {
         auto [s, e] = _groups[0];
         // An empty match at the very start or end splits nothing off.
         if (e == s && (s == 0 || static_cast<std::size_t>(s) == _subject.size())) {
-            start = nextStart(static_cast<std::size_t>(s), static_cast<std::size_t>(e), _subject.size());
+            start = nextStart(static_cast<std::size_t>(s), static_cast<std::size_t>(e),
+                              _subject.size());
             continue;
         }
         parts.push_back(_subject.substr(pieceStart, static_cast<std::size_t>(s) - pieceStart));
         pieceStart = static_cast<std::size_t>(e);
         if (!_global) break;
-        start = nextStart(static_cast<std::size_t>(s), static_cast<std::size_t>(e), _subject.size());
+        start =
+            nextStart(static_cast<std::size_t>(s), static_cast<std::size_t>(e), _subject.size());
     }
     parts.push_back(_subject.substr(std::min(pieceStart, _subject.size())));
     return parts;

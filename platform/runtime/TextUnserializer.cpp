@@ -178,7 +178,8 @@ std::int32_t TextUnserializer::readInt() {
     bool negative = peek() == '-';
     if (negative) ++_pos;
     std::uint32_t value = 0;
-    while (peek() >= '0' && peek() <= '9') value = value * 10 + static_cast<std::uint32_t>(next() - '0');
+    while (peek() >= '0' && peek() <= '9')
+        value = value * 10 + static_cast<std::uint32_t>(next() - '0');
     if (negative) value = 0u - value;
     return static_cast<std::int32_t>(value);
 }
@@ -247,7 +248,8 @@ Dynamic TextUnserializer::readString() {
     if (next() != ':' || length < 0 || static_cast<std::uint64_t>(length) > remaining()) {
         throw Error("Invalid string length");
     }
-    std::string text = urlDecode(std::string_view(_text).substr(_pos, static_cast<std::size_t>(length)));
+    std::string text =
+        urlDecode(std::string_view(_text).substr(_pos, static_cast<std::size_t>(length)));
     _pos += static_cast<std::size_t>(length);
     _strings.push_back(text);
     return text;
@@ -262,7 +264,8 @@ Dynamic TextUnserializer::readStringReference() {
 }
 
 Dynamic TextUnserializer::readObjectReference() {
-    if (!allowReferences) throw Error("Object reference refused at position " + std::to_string(_pos - 1));
+    if (!allowReferences)
+        throw Error("Object reference refused at position " + std::to_string(_pos - 1));
     std::int32_t index = readInt();
     if (index < 0 || static_cast<std::size_t>(index) >= _objects.size()) {
         throw Error("Invalid reference");
@@ -447,7 +450,8 @@ Dynamic TextUnserializer::readBytes() {
     if (next() != ':' || length < 0 || static_cast<std::uint64_t>(length) > remaining()) {
         throw Error("Invalid bytes length");
     }
-    auto bytes = base64Decode(std::string_view(_text).substr(_pos, static_cast<std::size_t>(length)));
+    auto bytes =
+        base64Decode(std::string_view(_text).substr(_pos, static_cast<std::size_t>(length)));
     _pos += static_cast<std::size_t>(length);
     return remember(Dynamic(make<ByteArray>(std::move(bytes))));
 }

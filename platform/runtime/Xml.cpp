@@ -8,7 +8,8 @@ Xml Xml::parse(std::string_view text) {
     auto document = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
     if (!result)
-        throw Error(std::string("Xml parse error: ") + result.description() + " at " + std::to_string(result.offset));
+        throw Error(std::string("Xml parse error: ") + result.description() + " at " +
+                    std::to_string(result.offset));
     pugi::xml_node root = *document;
     return Xml(std::move(document), root);
 }
@@ -40,7 +41,8 @@ std::vector<Xml> Xml::elements() const {
 std::vector<Xml> Xml::elementsNamed(std::string_view name) const {
     std::vector<Xml> result;
     for (pugi::xml_node child : _node.children())
-        if (child.type() == pugi::node_element && name == child.name()) result.push_back(Xml(_document, child));
+        if (child.type() == pugi::node_element && name == child.name())
+            result.push_back(Xml(_document, child));
     return result;
 }
 
@@ -52,14 +54,16 @@ Xml Xml::firstElement() const {
 
 Xml Xml::firstElement(std::string_view name) const {
     for (pugi::xml_node child : _node.children())
-        if (child.type() == pugi::node_element && name == child.name()) return Xml(_document, child);
+        if (child.type() == pugi::node_element && name == child.name())
+            return Xml(_document, child);
     return Xml();
 }
 
 std::string Xml::text() const {
     std::string result;
     for (pugi::xml_node child : _node.children())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) result += child.value();
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            result += child.value();
     return result;
 }
 

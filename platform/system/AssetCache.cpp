@@ -23,7 +23,9 @@ void AssetCache::setBitmapData(const std::string& id, const Ref<BitmapData>& bit
 void AssetCache::setFont(const std::string& id, const Ref<Font>& value) { font[id] = value; }
 void AssetCache::setSound(const std::string& id, const Ref<Sound>& value) { sound[id] = value; }
 
-Ref<BitmapData> AssetCache::getBitmapData(const std::string& id) const { return find(bitmapData, id); }
+Ref<BitmapData> AssetCache::getBitmapData(const std::string& id) const {
+    return find(bitmapData, id);
+}
 Ref<Font> AssetCache::getFont(const std::string& id) const { return find(font, id); }
 Ref<Sound> AssetCache::getSound(const std::string& id) const { return find(sound, id); }
 

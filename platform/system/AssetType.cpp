@@ -10,8 +10,8 @@ namespace platform {
 namespace {
 
 // In ordinal order.
-constexpr std::array<std::string_view, 8> kNames = {"BINARY",  "FONT",  "IMAGE",    "MOVIE_CLIP",
-                                                    "MUSIC",   "SOUND", "TEMPLATE", "TEXT"};
+constexpr std::array<std::string_view, 8> kNames = {"BINARY", "FONT",  "IMAGE",    "MOVIE_CLIP",
+                                                    "MUSIC",  "SOUND", "TEMPLATE", "TEXT"};
 
 }  // namespace
 

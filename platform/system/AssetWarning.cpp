@@ -31,7 +31,8 @@ void AssetWarning::report(const std::string& file, const std::string& reason) {
         std::lock_guard<std::mutex> guard(state.lock);
         if (!state.files.insert(file).second) return;
     }
-    std::fprintf(stderr, "Warning: could not load asset \"%s\": %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "Warning: could not load asset \"%s\": %s\n", file.c_str(),
+                 reason.c_str());
     std::fflush(stderr);
 }
 

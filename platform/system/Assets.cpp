@@ -125,8 +125,8 @@ namespace {
 // What every cached get does: the cached asset when allowed and present, else a freshly
 // loaded one, kept when allowed and `keep` approves of it.
 template <typename T, typename Load>
-Ref<T> throughCache(std::unordered_map<std::string, Ref<T>>& entries, const std::string& id, bool useCache,
-                    Load load, bool (*keep)(const Ref<T>&) = nullptr) {
+Ref<T> throughCache(std::unordered_map<std::string, Ref<T>>& entries, const std::string& id,
+                    bool useCache, Load load, bool (*keep)(const Ref<T>&) = nullptr) {
     useCache = useCache && Assets::cache().enabled;
     if (useCache) {
         if (auto it = entries.find(id); it != entries.end() && it->second) return it->second;
@@ -189,12 +189,13 @@ std::optional<std::string> Assets::getText(const std::string& id) {
     return found.library ? found.library->getText(found.name) : std::nullopt;
 }
 
-void Assets::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
-                              int priority, bool useWeakReference) {
+void Assets::addEventListener(const std::string& type, const EventListener& listener,
+                              bool useCapture, int priority, bool useWeakReference) {
     registry().dispatcher->addEventListener(type, listener, useCapture, priority, useWeakReference);
 }
 
-void Assets::removeEventListener(const std::string& type, const EventListener& listener, bool useCapture) {
+void Assets::removeEventListener(const std::string& type, const EventListener& listener,
+                                 bool useCapture) {
     registry().dispatcher->removeEventListener(type, listener, useCapture);
 }
 
@@ -202,7 +203,9 @@ bool Assets::hasEventListener(const std::string& type) {
     return registry().dispatcher->hasEventListener(type);
 }
 
-bool Assets::dispatchEvent(const Ref<Event>& event) { return registry().dispatcher->dispatchEvent(event); }
+bool Assets::dispatchEvent(const Ref<Event>& event) {
+    return registry().dispatcher->dispatchEvent(event);
+}
 
 void Assets::onLibraryEvent(AssetLibrary*, const std::string& type) {
     if (type != Event::CHANGE) return;

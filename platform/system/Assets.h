@@ -54,7 +54,8 @@ public:
     static std::optional<std::string> getText(const std::string& id);
 
     static void addEventListener(const std::string& type, const EventListener& listener,
-                                 bool useCapture = false, int priority = 0, bool useWeakReference = false);
+                                 bool useCapture = false, int priority = 0,
+                                 bool useWeakReference = false);
     static void removeEventListener(const std::string& type, const EventListener& listener,
                                     bool useCapture = false);
     static bool hasEventListener(const std::string& type);

@@ -40,7 +40,8 @@ pid_t writerOf(const std::string& name) {
     const char* last = name.data() + name.size();
     long pid = 0;
     unsigned count = 0;
-    const auto [afterPid, pidError] = std::from_chars(name.data() + TEMPORARY_PREFIX.size(), last, pid);
+    const auto [afterPid, pidError] =
+        std::from_chars(name.data() + TEMPORARY_PREFIX.size(), last, pid);
     if (pidError != std::errc() || afterPid == last || *afterPid != '-') return 0;
     const auto [afterCount, countError] = std::from_chars(afterPid + 1, last, count);
     if (countError != std::errc() || afterCount != last) return 0;
@@ -62,7 +63,8 @@ void writeAll(int fd, std::string_view contents, const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::write(const std::string& path, std::string_view contents, const BeforeRename& beforeRename) {
+void AtomicFile::write(const std::string& path, std::string_view contents,
+                       const BeforeRename& beforeRename) {
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);

@@ -111,7 +111,8 @@ void DecodedImages::decodeAhead(std::vector<std::string> paths) {
         std::lock_guard<std::mutex> guard(s.lock);
         s.working = true;
     }
-    s.worker = std::jthread([files = std::move(paths)](std::stop_token stop) { decodeAll(stop, files); });
+    s.worker =
+        std::jthread([files = std::move(paths)](std::stop_token stop) { decodeAll(stop, files); });
 }
 
 Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path) {

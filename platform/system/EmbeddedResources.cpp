@@ -43,9 +43,7 @@ bool EmbeddedResources::copyInto(std::string_view name, std::vector<std::uint8_t
     return true;
 }
 
-bool EmbeddedResources::has(std::string_view name) {
-    return find(name) != nullptr;
-}
+bool EmbeddedResources::has(std::string_view name) { return find(name) != nullptr; }
 
 std::vector<std::string> EmbeddedResources::names() {
     std::vector<std::string> result;
@@ -53,9 +51,7 @@ std::vector<std::string> EmbeddedResources::names() {
     return result;
 }
 
-std::size_t EmbeddedResources::count() {
-    return table().size();
-}
+std::size_t EmbeddedResources::count() { return table().size(); }
 
 std::string EmbeddedResources::fontResourceName(std::string_view namePart) {
     std::string name(FONT_PREFIX);

@@ -32,7 +32,7 @@ struct Store {
     std::string root;  // empty: the user's data directory
     SharedObject::CommitHook commitHook;
     std::map<std::string, Ref<SharedObject>> open;  // by file path
-    std::set<std::string> tidied;  // folders cleared of unfinished saves
+    std::set<std::string> tidied;                   // folders cleared of unfinished saves
 };
 
 // Never destroyed: slots may still be referenced by other statics at exit.
@@ -43,7 +43,8 @@ Store& store() {
 
 // One folder or file name that stays where it is put.
 bool isSafeComponent(std::string_view part) {
-    return !part.empty() && part != "." && part != ".." && part.find_first_of("/\\") == std::string_view::npos &&
+    return !part.empty() && part != "." && part != ".." &&
+           part.find_first_of("/\\") == std::string_view::npos &&
            part.find('\0') == std::string_view::npos;
 }
 
@@ -105,13 +106,15 @@ void removeStaleTemporaries(const std::string& folder) {
 
 }  // namespace
 
-SharedObject::SharedObject(std::string name, std::string path) : _name(std::move(name)), _path(std::move(path)) {}
+SharedObject::SharedObject(std::string name, std::string path)
+    : _name(std::move(name)), _path(std::move(path)) {}
 
 std::string SharedObject::storageDirectory() {
     const ApplicationIdentity& identity = Application::identity();
     fs::path folder = store().root.empty() ? fs::path(defaultRoot()) : fs::path(store().root);
     // An identity not set (tools, tests) leaves its parts out rather than inventing names.
-    if (!identity.company.empty()) folder /= checkedComponent(identity.company, "application company");
+    if (!identity.company.empty())
+        folder /= checkedComponent(identity.company, "application company");
     if (!identity.file.empty()) folder /= checkedComponent(identity.file, "application file name");
     return folder.string();
 }
@@ -132,7 +135,8 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
 
 void SharedObject::readFile() {
     std::error_code ec;
-    const bool present = fs::exists(_path, ec) || ec;  // a file we cannot even look at counts as there
+    const bool present =
+        fs::exists(_path, ec) || ec;  // a file we cannot even look at counts as there
     if (!present) return;
     std::string text;
     if (!readWhole(_path, text)) return setAside("cannot be read");
@@ -152,8 +156,8 @@ void SharedObject::setAside(const std::string& why) {
         if (fs::exists(aside, ec) || ec) continue;
         fs::rename(_path, aside, ec);
         if (ec) break;
-        traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why + "); moved to " +
-                                           aside + ", starting with empty data");
+        traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why +
+                                           "); moved to " + aside + ", starting with empty data");
         return;
     }
     _writeBlockedBecause = "the unreadable file " + _path + " could not be moved aside";
@@ -162,7 +166,8 @@ void SharedObject::setAside(const std::string& why) {
 }
 
 std::string SharedObject::flush(int) {
-    if (!_writeBlockedBecause.empty()) throw Error("Cannot write shared object: " + _writeBlockedBecause);
+    if (!_writeBlockedBecause.empty())
+        throw Error("Cannot write shared object: " + _writeBlockedBecause);
     // Serialize first: data that cannot be stored must not cost the old file anything.
     const std::string text = TextSerializer::run(_data);
     AtomicFile::write(_path, text, store().commitHook);

@@ -77,13 +77,14 @@ Ref<TweenHandle> TweenService::tween(const Ref<Object>& target, double durationS
     std::vector<TweenHandle::Property> properties;
     properties.reserve(endValues.size());
     for (const auto& [name, end] : endValues) properties.push_back({name, 0, end});
-    Ref<TweenHandle> handle =
-        Ref<TweenHandle>::adopt(new TweenHandle(target, durationSeconds * 1000, std::move(properties)));
+    Ref<TweenHandle> handle = Ref<TweenHandle>::adopt(
+        new TweenHandle(target, durationSeconds * 1000, std::move(properties)));
     return add(handle, overwrite);
 }
 
 Ref<TweenHandle> TweenService::timer(double durationSeconds) {
-    return add(Ref<TweenHandle>::adopt(new TweenHandle(nullptr, durationSeconds * 1000, {})), false);
+    return add(Ref<TweenHandle>::adopt(new TweenHandle(nullptr, durationSeconds * 1000, {})),
+               false);
 }
 
 Ref<TweenHandle> TweenService::add(Ref<TweenHandle> handle, bool overwrite) {

@@ -76,11 +76,11 @@ const std::string NOT_MEDIA = "these bytes are no picture, no sound and no font\
 
 // One file of each kind the program reads.
 const std::vector<std::string> ONE_OF_EACH_KIND = {
-    "assets/bullet.png",           // a picture of the battle
-    "assets/sounds/cannon3.ogg",   // an Ogg sound, played on every cannon shot
+    "assets/bullet.png",              // a picture of the battle
+    "assets/sounds/cannon3.ogg",      // an Ogg sound, played on every cannon shot
     "assets/sounds/introSpeech.wav",  // a WAV sound, the menu's speech
-    "assets/air.wav",              // the battle's music, streamed
-    "assets/m23.ttf",              // the font of the menu and the score
+    "assets/air.wav",                 // the battle's music, streamed
+    "assets/m23.ttf",                 // the font of the menu and the score
 };
 
 struct Case {
@@ -93,7 +93,8 @@ TEST(BrokenAssets, EachKindMissingOrCorruptIsNamedAndTheGameGoesOn) {
     const Case cases[] = {
         {"missing", [](ProgramCopy& p, const std::string& f) { p.remove(f); }, "no such file"},
         {"foreign", [](ProgramCopy& p, const std::string& f) { p.replace(f, NOT_MEDIA); }, ""},
-        {"empty", [](ProgramCopy& p, const std::string& f) { p.replace(f, ""); }, "the file is empty"},
+        {"empty", [](ProgramCopy& p, const std::string& f) { p.replace(f, ""); },
+         "the file is empty"},
         // A cut sound may still play its first half; it only must not crash.
         {"truncated", [](ProgramCopy& p, const std::string& f) { p.truncate(f); }, nullptr},
     };

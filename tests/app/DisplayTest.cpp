@@ -89,9 +89,9 @@ private:
 
 TEST(Display, WithoutADisplayTheProgramSaysSoAndPointsToHeadless) {
     // `timeout` ends a program that would run unseen forever.
-    const apptest::RunResult run = apptest::runCommand(
-        "env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 '" + std::string(KS_VORNAK_PATH) +
-        "' --frames 10");
+    const apptest::RunResult run =
+        apptest::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 '" +
+                            std::string(KS_VORNAK_PATH) + "' --frames 10");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.exitCode, 124) << "still running after a minute";
     EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
@@ -101,31 +101,38 @@ TEST(Display, WithoutADisplayTheProgramSaysSoAndPointsToHeadless) {
 TEST(Display, ALostDisplayEndsTheProgramWithAMessage) {
     PrivateXServer server;
     if (server.name().empty()) GTEST_SKIP() << "no Xvfb";
-    const std::string log = ::testing::TempDir() + "vornak_display_loss_" + std::to_string(getpid());
+    const std::string log =
+        ::testing::TempDir() + "vornak_display_loss_" + std::to_string(getpid());
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     const std::string display = "DISPLAY=" + server.name();
     const std::string data = "XDG_DATA_HOME=" + ::testing::TempDir() + "vornak_display_loss_data";
     const std::string path = std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "");
     const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
-    const char* environment[] = {display.c_str(), data.c_str(), path.c_str(), sanitizer.c_str(), nullptr};
+    const char* environment[] = {display.c_str(), data.c_str(), path.c_str(), sanitizer.c_str(),
+                                 nullptr};
     const pid_t program = spawn({KS_VORNAK_PATH}, &files, const_cast<char**>(environment));
     posix_spawn_file_actions_destroy(&files);
     ASSERT_GT(program, 0);
 
     int status = 0;
     bool exited = false;
-    eventually([&] { return (exited = waitpid(program, &status, WNOHANG) == program) || server.hasAWindow(); },
-               120s);
+    eventually(
+        [&] {
+            return (exited = waitpid(program, &status, WNOHANG) == program) || server.hasAWindow();
+        },
+        120s);
     if (exited || !server.hasAWindow()) {
         if (!exited) kill(program, SIGKILL), waitpid(program, &status, 0);
         std::remove(log.c_str());
         FAIL() << "the program never showed its window";
     }
     server.stop();
-    const bool ended = eventually([&] { return waitpid(program, &status, WNOHANG) == program; }, 60s);
+    const bool ended =
+        eventually([&] { return waitpid(program, &status, WNOHANG) == program; }, 60s);
     if (!ended) {
         kill(program, SIGKILL);
         waitpid(program, &status, 0);

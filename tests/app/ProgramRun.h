@@ -12,7 +12,7 @@
 namespace apptest {
 
 struct RunResult {
-    int exitCode = -1;    // -1 when the program did not exit normally (a signal, a crash)
+    int exitCode = -1;   // -1 when the program did not exit normally (a signal, a crash)
     std::string output;  // standard output and standard error, interleaved
     std::string errors;  // standard error alone (with `separateErrors`)
 };
@@ -26,10 +26,9 @@ inline std::string readWholeFile(const std::string& path) {
 // from the root folder, so that the program must find its data beside itself, and collects its
 // output and exit code; with `separateErrors` standard error is collected on its own.
 inline RunResult runCommand(const std::string& commandLine, bool separateErrors = false) {
-    const std::string errorFile =
-        (std::filesystem::temp_directory_path() /
-         ("vornak_program_errors_" + std::to_string(::getpid()) + ".txt"))
-            .string();
+    const std::string errorFile = (std::filesystem::temp_directory_path() /
+                                   ("vornak_program_errors_" + std::to_string(::getpid()) + ".txt"))
+                                      .string();
     const std::string redirect = separateErrors ? " 2>'" + errorFile + "'" : " 2>&1";
     const std::string command = "cd / && " + commandLine + redirect;
     RunResult result;

@@ -53,7 +53,8 @@ TEST(Startup, HelpAndBadCommandLines) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output << run.errors;
         const std::string& usage = c.reason ? run.errors : run.output;
         EXPECT_NE(usage.find("Usage: vornak"), std::string::npos);
-        for (const char* option : {"--headless", "--frames", "--screenshot", "--input", "-livereload"})
+        for (const char* option :
+             {"--headless", "--frames", "--screenshot", "--input", "-livereload"})
             EXPECT_NE(usage.find(option), std::string::npos) << option;
         if (c.reason) {
             EXPECT_NE(run.errors.find(c.reason), std::string::npos);
@@ -71,14 +72,13 @@ TEST(Startup, ZoomIsTheSmallerRatioOfStageToGame) {
         double zoom;
     };
     const Case cases[] = {
-        {680, 512, 1.0},
-        {1024, 768, 1.5},
-        {1920, 1080, 2.109375},
-        {680, 1024, 1.0},   // narrow: the width ratio wins
-        {2040, 512, 1.0},   // wide: the height ratio wins
+        {680, 512, 1.0},        {1024, 768, 1.5},
+        {1920, 1080, 2.109375}, {680, 1024, 1.0},  // narrow: the width ratio wins
+        {2040, 512, 1.0},                          // wide: the height ratio wins
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(ProjectClass::fitZoom(c.width, c.height), c.zoom) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(ProjectClass::fitZoom(c.width, c.height), c.zoom)
+            << c.width << "x" << c.height;
     }
 }
 

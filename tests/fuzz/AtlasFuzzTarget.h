@@ -20,7 +20,7 @@
 namespace atlasfuzz {
 
 using Reader = platform::Ref<kestrel::KsAtlasFrames> (*)(const platform::Dynamic&,
-                                                        const std::optional<std::string>&);
+                                                         const std::optional<std::string>&);
 
 inline void setUpOnce() {
     static bool ready = false;

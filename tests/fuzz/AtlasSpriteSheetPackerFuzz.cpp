@@ -1,5 +1,5 @@
-// Feeds arbitrary text to the atlas reader fromSpriteSheetPacker, the way a damaged or hostile atlas file
-// reaches it.
+// Feeds arbitrary text to the atlas reader fromSpriteSheetPacker, the way a damaged or hostile
+// atlas file reaches it.
 #include "tests/fuzz/AtlasFuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -51,9 +51,8 @@ inline int decodeOne(Opener open, const std::uint8_t* data, std::size_t size) {
         const std::vector<float> again = readAll(*decoder);
         // Bit for bit, NaN included.
         if (again.size() != first.size() ||
-            !std::equal(first.begin(), first.end(), again.begin(), [](float a, float b) {
-                return a == b || (a != a && b != b);
-            }))
+            !std::equal(first.begin(), first.end(), again.begin(),
+                        [](float a, float b) { return a == b || (a != a && b != b); }))
             __builtin_trap();
     }
     if (auto streamed = open(sourceOf(data, size))) {

@@ -18,7 +18,8 @@ const platform::Dynamic& record() {
     static const platform::Dynamic value = [] {
         platform::Boot::run();
         using platform::Dynamic;
-        Dynamic inner = Dynamic::anon({{"c", 5}, {"list", Dynamic::array({1, Dynamic::array({2, 3})})}});
+        Dynamic inner =
+            Dynamic::anon({{"c", 5}, {"list", Dynamic::array({1, Dynamic::array({2, 3})})}});
         return Dynamic::anon({{"a", inner}, {"b", Dynamic::array({inner, "text"})}});
     }();
     return value;

@@ -10,11 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::PngCodec::Image image;
     if (!platform::PngCodec::decode(data, size, image)) return 0;
     if (image.width <= 0 || image.height <= 0) __builtin_trap();
-    if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) __builtin_trap();
+    if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+        __builtin_trap();
     // Small pictures only: a large one costs the run time and proves nothing more.
     if (image.pixels.size() > 4096) return 0;
-    const auto encoded =
-        platform::PngCodec::encode(image.pixels.data(), image.width, image.height, image.width, true);
+    const auto encoded = platform::PngCodec::encode(image.pixels.data(), image.width, image.height,
+                                                    image.width, true);
     platform::PngCodec::Image again;
     if (!platform::PngCodec::decode(encoded.data(), encoded.size(), again)) __builtin_trap();
     if (again.pixels != image.pixels) __builtin_trap();

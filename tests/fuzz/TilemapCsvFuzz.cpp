@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (grid.width < 1 || grid.height < 1) std::abort();
-    if (static_cast<std::int64_t>(grid.data.size()) != std::int64_t{grid.width} * grid.height) std::abort();
+    if (static_cast<std::int64_t>(grid.data.size()) != std::int64_t{grid.width} * grid.height)
+        std::abort();
     for (int value : grid.data) {
         if (value < 0) std::abort();
     }

@@ -45,10 +45,10 @@ public:
 
 // Skips the calling test, with a visible message, where no GL context can be made (and fails
 // it instead where GL is required).
-#define KS_REQUIRE_GL()                                                                        \
-    do {                                                                                       \
-        if (!::platform::GLContext::isAvailable()) {                                           \
-            if (::testsupport::glRequired()) FAIL() << "GL is required here but unavailable";  \
-            GTEST_SKIP() << "no EGL display or GL device: GL test skipped";                    \
-        }                                                                                      \
+#define KS_REQUIRE_GL()                                                                       \
+    do {                                                                                      \
+        if (!::platform::GLContext::isAvailable()) {                                          \
+            if (::testsupport::glRequired()) FAIL() << "GL is required here but unavailable"; \
+            GTEST_SKIP() << "no EGL display or GL device: GL test skipped";                   \
+        }                                                                                     \
     } while (false)

@@ -73,10 +73,9 @@ inline HeadlessGame::HeadlessGame(const platform::ClassInfo* initialState, const
     // The engine is booted before the world seeds the runtime's source and empties the hub.
     : _world((bootEngineForTests(), TEST_SEED)) {
     _world.openStage(options.stageWidth, options.stageHeight, options.drawFramerate, 0);
-    _game = platform::make<kestrel::KsGame>(options.gameWidth, options.gameHeight, initialState,
-                                            options.zoom, options.updateFramerate,
-                                            options.drawFramerate, options.skipSplash,
-                                            options.startFullscreen);
+    _game = platform::make<kestrel::KsGame>(
+        options.gameWidth, options.gameHeight, initialState, options.zoom, options.updateFramerate,
+        options.drawFramerate, options.skipSplash, options.startFullscreen);
     if (!options.backendClock) _game->getTimer = [this] { return clockMs; };
     platform::Application::current()->addChild(_game);
 }

@@ -19,7 +19,8 @@ void AssetSink::writeFile(const std::string& path, const std::vector<std::uint8_
     const std::filesystem::path temporary = target.string() + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("cannot write " + temporary.string());
     }
     std::filesystem::rename(temporary, target);
@@ -46,7 +47,8 @@ void AssetSink::music(const std::string& path, const AudioClip& clip) {
     record(path, path, "MUSIC");
 }
 
-void AssetSink::sound(const std::string& id, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void AssetSink::sound(const std::string& id, const std::string& path,
+                      const std::vector<std::uint8_t>& bytes) {
     if (_outDir.empty()) return;
     writeFile(_outDir + "/" + path, bytes);
     record(id, path, "SOUND");

@@ -30,7 +30,8 @@ public:
     void image(const std::string& path, const Canvas& canvas);
     void music(const std::string& path, const AudioClip& clip);
     // A sound file listed as SOUND under `id`.
-    void sound(const std::string& id, const std::string& path, const std::vector<std::uint8_t>& bytes);
+    void sound(const std::string& id, const std::string& path,
+               const std::vector<std::uint8_t>& bytes);
     void font(const std::string& path, const std::vector<std::uint8_t>& bytes);
     // An engine block file (written as is into the embedded folder).
     void embedded(const std::string& fileName, const std::vector<std::uint8_t>& bytes);

@@ -6,7 +6,8 @@
 namespace assetgen {
 
 AudioClip::AudioClip(int rate, int channels, double seconds)
-    : _rate(rate), _channels(channels),
+    : _rate(rate),
+      _channels(channels),
       _samples(static_cast<std::size_t>(std::llround(seconds * rate)) * channels, 0.0f) {}
 
 AudioClip::Pan AudioClip::panGains(float pan) {

@@ -15,7 +15,9 @@ public:
     std::size_t frames() const { return _samples.size() / _channels; }
     double seconds() const { return static_cast<double>(frames()) / _rate; }
     float& sample(std::size_t frame, int channel) { return _samples[frame * _channels + channel]; }
-    float sample(std::size_t frame, int channel) const { return _samples[frame * _channels + channel]; }
+    float sample(std::size_t frame, int channel) const {
+        return _samples[frame * _channels + channel];
+    }
     std::vector<float>& samples() { return _samples; }
     const std::vector<float>& samples() const { return _samples; }
 

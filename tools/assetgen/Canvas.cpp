@@ -41,7 +41,9 @@ Paint Canvas::solid(Rgba colour) {
 }
 
 Paint Canvas::vertical(Rgba top, Rgba bottom, float y0, float y1) {
-    return [=](float, float y) { return top.mix(bottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f)); };
+    return [=](float, float y) {
+        return top.mix(bottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f));
+    };
 }
 
 Paint Canvas::radial(Rgba inner, Rgba outer, float cx, float cy, float r) {
@@ -65,9 +67,7 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
     d.a = outA;
 }
 
-void Canvas::clear(Rgba colour) {
-    std::fill(_pixels.begin(), _pixels.end(), colour);
-}
+void Canvas::clear(Rgba colour) { std::fill(_pixels.begin(), _pixels.end(), colour); }
 
 void Canvas::fill(const std::vector<Contour>& contours, const Paint& paint) {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -99,11 +99,14 @@ void Canvas::fill(const std::vector<Contour>& contours, const Paint& paint) {
                     crossings.push_back({a.x + (b.x - a.x) * t, b.y > a.y ? 1 : -1});
                 }
             }
-            std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
             int winding = 0;
             for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
                 winding += crossings[i].winding;
-                if (winding != 0) addSpan(coverage, crossings[i].x - x0, crossings[i + 1].x - x0, 1.0f / kSubRows);
+                if (winding != 0)
+                    addSpan(coverage, crossings[i].x - x0, crossings[i + 1].x - x0,
+                            1.0f / kSubRows);
             }
         }
         for (int x = x0; x <= x1; ++x) {

@@ -36,12 +36,18 @@ public:
 
     // Fills the union of the contours (non-zero winding), anti-aliased.
     void fill(const std::vector<Contour>& contours, const Paint& paint);
-    void fill(const Contour& contour, const Paint& paint) { fill(std::vector<Contour>{contour}, paint); }
+    void fill(const Contour& contour, const Paint& paint) {
+        fill(std::vector<Contour>{contour}, paint);
+    }
     void fill(const Contour& contour, Rgba colour) { fill(contour, solid(colour)); }
     void fillEllipse(float cx, float cy, float rx, float ry, const Paint& paint);
-    void fillEllipse(float cx, float cy, float rx, float ry, Rgba colour) { fillEllipse(cx, cy, rx, ry, solid(colour)); }
+    void fillEllipse(float cx, float cy, float rx, float ry, Rgba colour) {
+        fillEllipse(cx, cy, rx, ry, solid(colour));
+    }
     void fillRect(float x, float y, float w, float h, const Paint& paint);
-    void fillRect(float x, float y, float w, float h, Rgba colour) { fillRect(x, y, w, h, solid(colour)); }
+    void fillRect(float x, float y, float w, float h, Rgba colour) {
+        fillRect(x, y, w, h, solid(colour));
+    }
     // A straight stroke with square ends.
     void line(Vec a, Vec b, float width, Rgba colour);
     // The outline of a contour as strokes (closed or open).

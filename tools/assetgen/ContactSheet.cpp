@@ -45,9 +45,11 @@ void ContactSheet::write(const AssetSink& sink, const std::string& path) {
         const int longest = std::max(picture.width(), picture.height());
         if (longest <= 40) scale = 4;
         else if (longest <= 120) scale = 2;
-        if (picture.width() * scale > kSheetWidth - 2 * kGap) scale = static_cast<float>(kSheetWidth - 2 * kGap) / picture.width();
+        if (picture.width() * scale > kSheetWidth - 2 * kGap)
+            scale = static_cast<float>(kSheetWidth - 2 * kGap) / picture.width();
         // A cell is as wide as its picture or its label, whichever is wider.
-        const int w = std::max(static_cast<int>(picture.width() * scale), label.render(name, 12).width);
+        const int w =
+            std::max(static_cast<int>(picture.width() * scale), label.render(name, 12).width);
         const int h = static_cast<int>(picture.height() * scale) + kLabel;
         if (x + w > kSheetWidth - kGap) {
             x = kGap;
@@ -61,14 +63,18 @@ void ContactSheet::write(const AssetSink& sink, const std::string& path) {
     Canvas sheet(kSheetWidth, y + shelf + kGap);
     sheet.clear(Rgba::hex(0x202428));
     for (const auto& p : placements) {
-        const int w = static_cast<int>(p.picture->width() * p.scale), h = static_cast<int>(p.picture->height() * p.scale);
+        const int w = static_cast<int>(p.picture->width() * p.scale),
+                  h = static_cast<int>(p.picture->height() * p.scale);
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) sheet.blend(p.x + i, p.y + kLabel + j, checker(i, j));
         sheet.draw(*p.picture, static_cast<float>(p.x), static_cast<float>(p.y + kLabel), p.scale);
-        TextRenderer::paint(sheet, label.render(p.name, 12), static_cast<float>(p.x), static_cast<float>(p.y), Canvas::solid(Rgba::hex(0xFFFFFF)));
+        TextRenderer::paint(sheet, label.render(p.name, 12), static_cast<float>(p.x),
+                            static_cast<float>(p.y), Canvas::solid(Rgba::hex(0xFFFFFF)));
     }
     const auto bytes = PngFile::encode(sheet);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace assetgen

@@ -27,15 +27,16 @@ std::vector<Puff> puffs() {
     for (int i = 0; i < 34; ++i) {
         // Mostly upward and sideways: the sea stops the blast below.
         const float angle = -1.5708f + rng.signedUnit() * 1.7f;
-        list.push_back({angle, rng.range(0.2f, 1.0f), rng.range(0.6f, 1.2f), rng.range(0.6f, 1.0f)});
+        list.push_back(
+            {angle, rng.range(0.2f, 1.0f), rng.range(0.6f, 1.2f), rng.range(0.6f, 1.0f)});
     }
     return list;
 }
 
 Rgba fireColour(float heat) {
     // Heat from 1 (white hot) through yellow, orange and red to 0 (dark smoke).
-    const Rgba stops[] = {Rgba::hex(0x2A2624), Rgba::hex(0x5A2E1C), Rgba::hex(0xC8401A), Rgba::hex(0xFF9A2A),
-                          Rgba::hex(0xFFE27A), Rgba::hex(0xFFFFF0)};
+    const Rgba stops[] = {Rgba::hex(0x2A2624), Rgba::hex(0x5A2E1C), Rgba::hex(0xC8401A),
+                          Rgba::hex(0xFF9A2A), Rgba::hex(0xFFE27A), Rgba::hex(0xFFFFF0)};
     const float x = std::clamp(heat, 0.0f, 1.0f) * 5;
     const int i = std::min(static_cast<int>(x), 4);
     return stops[i].mix(stops[i + 1], x - i);
@@ -62,8 +63,10 @@ Canvas boomFrame(int frame, const std::vector<Puff>& list, const Noise& noise) {
         }
         if (density <= 0.001f) return Rgba{};
         const float grain = noise.fractal(x * 0.06f, y * 0.06f + frame * 0.7f, 4);
-        const float alpha = std::clamp(density * 1.6f * (0.55f + grain * 0.9f) - 0.15f, 0.0f, 1.0f) * fade;
-        const float glow = std::clamp(heat / density * (1.25f - t * 1.35f) + (grain - 0.5f) * 0.35f, 0.0f, 1.0f);
+        const float alpha =
+            std::clamp(density * 1.6f * (0.55f + grain * 0.9f) - 0.15f, 0.0f, 1.0f) * fade;
+        const float glow =
+            std::clamp(heat / density * (1.25f - t * 1.35f) + (grain - 0.5f) * 0.35f, 0.0f, 1.0f);
         return fireColour(glow).withAlpha(alpha);
     });
     // Water thrown up in the first frames.
@@ -72,8 +75,8 @@ Canvas boomFrame(int frame, const std::vector<Puff>& list, const Noise& noise) {
         for (int i = 0; i < 40; ++i) {
             const float a = -1.5708f + rng.signedUnit() * 1.2f;
             const float d = rng.range(30, 110) * grow;
-            c.fillEllipse(kBoomX + std::cos(a) * d, kBoomY + 20 + std::sin(a) * d * 0.9f, rng.range(1.5f, 4), rng.range(1.5f, 4),
-                          Rgba::hex(0xE8F4FF, 0.8f * fade));
+            c.fillEllipse(kBoomX + std::cos(a) * d, kBoomY + 20 + std::sin(a) * d * 0.9f,
+                          rng.range(1.5f, 4), rng.range(1.5f, 4), Rgba::hex(0xE8F4FF, 0.8f * fade));
         }
     }
     return c;
@@ -83,15 +86,18 @@ Canvas explosion() {
     const auto list = puffs();
     const Noise noise(9);
     Canvas sheet(kBoomW * kBoomFrames, kBoomH);
-    for (int i = 0; i < kBoomFrames; ++i) sheet.draw(boomFrame(i, list, noise), static_cast<float>(i * kBoomW), 0);
+    for (int i = 0; i < kBoomFrames; ++i)
+        sheet.draw(boomFrame(i, list, noise), static_cast<float>(i * kBoomW), 0);
     return sheet;
 }
 
 // White, so the game's tint decides its colour.
 Canvas shard() {
     Canvas c(16, 16);
-    c.fillEllipse(8, 8, 7.5f, 7.5f, Canvas::radial(Rgba::hex(0xFFFFFF, 0.55f), Rgba::hex(0xFFFFFF, 0), 8, 8, 7.5f));
-    c.fill(Contour{{8, 1}, {10, 6.5f}, {15, 8}, {10, 9.5f}, {8, 15}, {6, 9.5f}, {1, 8}, {6, 6.5f}}, Rgba::hex(0xFFFFFF));
+    c.fillEllipse(8, 8, 7.5f, 7.5f,
+                  Canvas::radial(Rgba::hex(0xFFFFFF, 0.55f), Rgba::hex(0xFFFFFF, 0), 8, 8, 7.5f));
+    c.fill(Contour{{8, 1}, {10, 6.5f}, {15, 8}, {10, 9.5f}, {8, 15}, {6, 9.5f}, {1, 8}, {6, 6.5f}},
+           Rgba::hex(0xFFFFFF));
     return c;
 }
 
@@ -130,7 +136,8 @@ Canvas smoke() {
         const float thick = std::clamp(density * 0.7f * (0.7f + n * 0.6f), 0.0f, 1.0f);
         // Smooth from the clear rim to the dense middle.
         const float alpha = 0.92f * thick * thick * (3 - 2 * thick);
-        const float grey = std::clamp(coreGrey[f] + 0.3f * (1 - thick) + (n - 0.5f) * 0.12f, 0.0f, 1.0f);
+        const float grey =
+            std::clamp(coreGrey[f] + 0.3f * (1 - thick) + (n - 0.5f) * 0.12f, 0.0f, 1.0f);
         return Rgba{grey, grey, grey, alpha};
     });
     return sheet;
@@ -143,9 +150,12 @@ Canvas spray() {
     Rng rng(33);
     for (int f = 0; f < frames; ++f) {
         const float ox = static_cast<float>(f * size);
-        sheet.fillEllipse(ox + 8, 8, 5, 5, Canvas::radial(Rgba::hex(0xFFFFFF, 0.7f), Rgba::hex(0xDDEEFF, 0), ox + 8, 8, 5));
+        sheet.fillEllipse(
+            ox + 8, 8, 5, 5,
+            Canvas::radial(Rgba::hex(0xFFFFFF, 0.7f), Rgba::hex(0xDDEEFF, 0), ox + 8, 8, 5));
         for (int i = 0; i < 5 + f; ++i)
-            sheet.fillEllipse(ox + rng.range(3, 13), rng.range(3, 13), rng.range(0.8f, 1.8f), rng.range(0.8f, 1.8f), Rgba::hex(0xF4FAFF, 0.95f));
+            sheet.fillEllipse(ox + rng.range(3, 13), rng.range(3, 13), rng.range(0.8f, 1.8f),
+                              rng.range(0.8f, 1.8f), Rgba::hex(0xF4FAFF, 0.95f));
     }
     return sheet;
 }
@@ -161,7 +171,9 @@ Canvas splashColumn() {
         const float top = std::clamp(y / 8.0f, 0.0f, 1.0f);
         const float n = noise.fractal(x * 0.5f, y * 0.25f, 3);
         const float a = std::clamp((1 - dx * dx) * top * (0.6f + n * 0.6f), 0.0f, 1.0f);
-        return Rgba::hex(0xFFFFFF).mix(Rgba::hex(0xA9D4EE), dx * 0.7f + (1 - top) * 0.2f).withAlpha(a);
+        return Rgba::hex(0xFFFFFF)
+            .mix(Rgba::hex(0xA9D4EE), dx * 0.7f + (1 - top) * 0.2f)
+            .withAlpha(a);
     });
     return c;
 }
@@ -176,22 +188,32 @@ Canvas waves() {
         for (int i = 0; i <= 24; ++i) {
             const float u = i / 24.0f;
             // Steeper on the left (the side it rolls toward), long back slope on the right.
-            const float shape = u < 0.35f ? std::sin(u / 0.35f * 1.5708f) : std::cos((u - 0.35f) / 0.65f * 1.5708f);
+            const float shape =
+                u < 0.35f ? std::sin(u / 0.35f * 1.5708f) : std::cos((u - 0.35f) / 0.65f * 1.5708f);
             body.push_back({ox + 2 + 46 * u, 13.5f - h * shape});
         }
-        sheet.fill(body, Canvas::vertical(Rgba::hex(0x6FB3D2, 0.8f), Rgba::hex(0x2F7E93, 0.3f), 13.5f - h, 14));
+        sheet.fill(body, Canvas::vertical(Rgba::hex(0x6FB3D2, 0.8f), Rgba::hex(0x2F7E93, 0.3f),
+                                          13.5f - h, 14));
         // Foam along the top of the crest.
         Contour foam;
         for (int i = 2; i <= 16; ++i) {
             const float u = i / 24.0f;
-            const float shape = u < 0.35f ? std::sin(u / 0.35f * 1.5708f) : std::cos((u - 0.35f) / 0.65f * 1.5708f);
+            const float shape =
+                u < 0.35f ? std::sin(u / 0.35f * 1.5708f) : std::cos((u - 0.35f) / 0.65f * 1.5708f);
             foam.push_back({ox + 2 + 46 * u, 13.5f - h * shape + 0.5f});
         }
         sheet.stroke(foam, f == 0 ? 1.2f : 2.0f, Rgba::hex(0xFFFFFF, 0.95f), false);
-        if (f == 1) sheet.fill(Contour{{ox + 18, 13.5f - h}, {ox + 12, 13.5f - h + 1.5f}, {ox + 10, 13.5f - h + 4}, {ox + 14, 13.5f - h + 2.5f}}, Rgba::hex(0xFFFFFF));
+        if (f == 1)
+            sheet.fill(Contour{{ox + 18, 13.5f - h},
+                               {ox + 12, 13.5f - h + 1.5f},
+                               {ox + 10, 13.5f - h + 4},
+                               {ox + 14, 13.5f - h + 2.5f}},
+                       Rgba::hex(0xFFFFFF));
         if (f == 2) {
             Rng rng(77);
-            for (int i = 0; i < 12; ++i) sheet.fillEllipse(ox + rng.range(4, 30), rng.range(5, 12), 1.4f, 1.1f, Rgba::hex(0xFFFFFF));
+            for (int i = 0; i < 12; ++i)
+                sheet.fillEllipse(ox + rng.range(4, 30), rng.range(5, 12), 1.4f, 1.1f,
+                                  Rgba::hex(0xFFFFFF));
         }
     }
     return sheet;

@@ -12,8 +12,9 @@ namespace assetgen {
 std::string FontFiles::find(const std::vector<std::string>& candidates) {
     for (const auto& path : candidates)
         if (std::filesystem::is_regular_file(path)) return path;
-    throw std::runtime_error("no font file found (install fonts-liberation, fonts-dejavu-core and fonts-atarismall); tried " +
-                             candidates.front());
+    throw std::runtime_error(
+        "no font file found (install fonts-liberation, fonts-dejavu-core and fonts-atarismall); tried " +
+        candidates.front());
 }
 
 std::string FontFiles::boldSans() {

@@ -25,9 +25,9 @@ void Generators::runAll(AssetSink& sink) {
     // The families run side by side. Each uses only its own seeds and files, so the order in
     // which they finish changes no byte.
     std::vector<std::future<void>> jobs;
-    for (auto family : {&MusicTrack::make, &SeaArt::make, &EffectArt::make, &MenuArt::make, &SoundEffects::make,
-                        &Speech::make, &CommanderArt::make, &ShipArt::make, &TurretArt::make, &VesselArt::make,
-                        &FontFiles::make, &BuiltinArt::make})
+    for (auto family : {&MusicTrack::make, &SeaArt::make, &EffectArt::make, &MenuArt::make,
+                        &SoundEffects::make, &Speech::make, &CommanderArt::make, &ShipArt::make,
+                        &TurretArt::make, &VesselArt::make, &FontFiles::make, &BuiltinArt::make})
         jobs.push_back(std::async(std::launch::async, family, std::ref(sink)));
     // Every job is waited for before the first failure is passed on.
     std::exception_ptr failure;

@@ -11,8 +11,8 @@ std::string urlEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -51,7 +51,8 @@ void Manifest::add(const std::string& id, const std::string& path, const std::st
 
 std::string Manifest::text() const {
     std::vector<Record> sorted = _records;
-    std::sort(sorted.begin(), sorted.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Record& a, const Record& b) { return a.id < b.id; });
     StringWriter strings;
     std::string out = "a";
     for (const Record& r : sorted) {

@@ -17,8 +17,8 @@ namespace {
 const Rgba kInk = Rgba::hex(0x131C1B);
 
 // Text with a dark outline and a drop shadow, filled with `fill`, on a canvas just big enough.
-Canvas outlinedText(const TextRenderer& font, const std::string& text, int size, float outlineWidth, const Paint& fill,
-                    float spacing = 0) {
+Canvas outlinedText(const TextRenderer& font, const std::string& text, int size, float outlineWidth,
+                    const Paint& fill, float spacing = 0) {
     const int margin = static_cast<int>(outlineWidth) + 6;
     const TextMask mask = font.render(text, size, margin, spacing);
     const TextMask outline = mask.grown(outlineWidth);
@@ -41,14 +41,23 @@ Canvas title(const TextRenderer& font) {
     Canvas c(text.width(), text.height() + 30);
     c.draw(text, 0, 0);
     const float w = static_cast<float>(c.width());
-    c.fill(Contour{{30, text.height() - 14.0f}, {w - 30, text.height() - 14.0f}, {w - 50, text.height() + 6.0f}, {50, text.height() + 6.0f}}, kInk);
-    c.fill(Contour{{36, text.height() - 11.0f}, {w - 36, text.height() - 11.0f}, {w - 54, text.height() + 3.0f}, {54, text.height() + 3.0f}},
-           Canvas::vertical(Rgba::hex(0xE8402E), Rgba::hex(0x8A1A12), text.height() - 11.0f, text.height() + 3.0f));
+    c.fill(Contour{{30, text.height() - 14.0f},
+                   {w - 30, text.height() - 14.0f},
+                   {w - 50, text.height() + 6.0f},
+                   {50, text.height() + 6.0f}},
+           kInk);
+    c.fill(Contour{{36, text.height() - 11.0f},
+                   {w - 36, text.height() - 11.0f},
+                   {w - 54, text.height() + 3.0f},
+                   {54, text.height() + 3.0f}},
+           Canvas::vertical(Rgba::hex(0xE8402E), Rgba::hex(0x8A1A12), text.height() - 11.0f,
+                            text.height() + 3.0f));
     return c;
 }
 
 Canvas prompt(const TextRenderer& font, const std::string& text) {
-    return outlinedText(font, text, 46, 3.5f, Canvas::vertical(Rgba::hex(0xFFF3B0), Rgba::hex(0xF2A93B), 10, 55), 2);
+    return outlinedText(font, text, 46, 3.5f,
+                        Canvas::vertical(Rgba::hex(0xFFF3B0), Rgba::hex(0xF2A93B), 10, 55), 2);
 }
 
 // Briefing: an order sheet with a sea chart showing the ship and the attackers. It waits above
@@ -66,24 +75,29 @@ Canvas briefing(const TextRenderer& font, const TextRenderer& body) {
     });
     c.stroke(Shapes::rect(16, 16, w - 32, h - 32), 2, Rgba::hex(0x6B5D45));
     TextRenderer::paint(c, font.render("BRIEFING", 34), 30, 20, Canvas::solid(Rgba::hex(0x2B2A26)));
-    TextRenderer::paint(c, body.render("TOP SECRET - FLEET ORDER 7", 12), 256, 40, Canvas::solid(Rgba::hex(0xA02418)));
+    TextRenderer::paint(c, body.render("TOP SECRET - FLEET ORDER 7", 12), 256, 40,
+                        Canvas::solid(Rgba::hex(0xA02418)));
     c.fillRect(30, 62, 400, 2, Rgba::hex(0x2B2A26));
-    const char* lines[] = {"Enemy planes, gunboats and submarines",
-                           "are closing in on our battleship.",
-                           "Hold the line until the storm ends.",
-                           "Every kill counts: plane 1, boat 15, sub 25."};
+    const char* lines[] = {
+        "Enemy planes, gunboats and submarines", "are closing in on our battleship.",
+        "Hold the line until the storm ends.", "Every kill counts: plane 1, boat 15, sub 25."};
     for (int i = 0; i < 4; ++i)
-        TextRenderer::paint(c, body.render(lines[i], 16), 34, 68.0f + i * 21, Canvas::solid(Rgba::hex(0x2B2A26)));
+        TextRenderer::paint(c, body.render(lines[i], 16), 34, 68.0f + i * 21,
+                            Canvas::solid(Rgba::hex(0x2B2A26)));
     // Sea chart; everything on it is placed from its centre.
     const float cx = 40, cy = 160, cw = 380, ch = 136;
     const Vec mid{cx + cw / 2, cy + ch / 2};
     const auto on = [&](float dx, float dy) { return Vec{mid.x + dx, mid.y + dy}; };
-    c.fillRect(cx, cy, cw, ch, Canvas::vertical(Rgba::hex(0x9CC3CF), Rgba::hex(0x6F9FB0), cy, cy + ch));
-    for (float x = cx; x < cx + cw; x += 38) c.line({x, cy}, {x, cy + ch}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
-    for (float y = cy; y < cy + ch; y += 34) c.line({cx, y}, {cx + cw, y}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
+    c.fillRect(cx, cy, cw, ch,
+               Canvas::vertical(Rgba::hex(0x9CC3CF), Rgba::hex(0x6F9FB0), cy, cy + ch));
+    for (float x = cx; x < cx + cw; x += 38)
+        c.line({x, cy}, {x, cy + ch}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
+    for (float y = cy; y < cy + ch; y += 34)
+        c.line({cx, y}, {cx + cw, y}, 0.8f, Rgba::hex(0x4D7C8C, 0.6f));
     c.stroke(Shapes::rect(cx, cy, cw, ch), 2, Rgba::hex(0x2B2A26));
     // Our ship in the middle, arrows of the attackers from both sides.
-    c.fill(Contour{on(-50, 2), on(30, 2), on(42, -6), on(26, 12), on(-44, 12)}, Rgba::hex(0x2F3A46));
+    c.fill(Contour{on(-50, 2), on(30, 2), on(42, -6), on(26, 12), on(-44, 12)},
+           Rgba::hex(0x2F3A46));
     c.fillRect(mid.x - 22, mid.y - 10, 24, 6, Rgba::hex(0x2F3A46));
     const Rgba red = Rgba::hex(0xB3261B);
     const auto arrow = [&](Vec a, Vec b) {
@@ -101,7 +115,8 @@ Canvas briefing(const TextRenderer& font, const TextRenderer& body) {
     TextRenderer::paint(c, body.render("BELOW", 14), cx + 22, cy + ch - 20, Canvas::solid(red));
     // A stamp.
     c.stroke(Shapes::ellipse(392, 112, 30, 30), 3, Rgba::hex(0xB3261B, 0.7f));
-    TextRenderer::paint(c, body.render("URGENT", 12), 368, 105, Canvas::solid(Rgba::hex(0xB3261B, 0.8f)));
+    TextRenderer::paint(c, body.render("URGENT", 12), 368, 105,
+                        Canvas::solid(Rgba::hex(0xB3261B, 0.8f)));
     return c;
 }
 
@@ -122,9 +137,12 @@ Canvas tutorial(const TextRenderer& font, const TextRenderer& body) {
         c.fill(Shapes::roundRect(card.x, card.y, 102, 120, 10), Rgba::hex(0x0B1416, 0.82f));
         c.stroke(Shapes::roundRect(card.x, card.y, 102, 120, 10), 2, Rgba::hex(0xF2A93B));
         const TextMask heading = font.render(card.title, 22);
-        TextRenderer::paint(c, heading, card.x + 51 - heading.width / 2.0f, card.y + 8, Canvas::solid(Rgba::hex(0xFFF3B0)));
-        TextRenderer::paint(c, body.render(card.line1, 13), card.x + 10, card.y + 78, Canvas::solid(Rgba::hex(0xFFFFFF)));
-        TextRenderer::paint(c, body.render(card.line2, 13), card.x + 10, card.y + 96, Canvas::solid(Rgba::hex(0xFFFFFF)));
+        TextRenderer::paint(c, heading, card.x + 51 - heading.width / 2.0f, card.y + 8,
+                            Canvas::solid(Rgba::hex(0xFFF3B0)));
+        TextRenderer::paint(c, body.render(card.line1, 13), card.x + 10, card.y + 78,
+                            Canvas::solid(Rgba::hex(0xFFFFFF)));
+        TextRenderer::paint(c, body.render(card.line2, 13), card.x + 10, card.y + 96,
+                            Canvas::solid(Rgba::hex(0xFFFFFF)));
     }
     // Small mouse drawings on the CLICK and HOLD cards, the pressed button lit.
     const auto mouse = [&](float x, float y, bool left) {
@@ -145,9 +163,18 @@ Canvas tutorial(const TextRenderer& font, const TextRenderer& body) {
 // Arrow cursor with its tip on the top-left pixel.
 Canvas cursor() {
     Canvas c(20, 28);
-    const Contour arrow{{0, 0}, {0, 21}, {5, 16.5f}, {9, 25}, {12.5f, 23.5f}, {8.6f, 15.2f}, {15, 15}};
+    const Contour arrow{{0, 0},         {0, 21},       {5, 16.5f}, {9, 25},
+                        {12.5f, 23.5f}, {8.6f, 15.2f}, {15, 15}};
     c.fill(arrow, kInk);
-    c.fill(Shapes::scaled(Contour{{1.6f, 3.6f}, {1.6f, 17.5f}, {5.4f, 14}, {9.7f, 22.7f}, {10.6f, 22.2f}, {6.5f, 13.5f}, {11.3f, 13.5f}}, 1, 1), Rgba::hex(0xFFFFFF));
+    c.fill(Shapes::scaled(Contour{{1.6f, 3.6f},
+                                  {1.6f, 17.5f},
+                                  {5.4f, 14},
+                                  {9.7f, 22.7f},
+                                  {10.6f, 22.2f},
+                                  {6.5f, 13.5f},
+                                  {11.3f, 13.5f}},
+                          1, 1),
+           Rgba::hex(0xFFFFFF));
     c.at(0, 0) = kInk;
     return c;
 }

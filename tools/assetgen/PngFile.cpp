@@ -32,8 +32,8 @@ std::vector<std::uint8_t> PngFile::encode(const Canvas& canvas) {
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
     png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, canvas.width(), canvas.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, canvas.width(), canvas.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(canvas.width()) * 4;
     for (int y = 0; y < canvas.height(); ++y) png_write_row(png, rgba.data() + stride * y);

@@ -9,9 +9,7 @@ std::uint64_t Rng::next() {
     return _state * 0x2545F4914F6CDD1Dull;
 }
 
-float Rng::unit() {
-    return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24);
-}
+float Rng::unit() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
 
 int Rng::integer(int lo, int hi) {
     const auto span = static_cast<std::uint64_t>(hi - lo + 1);

@@ -8,7 +8,8 @@ namespace assetgen {
 // same numbers with every compiler and standard library.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
+    explicit Rng(std::uint64_t seed)
+        : _state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
         if (_state == 0) _state = 1;
     }
     std::uint64_t next();

@@ -29,7 +29,8 @@ Canvas battleSea() {
         const float crest = std::clamp((waves - 0.58f) * 5.0f, 0.0f, 1.0f);
         base = base.mix(Rgba::hex(0x8FD0DE), crest * 0.45f);
         const float sparkle = glint.value(x * 0.25f, y * 0.6f);
-        if (sparkle > 0.93f && waves > 0.5f) base = base.mix(Rgba::hex(0xFFFFFF), (sparkle - 0.93f) * 9);
+        if (sparkle > 0.93f && waves > 0.5f)
+            base = base.mix(Rgba::hex(0xFFFFFF), (sparkle - 0.93f) * 9);
         return base.withAlpha(1);
     });
     return c;
@@ -44,7 +45,8 @@ Canvas lightOverlay() {
         const float dx = (x + 0.5f - 340) / 340, dy = (y + 0.5f - 256) / 256;
         const float dark = std::clamp((dx * dx + dy * dy - 0.45f) * 0.6f, 0.0f, 0.5f);
         const float beam = rays.value((x + y * 0.45f) * 0.02f, 0.5f);
-        const float light = std::clamp((beam - 0.45f) * 0.35f, 0.0f, 0.12f) * std::clamp(1 - y / 300.0f, 0.0f, 1.0f);
+        const float light = std::clamp((beam - 0.45f) * 0.35f, 0.0f, 0.12f) *
+                            std::clamp(1 - y / 300.0f, 0.0f, 1.0f);
         const float alpha = dark + light;
         if (alpha <= 0) return Rgba{};
         return Rgba::hex(0x04121C).mix(Rgba::hex(0xFFF4D6), light / alpha).withAlpha(alpha);
@@ -75,7 +77,8 @@ Canvas scoreBackground() {
     // Centred between a three- and a four-digit score.
     const Vec centre{430, 292};
     for (float r : {100.0f, 140.0f, 180.0f})
-        c.stroke(Shapes::ellipse(centre.x, centre.y, r, r, 128), 1.2f, radar.withAlpha(r == 100 ? 0.35f : 0.2f));
+        c.stroke(Shapes::ellipse(centre.x, centre.y, r, r, 128), 1.2f,
+                 radar.withAlpha(r == 100 ? 0.35f : 0.2f));
     // Cross hairs from the inner ring outward, and ticks around it.
     const Rgba hairColour = radar.withAlpha(0.25f);
     c.line({centre.x - 210, centre.y}, {centre.x - 100, centre.y}, 1, hairColour);
@@ -89,11 +92,15 @@ Canvas scoreBackground() {
     }
     // Corner brackets around the number's box.
     const float left = 340, top = 250, right = 530, bottom = 334, arm = 16;
-    for (const auto& [x, y, dx, dy] : {std::tuple{left, top, 1.0f, 1.0f}, {right, top, -1.0f, 1.0f},
-                                       {left, bottom, 1.0f, -1.0f}, {right, bottom, -1.0f, -1.0f}})
-        c.stroke(Contour{{x + dx * arm, y}, {x, y}, {x, y + dy * arm}}, 2, radar.withAlpha(0.55f), false);
+    for (const auto& [x, y, dx, dy] : {std::tuple{left, top, 1.0f, 1.0f},
+                                       {right, top, -1.0f, 1.0f},
+                                       {left, bottom, 1.0f, -1.0f},
+                                       {right, bottom, -1.0f, -1.0f}})
+        c.stroke(Contour{{x + dx * arm, y}, {x, y}, {x, y + dy * arm}}, 2, radar.withAlpha(0.55f),
+                 false);
     const TextRenderer font(FontFiles::boldSans());
-    TextRenderer::paint(c, font.render("SCORE", 26, 0, 3), 352, 214, Canvas::solid(radar.withAlpha(0.9f)));
+    TextRenderer::paint(c, font.render("SCORE", 26, 0, 3), 352, 214,
+                        Canvas::solid(radar.withAlpha(0.9f)));
     return c;
 }
 
@@ -105,18 +112,34 @@ Canvas menuBackground() {
         const float horizon = 330;
         if (y < horizon) {
             const float cl = clouds.fractal(x * 0.006f, y * 0.018f, 5);
-            Rgba sky = Rgba::hex(0x131C1B).mix(Rgba::hex(0x3D4A48), std::clamp(y / horizon * 0.8f + (cl - 0.5f) * 0.9f, 0.0f, 1.0f));
+            Rgba sky = Rgba::hex(0x131C1B).mix(
+                Rgba::hex(0x3D4A48),
+                std::clamp(y / horizon * 0.8f + (cl - 0.5f) * 0.9f, 0.0f, 1.0f));
             const float glow = std::exp(-std::pow((y - horizon) / 60.0f, 2.0f)) * 0.5f;
             return sky.mix(Rgba::hex(0xB0683A), glow).withAlpha(1);
         }
         const float d = (y - horizon) / (512 - horizon);
         const float w = sea.fractal(x * 0.02f, y * 0.12f, 4);
         Rgba water = Rgba::hex(0x263331).mix(Rgba::hex(0x0C1212), d).scaled(0.75f + w * 0.5f);
-        const float glint = std::exp(-std::pow((x - 340) / 110.0f, 2.0f)) * std::clamp(1 - d * 1.5f, 0.0f, 1.0f);
-        return water.mix(Rgba::hex(0xC98B5A), glint * std::clamp((w - 0.5f) * 3, 0.0f, 1.0f)).withAlpha(1);
+        const float glint =
+            std::exp(-std::pow((x - 340) / 110.0f, 2.0f)) * std::clamp(1 - d * 1.5f, 0.0f, 1.0f);
+        return water.mix(Rgba::hex(0xC98B5A), glint * std::clamp((w - 0.5f) * 3, 0.0f, 1.0f))
+            .withAlpha(1);
     });
     // A distant battleship silhouette on the horizon.
-    c.fill(Contour{{70, 330}, {78, 322}, {130, 322}, {134, 314}, {150, 314}, {152, 306}, {158, 306}, {160, 314}, {176, 314}, {180, 322}, {220, 322}, {214, 330}}, Rgba::hex(0x101615));
+    c.fill(Contour{{70, 330},
+                   {78, 322},
+                   {130, 322},
+                   {134, 314},
+                   {150, 314},
+                   {152, 306},
+                   {158, 306},
+                   {160, 314},
+                   {176, 314},
+                   {180, 322},
+                   {220, 322},
+                   {214, 330}},
+           Rgba::hex(0x101615));
     return c;
 }
 

@@ -21,11 +21,15 @@ Contour Shapes::rect(float x, float y, float w, float h) {
 Contour Shapes::roundRect(float x, float y, float w, float h, float radius) {
     radius = std::min({radius, w * 0.5f, h * 0.5f});
     Contour c;
-    const Vec centres[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius}, {x + radius, y + h - radius}, {x + radius, y + radius}};
+    const Vec centres[4] = {{x + w - radius, y + radius},
+                            {x + w - radius, y + h - radius},
+                            {x + radius, y + h - radius},
+                            {x + radius, y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= 6; ++i) {
             const float a = 1.5707963f * (corner - 1) + 1.5707963f * i / 6;
-            c.push_back({centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
+            c.push_back({centres[corner].x + std::cos(a) * radius,
+                         centres[corner].y + std::sin(a) * radius});
         }
     }
     return c;
@@ -70,8 +74,12 @@ Contour Shapes::smooth(const Contour& c, int steps) {
         const Vec p0 = c[(i + n - 1) % n], p1 = c[i], p2 = c[(i + 1) % n], p3 = c[(i + 2) % n];
         for (int s = 0; s < steps; ++s) {
             const float t = static_cast<float>(s) / steps, t2 = t * t, t3 = t2 * t;
-            out.push_back({0.5f * (2 * p1.x + (-p0.x + p2.x) * t + (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 + (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3),
-                           0.5f * (2 * p1.y + (-p0.y + p2.y) * t + (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 + (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3)});
+            out.push_back({0.5f * (2 * p1.x + (-p0.x + p2.x) * t +
+                                   (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 +
+                                   (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3),
+                           0.5f * (2 * p1.y + (-p0.y + p2.y) * t +
+                                   (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 +
+                                   (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3)});
         }
     }
     return out;

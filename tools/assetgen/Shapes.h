@@ -11,7 +11,8 @@ public:
     static Contour rect(float x, float y, float w, float h);
     static Contour roundRect(float x, float y, float w, float h, float radius);
     // A regular polygon or star: `points` tips at radius `outer`, valleys at `inner`.
-    static Contour star(float cx, float cy, float outer, float inner, int points, float rotation = 0);
+    static Contour star(float cx, float cy, float outer, float inner, int points,
+                        float rotation = 0);
     static Contour translated(const Contour& c, float dx, float dy);
     static Contour scaled(const Contour& c, float sx, float sy, float cx = 0, float cy = 0);
     static Contour rotated(const Contour& c, float degrees, float cx, float cy);

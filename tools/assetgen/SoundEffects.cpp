@@ -37,7 +37,8 @@ AudioClip explosion(double length, float cutoff, float depth, unsigned seed) {
     Synth::noise(clip, 0, length, 1.6f, cutoff, 150, length * 0.3, 0, rng);
     // Debris crackle after the blast.
     for (int i = 0; i < 14; ++i)
-        Synth::noise(clip, rng.range(0.05f, static_cast<float>(length * 0.6)), 0.06, rng.range(0.2f, 0.5f), 4000, 1500, 0.02, 0, rng);
+        Synth::noise(clip, rng.range(0.05f, static_cast<float>(length * 0.6)), 0.06,
+                     rng.range(0.2f, 0.5f), 4000, 1500, 0.02, 0, rng);
     clip.normalize(0.95f);
     clip.softClip(1.8f);
     clip.normalize(kEffectPeak);
@@ -47,8 +48,8 @@ AudioClip explosion(double length, float cutoff, float depth, unsigned seed) {
 AudioClip launch() {
     AudioClip clip(kRate, 1, 1.0);
     Rng rng(12);
-    Synth::noise(clip, 0, 0.12, 0.8f, 3000, 600, 0.05, 0, rng);      // the push of the tube
-    Synth::noise(clip, 0.03, 0.95, 0.9f, 700, 5000, 0.5, 0, rng);   // rising whoosh
+    Synth::noise(clip, 0, 0.12, 0.8f, 3000, 600, 0.05, 0, rng);    // the push of the tube
+    Synth::noise(clip, 0.03, 0.95, 0.9f, 700, 5000, 0.5, 0, rng);  // rising whoosh
     Synth::sweep(clip, 0.0, 0.5, 180, 70, 0.4f, 0.15);
     clip.normalize(kEffectPeak);
     return clip;
@@ -85,7 +86,8 @@ AudioClip underwater() {
     Synth::noise(clip, 0, 2.0, 1.8f, 900, 120, 0.5, 0, rng);
     // Bubbles.
     for (int i = 0; i < 20; ++i)
-        Synth::sweep(clip, rng.range(0.3f, 1.8f), 0.08, rng.range(400, 900), rng.range(900, 1500), 0.15f, 0.03);
+        Synth::sweep(clip, rng.range(0.3f, 1.8f), 0.08, rng.range(400, 900), rng.range(900, 1500),
+                     0.15f, 0.03);
     clip.normalize(kEffectPeak);
     return clip;
 }

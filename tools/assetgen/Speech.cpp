@@ -67,7 +67,8 @@ AudioClip trimmed(const AudioClip& in) {
 
 void mixAt(AudioClip& target, const AudioClip& part, double at, float gain) {
     const auto offset = static_cast<std::size_t>(at * target.rate());
-    for (std::size_t f = 0; f < part.frames(); ++f) target.add(offset + f, part.sample(f, 0) * gain);
+    for (std::size_t f = 0; f < part.frames(); ++f)
+        target.add(offset + f, part.sample(f, 0) * gain);
 }
 
 // A light "radio" colour: a gentle band-pass and a soft edge.
@@ -87,17 +88,21 @@ std::vector<std::uint8_t> wavBytes(AudioClip clip) {
 
 }  // namespace
 
-std::optional<AudioClip> Speech::speak(const std::string& text, const Voice& voice, const std::string& workDir) {
+std::optional<AudioClip> Speech::speak(const std::string& text, const Voice& voice,
+                                       const std::string& workDir) {
     std::filesystem::create_directories(workDir);
     const std::string wav = workDir + "/.speech.wav";
-    const bool ok = runProgram({"espeak-ng", "-v", "en-us+m3", "-s", std::to_string(voice.wordsPerMinute), "-p",
-                                std::to_string(voice.pitch), "-a", std::to_string(voice.amplitude), "-w", wav, "--", text});
+    const bool ok =
+        runProgram({"espeak-ng", "-v", "en-us+m3", "-s", std::to_string(voice.wordsPerMinute), "-p",
+                    std::to_string(voice.pitch), "-a", std::to_string(voice.amplitude), "-w", wav,
+                    "--", text});
     if (!ok) {
         std::filesystem::remove(wav);
         return std::nullopt;
     }
     std::ifstream in(wav, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
     in.close();
     std::filesystem::remove(wav);
     auto clip = WavFile::decode(bytes);
@@ -130,7 +135,8 @@ AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
         phase += f0 / kRate;
         const float source = static_cast<float>(phase - std::floor(phase)) * 2 - 1;
         // Two resonators (state-variable style, kept stable by small coefficients).
-        const float k1 = 2 * std::sin(3.14159f * f1 / kRate), k2 = 2 * std::sin(3.14159f * f2 / kRate);
+        const float k1 = 2 * std::sin(3.14159f * f1 / kRate),
+                    k2 = 2 * std::sin(3.14159f * f2 / kRate);
         y1a += k1 * y1b;
         y1b += k1 * (source - y1a - 0.15f * y1b);
         y2a += k2 * y2b;
@@ -145,8 +151,9 @@ void Speech::make(AssetSink& sink) {
     if (!sink.withAudio() || !sink.writesGameFiles()) return;
     const std::string work = sink.outDir() + "/assets/sounds";
     AudioClip speech(kRate, 1, kLongest);
-    auto calm = speak("Sailors, this is your commander. Planes, boats and submarines are coming for us. Hold this ship!",
-                      {175, 38, 150}, work);
+    auto calm = speak(
+        "Sailors, this is your commander. Planes, boats and submarines are coming for us. Hold this ship!",
+        {175, 38, 150}, work);
     auto shout = speak("Fire at will! Go, go, go!", {190, 70, 200}, work);
     if (calm && shout) {
         // The calm part fits before the shout; the shout fits before the end.

@@ -12,10 +12,10 @@ constexpr double kTau = 6.283185307179586;
 float oscillator(Synth::Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-    case Synth::Wave::Sine: return static_cast<float>(std::sin(kTau * p));
-    case Synth::Wave::Saw: return static_cast<float>(2 * p - 1);
-    case Synth::Wave::Square: return p < 0.5 ? 0.8f : -0.8f;
-    case Synth::Wave::Triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+        case Synth::Wave::Sine: return static_cast<float>(std::sin(kTau * p));
+        case Synth::Wave::Saw: return static_cast<float>(2 * p - 1);
+        case Synth::Wave::Square: return p < 0.5 ? 0.8f : -0.8f;
+        case Synth::Wave::Triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
     }
     return 0;
 }
@@ -49,7 +49,8 @@ void Synth::note(AudioClip& clip, const Note& n) {
         double env = std::min(1.0, t / std::max(n.attack, 1e-4));
         if (t > n.length) env *= std::max(0.0, 1.0 - (t - n.length) / std::max(n.release, 1e-4));
         // The vibrato moves slowly: recomputing it every 64 samples is inaudible and far cheaper.
-        if (n.vibrato > 0 && i % 64 == 0) vib = std::pow(2.0, n.vibrato * std::sin(kTau * 5.5 * t) / 12.0);
+        if (n.vibrato > 0 && i % 64 == 0)
+            vib = std::pow(2.0, n.vibrato * std::sin(kTau * 5.5 * t) / 12.0);
         phase += n.frequency * vib / rate;
         phase2 += n.frequency * vib * 1.004 / rate;  // a slightly detuned twin thickens the tone
         const float raw = 0.6f * oscillator(n.wave, phase) + 0.4f * oscillator(n.wave, phase2);
@@ -59,7 +60,8 @@ void Synth::note(AudioClip& clip, const Note& n) {
     }
 }
 
-void Synth::sweep(AudioClip& clip, double start, double length, float from, float to, float amplitude, double decay) {
+void Synth::sweep(AudioClip& clip, double start, double length, float from, float to,
+                  float amplitude, double decay) {
     const int rate = clip.rate();
     const std::size_t first = frameAt(clip, start);
     const auto total = static_cast<std::size_t>(length * rate);
@@ -73,8 +75,8 @@ void Synth::sweep(AudioClip& clip, double start, double length, float from, floa
     }
 }
 
-void Synth::noise(AudioClip& clip, double start, double length, float amplitude, float fromCutoff, float toCutoff,
-                  double decay, float pan, Rng& rng) {
+void Synth::noise(AudioClip& clip, double start, double length, float amplitude, float fromCutoff,
+                  float toCutoff, double decay, float pan, Rng& rng) {
     const int rate = clip.rate();
     const std::size_t first = frameAt(clip, start);
     const auto total = static_cast<std::size_t>(length * rate);
@@ -82,7 +84,8 @@ void Synth::noise(AudioClip& clip, double start, double length, float amplitude,
     const AudioClip::Pan gains = AudioClip::panGains(pan);
     // The cut-off glides exponentially and the level decays exponentially: both are stepped by
     // a constant factor per sample instead of calling pow and exp each time.
-    const double glide = std::pow(static_cast<double>(toCutoff) / fromCutoff, 1.0 / std::max<std::size_t>(total, 1));
+    const double glide =
+        std::pow(static_cast<double>(toCutoff) / fromCutoff, 1.0 / std::max<std::size_t>(total, 1));
     const double fall = std::exp(-1.0 / (decay * rate));
     double cutoff = fromCutoff, level = 1;
     float k = 0;

@@ -34,10 +34,11 @@ public:
     static void tom(AudioClip& clip, double start, float frequency, float amplitude, Rng& rng);
     // Filtered noise whose cut-off glides from `fromCutoff` to `toCutoff` (Hz), under an
     // exponential decay of time constant `decay`.
-    static void noise(AudioClip& clip, double start, double length, float amplitude, float fromCutoff, float toCutoff,
-                      double decay, float pan, Rng& rng);
+    static void noise(AudioClip& clip, double start, double length, float amplitude,
+                      float fromCutoff, float toCutoff, double decay, float pan, Rng& rng);
     // A sine falling from `from` to `to` Hz over its length, decaying exponentially.
-    static void sweep(AudioClip& clip, double start, double length, float from, float to, float amplitude, double decay);
+    static void sweep(AudioClip& clip, double start, double length, float from, float to,
+                      float amplitude, double decay);
 
     static float noteFrequency(int midiNote);
 };

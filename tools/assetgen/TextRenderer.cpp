@@ -49,7 +49,8 @@ TextRenderer::~TextRenderer() {
     FT_Done_FreeType(static_cast<FT_Library>(_library));
 }
 
-TextMask TextRenderer::render(const std::string& text, int pixelSize, int margin, float letterSpacing) const {
+TextMask TextRenderer::render(const std::string& text, int pixelSize, int margin,
+                              float letterSpacing) const {
     auto face = static_cast<FT_Face>(_face);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
@@ -64,7 +65,8 @@ TextMask TextRenderer::render(const std::string& text, int pixelSize, int margin
         pens.push_back(pen);
         if (g->bitmap.width > 0) {
             inkLeft = std::min(inkLeft, static_cast<int>(std::floor(pen)) + g->bitmap_left);
-            inkRight = std::max(inkRight, static_cast<int>(std::floor(pen)) + g->bitmap_left + static_cast<int>(g->bitmap.width));
+            inkRight = std::max(inkRight, static_cast<int>(std::floor(pen)) + g->bitmap_left +
+                                              static_cast<int>(g->bitmap.width));
         }
         pen += static_cast<float>(g->advance.x) / 64.0f + letterSpacing;
     }
@@ -90,7 +92,8 @@ TextMask TextRenderer::render(const std::string& text, int pixelSize, int margin
     return mask;
 }
 
-void TextRenderer::paint(Canvas& canvas, const TextMask& mask, float x, float y, const Paint& paint) {
+void TextRenderer::paint(Canvas& canvas, const TextMask& mask, float x, float y,
+                         const Paint& paint) {
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
     for (int j = 0; j < mask.height; ++j)
         for (int i = 0; i < mask.width; ++i) {

@@ -23,7 +23,8 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
 }
 
 std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 unsigned get16(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -58,7 +59,8 @@ std::vector<std::uint8_t> WavFile::encode(const AudioClip& clip) {
 }
 
 std::optional<AudioClip> WavFile::decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
     int channels = 0, rate = 0, bits = 0;
     std::size_t at = 12;

@@ -12,7 +12,9 @@
 namespace kestrel {
 
 BaseScaleMode::BaseScaleMode()
-    : deviceSize(KsPoint::get()), gameSize(KsPoint::get()), scale(KsPoint::get()),
+    : deviceSize(KsPoint::get()),
+      gameSize(KsPoint::get()),
+      scale(KsPoint::get()),
       offset(KsPoint::get()) {}
 
 const platform::Ref<KsPoint>& BaseScaleMode::zoom() {

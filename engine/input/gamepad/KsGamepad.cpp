@@ -75,13 +75,9 @@ bool KsGamepad::pressed(int buttonID) const {
     return button && button->get_pressed();
 }
 
-bool KsGamepad::justPressed(int buttonID) const {
-    return checkStatus(buttonID, S::JUST_PRESSED);
-}
+bool KsGamepad::justPressed(int buttonID) const { return checkStatus(buttonID, S::JUST_PRESSED); }
 
-bool KsGamepad::justReleased(int buttonID) const {
-    return checkStatus(buttonID, S::JUST_RELEASED);
-}
+bool KsGamepad::justReleased(int buttonID) const { return checkStatus(buttonID, S::JUST_RELEASED); }
 
 bool KsGamepad::anyPressed(const std::vector<int>& buttonIDs) const {
     return std::any_of(buttonIDs.begin(), buttonIDs.end(), [this](int b) { return pressed(b); });
@@ -219,11 +215,13 @@ void KsGamepad::registerClass() {
         .method("getAxis", &G::getAxis)
         .method("getXAxis",
                 [](G& pad, Args args) {
-                    return platform::Dynamic(pad.getXAxis(axisMapOf(args.empty() ? platform::Dynamic() : args[0])));
+                    return platform::Dynamic(
+                        pad.getXAxis(axisMapOf(args.empty() ? platform::Dynamic() : args[0])));
                 })
         .method("getYAxis",
                 [](G& pad, Args args) {
-                    return platform::Dynamic(pad.getYAxis(axisMapOf(args.empty() ? platform::Dynamic() : args[0])));
+                    return platform::Dynamic(
+                        pad.getYAxis(axisMapOf(args.empty() ? platform::Dynamic() : args[0])));
                 })
         .method("anyButton", &G::anyButton, {platform::Dynamic(KsInputState::PRESSED)})
         .method("anyInput", &G::anyInput)

@@ -18,9 +18,7 @@ using platform::Ref;
 
 namespace {
 
-JoystickEvent* joystickEvent(platform::Event* event) {
-    return dynamic_cast<JoystickEvent*>(event);
-}
+JoystickEvent* joystickEvent(platform::Event* event) { return dynamic_cast<JoystickEvent*>(event); }
 
 // A hat or ball value: dropped when it lies inside the dead zone (its edge is kept).
 double outsideDeadZone(double value, double deadZone) {

@@ -113,7 +113,8 @@ void KsMouse::unload() {
         load();
         return;
     }
-    if (cursorContainer && cursorContainer->contains(_cursor)) cursorContainer->removeChild(_cursor);
+    if (cursorContainer && cursorContainer->contains(_cursor))
+        cursorContainer->removeChild(_cursor);
     _cursor = nullptr;
 }
 
@@ -244,8 +245,8 @@ bool KsMouse::set_visible(bool value) {
 
 Ref<MouseRecord> KsMouse::record() {
     const int button = _leftButton ? _leftButton->current : KsInputState::RELEASED;
-    const bool releaseRecorded = button == KsInputState::JUST_RELEASED &&
-                                 _lastButton == KsInputState::JUST_RELEASED;
+    const bool releaseRecorded =
+        button == KsInputState::JUST_RELEASED && _lastButton == KsInputState::JUST_RELEASED;
     const bool leftUp = button == KsInputState::RELEASED || releaseRecorded;
     _lastButton = button;
     if (_lastX == _globalScreenX && _lastY == _globalScreenY && leftUp && _lastWheel == wheel)

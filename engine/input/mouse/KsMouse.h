@@ -46,8 +46,8 @@ public:
     int _lastButton = 0;
     platform::Stage* _stage = nullptr;
 
-    virtual void load(const platform::Dynamic& graphic = nullptr, double scale = 1,
-                      int xOffset = 0, int yOffset = 0);
+    virtual void load(const platform::Dynamic& graphic = nullptr, double scale = 1, int xOffset = 0,
+                      int yOffset = 0);
     virtual void unload();
     void destroy() override;
     void reset() override;

@@ -40,9 +40,8 @@ void KsMouseButton::update() {
             justPressedPosition->set(KsG::mouse->screenX, KsG::mouse->screenY);
         justPressedTimeInTicks = KsG::game ? KsG::game->ticks : 0;
     } else if (current == KsInputState::JUST_RELEASED && KsG::mouse) {
-        KsG::swipes.push_back(platform::make<KsSwipe>(ID, justPressedPosition,
-                                                      KsG::mouse->getScreenPosition(),
-                                                      justPressedTimeInTicks));
+        KsG::swipes.push_back(platform::make<KsSwipe>(
+            ID, justPressedPosition, KsG::mouse->getScreenPosition(), justPressedTimeInTicks));
     }
 }
 

@@ -45,8 +45,7 @@ void KsTouch::update() {
         justPressedTimeInTicks = KsG::game ? KsG::game->ticks : 0;
     } else if (input->current == S::JUST_RELEASED) {
         KsG::swipes.push_back(platform::make<KsSwipe>(get_touchPointID(), justPressedPosition,
-                                                      getScreenPosition(),
-                                                      justPressedTimeInTicks));
+                                                      getScreenPosition(), justPressedTimeInTicks));
     }
 }
 

@@ -169,12 +169,14 @@ void KsTouchManager::registerClass() {
         .method("getByID", &T::getByID)
         .method("getFirst", &T::getFirst)
         .method("destroy", &T::destroy)
-        .method("justStarted", [](T& manager, const std::vector<platform::Dynamic>&) {
-            return platform::Convert<T::Touches>::to(manager.justStarted());
-        })
-        .method("justReleased", [](T& manager, const std::vector<platform::Dynamic>&) {
-            return platform::Convert<T::Touches>::to(manager.justReleased());
-        })
+        .method("justStarted",
+                [](T& manager, const std::vector<platform::Dynamic>&) {
+                    return platform::Convert<T::Touches>::to(manager.justStarted());
+                })
+        .method("justReleased",
+                [](T& manager, const std::vector<platform::Dynamic>&) {
+                    return platform::Convert<T::Touches>::to(manager.justReleased());
+                })
         .method("reset", &T::reset)
         .method("handleTouchBegin", &T::handleTouchBegin)
         .method("handleTouchEnd", &T::handleTouchEnd)

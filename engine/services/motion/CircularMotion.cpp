@@ -13,8 +13,7 @@ namespace {
 constexpr double PI = std::numbers::pi;
 }
 
-CircularMotion::CircularMotion(std::optional<TweenOptions> options)
-    : Motion(std::move(options)) {}
+CircularMotion::CircularMotion(std::optional<TweenOptions> options) : Motion(std::move(options)) {}
 
 Ref<CircularMotion> CircularMotion::setMotion(double centerX, double centerY, double radius,
                                               double startAngle, bool clockwise,

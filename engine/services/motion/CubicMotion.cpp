@@ -18,9 +18,8 @@ double cubicAt(double from, double a, double b, double to, double s) {
 
 CubicMotion::CubicMotion(std::optional<TweenOptions> options) : Motion(std::move(options)) {}
 
-Ref<CubicMotion> CubicMotion::setMotion(double fromX, double fromY, double aX, double aY,
-                                        double bX, double bY, double toX, double toY,
-                                        double duration_) {
+Ref<CubicMotion> CubicMotion::setMotion(double fromX, double fromY, double aX, double aY, double bX,
+                                        double bY, double toX, double toY, double duration_) {
     x = _fromX = fromX;
     y = _fromY = fromY;
     _aX = aX;

@@ -28,9 +28,9 @@ double integrateSpeed(double a, double b, double c) {
 
 QuadMotion::QuadMotion(std::optional<TweenOptions> options) : Motion(std::move(options)) {}
 
-Ref<QuadMotion> QuadMotion::setMotion(double fromX, double fromY, double controlX,
-                                      double controlY, double toX, double toY,
-                                      double durationOrSpeed, bool useDuration) {
+Ref<QuadMotion> QuadMotion::setMotion(double fromX, double fromY, double controlX, double controlY,
+                                      double toX, double toY, double durationOrSpeed,
+                                      bool useDuration) {
     _distance = -1;
     x = _fromX = fromX;
     y = _fromY = fromY;
@@ -48,8 +48,7 @@ double QuadMotion::get_distance() {
     return _distance;
 }
 
-double QuadMotion::curveLength(double ax, double ay, double bx, double by, double cx,
-                               double cy) {
+double QuadMotion::curveLength(double ax, double ay, double bx, double by, double cx, double cy) {
     const double p1x = ax - 2 * bx + cx;
     const double p1y = ay - 2 * by + cy;
     const double p2x = 2 * bx - 2 * ax;

@@ -35,8 +35,7 @@ void VarTween::destroy() {
     _properties = nullptr;
 }
 
-Ref<VarTween> VarTween::tween(const Dynamic& object, const Dynamic& properties,
-                              double duration_) {
+Ref<VarTween> VarTween::tween(const Dynamic& object, const Dynamic& properties, double duration_) {
     if (object.isNull()) throw platform::Error("Cannot tween variables of an object that is null.");
     if (properties.isNull()) throw platform::Error("Cannot tween null properties.");
     _object = object;

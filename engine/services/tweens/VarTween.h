@@ -29,8 +29,7 @@ public:
     // Binds the target and its end values and starts the tween; throws for a null target or
     // null end values.
     virtual platform::Ref<VarTween> tween(const platform::Dynamic& object,
-                                          const platform::Dynamic& properties,
-                                          double duration);
+                                          const platform::Dynamic& properties, double duration);
     // Reads the start values of the tweened fields; throws for a field that is missing or not
     // a number.
     virtual void initializeVars();

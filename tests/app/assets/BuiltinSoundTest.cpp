@@ -29,8 +29,9 @@ TEST_F(BuiltinSoundTest, BlocksAreFoundByTheirExactNameOnly) {
     ASSERT_GT(first->get_length(), 4);
     EXPECT_EQ(std::string(first->bytes().begin(), first->bytes().begin() + 4), "OggS");
 
-    for (const std::string& near : {name.substr(0, name.size() - 1), name + "g",
-                                    std::string("__ASSET__:sound___ASSET__assets_sounds_beep_ogH")}) {
+    for (const std::string& near :
+         {name.substr(0, name.size() - 1), name + "g",
+          std::string("__ASSET__:sound___ASSET__assets_sounds_beep_ogH")}) {
         EXPECT_FALSE(EmbeddedResources::lookup(near)) << near;
     }
 

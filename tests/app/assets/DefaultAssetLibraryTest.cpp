@@ -110,16 +110,15 @@ TEST_F(CatalogueTest, ExistsFollowsTheKindRules) {
     for (const Case& c : cases) {
         EXPECT_EQ(library->exists(c.id, c.asked), c.expected) << c.id;
     }
-    EXPECT_EQ(library->list(AssetType::SOUND),
-              (std::vector<std::string>{"assets/sounds/beep.ogg", "assets/sounds/kestrel.ogg",
-                                        "song"}));
+    EXPECT_EQ(
+        library->list(AssetType::SOUND),
+        (std::vector<std::string>{"assets/sounds/beep.ogg", "assets/sounds/kestrel.ogg", "song"}));
     EXPECT_EQ(library->list(AssetType::IMAGE), (std::vector<std::string>{"img"}));
 }
 
 TEST_F(CatalogueTest, AMalformedRecordIsSkippedAndTheRestStillLoad) {
     writeManifest({record("first", "assets/first.png", "IMAGE"),
-                   record("second", "assets/second.png", "PICTURE"),
-                   Dynamic(12),
+                   record("second", "assets/second.png", "PICTURE"), Dynamic(12),
                    Dynamic::anon({{"id", "noPath"}, {"type", "IMAGE"}}),
                    record("third", "assets/third.txt", "TEXT")});
     auto library = platform::make<DefaultAssetLibrary>();
@@ -146,7 +145,7 @@ TEST_F(CatalogueTest, ABuiltInIdentifierIsNeverReplacedByTheManifest) {
 TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
     struct Case {
         const char* name;
-        const char* content;  // null: no file
+        const char* content;        // null: no file
         const char* expectedTrace;  // null: silent
     };
     const Case cases[] = {
@@ -173,8 +172,8 @@ TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
 
 TEST_F(CatalogueTest, GettersPerTypeAndNullForUnknownIdentifiers) {
     writeFile("assets/note.txt", "h\xC3\xA9llo");
-    writeManifest({record("note", "assets/note.txt", "TEXT"),
-                   record("gone", "assets/gone.png", "IMAGE")});
+    writeManifest(
+        {record("note", "assets/note.txt", "TEXT"), record("gone", "assets/gone.png", "IMAGE")});
     auto library = platform::make<DefaultAssetLibrary>();
 
     Ref<platform::ByteArray> bytes = library->getBytes("note");
@@ -216,7 +215,8 @@ TEST_F(CatalogueTest, TheRegistryResolvesThroughTheCatalogue) {
 namespace {
 
 void setModified(const char* file, int secondsFromNow) {
-    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
+    fs::last_write_time(file,
+                        fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
 }
 
 class LiveReloadTest : public CatalogueTest {

@@ -47,10 +47,8 @@ TEST_F(BitmapFrontEndTest, GenerateKeyPrefersTheCallersKey) {
         bool unique;
         std::string expected;
     } cases[] = {
-        {"S", std::nullopt, false, "S"},
-        {std::nullopt, std::nullopt, false, "pixels"},
-        {"S", "K", false, "K"},
-        {"S", "K", true, "K0"},
+        {"S", std::nullopt, false, "S"}, {std::nullopt, std::nullopt, false, "pixels"},
+        {"S", "K", false, "K"},          {"S", "K", true, "K0"},
         {"S", "free", true, "free"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,7 @@ TEST_F(CameraFrontEndTest, ResetLeavesOneFullSizeDefaultCamera) {
     cameras().set_bgColor(static_cast<int>(0xFF336699));
     cameras().reset();
     EXPECT_NE(KsG::camera, first);
-    EXPECT_EQ(first->flashSprite, nullptr);  // destroyed
+    EXPECT_EQ(first->flashSprite, nullptr);                         // destroyed
     EXPECT_EQ(KsG::camera->bgColor, static_cast<int>(0xFF336699));  // copied from the old one
     EXPECT_EQ(cameras().get_bgColor(), static_cast<int>(0xFF336699));
 }

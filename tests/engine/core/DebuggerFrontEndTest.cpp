@@ -98,7 +98,7 @@ TEST_F(DebuggerFrontEndTest, TrackWithoutAProfileThrowsWithTheSimpleClassName) {
 
 TEST_F(DebuggerFrontEndTest, AnAddedProfileWinsOverTheBuiltInOne) {
     auto profile = platform::make<kestrel::TrackerProfile>(ClassInfo::of<kestrel::KsObject>(),
-                                                          std::vector<std::string>{"health"});
+                                                           std::vector<std::string>{"health"});
     KsG::debugger->addTrackerProfile(profile);
     KsG::debugger->addTrackerProfile(nullptr);
     // The last matching profile wins, even over a built-in one for a subclass.

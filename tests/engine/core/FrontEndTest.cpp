@@ -161,9 +161,9 @@ TEST_F(FrontEndTest, InputManagersFanOutInListOrder) {
     inputs->resetOnStateSwitch = false;
     inputs->onStateSwitch();
     inputs->destroy();
-    EXPECT_EQ(calls, (std::vector<std::string>{"update a", "update other", "focus a",
-                                               "focus other", "lost a", "lost other", "reset a",
-                                               "reset other", "destroy a", "destroy other"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"update a", "update other", "focus a", "focus other",
+                                               "lost a", "lost other", "reset a", "reset other",
+                                               "destroy a", "destroy other"}));
     EXPECT_EQ(inputs->list.size(), 2u);
 }
 

@@ -301,7 +301,8 @@ TEST_F(KsCameraTest, ConsecutiveEqualRequestsShareAnItem) {
     camera->getDrawStackItem(b.get(), true, 0x10000, true);
 
     int count = 0;
-    for (KsDrawStackItem* item = camera->_headOfDrawStack.get(); item; item = item->next.get()) ++count;
+    for (KsDrawStackItem* item = camera->_headOfDrawStack.get(); item; item = item->next.get())
+        ++count;
     EXPECT_EQ(count, 5);
 }
 
@@ -313,7 +314,8 @@ TEST_F(KsCameraTest, ClearedItemsComeBackLastInFirstOut) {
     for (const auto& g : graphics) items.push_back(&camera->getDrawStackItem(g.get(), false, 0));
     camera->clearDrawStack();
     int free = 0;
-    for (KsDrawStackItem* item = KsCamera::_storageHead.get(); item; item = item->next.get()) ++free;
+    for (KsDrawStackItem* item = KsCamera::_storageHead.get(); item; item = item->next.get())
+        ++free;
     EXPECT_EQ(free, 4);
     EXPECT_EQ(camera->_currentStackItem, camera->_headOfDrawStack);
     EXPECT_FALSE(camera->_headOfDrawStack->initialized);

@@ -139,8 +139,8 @@ TEST_F(KsGTest, CollideCountsOnlySeparatedPairs) {
     auto immovable = overlappingPair(true);
     int notified = 0;
     EXPECT_TRUE(KsG::overlap(immovable));
-    EXPECT_FALSE(KsG::collide(immovable, nullptr,
-                              [&](Ref<KsObject>, Ref<KsObject>) { ++notified; }));
+    EXPECT_FALSE(
+        KsG::collide(immovable, nullptr, [&](Ref<KsObject>, Ref<KsObject>) { ++notified; }));
     EXPECT_EQ(notified, 0);
 }
 

@@ -111,8 +111,7 @@ TEST_F(KsGameTest, AccumulatorRunsStepsOnlyAboveOneStepAndClampsStalls) {
         {1, 0, 16},    // exactly one step's worth waits for the next frame
         {1, 1, 1},     // 17 > 16
         {500, 1, 15},  // a stall runs one step, not thirty
-        {0, 0, 15},
-        {33, 1, 15},
+        {0, 0, 15},   {33, 1, 15},
     };
     for (const FrameCase& frame : frames) {
         const int before = loopState()->updates;
@@ -142,8 +141,8 @@ TEST_F(KsGameTest, VariableStepUsesTheFrameTimeCappedByMaxElapsed) {
         int ms;
         double elapsed;
     };
-    for (const Case& c : {Case{1.0, 250, 0.1}, Case{0.5, 250, 0.05}, Case{1.0, 40, 0.04},
-                          Case{2.0, 30, 0.06}}) {
+    for (const Case& c :
+         {Case{1.0, 250, 0.1}, Case{0.5, 250, 0.05}, Case{1.0, 40, 0.04}, Case{2.0, 30, 0.06}}) {
         KsG::fixedTimestep = false;
         KsG::timeScale = c.timeScale;
         const int before = loopState()->updates;

@@ -52,13 +52,12 @@ TEST_P(KsObjectMotion, MovesByTheMeanOfTheOldAndNewSpeed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KsObjectMotion,
-    ::testing::Values(MotionCase{"steady", 100, 0, 0, 10000, 0.016, 1.6, 100},
-                      MotionCase{"accelerating", 0, 100, 0, 10000, 1, 50, 100},
-                      MotionCase{"limited", 0, 1000, 0, 100, 1, 50, 100},
-                      MotionCase{"dragged", 100, 0, 50, 10000, 1, 75, 50},
-                      MotionCase{"dragToRest", 10, 0, 50, 10000, 1, 5, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, KsObjectMotion,
+                         ::testing::Values(MotionCase{"steady", 100, 0, 0, 10000, 0.016, 1.6, 100},
+                                           MotionCase{"accelerating", 0, 100, 0, 10000, 1, 50, 100},
+                                           MotionCase{"limited", 0, 1000, 0, 100, 1, 50, 100},
+                                           MotionCase{"dragged", 100, 0, 50, 10000, 1, 75, 50},
+                                           MotionCase{"dragToRest", 10, 0, 50, 10000, 1, 5, 0}));
 
 TEST(KsObject, AngularMotionTurnsTheObject) {
     auto o = object();

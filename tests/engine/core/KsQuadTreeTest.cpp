@@ -56,7 +56,9 @@ protected:
     int count(const Ref<KsObject>& a, const Ref<KsObject>& b) const {
         int n = 0;
         for (const Pair& p : pairs)
-            if ((p.first == a.get() && p.second == b.get()) || (p.first == b.get() && p.second == a.get())) ++n;
+            if ((p.first == a.get() && p.second == b.get()) ||
+                (p.first == b.get() && p.second == a.get()))
+                ++n;
         return n;
     }
 };
@@ -111,7 +113,8 @@ TEST_F(QuadTree, ObjectsCoveringTheRootArePairedAgainInEveryQuadrantMadeLater) {
 
 TEST_F(QuadTree, ObjectsThatCannotTakePartAreNeverReported) {
     auto outside = box(702, 100), inside = box(695, 100);
-    auto ghost = box(100, 100), solidless = box(100, 100), partner = box(102, 102), buddy = box(104, 104);
+    auto ghost = box(100, 100), solidless = box(100, 100), partner = box(102, 102),
+         buddy = box(104, 104);
     ghost->exists = false;
     solidless->allowCollisions = KsObject::NONE;
     EXPECT_FALSE(run(groupOf({outside, ghost, solidless})));

@@ -66,7 +66,8 @@ TEST_F(KsSpriteTest, LoadGraphicCutsFramesFromTheStrip) {
         loaded->offset->set(3, 4);
         loaded->loadGraphic(Dynamic(bitmap(c.width, c.height, RED)), c.animated, c.frameWidth,
                             c.frameHeight);
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " animated " << c.animated);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " animated " << c.animated);
         EXPECT_EQ(loaded->numFrames, c.expectedFrames);
         EXPECT_EQ(loaded->frameWidth, c.expectedWidth);
         EXPECT_EQ(loaded->frameHeight, c.expectedHeight);
@@ -157,13 +158,14 @@ TEST_F(KsSpriteTest, PreRotatedSheetsAreCachedUnderTheirRotationKey) {
     auto framed = sprite();
     framed->loadRotatedGraphic(Dynamic(strip), 16, 5, false, true, std::string("K"));
     EXPECT_NE(KsG::bitmap->get("K:1:16:true"), nullptr);  // frame 5 of 4 is frame 1
-    EXPECT_EQ(framed->frameWidth, 24);                     // 16 * 1.5 with auto buffer
+    EXPECT_EQ(framed->frameWidth, 24);                    // 16 * 1.5 with auto buffer
     EXPECT_DOUBLE_EQ(framed->get_width(), 16);
     EXPECT_DOUBLE_EQ(framed->offset->x, 4);
 }
 
 TEST_F(KsSpriteTest, SpriteWithoutGraphicDrawsTheDefaultImage) {
-    static Ref<platform::ByteArray> png = bitmap(16, 16, WHITE)->encode(platform::Rectangle(0, 0, 16, 16));
+    static Ref<platform::ByteArray> png =
+        bitmap(16, 16, WHITE)->encode(platform::Rectangle(0, 0, 16, 16));
     if (!platform::EmbeddedResources::has(kestrel::GraphicDefault::resourceName)) {
         platform::EmbeddedResources::add(kestrel::GraphicDefault::resourceName, png->data(),
                                          static_cast<std::size_t>(png->get_length()));
@@ -245,7 +247,7 @@ TEST_F(KsSpriteTest, DrawnSpriteShowsWhereItStands) {
     EXPECT_EQ(pixel(out, 101, 55), 0xFF00FF00u);
     EXPECT_EQ(pixel(out, 110, 55), 0xFFFF0000u);
     EXPECT_EQ(pixel(out, 115, 65), 0xFFFF0000u);
-    EXPECT_EQ(pixel(out, 99, 55), 0xFF000000u);   // background
+    EXPECT_EQ(pixel(out, 99, 55), 0xFF000000u);  // background
     EXPECT_EQ(pixel(out, 116, 55), 0xFF000000u);
     EXPECT_EQ(pixel(out, 105, 66), 0xFF000000u);
 }
@@ -386,7 +388,8 @@ TEST_F(KsSpriteTest, ReplaceColorWithoutMatchLeavesTheSpriteClean) {
     EXPECT_FALSE(replaced->dirty);
     EXPECT_TRUE(replaced->replaceColor(RED, GREEN).has_value());
     EXPECT_TRUE(replaced->dirty);
-    EXPECT_EQ(static_cast<unsigned>(replaced->getKsFrameBitmapData()->getPixel32(1, 1)), 0xFF00FF00u);
+    EXPECT_EQ(static_cast<unsigned>(replaced->getKsFrameBitmapData()->getPixel32(1, 1)),
+              0xFF00FF00u);
 }
 
 TEST_F(KsSpriteTest, StampDrawsTheBrushIntoTheSharedBitmap) {

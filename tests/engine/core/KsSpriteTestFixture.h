@@ -45,7 +45,8 @@ protected:
     }
 
     // A camera in the list, without a game object to show it.
-    platform::Ref<kestrel::KsCamera> addCamera(int x, int y, int width, int height, double zoom = 1) {
+    platform::Ref<kestrel::KsCamera> addCamera(int x, int y, int width, int height,
+                                               double zoom = 1) {
         auto added = platform::make<kestrel::KsCamera>(x, y, width, height, zoom);
         kestrel::KsG::cameras->list->push_back(added);
         return added;

@@ -118,8 +118,8 @@ TEST_F(KsStateTest, ReplacingCallsCloseCallbackThenDestroysTheOldOne) {
     stepParent();
     parent->openSubState(second);
     stepParent();
-    EXPECT_EQ(events, (std::vector<std::string>{"create one", "close one", "destroy one",
-                                                "create two"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"create one", "close one", "destroy one", "create two"}));
     EXPECT_EQ(parent->subState, second);
 
     events.clear();
@@ -186,8 +186,8 @@ TEST_F(KsStateTest, BackgroundSpriteCoversEveryCameraWithOneScaledTile) {
     ASSERT_EQ(item.position, 8);
     const double w = camera->width * camera->totalScaleX;
     const double h = camera->height * camera->totalScaleY;
-    const std::vector<double> expected = {w / 2, h / 2, static_cast<double>(sub->_bgSprite->frame->tileID),
-                                          w, 0, 0, h, 1.0};
+    const std::vector<double> expected = {
+        w / 2, h / 2, static_cast<double>(sub->_bgSprite->frame->tileID), w, 0, 0, h, 1.0};
     for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(item.drawData[i], expected[i]) << i;
 }
 

@@ -189,7 +189,8 @@ public:
 
 TEST_F(Groups, WalksSeeMembersAddedBehindAndPassOverOneSplicedIntoPlace) {
     auto group = platform::create<KsGroup>();
-    auto first = platform::make<Meddler>(), second = platform::make<Meddler>(), third = platform::make<Meddler>();
+    auto first = platform::make<Meddler>(), second = platform::make<Meddler>(),
+         third = platform::make<Meddler>();
     auto late = platform::make<Meddler>();
     first->onUpdate = [&](Meddler& self) {
         group->remove(Ref<KsBasic>(&self), true);  // the second member moves into this slot
@@ -200,7 +201,7 @@ TEST_F(Groups, WalksSeeMembersAddedBehindAndPassOverOneSplicedIntoPlace) {
     EXPECT_EQ(first->updates, 1);
     EXPECT_EQ(second->updates, 0);  // passed over in this walk
     EXPECT_EQ(third->updates, 1);
-    EXPECT_EQ(late->updates, 1);    // landed behind the cursor
+    EXPECT_EQ(late->updates, 1);  // landed behind the cursor
 }
 
 TEST_F(Groups, SetMaxSizeDestroysWhatNoLongerFits) {
@@ -237,7 +238,8 @@ TEST_F(Groups, ForEachWalksNestedGroupsBeforeHandingThemOver) {
     outer->add(inner);
     std::vector<KsBasic*> seen;
     outer->forEach([&](const KsGroup::Member& m) { seen.push_back(m.get()); }, true);
-    EXPECT_EQ(seen, (std::vector<KsBasic*>{inner->members.get(0).get(), inner->members.get(1).get(), inner.get()}));
+    EXPECT_EQ(seen, (std::vector<KsBasic*>{inner->members.get(0).get(), inner->members.get(1).get(),
+                                           inner.get()}));
 
     inner->kill();
     seen.clear();
@@ -313,10 +315,11 @@ TEST(ObjectsByName, WritesGoThroughTheSettersAndDroppedMembersReadNull) {
     EXPECT_TRUE(platform::Reflect::getProperty(target, "pixelPerfectRender").isNull());
 
     int seen = 0;
-    platform::Dynamic counter(platform::DynamicFunction([&seen](const std::vector<platform::Dynamic>&) {
-        ++seen;
-        return platform::Dynamic();
-    }));
+    platform::Dynamic counter(
+        platform::DynamicFunction([&seen](const std::vector<platform::Dynamic>&) {
+            ++seen;
+            return platform::Dynamic();
+        }));
     platform::Reflect::callMethod(platform::Dynamic(group), "forEach", {counter});
     EXPECT_EQ(seen, 1);
 

@@ -146,7 +146,9 @@ TEST_F(LogFrontEndTest, TheLogWindowKeepsTheLastTwoHundredLines) {
     for (int i = 1; i <= 201; ++i) KsG::log->add(Dynamic(i));
     ASSERT_EQ(lines().size(), 200u);
     EXPECT_EQ(lines().front(), "<font size='12' color='#FFFFFF'>2</font>");
-    EXPECT_EQ(logWindow()._text->get_htmlText().rfind("<font size='12' color='#FFFFFF'>2</font><br>", 0), 0u);
+    EXPECT_EQ(
+        logWindow()._text->get_htmlText().rfind("<font size='12' color='#FFFFFF'>2</font><br>", 0),
+        0u);
 }
 
 // Without a game object there is no overlay: lines go to the standard trace, without position.

@@ -41,7 +41,8 @@ protected:
     }
 };
 
-class ScaleModeTest : public ScaleModeBaseTest, public ::testing::WithParamInterface<MeasureCase> {};
+class ScaleModeTest : public ScaleModeBaseTest,
+                      public ::testing::WithParamInterface<MeasureCase> {};
 
 TEST_P(ScaleModeTest, SizeScaleAndOffsetFollowTheWindow) {
     const MeasureCase& c = GetParam();

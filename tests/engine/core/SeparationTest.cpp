@@ -157,8 +157,8 @@ public:
     bool flipped = false;
     int calls = 0;
 
-    bool overlapsWithCallback(const Ref<KsObject>& object, const OverlapCallback& callback, bool flip,
-                              const Ref<kestrel::KsPoint>&) override {
+    bool overlapsWithCallback(const Ref<KsObject>& object, const OverlapCallback& callback,
+                              bool flip, const Ref<kestrel::KsPoint>&) override {
         ++calls;
         flipped = flip;
         if (!callback) return tile->overlaps(object);

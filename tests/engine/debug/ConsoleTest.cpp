@@ -219,9 +219,10 @@ TEST_F(ConsoleTest, TabMovesTheKeyboardIntoTheLineOfAShownConsole) {
 }
 
 TEST_F(ConsoleTest, AFailingCommandBecomesAnErrorLineAndTheConsoleGoesOn) {
-    console().addCommand({"boom"}, Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) -> Dynamic {
-        throw platform::Error("kaput");
-    })));
+    console().addCommand(
+        {"boom"}, Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) -> Dynamic {
+            throw platform::Error("kaput");
+        })));
     focusInput();
     enter("boom now");
     EXPECT_TRUE(logged("[ERROR] Console: 'boom' failed: kaput"));

@@ -134,9 +134,9 @@ TEST_F(ConsoleUtilTest, ListAndBoolWords) {
 TEST_F(ConsoleUtilTest, PropertiesWithIndicesInObjectsListsAndMaps) {
     auto group = platform::make<kestrel::KsGroup>();
     for (int i = 0; i < 3; ++i) group->add(platform::make<kestrel::KsObject>(i, 0));
-    Dynamic record = Dynamic::anon({{"grid", Dynamic::array({Dynamic::array({1, 2}),
-                                                             Dynamic::array({3, 4})})},
-                                    {"group", Dynamic(group)}});
+    Dynamic record =
+        Dynamic::anon({{"grid", Dynamic::array({Dynamic::array({1, 2}), Dynamic::array({3, 4})})},
+                       {"group", Dynamic(group)}});
     struct Case {
         const char* property;
         const char* value;  // text of the result
@@ -167,9 +167,9 @@ TEST_F(ConsoleUtilTest, PropertiesWithIndicesInObjectsListsAndMaps) {
     EXPECT_TRUE(third == Dynamic(group->members[2]));
     EXPECT_TRUE(ConsoleUtil::resolveProperty(Dynamic(group), "members[9]").isNull());
     EXPECT_TRUE(ConsoleUtil::resolveProperty(Dynamic(group), "members[x]").isNull());
-    EXPECT_EQ(errors(), (std::vector<std::string>{
-                            "'Array' does not have index '9' or is not an Array",
-                            "'KsTypedGroup' does not have a field 'members'"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"'Array' does not have index '9' or is not an Array",
+                                        "'KsTypedGroup' does not have a field 'members'"}));
 }
 
 TEST_F(ConsoleUtilTest, PathsResolveToTheHolderOfTheirLastPart) {
@@ -229,7 +229,8 @@ TEST_F(ConsoleUtilTest, InstancesAreMadeOnlyOfTheRequiredClassFromConvertedWords
     ASSERT_TRUE(made);
     EXPECT_EQ(made->x, 10);
     EXPECT_EQ(made->y, 20.5) << "the number at the start of the word";
-    EXPECT_TRUE(ConsoleUtil::attemptToCreateInstance("kestrel.KsState", state).as<kestrel::KsState>());
+    EXPECT_TRUE(
+        ConsoleUtil::attemptToCreateInstance("kestrel.KsState", state).as<kestrel::KsState>());
     EXPECT_TRUE(ConsoleUtil::attemptToCreateInstance(Dynamic(), object).isNull());
     EXPECT_TRUE(errors().empty());
 
@@ -243,10 +244,14 @@ TEST_F(ConsoleUtilTest, InstancesAreMadeOnlyOfTheRequiredClassFromConvertedWords
     const Case cases[] = {
         {"test.Counted", object, {}, "test.Counted' is not a kestrel.KsObject"},
         {"kestrel.KsSprite", state, {}, "kestrel.KsSprite' is not a kestrel.KsState"},
-        {"KsSprite", object, {},
+        {"KsSprite",
+         object,
+         {},
          "KsSprite' is not a valid class name. Try passing the full class path. Also make sure "
          "the class is being compiled."},
-        {"test.NeedsPoint", ClassInfo::resolve("test.NeedsPoint"), {Dynamic("here")},
+        {"test.NeedsPoint",
+         ClassInfo::resolve("test.NeedsPoint"),
+         {Dynamic("here")},
          "test.NeedsPoint' cannot take the arguments [here]"},
     };
     for (const Case& c : cases) {
@@ -278,15 +283,16 @@ TEST_F(ConsoleUtilTest, CallsRetryWithTheCountTheFunctionTakes) {
         throw platform::ArgumentError("Argument count mismatch on 12345", 1063, 4);
     }));
     EXPECT_FALSE(ConsoleUtil::callFunction(wantsMore, three));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Invalid number or parameters: 4 expected, 3 passed"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Invalid number or parameters: 4 expected, 3 passed"});
 
-    auto otherRefusal = Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) -> Dynamic {
-        throw platform::ArgumentError("Bad argument", 2007);
-    }));
+    auto otherRefusal =
+        Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) -> Dynamic {
+            throw platform::ArgumentError("Bad argument", 2007);
+        }));
     EXPECT_FALSE(ConsoleUtil::callFunction(otherRefusal, three));
-    auto failing = Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) -> Dynamic {
-        throw platform::Error("inside");
-    }));
+    auto failing = Dynamic(platform::DynamicFunction(
+        [](const std::vector<Dynamic>&) -> Dynamic { throw platform::Error("inside"); }));
     EXPECT_THROW(ConsoleUtil::callFunction(failing, three), platform::Error);
 }
 

@@ -42,22 +42,34 @@ TEST(KsSystemButtonTest, HoverDimsAndAClickNeedsAPressOnTheButton) {
         bool toggled;
     };
     const std::vector<Case> cases = {
-        {"plain button: a click flips toggled but keeps the alpha", false, true,
-         {{'o', 0.8, 0}, {'d', 0.8, 0}, {'r', 0.8, 1}, {'u', 1.0, 1}}, true},
-        {"toggle mode: the latched state shows by alpha", true, true,
-         {{'o', 0.8, 0}, {'d', 0.8, 0}, {'r', 0.3, 1}, {'u', 0.5, 1}}, true},
+        {"plain button: a click flips toggled but keeps the alpha",
+         false,
+         true,
+         {{'o', 0.8, 0}, {'d', 0.8, 0}, {'r', 0.8, 1}, {'u', 1.0, 1}},
+         true},
+        {"toggle mode: the latched state shows by alpha",
+         true,
+         true,
+         {{'o', 0.8, 0}, {'d', 0.8, 0}, {'r', 0.3, 1}, {'u', 0.5, 1}},
+         true},
         // A release elsewhere never reaches the button: the next release over it counts.
-        {"press on it, release elsewhere, release over it later", false, true,
-         {{'d', 1.0, 0}, {'r', 1.0, 1}, {'r', 1.0, 1}}, true},
+        {"press on it, release elsewhere, release over it later",
+         false,
+         true,
+         {{'d', 1.0, 0}, {'r', 1.0, 1}, {'r', 1.0, 1}},
+         true},
         {"a release without a press on it does nothing", false, true, {{'r', 1.0, 0}}, false},
-        {"disabled: clicks do nothing, hover still dims", true, false,
-         {{'o', 0.8, 0}, {'d', 0.8, 0}, {'r', 0.8, 0}, {'u', 1.0, 0}}, false},
+        {"disabled: clicks do nothing, hover still dims",
+         true,
+         false,
+         {{'o', 0.8, 0}, {'d', 0.8, 0}, {'r', 0.8, 0}, {'u', 1.0, 0}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int clicks = 0;
-        auto button = platform::make<KsSystemButton>(platform::make<platform::BitmapData>(11, 11),
-                                                     [&clicks] { ++clicks; }, c.toggleMode);
+        auto button = platform::make<KsSystemButton>(
+            platform::make<platform::BitmapData>(11, 11), [&clicks] { ++clicks; }, c.toggleMode);
         button->enabled = c.enabled;
         play(*button, c.steps, clicks);
         EXPECT_EQ(button->toggled, c.toggled);

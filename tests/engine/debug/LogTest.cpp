@@ -37,9 +37,9 @@ TEST_F(LogTest, EachStyleFormatsItsLine) {
          "[ERROR] x"},
         {"notice", LogStyle::NOTICE, "<b><font size='12' color='#008000'>[NOTICE] x</font></b>",
          "[NOTICE] x"},
-        {"console", LogStyle::CONSOLE, "<b><font size='12' color='#0000ff'>&#62; x</font></b>", "> x"},
-        {"italic and underlined",
-         platform::make<LogStyle>("p ", "123456", 10, false, true, true),
+        {"console", LogStyle::CONSOLE, "<b><font size='12' color='#0000ff'>&#62; x</font></b>",
+         "> x"},
+        {"italic and underlined", platform::make<LogStyle>("p ", "123456", 10, false, true, true),
          "<u><i><font size='10' color='#123456'>p x</font></i></u>", "p x"},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST_F(LogTest, EachStyleFormatsItsLine) {
 
 TEST_F(LogTest, ItemsAreJoinedAndShownLiterally) {
     ASSERT_TRUE(add(Dynamic::array({"a<b&c>\"", 1, 2.5, Dynamic()}), LogStyle::NORMAL));
-    EXPECT_EQ(log()._lines[0], "<font size='12' color='#FFFFFF'>a&lt;b&amp;c&gt;\" 1 2.5 null</font>");
+    EXPECT_EQ(log()._lines[0],
+              "<font size='12' color='#FFFFFF'>a&lt;b&amp;c&gt;\" 1 2.5 null</font>");
     EXPECT_EQ(text().get_text().rfind("a<b&c>\" 1 2.5 null", 0), 0u) << text().get_text();
 
     ASSERT_TRUE(add(Dynamic::array(), LogStyle::WARNING));

@@ -192,9 +192,10 @@ TEST_F(WindowSettingsTest, StoredSettingsAreReadEntryByEntryAndANonListIsReplace
     };
     const Case cases[] = {
         {"not a list", Dynamic("hidden"), true, true, true, true},
-        {"only true shows", Dynamic::array({false, true, Dynamic(1), Dynamic("true")}), false, false,
-         false, false},
-        {"a short list hides the rest", Dynamic::array({true, true, true}), true, true, false, false},
+        {"only true shows", Dynamic::array({false, true, Dynamic(1), Dynamic("true")}), false,
+         false, false, false},
+        {"a short list hides the rest", Dynamic::array({true, true, true}), true, true, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +213,8 @@ TEST_F(WindowSettingsTest, StoredSettingsAreReadEntryByEntryAndANonListIsReplace
     KsG::save->data.setField("windowSettings", Dynamic(7));
     KsG::save->flush();
     restart();
-    EXPECT_EQ(saved("windowSettings").toString(), "[true,false,true,true,true,true,true,true,true,true]");
+    EXPECT_EQ(saved("windowSettings").toString(),
+              "[true,false,true,true,true,true,true,true,true,true]");
 }
 
 TEST_F(WindowSettingsTest, TheEleventhWindowStartsHiddenAndShowingItExtendsTheList) {

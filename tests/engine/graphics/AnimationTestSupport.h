@@ -64,12 +64,14 @@ protected:
     // A sprite whose frames carry the given names (one 2 x 2 frame each, side by side).
     platform::Ref<kestrel::KsSprite> namedSprite(const std::vector<std::string>& names) {
         auto sprite = platform::create<kestrel::KsSprite>();
-        auto sheet = platform::make<platform::BitmapData>(2 * static_cast<int>(names.size()), 2, true, -1);
+        auto sheet =
+            platform::make<platform::BitmapData>(2 * static_cast<int>(names.size()), 2, true, -1);
         auto graphic = kestrel::KsG::bitmap->add(platform::Dynamic(sheet));
         auto collection = platform::make<kestrel::KsFramesCollection>(graphic.get());
         for (std::size_t i = 0; i < names.size(); ++i) {
-            collection->addAtlasFrame(kestrel::KsRect::get(2.0 * i, 0, 2, 2), kestrel::KsPoint::get(2, 2),
-                                      kestrel::KsPoint::get(0, 0), names[i]);
+            collection->addAtlasFrame(kestrel::KsRect::get(2.0 * i, 0, 2, 2),
+                                      kestrel::KsPoint::get(2, 2), kestrel::KsPoint::get(0, 0),
+                                      names[i]);
         }
         sprite->set_frames(collection);
         _sprites.push_back(sprite);

@@ -29,7 +29,8 @@ protected:
     }
     static int pixelAt(int x, int y) { return static_cast<int>(0xFF000000u | (y << 8) | x); }
 
-    static platform::Ref<kestrel::KsGraphic> cachedGraphic(const std::string& key, int width, int height) {
+    static platform::Ref<kestrel::KsGraphic> cachedGraphic(const std::string& key, int width,
+                                                           int height) {
         return kestrel::KsGraphic::createGraphic(numberedBitmap(width, height), key);
     }
 

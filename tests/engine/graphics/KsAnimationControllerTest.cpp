@@ -177,7 +177,8 @@ protected:
 
     Ref<KsAnimation> make(std::vector<int> frames, int frameRate, bool looped) {
         auto anim = platform::make<KsAnimation>(sprite->animation.get(), "a",
-                                                platform::make<KsFrameList>(std::move(frames)), frameRate, looped);
+                                                platform::make<KsFrameList>(std::move(frames)),
+                                                frameRate, looped);
         sprite->animation->_curAnim = anim;
         return anim;
     }
@@ -265,7 +266,7 @@ TEST_F(AnimationTest, PrerotatedPicksTheNearestBakedAngle) {
         double angle;
         int frame;
     };
-    const Case cases[] = {{10, 14.9, 1}, {10, 355, 0}, {10, -5, 0}, {10, 360, 0}, {10, -0.5, 0},
+    const Case cases[] = {{10, 14.9, 1}, {10, 355, 0},  {10, -5, 0}, {10, 360, 0},   {10, -0.5, 0},
                           {45, 22.4, 0}, {45, 22.5, 0}, {45, 23, 1}, {45, 725.5, 0}, {45, 100, 2}};
     for (const auto& c : cases) {
         auto anim = platform::make<KsPrerotatedAnimation>(sprite->animation.get(), c.baked);
@@ -289,18 +290,22 @@ TEST_F(ByNameTest, AnimationsAndColoursAnswerByName) {
     using platform::Reflect;
     auto sprite = stripSprite(5);
     Dynamic controller(sprite->animation);
-    Reflect::callMethod(controller, "add", {Dynamic("walk"), Dynamic::array({Dynamic(0), Dynamic(9), Dynamic(2)})});
+    Reflect::callMethod(controller, "add",
+                        {Dynamic("walk"), Dynamic::array({Dynamic(0), Dynamic(9), Dynamic(2)})});
     Reflect::setProperty(controller, "name", Dynamic("walk"));
     EXPECT_EQ(Reflect::getProperty(controller, "name").toString(), "walk");
     EXPECT_EQ(Reflect::getProperty(controller, "frames").toInt(), 5);
-    EXPECT_EQ(Reflect::getProperty(Reflect::getProperty(controller, "curAnim"), "numFrames").toInt(), 2);
+    EXPECT_EQ(
+        Reflect::getProperty(Reflect::getProperty(controller, "curAnim"), "numFrames").toInt(), 2);
 
     Dynamic color(platform::ClassInfo::resolve("kestrel.util._KsColor.KsColor_Impl_"));
-    EXPECT_EQ(Reflect::callMethod(color, "fromRGB", {Dynamic(300), Dynamic(-5), Dynamic(128)}).toInt(),
-              static_cast<int>(0xFFFF0080u));
+    EXPECT_EQ(
+        Reflect::callMethod(color, "fromRGB", {Dynamic(300), Dynamic(-5), Dynamic(128)}).toInt(),
+        static_cast<int>(0xFFFF0080u));
     EXPECT_EQ(Reflect::getProperty(color, "RED").toInt(), static_cast<int>(0xFFFF0000u));
     EXPECT_TRUE(Reflect::callMethod(color, "fromString", {Dynamic("#FFF")}).isNull());
-    EXPECT_EQ(Reflect::callMethod(color, "toWebString", {Dynamic(static_cast<int>(0xFF0A0B0Cu))}).toString(),
+    EXPECT_EQ(Reflect::callMethod(color, "toWebString", {Dynamic(static_cast<int>(0xFF0A0B0Cu))})
+                  .toString(),
               "#0A0B0C");
 }
 

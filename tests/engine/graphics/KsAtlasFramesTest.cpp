@@ -39,7 +39,8 @@ protected:
         CacheFixture::TearDown();
     }
 
-    static void expectFrames(const Ref<KsAtlasFrames>& atlas, const std::vector<Expected>& expected) {
+    static void expectFrames(const Ref<KsAtlasFrames>& atlas,
+                             const std::vector<Expected>& expected) {
         ASSERT_TRUE(atlas);
         ASSERT_EQ(atlas->frames.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -162,7 +163,8 @@ TEST_F(AtlasFramesTest, SpriteSheetPackerLines) {
 }
 
 TEST_F(AtlasFramesTest, RegionsOutsideTheImageAreRefused) {
-    const std::string text = "in = 0 0 10 10\nout = 390 190 20 20\nfar = -5 0 10 10\nhuge = 0 0 99999 99999";
+    const std::string text =
+        "in = 0 0 10 10\nout = 390 190 20 20\nfar = -5 0 10 10\nhuge = 0 0 99999 99999";
     auto atlas = KsAtlasFrames::fromSpriteSheetPacker(Dynamic(graphic), text);
     ASSERT_TRUE(atlas);
     ASSERT_EQ(atlas->frames.size(), 1u);
@@ -186,8 +188,8 @@ TEST_F(AtlasFramesTest, DimensionsAfterTheColonAndComma) {
         std::string line;
         int first, second;
     };
-    const Case cases[] = {{"  xy: 10, 20", 10, 20}, {"size:3,4", 3, 4},    {"orig: a, b", 0, 0},
-                          {"no comma: 7", 7, 0},     {", 5", 0, 5},         {"", 0, 0},
+    const Case cases[] = {{"  xy: 10, 20", 10, 20}, {"size:3,4", 3, 4}, {"orig: a, b", 0, 0},
+                          {"no comma: 7", 7, 0},    {", 5", 0, 5},      {"", 0, 0},
                           {"x,y: 1, 2", 0, 0}};
     std::vector<int> size(2, -1);
     for (const auto& c : cases) {

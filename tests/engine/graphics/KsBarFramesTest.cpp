@@ -41,14 +41,16 @@ TEST_F(KsBarFramesTest, FillsOfARegionByDirection) {
         Ref<KsBarFrames> bar = KsBarFrames::fromGraphic(graphic, c.direction, 4);
         ASSERT_EQ(bar->get_numFrames(), 4);
         Ref<KsFrame> first = bar->frames[0];
-        EXPECT_TRUE(first->frame->equals(KsRect::weak(c.x, c.y, c.w, c.h))) << first->frame->toString();
+        EXPECT_TRUE(first->frame->equals(KsRect::weak(c.x, c.y, c.w, c.h)))
+            << first->frame->toString();
         EXPECT_EQ(first->offset->x, c.x);
         EXPECT_EQ(first->offset->y, c.y);
         EXPECT_EQ(first->sourceSize->x, 100);
         EXPECT_EQ(first->sourceSize->y, 10);
         EXPECT_EQ(bar->frames[3]->frame->width, c.lastW);
     }
-    Ref<KsBarFrames> leftToRight = KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 4);
+    Ref<KsBarFrames> leftToRight =
+        KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 4);
     EXPECT_EQ(leftToRight->frames[1]->frame->width, 50);
     EXPECT_EQ(leftToRight->frames[2]->frame->width, 75);
 }
@@ -56,7 +58,8 @@ TEST_F(KsBarFramesTest, FillsOfARegionByDirection) {
 TEST_F(KsBarFramesTest, AZeroWidthRegionReachesTheRightEdge) {
     Ref<KsGraphic> graphic = cachedGraphic("bar", 100, 10);
     Ref<KsRect> region = KsRect::get(30, 0, 0, 10);
-    Ref<KsBarFrames> bar = KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 2, region);
+    Ref<KsBarFrames> bar =
+        KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 2, region);
     EXPECT_EQ(region->width, 70);
     EXPECT_TRUE(bar->frames[1]->frame->equals(KsRect::weak(30, 0, 70, 10)));
     EXPECT_TRUE(bar->frames[0]->frame->equals(KsRect::weak(30, 0, 35, 10)));
@@ -65,8 +68,8 @@ TEST_F(KsBarFramesTest, AZeroWidthRegionReachesTheRightEdge) {
 TEST_F(KsBarFramesTest, FillsOfAFrameAreTruncated) {
     Ref<KsGraphic> graphic = cachedGraphic("atlas", 64, 16);
     auto atlas = platform::make<KsFramesCollection>(graphic.get(), KsFrameCollectionType::ATLAS());
-    Ref<KsFrame> frame = atlas->addAtlasFrame(KsRect::get(20, 0, 10, 4), KsPoint::get(10, 4), KsPoint::get(0, 0),
-                                              std::string("bar"));
+    Ref<KsFrame> frame = atlas->addAtlasFrame(KsRect::get(20, 0, 10, 4), KsPoint::get(10, 4),
+                                              KsPoint::get(0, 0), std::string("bar"));
     Ref<KsBarFrames> bar = KsBarFrames::fromFrame(frame, KsBarFillDirection::LEFT_TO_RIGHT, 3);
     ASSERT_EQ(bar->get_numFrames(), 3);
     EXPECT_TRUE(bar->frames[0]->frame->equals(KsRect::weak(20, 0, 3, 4)));
@@ -76,7 +79,8 @@ TEST_F(KsBarFramesTest, FillsOfAFrameAreTruncated) {
     EXPECT_EQ(KsBarFrames::fromFrame(frame, KsBarFillDirection::LEFT_TO_RIGHT, 3), bar);
 
     // Outside-in ends with nothing to show: an empty frame keeps the count.
-    Ref<KsBarFrames> shrinking = KsBarFrames::fromFrame(frame, KsBarFillDirection::VERTICAL_OUTSIDE_IN, 2);
+    Ref<KsBarFrames> shrinking =
+        KsBarFrames::fromFrame(frame, KsBarFillDirection::VERTICAL_OUTSIDE_IN, 2);
     EXPECT_EQ(shrinking->frames[1]->type, kestrel::KsFrameType::EMPTY);
     EXPECT_EQ(shrinking->frames[1]->sourceSize->x, 10);
 }
@@ -90,13 +94,15 @@ TEST_F(KsBarFramesTest, ChangingDirectionKeepsTheFrameCount) {
     EXPECT_EQ(other->barType, KsBarFillDirection::RIGHT_TO_LEFT);
     EXPECT_EQ(other->get_numFrames(), 5);
     EXPECT_EQ(other->changeType(KsBarFillDirection::LEFT_TO_RIGHT), bar);
-    EXPECT_EQ(KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 0)->get_numFrames(), 0);
+    EXPECT_EQ(
+        KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 0)->get_numFrames(),
+        0);
 }
 
 TEST_F(KsBarFramesTest, FilledBitmapOfARegionIsThatPartOfTheGraphic) {
     Ref<KsGraphic> graphic = cachedGraphic("bar", 100, 10);
-    Ref<KsBarFrames> bar =
-        KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 2, KsRect::get(10, 2, 20, 5));
+    Ref<KsBarFrames> bar = KsBarFrames::fromGraphic(graphic, KsBarFillDirection::LEFT_TO_RIGHT, 2,
+                                                    KsRect::get(10, 2, 20, 5));
     Ref<platform::BitmapData> filled = bar->getFilledBitmap();
     EXPECT_EQ(filled->get_width(), 20);
     EXPECT_EQ(filled->get_height(), 5);

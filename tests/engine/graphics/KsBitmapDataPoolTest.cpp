@@ -43,7 +43,8 @@ TEST_F(KsBitmapDataPoolTest, NewestLargeEnoughBitmapIsTakenAndRefilledOnlyInside
     Ref<BitmapData> newer = bitmap(12);
     KsBitmapDataPool::put(older);
     KsBitmapDataPool::put(newer);
-    EXPECT_EQ(KsBitmapDataPool::get(10, 10, true, std::nullopt, true)->get_width(), 10);  // exact: new
+    EXPECT_EQ(KsBitmapDataPool::get(10, 10, true, std::nullopt, true)->get_width(),
+              10);  // exact: new
     Ref<BitmapData> taken = KsBitmapDataPool::get(10, 10, true, 0x7F00FF00);
     EXPECT_EQ(taken, newer);
     EXPECT_EQ(taken->getPixel32(9, 9), 0x7F00FF00);

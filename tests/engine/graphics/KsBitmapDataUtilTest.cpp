@@ -50,8 +50,8 @@ TEST(KsBitmapDataUtilTest, MergeMultipliersBlendEachChannel) {
         auto dest = filled(2, 2, 0x80204060);
         platform::Rectangle rect(0, 0, 2, 2);
         platform::Point point(0, 0);
-        KsBitmapDataUtil::merge(*source, rect, *dest, point, c.multiplier, c.multiplier, c.multiplier,
-                                c.multiplier);
+        KsBitmapDataUtil::merge(*source, rect, *dest, point, c.multiplier, c.multiplier,
+                                c.multiplier, c.multiplier);
         EXPECT_EQ(dest->getPixel32(1, 1), argb(c.expected)) << c.multiplier;
     }
     EXPECT_EQ(KsBitmapDataUtil::mergeColorComponent(200, 100, 64), 125);
@@ -92,7 +92,8 @@ TEST(KsBitmapDataUtilTest, ReplaceColorAnswersWhatChanged) {
     EXPECT_FALSE(KsBitmapDataUtil::replaceColor(*bitmap, argb(0xFFFFFFFF), 0));
     bitmap->setPixel32(2, 0, argb(0xFFFFFFFF));
     bitmap->setPixel32(0, 1, argb(0xFFFFFFFF));
-    auto positions = KsBitmapDataUtil::replaceColor(*bitmap, argb(0xFFFFFFFF), argb(0xFF00FF00), true);
+    auto positions =
+        KsBitmapDataUtil::replaceColor(*bitmap, argb(0xFFFFFFFF), argb(0xFF00FF00), true);
     ASSERT_TRUE(positions);
     ASSERT_EQ(positions->size(), 2u);
     EXPECT_EQ((*positions)[0]->x, 2);
@@ -109,14 +110,16 @@ TEST(KsBitmapDataUtilTest, ReplaceColorAnswersWhatChanged) {
 TEST(KsBitmapDataUtilTest, AddSpacingMovesFramesApart) {
     auto sheet = filled(64, 32, 0xFF0000FF);
     sheet->fillRect(platform::Rectangle(32, 0, 32, 32), argb(0xFFFF0000));
-    auto spaced = KsBitmapDataUtil::addSpacing(sheet, kestrel::KsPoint::get(32, 32), kestrel::KsPoint::get(2, 2));
+    auto spaced = KsBitmapDataUtil::addSpacing(sheet, kestrel::KsPoint::get(32, 32),
+                                               kestrel::KsPoint::get(2, 2));
     ASSERT_TRUE(spaced);
     EXPECT_EQ(spaced->get_width(), 66);
     EXPECT_EQ(spaced->get_height(), 32);
     EXPECT_EQ(spaced->getPixel32(31, 0), argb(0xFF0000FF));
     EXPECT_EQ(spaced->getPixel32(32, 0), 0);
     EXPECT_EQ(spaced->getPixel32(34, 0), argb(0xFFFF0000));
-    EXPECT_FALSE(KsBitmapDataUtil::addSpacing(sheet, kestrel::KsPoint::get(0, 32), kestrel::KsPoint::get(0, 0)));
+    EXPECT_FALSE(KsBitmapDataUtil::addSpacing(sheet, kestrel::KsPoint::get(0, 32),
+                                              kestrel::KsPoint::get(0, 0)));
 }
 
 TEST(KsBitmapDataUtilTest, GenerateRotationsLaysCellsOutRowByRow) {
@@ -125,11 +128,13 @@ TEST(KsBitmapDataUtilTest, GenerateRotationsLaysCellsOutRowByRow) {
         bool autoBuffer;
         int expectedWidth, expectedHeight;
     };
-    const Case cases[] = {{16, 32, 16, false, 128, 128}, {10, 10, 10, false, 40, 30},
-                          {10, 10, 16, true, 60, 60},    {8, 8, 0, false, 8, 8}};
+    const Case cases[] = {{16, 32, 16, false, 128, 128},
+                          {10, 10, 10, false, 40, 30},
+                          {10, 10, 16, true, 60, 60},
+                          {8, 8, 0, false, 8, 8}};
     for (const auto& c : cases) {
-        auto result = KsBitmapDataUtil::generateRotations(filled(c.width, c.height, 0xFFFFFFFF), c.rotations,
-                                                          false, c.autoBuffer);
+        auto result = KsBitmapDataUtil::generateRotations(filled(c.width, c.height, 0xFFFFFFFF),
+                                                          c.rotations, false, c.autoBuffer);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->get_width(), c.expectedWidth) << c.rotations;
         EXPECT_EQ(result->get_height(), c.expectedHeight) << c.rotations;

@@ -28,7 +28,8 @@ protected:
         // Offset (2, 3), stored at (10, 10, 20, 20), picture 24 x 26.
         atlas->addAtlasFrame(KsRect::get(10, 10, 20, 20), KsPoint::get(24, 26), KsPoint::get(2, 3),
                              std::string("trimmed"));
-        atlas->addAtlasFrame(KsRect::get(40, 0, 8, 8), KsPoint::get(8, 8), KsPoint::get(0, 0), std::string("small"));
+        atlas->addAtlasFrame(KsRect::get(40, 0, 8, 8), KsPoint::get(8, 8), KsPoint::get(0, 0),
+                             std::string("small"));
     }
     Ref<KsGraphic> graphic;
     Ref<KsFramesCollection> atlas;
@@ -58,10 +59,11 @@ TEST_F(KsClippedFramesTest, AFrameOutsideTheClipBecomesEmptyOfItsSize) {
 }
 
 TEST_F(KsClippedFramesTest, RotatedFramesAreCutInTheirStoredOrientation) {
-    auto turned = platform::make<KsFramesCollection>(graphic.get(), KsFrameCollectionType::USER("turned"));
+    auto turned =
+        platform::make<KsFramesCollection>(graphic.get(), KsFrameCollectionType::USER("turned"));
     // Stored 10 wide and 20 high, turned by 90: a 20 x 10 picture.
-    turned->addAtlasFrame(KsRect::get(0, 0, 10, 20), KsPoint::get(20, 10), KsPoint::get(0, 0), std::string("r"),
-                          kestrel::KsFrameAngle::ANGLE_90);
+    turned->addAtlasFrame(KsRect::get(0, 0, 10, 20), KsPoint::get(20, 10), KsPoint::get(0, 0),
+                          std::string("r"), kestrel::KsFrameAngle::ANGLE_90);
     Ref<KsClippedFrames> left = KsClippedFrames::clip(turned, KsRect::get(0, 0, 5, 10));
     Ref<KsFrame> cut = left->frames[0];
     EXPECT_EQ(cut->type, kestrel::KsFrameType::ROTATED);

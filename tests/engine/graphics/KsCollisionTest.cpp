@@ -124,7 +124,8 @@ TEST_F(CollisionTest, PointChecksWeighTheSpritesAlpha) {
     // The frame as drawn carries the alpha already; the check weighs it once more.
     sprite->set_alpha(0.5);
     sprite->calcFrame(true);
-    int drawn = static_cast<int>(static_cast<unsigned>(sprite->framePixels->getPixel32(1, 1)) >> 24);
+    int drawn =
+        static_cast<int>(static_cast<unsigned>(sprite->framePixels->getPixel32(1, 1)) >> 24);
     ASSERT_LT(drawn, 255);
     EXPECT_TRUE(KsCollision::pixelPerfectPointCheck(11, 11, sprite, drawn / 2));
     EXPECT_FALSE(KsCollision::pixelPerfectPointCheck(11, 11, sprite, drawn / 2 + 1));
@@ -141,7 +142,8 @@ TEST_F(CollisionTest, CameraWallsSurroundTheView) {
     struct Expected {
         double x, y, width, height;
     };
-    auto check = [](const Ref<kestrel::KsTypedGroup<kestrel::KsBasic>>& wall, const std::vector<Expected>& blocks) {
+    auto check = [](const Ref<kestrel::KsTypedGroup<kestrel::KsBasic>>& wall,
+                    const std::vector<Expected>& blocks) {
         ASSERT_TRUE(wall);
         ASSERT_EQ(wall->length, 4);
         for (int i = 0; i < 4; ++i) {

@@ -26,7 +26,8 @@ TEST(KsColorTest, ChannelArithmeticClampsAndIsOpaque) {
         {"subtract", KsColor::subtract(argb(0x80102030), argb(0x80304050)), 0xFF000000},
         {"inverted keeps alpha", KsColor(argb(0x80FF8000)).getInverted(), 0x80007FFF},
         {"multiply", KsColor::multiply(argb(0x80FF8000), argb(0xFF808080)), 0xFF804000},
-        {"interpolate truncates", KsColor::interpolate(KsColor::BLACK, KsColor::WHITE, 0.5), 0xFF7F7F7F},
+        {"interpolate truncates", KsColor::interpolate(KsColor::BLACK, KsColor::WHITE, 0.5),
+         0xFF7F7F7F},
         {"to24Bit", KsColor(argb(0x80123456)).to24Bit(), 0x00123456},
         {"fromRGBFloat rounds half up", KsColor::fromRGBFloat(0.5, 0, 1, 0.5), 0x808000FF},
         {"fromCMYK", KsColor::fromCMYK(1, 0, 0, 0.5), 0xFF008080},
@@ -54,11 +55,16 @@ TEST(KsColorTest, FromStringAcceptsHexAndNames) {
         bool present;
         unsigned value;
     };
-    const Case cases[] = {{" #ff0000 ", true, 0xFFFF0000}, {"0X80ff0000", true, 0x80FF0000},
-                          {"red", true, 0xFFFF0000},       {"Red", true, 0xFFFF0000},
-                          {"RED", true, 0xFFFF0000},       {"#FFF", false, 0},
-                          {"teal", false, 0},              {"0x00000000", true, 0},
-                          {"#000000", true, 0xFF000000},   {"#GGGGGG", false, 0}};
+    const Case cases[] = {{" #ff0000 ", true, 0xFFFF0000},
+                          {"0X80ff0000", true, 0x80FF0000},
+                          {"red", true, 0xFFFF0000},
+                          {"Red", true, 0xFFFF0000},
+                          {"RED", true, 0xFFFF0000},
+                          {"#FFF", false, 0},
+                          {"teal", false, 0},
+                          {"0x00000000", true, 0},
+                          {"#000000", true, 0xFF000000},
+                          {"#GGGGGG", false, 0}};
     for (const auto& c : cases) {
         auto parsed = KsColor::fromString(c.text);
         ASSERT_EQ(parsed.has_value(), c.present) << c.text;
@@ -73,8 +79,9 @@ TEST(KsColorTest, TextForms) {
     EXPECT_EQ(color.toHexString(false, false), "0A0B0C");
     EXPECT_EQ(color.toHexString(), "0xFF0A0B0C");
     EXPECT_EQ(color.toWebString(), "#0A0B0C");
-    EXPECT_EQ(KsColor(KsColor::RED).getColorInfo(),
-              "0xFFFF0000\nAlpha: 255 Red: 255 Green: 0 Blue: 0\nHue: 0 Saturation: 1 Brightness: 1 Lightness: 0.5");
+    EXPECT_EQ(
+        KsColor(KsColor::RED).getColorInfo(),
+        "0xFFFF0000\nAlpha: 255 Red: 255 Green: 0 Blue: 0\nHue: 0 Saturation: 1 Brightness: 1 Lightness: 0.5");
 }
 
 TEST(KsColorTest, ColourModelsOfGreysAndBlack) {
@@ -124,8 +131,10 @@ TEST(KsColorTest, GradientsAndTheColourWheel) {
     EXPECT_TRUE(KsColor::gradient(KsColor::BLACK, KsColor::WHITE, 0).empty());
     auto steps = KsColor::gradient(KsColor::BLACK, KsColor::WHITE, 3);
     EXPECT_EQ(steps, (std::vector<KsColor>{KsColor::BLACK, argb(0xFF7F7F7F), KsColor::WHITE}));
-    EXPECT_EQ(KsColor::gradient(KsColor::BLACK, KsColor::WHITE, 1), std::vector<KsColor>{KsColor::BLACK});
-    auto eased = KsColor::gradient(KsColor::BLACK, KsColor::WHITE, 3, [](double t) { return t * t; });
+    EXPECT_EQ(KsColor::gradient(KsColor::BLACK, KsColor::WHITE, 1),
+              std::vector<KsColor>{KsColor::BLACK});
+    auto eased =
+        KsColor::gradient(KsColor::BLACK, KsColor::WHITE, 3, [](double t) { return t * t; });
     EXPECT_EQ(eased[1], argb(0xFF3F3F3F));
     auto wheel = KsColor::getHSBColorWheel(0x80);
     ASSERT_EQ(wheel.size(), 360u);

@@ -24,7 +24,8 @@ TEST(KsDrawStackItemTest, RecordsAreEightOrElevenFloats) {
     plain->setDrawData(KsPoint::get(10, 20), 7, matrix, false, -1, 0.5);
     plain->setDrawData(KsPoint::get(11, 21), 8, matrix);
     EXPECT_EQ(plain->position, 16);
-    EXPECT_EQ(used(*plain), (std::vector<double>{10, 20, 7, 1, 2, 3, 4, 0.5, 11, 21, 8, 1, 2, 3, 4, 1}));
+    EXPECT_EQ(used(*plain),
+              (std::vector<double>{10, 20, 7, 1, 2, 3, 4, 0.5, 11, 21, 8, 1, 2, 3, 4, 1}));
 
     auto colored = platform::make<KsDrawStackItem>();
     colored->colored = true;

@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         CacheFixture::SetUp();
         graphic = cachedGraphic("sheet", 40, 40);
-        collection = platform::make<KsFramesCollection>(graphic.get(), kestrel::KsFrameCollectionType::USER("test"));
+        collection = platform::make<KsFramesCollection>(
+            graphic.get(), kestrel::KsFrameCollectionType::USER("test"));
     }
     Ref<KsFrame> atlasFrame(double x, double y, double w, double h, double sourceW, double sourceH,
                             double offsetX, double offsetY, int angle = 0) {
@@ -105,9 +106,12 @@ TEST_F(KsFrameTest, FrameMatrixTurnsOnlyForRotatedFrames) {
         int angle;
         double a, b, c, d, tx, ty;
     };
-    for (const Case& c : {Case{0, 1, 0, 0, 1, 2, 3}, Case{90, 0, 1, -1, 0, -3, 2}, Case{-90, 0, -1, 1, 0, 3, -2}}) {
-        Ref<KsFrame> frame = c.angle == 0 ? platform::make<KsFrame>(graphic.get())
-                                          : Ref<KsFrame>(platform::make<kestrel::KsRotatedFrame>(graphic.get(), c.angle));
+    for (const Case& c :
+         {Case{0, 1, 0, 0, 1, 2, 3}, Case{90, 0, 1, -1, 0, -3, 2}, Case{-90, 0, -1, 1, 0, 3, -2}}) {
+        Ref<KsFrame> frame =
+            c.angle == 0
+                ? platform::make<KsFrame>(graphic.get())
+                : Ref<KsFrame>(platform::make<kestrel::KsRotatedFrame>(graphic.get(), c.angle));
         auto matrix = platform::make<KsMatrix>(1, 0, 0, 1, 2, 3);
         EXPECT_EQ(frame->prepareFrameMatrix(matrix), matrix);
         EXPECT_EQ(matrix->a, c.a) << c.angle;

@@ -28,10 +28,11 @@ protected:
     void SetUp() override {
         CacheFixture::SetUp();
         graphic = cachedGraphic("sheet", 64, 32);
-        collection = platform::make<KsFramesCollection>(graphic.get(), KsFrameCollectionType::ATLAS());
+        collection =
+            platform::make<KsFramesCollection>(graphic.get(), KsFrameCollectionType::ATLAS());
     }
-    Ref<KsFrame> addNamed(const std::string& name, double x = 0, double y = 0, double w = 10, double h = 20,
-                          int angle = 0, double offsetX = 2, double offsetY = 3) {
+    Ref<KsFrame> addNamed(const std::string& name, double x = 0, double y = 0, double w = 10,
+                          double h = 20, int angle = 0, double offsetX = 2, double offsetY = 3) {
         return collection->addAtlasFrame(KsRect::get(x, y, w, h), KsPoint::get(w, h),
                                          KsPoint::get(offsetX, offsetY), name, angle);
     }
@@ -52,11 +53,14 @@ TEST_F(KsFramesCollectionTest, CollectionsWithAKindAreListedWithTheirParent) {
 
 TEST_F(KsFramesCollectionTest, KindsCompareByValue) {
     using kestrel::KsBarFillDirection;
-    EXPECT_TRUE(KsFrameCollectionType::equals(KsFrameCollectionType::BAR(KsBarFillDirection::TOP_TO_BOTTOM),
-                                              KsFrameCollectionType::BAR(KsBarFillDirection::TOP_TO_BOTTOM)));
-    EXPECT_FALSE(KsFrameCollectionType::equals(KsFrameCollectionType::BAR(KsBarFillDirection::TOP_TO_BOTTOM),
-                                               KsFrameCollectionType::BAR(KsBarFillDirection::LEFT_TO_RIGHT)));
-    EXPECT_TRUE(KsFrameCollectionType::equals(KsFrameCollectionType::USER("a"), KsFrameCollectionType::USER("a")));
+    EXPECT_TRUE(KsFrameCollectionType::equals(
+        KsFrameCollectionType::BAR(KsBarFillDirection::TOP_TO_BOTTOM),
+        KsFrameCollectionType::BAR(KsBarFillDirection::TOP_TO_BOTTOM)));
+    EXPECT_FALSE(KsFrameCollectionType::equals(
+        KsFrameCollectionType::BAR(KsBarFillDirection::TOP_TO_BOTTOM),
+        KsFrameCollectionType::BAR(KsBarFillDirection::LEFT_TO_RIGHT)));
+    EXPECT_TRUE(KsFrameCollectionType::equals(KsFrameCollectionType::USER("a"),
+                                              KsFrameCollectionType::USER("a")));
     EXPECT_EQ(KsFrameCollectionType::IMAGE(), KsFrameCollectionType::IMAGE());
     EXPECT_THROW(KsFrameCollectionType::info().create("NOPE"), platform::Error);
     EXPECT_THROW(KsFrameCollectionType::info().create("BAR"), platform::Error);
@@ -112,11 +116,12 @@ TEST_F(KsFramesCollectionTest, AtlasFrameCentreFollowsItsTurn) {
         double centerX, centerY;
         int type;
     };
-    const Case cases[] = {{90, 12, 8, kestrel::KsFrameType::ROTATED}, {0, 7, 13, kestrel::KsFrameType::REGULAR}};
+    const Case cases[] = {{90, 12, 8, kestrel::KsFrameType::ROTATED},
+                          {0, 7, 13, kestrel::KsFrameType::REGULAR}};
     for (const Case& c : cases) {
         Ref<KsPoint> size = KsPoint::get(20, 10);
-        Ref<KsFrame> frame = collection->addAtlasFrame(KsRect::get(0, 0, 10, 20), size, KsPoint::get(2, 3),
-                                                       std::to_string(c.angle), c.angle);
+        Ref<KsFrame> frame = collection->addAtlasFrame(
+            KsRect::get(0, 0, 10, 20), size, KsPoint::get(2, 3), std::to_string(c.angle), c.angle);
         EXPECT_EQ(frame->center->x, c.centerX) << c.angle;
         EXPECT_EQ(frame->center->y, c.centerY) << c.angle;
         EXPECT_EQ(frame->type, c.type);
@@ -141,12 +146,14 @@ TEST_F(KsFramesCollectionTest, RectanglesOutsideTheImageAreRefused) {
     struct Case {
         double x, y, w, h, sourceW, sourceH;
     };
-    const Case cases[] = {{60, 0, 10, 10, 10, 10},   {0, 30, 4, 4, 4, 4},  {-1, 0, 4, 4, 4, 4},
-                          {0, 0, -4, 4, 4, 4},       {0, 0, 4, 4, -1, 4},  {0, 0, 1e308 * 10, 4, 4, 4},
+    const Case cases[] = {{60, 0, 10, 10, 10, 10},   {0, 30, 4, 4, 4, 4},
+                          {-1, 0, 4, 4, 4, 4},       {0, 0, -4, 4, 4, 4},
+                          {0, 0, 4, 4, -1, 4},       {0, 0, 1e308 * 10, 4, 4, 4},
                           {0, 0, 4, 4, 4, 0.0 / 0.0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(collection->addAtlasFrame(KsRect::get(c.x, c.y, c.w, c.h), KsPoint::get(c.sourceW, c.sourceH),
-                                            KsPoint::get(0, 0), std::string("bad")),
+        EXPECT_EQ(collection->addAtlasFrame(KsRect::get(c.x, c.y, c.w, c.h),
+                                            KsPoint::get(c.sourceW, c.sourceH), KsPoint::get(0, 0),
+                                            std::string("bad")),
                   nullptr);
     }
     platform::Trace::setSink(nullptr);

@@ -30,7 +30,9 @@ namespace {
 class OneImageLibrary : public platform::AssetLibrary {
 public:
     int loads = 0;
-    bool exists(const std::string& id, platform::OptionalAssetType) override { return id == "hero.png"; }
+    bool exists(const std::string& id, platform::OptionalAssetType) override {
+        return id == "hero.png";
+    }
     Ref<BitmapData> getBitmapData(const std::string& id) override {
         if (id != "hero.png") return nullptr;
         ++loads;
@@ -228,7 +230,8 @@ TEST_F(KsGraphicTest, CollectionKindsAreListedInCreationOrderAndDestroyedWithThe
 TEST_F(KsGraphicTest, CollectionsOutlivingAnUncachedGraphicLoseTheirParent) {
     Ref<KsImageFrame> image;
     {
-        Ref<KsGraphic> graphic = KsGraphic::createGraphic(numberedBitmap(4, 4), std::nullopt, false, false);
+        Ref<KsGraphic> graphic =
+            KsGraphic::createGraphic(numberedBitmap(4, 4), std::nullopt, false, false);
         image = graphic->get_imageFrame();
     }
     EXPECT_EQ(image->parent, nullptr);

@@ -49,8 +49,10 @@ TEST_F(KsTileFramesTest, GridsFromSheetsWithSpacingAndRegions) {
         {8, 8, 0, 0, 0, 0, 0, 0, false, 0, 0, -1, 0, 0},
     };
     for (const Case& c : cases) {
-        Ref<KsGraphic> graphic = cachedGraphic("sheet" + std::to_string(&c - cases), c.sheetW, c.sheetH);
-        Ref<KsRect> region = c.withRegion ? KsRect::get(c.regionX, c.regionY, c.regionW, c.regionH) : nullptr;
+        Ref<KsGraphic> graphic =
+            cachedGraphic("sheet" + std::to_string(&c - cases), c.sheetW, c.sheetH);
+        Ref<KsRect> region =
+            c.withRegion ? KsRect::get(c.regionX, c.regionY, c.regionW, c.regionH) : nullptr;
         Ref<KsTileFrames> tiles = KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), region,
                                                             KsPoint::get(c.spaceX, c.spaceY));
         EXPECT_EQ(tiles->numRows, c.rows) << (&c - cases);
@@ -69,13 +71,14 @@ TEST_F(KsTileFramesTest, EqualGridsAreSharedAndDifferentSpacingIsNot) {
     EXPECT_EQ(KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), KsRect::get(0, 0, 64, 32),
                                         KsPoint::get(0, 0)),
               first);
-    EXPECT_NE(KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), nullptr, KsPoint::get(1, 1)), first);
+    EXPECT_NE(KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), nullptr, KsPoint::get(1, 1)),
+              first);
 }
 
 TEST_F(KsTileFramesTest, SpacedCopiesAreCachedUnderTheirSpacingKey) {
     Ref<KsGraphic> graphic = cachedGraphic("sheet", 32, 16);
-    Ref<KsTileFrames> spaced = KsTileFrames::fromBitmapWithSpacings(platform::Dynamic(graphic), KsPoint::get(16, 16),
-                                                                    KsPoint::get(2, 2));
+    Ref<KsTileFrames> spaced = KsTileFrames::fromBitmapWithSpacings(
+        platform::Dynamic(graphic), KsPoint::get(16, 16), KsPoint::get(2, 2));
     ASSERT_TRUE(spaced);
     Ref<KsGraphic> copy = kestrel::KsG::bitmap->get("sheet_FrameSize:16_16_Spacing:2_2");
     ASSERT_TRUE(copy);
@@ -93,7 +96,8 @@ TEST_F(KsTileFramesTest, AZeroSizedRegionIsCompletedAfterTheLookup) {
     Ref<KsRect> region = KsRect::get(16, 0, 0, 0);
     Ref<KsTileFrames> first = KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), region);
     expectRect(region, 16, 0, 48, 32);
-    EXPECT_NE(KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), KsRect::get(16, 0, 0, 0)), first);
+    EXPECT_NE(KsTileFrames::fromGraphic(graphic, KsPoint::get(16, 16), KsRect::get(16, 0, 0, 0)),
+              first);
 }
 
 TEST_F(KsTileFramesTest, ImageFrameOfAGraphicIsShared) {
@@ -157,7 +161,8 @@ TEST_F(KsTileFramesTest, PrefixedAtlasFramesAreOrderedByNumber) {
     auto atlas = platform::make<KsFramesCollection>(graphic.get(), KsFrameCollectionType::ATLAS());
     int x = 0;
     for (const char* name : {"run10.png", "walk1.png", "run2.png", "run1.png"}) {
-        atlas->addAtlasFrame(KsRect::get(x, 0, 16, 16), KsPoint::get(16, 16), KsPoint::get(0, 0), std::string(name));
+        atlas->addAtlasFrame(KsRect::get(x, 0, 16, 16), KsPoint::get(16, 16), KsPoint::get(0, 0),
+                             std::string(name));
         x += 16;
     }
     Ref<KsTileFrames> run = KsTileFrames::fromAtlasByPrefix(atlas, "run");

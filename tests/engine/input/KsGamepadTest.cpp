@@ -32,7 +32,8 @@ protected:
     void SetUp() override { start(); }
     KsGamepadManager& pads() { return *KsG::gamepads; }
     void send(const char* type, int device, int id = 0, double x = 0, double y = 0) {
-        headless().backend().joystick(platform::make<JoystickEvent>(type, false, false, device, id, x, y));
+        headless().backend().joystick(
+            platform::make<JoystickEvent>(type, false, false, device, id, x, y));
     }
     void axes(int device, std::vector<double> values) {
         auto event = platform::make<JoystickEvent>(JoystickEvent::AXIS_MOVE, false, false, device);
@@ -108,16 +109,15 @@ TEST_F(KsGamepadTest, AxesOutsideTheDeadZonePass) {
     const auto circular = KsGamepadDeadZoneMode::CIRCULAR;
     const Case cases[] = {
         {independent, 0.15, 0.151, 0, 0.151},  // the edge itself is dead
-        {independent, -0.2, 0, -0.2, 0},
-        {independent, 0.12, 0.1, 0, 0},
-        {circular, 0.1, 0.1, 0, 0},         // length about 0.141
-        {circular, 0.12, 0.1, 0.12, 0.1},   // length about 0.156: both pass unscaled
+        {independent, -0.2, 0, -0.2, 0},      {independent, 0.12, 0.1, 0, 0},
+        {circular, 0.1, 0.1, 0, 0},        // length about 0.141
+        {circular, 0.12, 0.1, 0.12, 0.1},  // length about 0.156: both pass unscaled
         {circular, 0.2, 0, 0.2, 0},
     };
     const KsGamepad::AxisMap stick = {{KsAxes::X, 0}, {KsAxes::Y, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " circular "
-                                        << (c.mode == circular));
+        SCOPED_TRACE(testing::Message()
+                     << c.x << ", " << c.y << " circular " << (c.mode == circular));
         auto pad = platform::make<KsGamepad>(0);
         pad->deadZoneMode = c.mode;
         pad->axis = {c.x, c.y};

@@ -53,11 +53,8 @@ TEST_F(KsKeyboardTest, PlatformCodesAreCorrectedByCharacterAndKeyCode) {
         int pressed;  // the key that reads just pressed, or NONE
     };
     const Case cases[] = {
-        {80, 0, KsKey::F1},
-        {80, 112, KsKey::P},
-        {79, 47, KsKey::SLASH},
-        {64, 48, KsKey::NUMPADZERO},
-        {69, 0, KsKey::NONE},
+        {80, 0, KsKey::F1},          {80, 112, KsKey::P},  {79, 47, KsKey::SLASH},
+        {64, 48, KsKey::NUMPADZERO}, {69, 0, KsKey::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyCode);

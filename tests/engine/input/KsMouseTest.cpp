@@ -56,8 +56,8 @@ TEST_F(KsMouseTest, WorldPositionsFollowTheScaleModeAndTheCamera) {
         {1.5, 100, 31, 4, 0.5, 0.25, 66, 20, 16, 5, 17, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " zoom " << c.zoom << " at "
-                                        << c.mouseX);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << " zoom " << c.zoom << " at " << c.mouseX);
         KsG::scaleMode->scale->set(c.scale, c.scale);
         KsG::camera->zoom = c.zoom;
         KsG::camera->scroll->set(c.scrollX, c.scrollY);
@@ -150,8 +150,9 @@ TEST_F(KsMouseTest, PressPositionAndTimeAreTakenInTheUpdateThatSeesThePress) {
     ASSERT_EQ(KsG::swipes.size(), 1u);
     EXPECT_DOUBLE_EQ(KsG::swipes[0]->get_distance(), 5);
     EXPECT_DOUBLE_EQ(KsG::swipes[0]->get_duration(), 0.5);
-    EXPECT_EQ(kestrel::KsMouseButton::getFromID(kestrel::KsMouseButtonID::LEFT)->justPressedPosition,
-              KsG::swipes[0]->startPosition)
+    EXPECT_EQ(
+        kestrel::KsMouseButton::getFromID(kestrel::KsMouseButtonID::LEFT)->justPressedPosition,
+        KsG::swipes[0]->startPosition)
         << "the swipe shares the button's press point";
     EXPECT_FALSE(kestrel::KsMouseButton::getFromID(0));
 }

@@ -50,8 +50,8 @@ TEST_F(KsPointerTest, PositionsThroughCameraPlaceZoomAndScroll) {
         {0, 2, 10, 20, 101, 61, 50.5, 30.5, 60.5, 50.5, 50, 30, 60, 50},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "camera x " << c.cameraX << " zoom " << c.zoom
-                                        << " global " << c.globalX);
+        SCOPED_TRACE(testing::Message()
+                     << "camera x " << c.cameraX << " zoom " << c.zoom << " global " << c.globalX);
         place(c.cameraX, c.zoom, c.scrollX, c.scrollY);
         pointer->setGlobalScreenPositionUnsafe(c.globalX, c.globalY);
         Ref<KsPoint> screen = pointer->getScreenPosition();

@@ -29,13 +29,8 @@ TEST_F(KsSwipeTest, DistanceAndBearingFromPressToRelease) {
     // From (10, 10); screen y grows downwards, 0 is up and angles grow clockwise.
     const Case cases[] = {
         {13, 14, 5, 141.43},  // the fast arctangent, not the exact 143.13
-        {10, -10, 20, 0},
-        {30, 10, 20, 90},
-        {10, 30, 20, 180},  // not -180
-        {-10, 10, 20, -90},
-        {9, 11, 1.41421, -135},
-        {9, 9, 1.41421, -45},
-        {10, 10, 0, 0},
+        {10, -10, 20, 0},    {30, 10, 20, 90},       {10, 30, 20, 180},  // not -180
+        {-10, 10, 20, -90},  {9, 11, 1.41421, -135}, {9, 9, 1.41421, -45}, {10, 10, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "end " << c.endX << ", " << c.endY);

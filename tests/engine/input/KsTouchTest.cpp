@@ -26,7 +26,9 @@ protected:
     }
     KsTouchManager& touches() { return *KsG::touches; }
     void begin(int id, double x, double y) { headless().backend().touch("touchBegin", id, x, y); }
-    void end(int id, double x = 0, double y = 0) { headless().backend().touch("touchEnd", id, x, y); }
+    void end(int id, double x = 0, double y = 0) {
+        headless().backend().touch("touchEnd", id, x, y);
+    }
     void move(int id, double x, double y) { headless().backend().touch("touchMove", id, x, y); }
     int state(int id) { return touches().getByID(id)->input->current; }
 };

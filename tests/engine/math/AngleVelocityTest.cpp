@@ -56,8 +56,8 @@ TEST(Angle, Facing) {
     struct Case {
         int facing;
         double degrees;
-    } cases[] = {{0x0010, 0},    {0x1000, 90},  {0x0001, 180}, {0x0100, -90}, {0x0101, -135},
-                 {0x0110, -45},  {0x1001, 135}, {0x1010, 45},  {0x1111, 0}};
+    } cases[] = {{0x0010, 0},   {0x1000, 90},  {0x0001, 180}, {0x0100, -90}, {0x0101, -135},
+                 {0x0110, -45}, {0x1001, 135}, {0x1010, 45},  {0x1111, 0}};
     auto sprite = FakeSprite::at(0, 0);
     for (const Case& c : cases) {
         sprite->facing = c.facing;
@@ -89,9 +89,9 @@ TEST(Velocity, ComputeVelocity) {
     struct Case {
         double velocity, acceleration, drag, max, expected;
     } cases[] = {
-        {10, 0, 5, 0, 5},      {3, 0, 5, 0, 0},        {-3, 0, 5, 0, 0},  {-10, 0, 5, 0, -5},
-        {10, 100, 1000, 0, 110}, {90, 20, 0, 100, 100}, {-90, -20, 0, 100, -100},
-        {90, 20, 0, 0, 110},   {7, 0, 0, 5, 5},
+        {10, 0, 5, 0, 5},         {3, 0, 5, 0, 0},         {-3, 0, 5, 0, 0},
+        {-10, 0, 5, 0, -5},       {10, 100, 1000, 0, 110}, {90, 20, 0, 100, 100},
+        {-90, -20, 0, 100, -100}, {90, 20, 0, 0, 110},     {7, 0, 0, 5, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KsVelocity::computeVelocity(c.velocity, c.acceleration, c.drag, c.max, 1),

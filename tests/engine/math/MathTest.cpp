@@ -21,7 +21,7 @@ TEST(Math, RoundDecimal) {
         int precision;
         double expected;
     } cases[] = {
-        {1.2345, 2, 1.23}, {2.5, 0, 3},     {-2.5, 0, -2},
+        {1.2345, 2, 1.23}, {2.5, 0, 3},           {-2.5, 0, -2},
         {7.7, -1, 8},      {3000000, 3, 3000000}, {-3000000.0004, 3, -3000000},
         {1e15, 2, 1e15},
     };
@@ -87,7 +87,7 @@ TEST(Math, DistancesFromSprites) {
     EXPECT_EQ(KsMath::distanceBetween(a, b), 10);
     EXPECT_FALSE(KsMath::isDistanceWithin(a, b, 10));
     EXPECT_TRUE(KsMath::isDistanceWithin(a, b, 10, true));
-    b->origin->set(1, 0);  // the reference point includes the origin
+    b->origin->set(1, 0);                          // the reference point includes the origin
     EXPECT_EQ(KsMath::distanceBetween(a, b), 10);  // sqrt(113) truncated
 
     Ref<KsPoint> target = KsPoint::weak(3, 4);

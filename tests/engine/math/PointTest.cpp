@@ -67,8 +67,8 @@ TEST(Point, FastBearingIsExactAtMultiplesOf45Degrees) {
     struct Case {
         double x, y, bearing;
     } cases[] = {
-        {0, -1, 0},   {1, 0, 90},   {0, 1, 180},  {-1, 0, -90}, {1, -1, 45},
-        {1, 1, 135},  {-1, 1, -135}, {-1, -1, -45}, {0, 0, 0},    {2, 1, 120},
+        {0, -1, 0},  {1, 0, 90},    {0, 1, 180},   {-1, 0, -90}, {1, -1, 45},
+        {1, 1, 135}, {-1, 1, -135}, {-1, -1, -45}, {0, 0, 0},    {2, 1, 120},
     };
     for (const Case& c : cases) {
         Ref<KsPoint> origin = KsPoint::get();
@@ -197,8 +197,8 @@ TEST(CallbackPoint, OneCallbackServesXYAndSet) {
 
 TEST(CallbackPoint, ThreeCallbacksEachHaveTheirChange) {
     CallbackLog log;
-    auto point = platform::make<KsCallbackPoint>(log.recorder("x"), log.recorder("y"),
-                                                 log.recorder("xy"));
+    auto point =
+        platform::make<KsCallbackPoint>(log.recorder("x"), log.recorder("y"), log.recorder("xy"));
     point->set_y(1);
     point->set(2, 3);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"y", "x", "y", "xy"}));

@@ -82,7 +82,8 @@ TEST_F(RegistrationTest, MethodsAndStaticsAreCallableByName) {
     EXPECT_EQ(point->y, 1);
     EXPECT_EQ(same.as<KsPoint>(), point);
 
-    Dynamic pool = Reflect::getProperty(Dynamic(ClassInfo::resolve("kestrel.math.KsPoint")), "_pool");
+    Dynamic pool =
+        Reflect::getProperty(Dynamic(ClassInfo::resolve("kestrel.math.KsPoint")), "_pool");
     EXPECT_EQ(Reflect::getProperty(pool, "length").toInt(), KsPoint::_pool().get_length());
 
     auto random = platform::make<kestrel::KsRandom>(1);
@@ -107,8 +108,10 @@ TEST_F(RegistrationTest, StaticFunctionsAreCallableByName) {
     Dynamic numbers = Dynamic::array({1, 2, 3, 4});
     call("kestrel.util.KsArrayUtil", "setLength_Int", {numbers, 2});
     EXPECT_EQ(numbers.length(), 2);
-    Dynamic nested = Dynamic::array({Dynamic::array({1, 2}), Dynamic::array({}), Dynamic::array({3})});
-    EXPECT_EQ(call("kestrel.util.KsArrayUtil", "flatten2DArray_Int", {nested}).toString(), "[1,2,3]");
+    Dynamic nested =
+        Dynamic::array({Dynamic::array({1, 2}), Dynamic::array({}), Dynamic::array({3})});
+    EXPECT_EQ(call("kestrel.util.KsArrayUtil", "flatten2DArray_Int", {nested}).toString(),
+              "[1,2,3]");
 }
 
 TEST_F(RegistrationTest, SignalsAreReachableByName) {
@@ -116,11 +119,11 @@ TEST_F(RegistrationTest, SignalsAreReachableByName) {
     int calls = 0;
     platform::Callback<void()> listener = [&] { ++calls; };
     Dynamic target(signal);
-    Reflect::callMethod(target, "addOnce", {Dynamic(platform::DynamicFunction(
-                                               [&](const std::vector<Dynamic>&) {
-                                                   listener();
-                                                   return Dynamic();
-                                               }))});
+    Reflect::callMethod(target, "addOnce",
+                        {Dynamic(platform::DynamicFunction([&](const std::vector<Dynamic>&) {
+                            listener();
+                            return Dynamic();
+                        }))});
     Dynamic handlers = Reflect::getProperty(target, "_handlers");
     ASSERT_EQ(handlers.length(), 1);
     EXPECT_TRUE(Reflect::getProperty(handlers.at(0), "dispatchOnce").toBool());

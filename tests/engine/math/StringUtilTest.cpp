@@ -36,12 +36,18 @@ TEST(StringUtil, Money) {
         bool showDecimal, english;
         const char* text;
     } cases[] = {
-        {1234567.891, true, true, "1,234,567.89"}, {1234567.891, true, false, "1.234.567,89"},
-        {1.05, true, true, "1.05"},                {0.25, true, true, ".25"},
-        {0, true, true, ".00"},                    {1000, true, true, "1,000.00"},
-        {1000, false, false, "1.000"},             {0.05, true, true, ".05"},
-        {1.15, true, true, "1.15"},                {1.999, true, true, "1.99"},
-        {1000005, false, true, "1,000,005"},       {-12.5, true, true, "-12.50"},
+        {1234567.891, true, true, "1,234,567.89"},
+        {1234567.891, true, false, "1.234.567,89"},
+        {1.05, true, true, "1.05"},
+        {0.25, true, true, ".25"},
+        {0, true, true, ".00"},
+        {1000, true, true, "1,000.00"},
+        {1000, false, false, "1.000"},
+        {0.05, true, true, ".05"},
+        {1.15, true, true, "1.15"},
+        {1.999, true, true, "1.99"},
+        {1000005, false, true, "1,000,005"},
+        {-12.5, true, true, "-12.50"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KsStringUtil::formatMoney(c.amount, c.showDecimal, c.english), c.text)

@@ -42,7 +42,8 @@ const EaseCase kCases[] = {
     {"bounceIn", KsEase::bounceIn, 0.8, 1 - 0.3025},
     {"bounceOut", KsEase::bounceOut, 0.2, 0.3025},
     {"bounceOut", KsEase::bounceOut, 0.5, 7.5625 * (0.5 - 1.5 / 2.75) * (0.5 - 1.5 / 2.75) + 0.75},
-    {"bounceOut", KsEase::bounceOut, 0.8, 7.5625 * (0.8 - 2.25 / 2.75) * (0.8 - 2.25 / 2.75) + 0.9375},
+    {"bounceOut", KsEase::bounceOut, 0.8,
+     7.5625 * (0.8 - 2.25 / 2.75) * (0.8 - 2.25 / 2.75) + 0.9375},
     {"bounceOut", KsEase::bounceOut, 1, 1},
     {"bounceInOut", KsEase::bounceInOut, 0.4, 0.5 * (1 - 0.3025)},
     {"bounceInOut", KsEase::bounceInOut, 0.6, 0.5 * 0.3025 + 0.5},
@@ -73,12 +74,12 @@ TEST(KsEaseTest, EachFunctionAtItsSamplePoints) {
 
 TEST(KsEaseTest, EveryNonElasticFunctionRunsFromZeroToOne) {
     double (*const functions[])(double) = {
-        KsEase::quadIn,   KsEase::quadOut,   KsEase::quadInOut,   KsEase::cubeIn,
-        KsEase::cubeOut,  KsEase::cubeInOut, KsEase::quartIn,     KsEase::quartOut,
-        KsEase::quartInOut, KsEase::quintIn, KsEase::quintOut,    KsEase::quintInOut,
-        KsEase::sineIn,   KsEase::sineOut,   KsEase::sineInOut,   KsEase::bounceIn,
-        KsEase::bounceOut, KsEase::bounceInOut, KsEase::circIn,   KsEase::circOut,
-        KsEase::circInOut, KsEase::backIn,   KsEase::backOut,     KsEase::backInOut};
+        KsEase::quadIn,     KsEase::quadOut,     KsEase::quadInOut, KsEase::cubeIn,
+        KsEase::cubeOut,    KsEase::cubeInOut,   KsEase::quartIn,   KsEase::quartOut,
+        KsEase::quartInOut, KsEase::quintIn,     KsEase::quintOut,  KsEase::quintInOut,
+        KsEase::sineIn,     KsEase::sineOut,     KsEase::sineInOut, KsEase::bounceIn,
+        KsEase::bounceOut,  KsEase::bounceInOut, KsEase::circIn,    KsEase::circOut,
+        KsEase::circInOut,  KsEase::backIn,      KsEase::backOut,   KsEase::backInOut};
     for (std::size_t i = 0; i < std::size(functions); ++i) {
         EXPECT_NEAR(functions[i](0), 0, 1e-12) << "function #" << i;
         EXPECT_NEAR(functions[i](1), 1, 1e-12) << "function #" << i;

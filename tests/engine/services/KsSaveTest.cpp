@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         DefaultHubTest::SetUp();
         root = fs::path(::testing::TempDir()) /
-               ("ks_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ks_save_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         SharedObject::setStorageRoot(root.string());
         platform::Trace::setSink([this](const std::string& line) { logged.push_back(line); });
@@ -50,7 +51,9 @@ protected:
     fs::path slotFile(const std::string& name) const {
         return fs::path(SharedObject::storageDirectory()) / (name + ".sol");
     }
-    void put(const char* key, Dynamic value) { save->data.anonObject()->set(key, std::move(value)); }
+    void put(const char* key, Dynamic value) {
+        save->data.anonObject()->set(key, std::move(value));
+    }
 
     fs::path root;
     std::vector<std::string> logged;
@@ -175,7 +178,8 @@ TEST_F(KsSaveTest, ARefusedNameIsABindingError) {
     EXPECT_FALSE(save->bind("../escape"));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("../escape"), std::string::npos);
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0], "?:0: There was a problem binding to\nthe shared object data from KsSave.");
+    EXPECT_EQ(logged[0],
+              "?:0: There was a problem binding to\nthe shared object data from KsSave.");
     EXPECT_FALSE(save->_sharedObject);
     EXPECT_TRUE(save->name.empty());
 }

@@ -44,8 +44,8 @@ TEST_F(MotionTest, SpeedModeTakesTheDurationFromThePathLength) {
     } cases[] = {
         {"line", KsTween::linearMotion(object, 0, 0, 100, 0, 50, false), 2},
         {"curve", KsTween::quadMotion(object, 0, 0, 30, 0, 100, 0, 25, false), 4},
-        {"circle", KsTween::circularMotion(object, 0, 0, 10, 0, true, 20 * 3.141592653589793, false),
-         1},
+        {"circle",
+         KsTween::circularMotion(object, 0, 0, 10, 0, true, 20 * 3.141592653589793, false), 1},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.motion->duration, c.duration, 1e-9) << c.name;
     EXPECT_DOUBLE_EQ(cases[0].motion.as<kestrel::LinearMotion>()->get_distance(), 100);
@@ -65,8 +65,8 @@ TEST_F(MotionTest, QuadraticCurveLengths) {
         {"a single point", 7, 7, 7, 7, 7, 7, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(kestrel::QuadMotion::curveLength(c.ax, c.ay, c.bx, c.by, c.cx, c.cy),
-                    c.length, 1e-3)
+        EXPECT_NEAR(kestrel::QuadMotion::curveLength(c.ax, c.ay, c.bx, c.by, c.cx, c.cy), c.length,
+                    1e-3)
             << c.name;
     }
 }

@@ -67,8 +67,8 @@ TEST_F(PathTweenTest, AnOvershootingEaseExtendsTheCurrentSegment) {
 }
 
 TEST_F(PathTweenTest, AQuadPathWalksItsCurvesByLength) {
-    auto path = KsTween::quadPath(object, through({{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}}),
-                                  4);
+    auto path =
+        KsTween::quadPath(object, through({{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}}), 4);
     EXPECT_EQ(path->_numSegs, 2);
     EXPECT_EQ(path->_curveT, (std::vector<double>{0, 0.5, 1}));
     EXPECT_EQ(positions({1, 2, 1}), (Positions{{50, 0}, {100, 50}, {100, 100}}));
@@ -83,12 +83,17 @@ TEST_F(PathTweenTest, PathsRefuseTooFewPoints) {
         std::function<void()> make;
         const char* message;
     } cases[] = {
-        {"linear, one point", [&] { KsTween::linearPath(object, through({{1, 1}})); },
+        {"linear, one point",
+         [&] {
+             KsTween::linearPath(object, through({{1, 1}}));
+         },
          "A LinearPath must have at least 2 points to operate."},
         {"linear, no list", [&] { KsTween::linearPath(object, nullptr); },
          "A LinearPath must have at least 2 points to operate."},
         {"quad, four points",
-         [&] { KsTween::quadPath(object, through({{1, 1}, {2, 2}, {3, 3}})); },
+         [&] {
+             KsTween::quadPath(object, through({{1, 1}, {2, 2}, {3, 3}}));
+         },
          "A QuadPath must have at least 3 points to operate and number of points must be a odd."},
         {"empty point read", [] { platform::make<kestrel::LinearPath>()->getPoint(0); },
          "No points have been added to the path yet."},

@@ -32,11 +32,10 @@ TEST_F(ServicesByNameTest, TheTrackerReadsATimerByName) {
 
 TEST_F(ServicesByNameTest, FactoriesTakeAnOptionsRecordByName) {
     const Dynamic tweenClass(ClassInfo::resolve("kestrel.tweens.KsTween"));
-    const Dynamic ease = Reflect::getProperty(Dynamic(ClassInfo::resolve("kestrel.tweens.KsEase")),
-                                              "quadIn");
-    const Dynamic options = Dynamic::anon({{"type", kestrel::KsTween::PERSIST},
-                                           {"ease", ease},
-                                           {"startDelay", 0.5}});
+    const Dynamic ease =
+        Reflect::getProperty(Dynamic(ClassInfo::resolve("kestrel.tweens.KsEase")), "quadIn");
+    const Dynamic options =
+        Dynamic::anon({{"type", kestrel::KsTween::PERSIST}, {"ease", ease}, {"startDelay", 0.5}});
     const Dynamic tween = Reflect::callMethod(tweenClass, "num", {0, 10, 2, options});
     auto num = tween.cast<kestrel::NumTween>();
     ASSERT_TRUE(num);

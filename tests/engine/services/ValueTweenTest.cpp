@@ -53,15 +53,30 @@ TEST_F(ValueTweenTest, VarTweenRefusesWhatItCannotTween) {
         std::function<void()> action;
         std::string message;
     } cases[] = {
-        {"null target", [] { KsTween::tween(Dynamic(), Dynamic::anon({{"x", 1}})); },
+        {"null target",
+         [] {
+             KsTween::tween(Dynamic(), Dynamic::anon({{"x", 1}}));
+         },
          "Cannot tween variables of an object that is null."},
         {"null values", [&] { KsTween::tween(object, Dynamic()); },
          "Cannot tween null properties."},
-        {"missing field", [&] { KsTween::tween(object, Dynamic::anon({{"speedy", 1}})); run({0.1}); },
+        {"missing field",
+         [&] {
+             KsTween::tween(object, Dynamic::anon({{"speedy", 1}}));
+             run({0.1});
+         },
          "The Object does not have the property \"speedy\""},
-        {"text field", [&] { KsTween::tween(text, Dynamic::anon({{"name", 1}})); run({0.1}); },
+        {"text field",
+         [&] {
+             KsTween::tween(text, Dynamic::anon({{"name", 1}}));
+             run({0.1});
+         },
          "The property \"name\" is not numeric."},
-        {"values not a record", [&] { KsTween::tween(object, Dynamic(5)); run({0.1}); },
+        {"values not a record",
+         [&] {
+             KsTween::tween(object, Dynamic(5));
+             run({0.1});
+         },
          "Unsupported properties container - use an object containing key/value pairs."},
     };
     for (const auto& c : cases) {

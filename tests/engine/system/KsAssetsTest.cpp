@@ -63,7 +63,8 @@ TEST_F(KsAssetsTest, SoundsAreAskedForWithTheOggExtension) {
     platform::Assets::registerLibrary("default", library);
     EXPECT_TRUE(KsAssets::getSound("assets/sounds/beep"));
     KsAssets::getSound("assets/sounds/kestrel.ogg");
-    const std::vector<std::string> expected{"assets/sounds/beep.ogg", "assets/sounds/kestrel.ogg.ogg"};
+    const std::vector<std::string> expected{"assets/sounds/beep.ogg",
+                                            "assets/sounds/kestrel.ogg.ogg"};
     ASSERT_GE(library->asked.size(), 2u);
     EXPECT_EQ(library->asked[0], expected[0]);
     EXPECT_EQ(library->asked[1], expected[1]);
@@ -131,7 +132,8 @@ TEST_F(KsAssetsTest, InitRegistersTheBuiltInFontsUnderTheEngineFamilies) {
     platform::Font::clearRegistry();
     KsAssets::init();
     std::vector<std::string> families;
-    for (const auto& font : platform::Font::enumerateFonts()) families.push_back(font->get_fontName());
+    for (const auto& font : platform::Font::enumerateFonts())
+        families.push_back(font->get_fontName());
     const std::vector<std::string> expected{KsAssets::FONT_DEFAULT, KsAssets::FONT_DEBUGGER};
     EXPECT_EQ(families, expected);
 }
@@ -163,7 +165,8 @@ TEST_F(KsAssetsTest, VersionTextCarriesTheOptionalMark) {
     EXPECT_EQ(version.toString(), "Kestrel 4.0.0");
     kestrel::KsVersion::sha = Dynamic("1a2b");
     EXPECT_EQ(version.toString(), "Kestrel 4.0.0@1a2b");
-    platform::Reflect::setProperty(Dynamic(ClassInfo::resolve("kestrel.system.KsVersion")), "sha", Dynamic(""));
+    platform::Reflect::setProperty(Dynamic(ClassInfo::resolve("kestrel.system.KsVersion")), "sha",
+                                   Dynamic(""));
     EXPECT_EQ(kestrel::KsVersion(1, 2, 3).toString(), "Kestrel 1.2.3");
 }
 

@@ -39,7 +39,8 @@ TEST_F(KsSoundSteady, UpdatingPlayingSoundsAllocatesNothing) {
     // The values still reach the playback.
     Ref<kestrel::KsSound> near = sounds[1];
     EXPECT_DOUBLE_EQ(near->_channel->get_soundTransform()->get_pan(), near->get_pan());
-    EXPECT_DOUBLE_EQ(near->_channel->get_soundTransform()->get_volume(), near->_transform->get_volume());
+    EXPECT_DOUBLE_EQ(near->_channel->get_soundTransform()->get_volume(),
+                     near->_transform->get_volume());
 }
 
 // The channel keeps its own copy: a transform changed after it was handed over changes

@@ -199,10 +199,15 @@ TEST_F(KsSoundTest, ProximityFallsLinearlyToTheRadius) {
         double pan;
     };
     const Case cases[] = {
-        {100, 100, 1.0, 0.0},   {50, 100, 0.5, -0.5}, {150, 100, 0.5, 0.5},
-        {0, 100, 0.0, -1.0},    {300, 100, 0.0, 1.0}, {-50, 100, 0.0, -1.0},
+        {100, 100, 1.0, 0.0},
+        {50, 100, 0.5, -0.5},
+        {150, 100, 0.5, 0.5},
+        {0, 100, 0.0, -1.0},
+        {300, 100, 0.0, 1.0},
+        {-50, 100, 0.0, -1.0},
         // A zero radius is silent everywhere, the target's own position included.
-        {110, 0, 0.0, 0.0},     {100, 0, 0.0, 0.0},
+        {110, 0, 0.0, 0.0},
+        {100, 0, 0.0, 0.0},
     };
     auto target = platform::make<kestrel::KsObject>();
     target->x = 100;

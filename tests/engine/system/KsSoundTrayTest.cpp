@@ -57,8 +57,8 @@ TEST_F(KsSoundTrayTest, BrightBarsShowTheVolumeInTenths) {
         bool muted;
         int bright;
     };
-    const Case cases[] = {{0.5, false, 5}, {0.05, false, 1}, {0.04, false, 0},
-                          {1.0, false, 10}, {0.8, true, 0}, {0.0, false, 0}};
+    const Case cases[] = {{0.5, false, 5},  {0.05, false, 1}, {0.04, false, 0},
+                          {1.0, false, 10}, {0.8, true, 0},   {0.0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         KsG::sound->volume = c.volume;

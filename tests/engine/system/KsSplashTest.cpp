@@ -35,7 +35,8 @@ protected:
 
     void SetUp() override {
         static bool registered = false;
-        if (!registered) ClassInfo::define<AfterSplash>("test.system.AfterSplash").parent<kestrel::KsState>();
+        if (!registered)
+            ClassInfo::define<AfterSplash>("test.system.AfterSplash").parent<kestrel::KsState>();
         registered = true;
         library = platform::make<soundtest::SoundLibrary>();
         platform::Assets::registerLibrary("default", library);
@@ -54,7 +55,8 @@ protected:
     KsSplash& splash() { return *headless().state().as<KsSplash>(); }
     std::vector<unsigned> pieceColors() {
         std::vector<unsigned> colors;
-        for (const auto& command : splash()._gfx->commands()) colors.push_back(command.fill.argb & 0xFFFFFFu);
+        for (const auto& command : splash()._gfx->commands())
+            colors.push_back(command.fill.argb & 0xFFFFFFu);
         return colors;
     }
     // Runs frames until the splash has shown `pieces` pieces; the engine seconds it took.

@@ -71,7 +71,9 @@ inline platform::Ref<platform::Sound> makeBrokenSound() {
 class SoundLibrary : public platform::AssetLibrary {
 public:
     std::vector<std::string> asked;
-    bool exists(const std::string& id, platform::OptionalAssetType) override { return id != "missing"; }
+    bool exists(const std::string& id, platform::OptionalAssetType) override {
+        return id != "missing";
+    }
     platform::Ref<platform::Sound> getSound(const std::string& id) override {
         asked.push_back(id);
         return id == "missing" ? nullptr : makeSound();

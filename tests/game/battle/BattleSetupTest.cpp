@@ -44,8 +44,8 @@ TEST_F(BattleTest, LayersAreDrawnInTheirOrder) {
 
     // The ship's layer: the ship under its six turrets, in their order.
     const auto& shipLayer = *battle->zGroups[7];
-    const Ref<kestrel::KsBasic> expected[] = {battle->ship,    battle->turret,  battle->turret2,
-                                              battle->turret3, battle->cannon,  battle->cannon2,
+    const Ref<kestrel::KsBasic> expected[] = {battle->ship,    battle->turret, battle->turret2,
+                                              battle->turret3, battle->cannon, battle->cannon2,
                                               battle->torpille};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(shipLayer.members.get(i), expected[i]) << i;
     EXPECT_EQ(battle->cannon2->ID, 2);
@@ -87,9 +87,9 @@ TEST_F(BattleTest, TurretsFollowTheShipEveryUpdate) {
     };
     const double sx = battle->ship->x, sy = battle->ship->y;
     const Place places[] = {
-        {battle->turret, sx + 40, sy + 18},    {battle->turret2, sx + 307, sy + 18},
-        {battle->turret3, sx + 151, sy + 36},  {battle->cannon, sx + 243, sy + 21},
-        {battle->cannon2, sx + 215, sy + 17},  {battle->torpille, sx + 75, sy + 20},
+        {battle->turret, sx + 40, sy + 18},   {battle->turret2, sx + 307, sy + 18},
+        {battle->turret3, sx + 151, sy + 36}, {battle->cannon, sx + 243, sy + 21},
+        {battle->cannon2, sx + 215, sy + 17}, {battle->torpille, sx + 75, sy + 20},
     };
     for (const Place& p : places) {
         EXPECT_DOUBLE_EQ(p.turret->x, p.x);

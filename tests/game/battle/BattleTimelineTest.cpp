@@ -24,7 +24,7 @@ TEST_F(BattleTest, PaceFollowsTheTimeline) {
         bool end;
     };
     const Moment moments[] = {
-        {13.9, 0, false}, {14.0, 1, false}, {64.9, 1, false}, {65.0, 2, false},
+        {13.9, 0, false},  {14.0, 1, false},  {64.9, 1, false},  {65.0, 2, false},
         {103.9, 2, false}, {104.0, 3, false}, {134.9, 3, false}, {135.0, 3, true},
     };
     for (const Moment& m : moments) {
@@ -193,12 +193,12 @@ TEST_F(BattleTest, SpawnDelaysStayInTheirRanges) {
         double low, high;
     };
     const Range ranges[] = {
-        {PlayState::planeDelay, 0, 1, 4},   {PlayState::planeDelay, 1, 0, 1},
+        {PlayState::planeDelay, 0, 1, 4},     {PlayState::planeDelay, 1, 0, 1},
         {PlayState::planeDelay, 2, 0.5, 2.5}, {PlayState::planeDelay, 3, 0, 0.7},
-        {PlayState::boatDelay, 0, 1, 3.8},  {PlayState::boatDelay, 1, 1.2, 4},
-        {PlayState::boatDelay, 2, 6, 9},    {PlayState::boatDelay, 3, 0.7, 3.3},
-        {PlayState::subDelay, 0, 1, 8},     {PlayState::subDelay, 1, 2, 7},
-        {PlayState::subDelay, 2, 3, 10},    {PlayState::subDelay, 3, 1.5, 5.5},
+        {PlayState::boatDelay, 0, 1, 3.8},    {PlayState::boatDelay, 1, 1.2, 4},
+        {PlayState::boatDelay, 2, 6, 9},      {PlayState::boatDelay, 3, 0.7, 3.3},
+        {PlayState::subDelay, 0, 1, 8},       {PlayState::subDelay, 1, 2, 7},
+        {PlayState::subDelay, 2, 3, 10},      {PlayState::subDelay, 3, 1.5, 5.5},
     };
     for (const Range& r : ranges) {
         EXPECT_DOUBLE_EQ(r.delay(r.period, 0), r.low) << r.period;
@@ -215,7 +215,8 @@ TEST_F(BattleTest, WeakerShakeNeverInterruptsAStrongerOne) {
         double requestX;
         bool restarts;
     };
-    const Case cases[] = {{0, 8, true}, {8, 8, true}, {8, 50, true}, {50, 8, false}, {7.9, 8, true}};
+    const Case cases[] = {
+        {0, 8, true}, {8, 8, true}, {8, 50, true}, {50, 8, false}, {7.9, 8, true}};
     for (const Case& c : cases) {
         battle->strShake->set(c.runningX, c.runningX);
         battle->shake(0.2, c.requestX, c.requestX);

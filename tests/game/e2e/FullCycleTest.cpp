@@ -40,14 +40,16 @@ T* stateAs(GameRun& run) {
 // Through the credits, the title, the briefing and the speech into the battle, with the two
 // clicks the menu waits for.
 void playMenu(GameRun& run) {
-    ASSERT_TRUE(run.frameUntil([&] { return stateAs<MenuState>(run) && stateAs<MenuState>(run)->okStart; },
-                               MENU_FRAME_LIMIT));
+    ASSERT_TRUE(
+        run.frameUntil([&] { return stateAs<MenuState>(run) && stateAs<MenuState>(run)->okStart; },
+                       MENU_FRAME_LIMIT));
     run.click();
     ASSERT_TRUE(run.frameUntil(
         [&] { return stateAs<MenuState>(run) && stateAs<MenuState>(run)->okContinue; },
         MENU_FRAME_LIMIT));
     run.click();
-    ASSERT_TRUE(run.frameUntil([&] { return stateAs<PlayState>(run) != nullptr; }, MENU_FRAME_LIMIT));
+    ASSERT_TRUE(
+        run.frameUntil([&] { return stateAs<PlayState>(run) != nullptr; }, MENU_FRAME_LIMIT));
 }
 
 // From the score screen back to the menu with one click once the score has arrived.
@@ -75,7 +77,8 @@ struct ScoreLedger {
 
     void afterFrame(const GameRun& run) {
         const int planeKills = count(run.framePlays, "exploplane1", 0.33);
-        const int boatKills = count(run.framePlays, "exploboat1") + count(run.framePlays, "exploboat2");
+        const int boatKills =
+            count(run.framePlays, "exploboat1") + count(run.framePlays, "exploboat2");
         const int subKills = count(run.framePlays, "explosub");
         const int gain = G::score - lastScore;
         if (gain != planeKills + 15 * boatKills + 25 * subKills) ++mismatches;
@@ -160,18 +163,21 @@ bool aimAtAPlane(GameRun& run, PlayState& battle) {
         if (!plane || !plane->exists || plane->x < 20 || plane->x > G::width - 40 ||
             plane->y < 10 || plane->y > G::height - 30)
             return;
-        const double distance = std::hypot(plane->x - battle.turret3->x, plane->y - battle.turret3->y);
+        const double distance =
+            std::hypot(plane->x - battle.turret3->x, plane->y - battle.turret3->y);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = plane;
         }
     };
-    for (int i = 0; i < battle.planeGroup->members.length(); ++i) consider(battle.planeGroup->members.get(i));
+    for (int i = 0; i < battle.planeGroup->members.length(); ++i)
+        consider(battle.planeGroup->members.get(i));
     for (int i = 0; i < battle.members.length(); ++i) consider(battle.members.get(i));
     if (!best) return false;
     const double flight = bestDistance / 700.0 * FRAMES_PER_SECOND * best->speed;
     const double lead = best->inverted ? flight : -flight;
-    run.backend().mouseMove(best->x + best->get_width() / 2 + lead, best->y + best->get_height() / 2);
+    run.backend().mouseMove(best->x + best->get_width() / 2 + lead,
+                            best->y + best->get_height() / 2);
     return true;
 }
 
@@ -222,7 +228,8 @@ TEST_F(FullCycleTest, AimedBattleScoresAndTheTurretsKeepTheirRules) {
         }
     }
     ASSERT_GE(burstFrames.size(), 6u);
-    for (size_t i = 1; i < burstFrames.size(); ++i) EXPECT_EQ(burstFrames[i] - burstFrames[i - 1], 15);
+    for (size_t i = 1; i < burstFrames.size(); ++i)
+        EXPECT_EQ(burstFrames[i] - burstFrames[i - 1], 15);
 
     // A cannon fires in the update after it reaches the bearing of a click.
     ASSERT_TRUE(run.frameUntil([&] { return viewAtRest(battle); }, 300));
@@ -281,8 +288,7 @@ TEST_F(FullCycleTest, AimedBattleScoresAndTheTurretsKeepTheirRules) {
                 run.backend().mouseDown(2);
                 rightHeld = true;
                 nextOrder = frameIndex + 2 * FRAMES_PER_SECOND;
-            } else if (Ref<Boat> boat; frameIndex % 3 == 1 &&
-                       [&] {
+            } else if (Ref<Boat> boat; frameIndex % 3 == 1 && [&] {
                            for (const auto& layer : battle.zGroups)
                                if ((boat = firstOnScreen<Boat>(*layer, 80))) return true;
                            return false;

@@ -19,10 +19,9 @@ GameRun::GameRun(std::uint64_t seed) : _world((testsupport::bootProgramForTests(
     _world.backend().setMaxFrames(0);  // the test runs the frames itself
     Application::setIdentity(ApplicationMain::COMPANY, ApplicationMain::FILE_NAME,
                              ApplicationMain::PACKAGE_ID, ApplicationMain::VERSION);
-    Application::createWindow(&GameRun::onLoaded, ApplicationMain::WIDTH,
-                              ApplicationMain::HEIGHT, ApplicationMain::FRAME_RATE,
-                              ApplicationMain::BACKGROUND, ApplicationMain::FLAGS,
-                              ApplicationMain::TITLE);
+    Application::createWindow(&GameRun::onLoaded, ApplicationMain::WIDTH, ApplicationMain::HEIGHT,
+                              ApplicationMain::FRAME_RATE, ApplicationMain::BACKGROUND,
+                              ApplicationMain::FLAGS, ApplicationMain::TITLE);
 
     // From here on every sound request is recorded; the music already playing is kept.
     _sound = platform::create<RecordingSound>();

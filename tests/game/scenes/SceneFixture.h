@@ -20,9 +20,7 @@ class SceneTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr int FRAME_MS = 17;
 
-    void SetUp() override {
-        testsupport::TestTweenClock::start();
-    }
+    void SetUp() override { testsupport::TestTweenClock::start(); }
 
     void TearDown() override {
         platform::TweenService::reset();
@@ -59,7 +57,8 @@ protected:
         auto& list = *kestrel::KsG::sound->list;
         for (int i = 0; i < list.length; ++i) {
             auto member = list.member(i);
-            if (member && member->exists && member->_sound == sound && member->get_playing()) ++count;
+            if (member && member->exists && member->_sound == sound && member->get_playing())
+                ++count;
         }
         return count;
     }

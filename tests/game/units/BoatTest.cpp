@@ -26,8 +26,8 @@ protected:
     // Fires `count` bullets of the class from the boat's middle, so that they overlap it.
     void shootAt(const Boat& boat, const ClassInfo* cls, int weapon, int count) {
         for (int i = 0; i < count; ++i) {
-            battle->bulletManager->fireBulletType(boat.x + boat.width / 2,
-                                                  boat.y + boat.height / 2, cls, 0, weapon);
+            battle->bulletManager->fireBulletType(boat.x + boat.width / 2, boat.y + boat.height / 2,
+                                                  cls, 0, weapon);
         }
     }
     bool inLayer(const Ref<kestrel::KsBasic>& object) {
@@ -40,7 +40,12 @@ protected:
 };
 
 TEST_F(BoatTest, SailsAlongItsRowWithItsTurretTowardTheBow) {
-    struct Case { bool inverted; double direction; double minSpeed, maxSpeed; double scaleX; };
+    struct Case {
+        bool inverted;
+        double direction;
+        double minSpeed, maxSpeed;
+        double scaleX;
+    };
     for (const Case& c : {Case{false, -1, 1.2, 1.6, 1}, Case{true, 1, 0.9, 1.2, -1}}) {
         SetUp();
         auto boat = launch(c.inverted, 300);
@@ -62,7 +67,13 @@ TEST_F(BoatTest, SailsAlongItsRowWithItsTurretTowardTheBow) {
 }
 
 TEST_F(BoatTest, TwoShellsSinkItAndScoreOnce) {
-    struct Case { int shells; int pv; bool sunk; int score; int shellsFlying; };
+    struct Case {
+        int shells;
+        int pv;
+        bool sunk;
+        int score;
+        int shellsFlying;
+    };
     const Case cases[] = {
         {1, 10, false, 0, 0},
         {2, 0, true, 15, 0},
@@ -93,7 +104,11 @@ TEST_F(BoatTest, TwoShellsSinkItAndScoreOnce) {
 }
 
 TEST_F(BoatTest, SailingOutEndsItWithoutScoreOrSound) {
-    struct Case { bool inverted; double x; bool releasedFlag1; };
+    struct Case {
+        bool inverted;
+        double x;
+        bool releasedFlag1;
+    };
     for (const Case& c : {Case{false, -149.5, false}, Case{true, G::width + 149.5, true}}) {
         SetUp();
         auto boat = launch(c.inverted, c.x);
@@ -116,8 +131,11 @@ TEST_F(BoatTest, DeckTurretPointsAtTheShipsMiddle) {
     const double pivotX = turret->x + turret->origin->x;
     const double pivotY = turret->y + turret->origin->y;
     const auto& ship = battle->ship;
-    struct Case { double dx, dy, angle; };
-    for (const Case& c : {Case{0, 100, 90}, Case{-100, 0, 180}, Case{100, 0, 0}, Case{0, -100, -90}}) {
+    struct Case {
+        double dx, dy, angle;
+    };
+    for (const Case& c :
+         {Case{0, 100, 90}, Case{-100, 0, 180}, Case{100, 0, 0}, Case{0, -100, -90}}) {
         ship->set_x(pivotX + c.dx - ship->get_width() / 2);
         ship->set_y(pivotY + c.dy - ship->get_height() / 2);
         turret->update(STEP);

@@ -21,7 +21,12 @@ protected:
 TEST_F(BulletManagerTest, PoolsShareTheManagersListInOrder) {
     const auto& manager = battle->bulletManager;
     ASSERT_EQ(manager->length, 128);
-    struct Case { const Ref<BulletManager::Pool>& pool; int first; int size; const ClassInfo* cls; };
+    struct Case {
+        const Ref<BulletManager::Pool>& pool;
+        int first;
+        int size;
+        const ClassInfo* cls;
+    };
     const Case cases[] = {
         {manager->bulletDCA, 0, 60, ClassInfo::of<bullets::BulletGun>()},
         {manager->bulletCannon, 60, 8, ClassInfo::of<bullets::BulletCannon>()},
@@ -40,7 +45,12 @@ TEST_F(BulletManagerTest, PoolsShareTheManagersListInOrder) {
 }
 
 TEST_F(BulletManagerTest, AFullPoolRefusesTheShot) {
-    struct Case { const ClassInfo* cls; int weapon; const Ref<BulletManager::Pool>& pool; int size; };
+    struct Case {
+        const ClassInfo* cls;
+        int weapon;
+        const Ref<BulletManager::Pool>& pool;
+        int size;
+    };
     const Case cases[] = {
         {ClassInfo::of<bullets::BulletCannon>(), 1, battle->bulletManager->bulletCannon, 8},
         {ClassInfo::of<bullets::BulletTorpedo>(), 2, battle->bulletManager->bulletTorpedo, 10},

@@ -39,7 +39,13 @@ protected:
 };
 
 TEST_F(BulletTest, EndsInTheFirstUpdateBeyondItsRange) {
-    struct Case { const char* name; const ClassInfo* cls; int weapon; int range; double minS, maxS; };
+    struct Case {
+        const char* name;
+        const ClassInfo* cls;
+        int weapon;
+        int range;
+        double minS, maxS;
+    };
     const Case cases[] = {
         {"gun", ClassInfo::of<bullets::BulletGun>(), 0, 500, 0.65, 0.75},
         {"cannon", ClassInfo::of<bullets::BulletCannon>(), 1, 600, 0.5, 0.6},

@@ -33,7 +33,10 @@ protected:
 };
 
 TEST_F(PlaneTest, SwoopsTowardTheMiddleBandAndBackBy50) {
-    struct Case { double y; double swoop; };
+    struct Case {
+        double y;
+        double swoop;
+    };
     for (const Case& c : {Case{383, 80}, Case{384, -80}, Case{0, 80}}) {
         SetUp();
         auto plane = launch(300, c.y);

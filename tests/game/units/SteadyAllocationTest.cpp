@@ -35,7 +35,8 @@ protected:
     static std::vector<int> puffFrames(const kestrel::KsTypedEmitter& emitter) {
         std::vector<int> frames;
         for (int i = 0; i < emitter.length; ++i)
-            frames.push_back(emitter.members.get(i).as<kestrel::KsSprite>()->animation->get_frameIndex());
+            frames.push_back(
+                emitter.members.get(i).as<kestrel::KsSprite>()->animation->get_frameIndex());
         return frames;
     }
 
@@ -168,8 +169,9 @@ TEST_F(SteadyAllocation, KeptEmittersDrawWhatNewOnesWouldHave) {
                 values.push_back(particle->exists ? 1.0 : 0.0);
                 // A dead particle is neither drawn nor moved: what its last life left is unseen.
                 if (!particle->exists) continue;
-                values.insert(values.end(), {particle->x, particle->y, particle->alpha, particle->scale->x,
-                                             static_cast<double>(particle->animation->get_frameIndex())});
+                values.insert(values.end(),
+                              {particle->x, particle->y, particle->alpha, particle->scale->x,
+                               static_cast<double>(particle->animation->get_frameIndex())});
             }
         }
         return values;

@@ -64,7 +64,10 @@ TEST_F(TurretTest, AntiAircraftFiresEveryFifteenUpdatesWhileNoButtonIsHeld) {
     auto gun = place(Turret::ANTI_AIRCRAFT);
     aim(*gun, UP_RIGHT);
     const auto shots = shotsPerUpdate(*gun, battle->bulletManager->bulletDCA, 31);
-    struct Case { int update; int shots; };
+    struct Case {
+        int update;
+        int shots;
+    };
     for (const Case& c : {Case{1, 1}, Case{15, 1}, Case{16, 2}, Case{30, 2}, Case{31, 3}}) {
         EXPECT_EQ(shots[c.update - 1], c.shots) << "after update " << c.update;
     }
@@ -74,10 +77,14 @@ TEST_F(TurretTest, AntiAircraftFiresEveryFifteenUpdatesWhileNoButtonIsHeld) {
 }
 
 TEST_F(TurretTest, AntiAircraftFollowsOnlyWhileNoButtonIsHeld) {
-    struct Case { int left; bool right; int shots; };
+    struct Case {
+        int left;
+        bool right;
+        int shots;
+    };
     const Case cases[] = {
-        {KsInputState::RELEASED, false, 1},      {KsInputState::JUST_RELEASED, false, 1},
-        {KsInputState::PRESSED, false, 0},       {KsInputState::JUST_PRESSED, false, 0},
+        {KsInputState::RELEASED, false, 1}, {KsInputState::JUST_RELEASED, false, 1},
+        {KsInputState::PRESSED, false, 0},  {KsInputState::JUST_PRESSED, false, 0},
         {KsInputState::RELEASED, true, 0},
     };
     for (const Case& c : cases) {
@@ -108,14 +115,17 @@ TEST_F(TurretTest, AntiAircraftFiresItsPendingShotOnceAfterAButtonGoesDown) {
 }
 
 TEST_F(TurretTest, CannonFiresTheUpdateAfterReachingTheClickedBearing) {
-    struct Case { double startAngle; Aim at; int shotUpdate; };
+    struct Case {
+        double startAngle;
+        Aim at;
+        int shotUpdate;
+    };
     const Case cases[] = {
-        {0, RIGHT, 1},        // already there
-        {0, DOWN_RIGHT, 24},  // 45 degrees at 2 per update: arrives in update 23
-        {0, DOWN, 46},
-        {0, UP_RIGHT, 24},    // turns down across 0
-        {0, LEFT, 91},        // half a turn goes down
-        {350, RIGHT, 7},      // turns up across 360, which becomes 0
+        {0, RIGHT, 1},                           // already there
+        {0, DOWN_RIGHT, 24},                     // 45 degrees at 2 per update: arrives in update 23
+        {0, DOWN, 46},       {0, UP_RIGHT, 24},  // turns down across 0
+        {0, LEFT, 91},                           // half a turn goes down
+        {350, RIGHT, 7},                         // turns up across 360, which becomes 0
     };
     for (const Case& c : cases) {
         SetUp();

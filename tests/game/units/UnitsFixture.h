@@ -33,8 +33,8 @@ public:
     };
     std::vector<Played> played;
 
-    platform::Ref<kestrel::KsSound> play(const platform::Dynamic& sound, double volume, bool,
-                                         bool, const CompleteCallback&) override {
+    platform::Ref<kestrel::KsSound> play(const platform::Dynamic& sound, double volume, bool, bool,
+                                         const CompleteCallback&) override {
         played.push_back({sound.toString(), volume});
         return nullptr;
     }
@@ -107,7 +107,8 @@ protected:
         for (int i = 0; i < pool->length; ++i) n += pool->member(i)->exists ? 1 : 0;
         return n;
     }
-    static platform::Ref<bullets::Bullet> firstInFlight(const platform::Ref<BulletManager::Pool>& pool) {
+    static platform::Ref<bullets::Bullet> firstInFlight(
+        const platform::Ref<BulletManager::Pool>& pool) {
         for (int i = 0; i < pool->length; ++i) {
             if (pool->member(i)->exists) return pool->member(i);
         }

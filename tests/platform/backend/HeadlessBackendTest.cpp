@@ -100,7 +100,8 @@ TEST_F(HeadlessBackendTest, InjectedInputArrivesAsStageEvents) {
     });
     stage().addEventListener(MouseEvent::RIGHT_MOUSE_DOWN, [&](Event* e) {
         auto* m = e->as<MouseEvent>();
-        log.push_back("right " + std::to_string(int(m->stageX)) + "," + std::to_string(int(m->stageY)));
+        log.push_back("right " + std::to_string(int(m->stageX)) + "," +
+                      std::to_string(int(m->stageY)));
     });
     stage().addEventListener(MouseEvent::MOUSE_WHEEL, [&](Event* e) {
         log.push_back("wheel " + std::to_string(e->as<MouseEvent>()->delta));

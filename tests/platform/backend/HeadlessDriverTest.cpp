@@ -16,8 +16,9 @@
 using namespace platform;
 
 TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
-    const char* argv[] = {"vornak", "--headless", "--frames", "120", "-livereload",
-                          "--screenshot=out.png", "--input", "in.txt", "--threads", "3"};
+    const char* argv[] = {
+        "vornak",  "--headless", "--frames",  "120", "-livereload", "--screenshot=out.png",
+        "--input", "in.txt",     "--threads", "3"};
     const HeadlessOptions o = HeadlessDriver::parse(10, argv);
     EXPECT_TRUE(o.error.empty());
     EXPECT_TRUE(o.headless);
@@ -30,9 +31,10 @@ TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
 
 TEST(HeadlessDriverTest, UnknownOptionsAndBadValuesAreReported) {
     const std::vector<std::vector<const char*>> cases = {
-        {"v", "--frames", "ten"}, {"v", "--frames", "-4"}, {"v", "--frames"},   {"v", "--screenshot"},
-        {"v", "--input="},        {"v", "--bogus"},        {"v", "-frames", "3"}, {"v", "--headless=yes"},
-        {"v", "-"},           {"v", "--threads", "0"},  {"v", "--threads", "two"},
+        {"v", "--frames", "ten"}, {"v", "--frames", "-4"},   {"v", "--frames"},
+        {"v", "--screenshot"},    {"v", "--input="},         {"v", "--bogus"},
+        {"v", "-frames", "3"},    {"v", "--headless=yes"},   {"v", "-"},
+        {"v", "--threads", "0"},  {"v", "--threads", "two"},
     };
     for (const auto& argv : cases) {
         const HeadlessOptions o = HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());
@@ -55,7 +57,8 @@ TEST(HeadlessDriverTest, HelpIsAskedForAndTheUsageListsEveryOption) {
     EXPECT_TRUE(o.error.empty());
     const std::string usage = HeadlessDriver::usage("vornak");
     EXPECT_EQ(usage.rfind("Usage: vornak", 0), 0u);
-    for (const char* option : {"--help", "--headless", "--frames N", "--screenshot PATH", "--input FILE", "--threads N", "-livereload"})
+    for (const char* option : {"--help", "--headless", "--frames N", "--screenshot PATH",
+                               "--input FILE", "--threads N", "-livereload"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // What a headless run without a frame count does.
     EXPECT_NE(usage.find("without --frames it runs until"), std::string::npos);
@@ -69,12 +72,12 @@ TEST(InputScriptTest, ReadsEventsInFrameOrderAndSkipsBadLines) {
         "0 mousemove 10 20\n"
         "\n"
         "3 MouseDown right\n"
-        "x keydown 1\n"        // no frame
-        "2 jump\n"             // unknown kind
-        "2 mousemove 1\n"      // too few values
-        "2 mousedown 7\n"      // no such button
-        "2 wheel nan\n"        // not a number
-        "-1 focusin\n"         // negative frame
+        "x keydown 1\n"    // no frame
+        "2 jump\n"         // unknown kind
+        "2 mousemove 1\n"  // too few values
+        "2 mousedown 7\n"  // no such button
+        "2 wheel nan\n"    // not a number
+        "-1 focusin\n"     // negative frame
         "9 focusout\n",
         &errors);
     ASSERT_EQ(script.entries().size(), 4u);
@@ -97,8 +100,8 @@ TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
     const std::string dir = ::testing::TempDir();
     const std::string input = dir + "driver_input.txt", shot = dir + "driver_shot.png";
     std::ofstream(input) << "1 keydown 70\n2 keyup 70 102\n2 mousemove 3 4\n3 mousedown\n";
-    const char* argv[] = {"vornak", "--headless", "--frames", "5", "--input", input.c_str(),
-                          "--screenshot", shot.c_str()};
+    const char* argv[] = {"vornak",  "--headless",  "--frames",     "5",
+                          "--input", input.c_str(), "--screenshot", shot.c_str()};
     const HeadlessOptions options = HeadlessDriver::parse(8, argv);
     ASSERT_TRUE(HeadlessDriver::install(options));
     std::vector<std::string> log;
@@ -110,11 +113,12 @@ TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
                 if (auto* k = e->as<KeyboardEvent>())
                     entry += " " + std::to_string(k->keyCode) + "/" + std::to_string(k->charCode);
                 if (auto* m = e->as<MouseEvent>())
-                    entry += " " + std::to_string(int(m->stageX)) + "," + std::to_string(int(m->stageY));
+                    entry +=
+                        " " + std::to_string(int(m->stageX)) + "," + std::to_string(int(m->stageY));
                 log.push_back(entry);
             };
-            for (const char* type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP,
-                                     MouseEvent::MOUSE_DOWN})
+            for (const char* type :
+                 {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP, MouseEvent::MOUSE_DOWN})
                 stage->addEventListener(type, note);
         },
         16, 16, 61, 0x00FF00, 0, "t");

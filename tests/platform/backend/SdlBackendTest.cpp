@@ -46,7 +46,7 @@ public:
         if (pipe(fds) != 0) return false;
         const std::string fd = std::to_string(fds[1]);
         const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                              "320x240x24", "-nolisten", "tcp", nullptr};
+                              "320x240x24",    "-nolisten",  "tcp",      nullptr};
         if (posix_spawn(&_pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             return close(fds[0]), close(fds[1]), false;
         close(fds[1]);
@@ -80,9 +80,7 @@ VirtualDisplay& display() {
 class SdlBackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { available = display().ensure(); }
-    static void TearDownTestSuite() {
-        display().stop();
-    }
+    static void TearDownTestSuite() { display().stop(); }
     static inline bool available = false;
 
     void SetUp() override {
@@ -191,7 +189,8 @@ bool serverWindowSize(SDL_Window* window, int& width, int& height) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return false;
     width = attributes.width, height = attributes.height;
     return true;
 }
@@ -207,8 +206,8 @@ bool windowManagerRuns(SDL_Window* window) {
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                       &remaining, &data);
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                       &format, &count, &remaining, &data);
     if (data) XFree(data);
     return count > 0;
 }
@@ -225,8 +224,8 @@ TEST_F(SdlBackendTest, TheStageHasTheWindowsRealSizeThroughFullScreenChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend = std::make_unique<SdlBackend>();
-        // A resizable window, as the game's. (The software renderer: a GL driver keeps blocks to the
-        // end of the process that would read as leaks here.)
+        // A resizable window, as the game's. (The software renderer: a GL driver keeps blocks to
+        // the end of the process that would read as leaks here.)
         const int windowed = WindowFlags::RESIZABLE;
         const int flags = c.openFullScreen ? windowed | WindowFlags::FULLSCREEN : windowed;
         ASSERT_TRUE(backend->open(WindowConfig{64, 48, 60, 0x0000FF, flags, "test"}));
@@ -239,7 +238,8 @@ TEST_F(SdlBackendTest, TheStageHasTheWindowsRealSizeThroughFullScreenChanges) {
             // A window manager answers in its own time; a few frames let its answer arrive.
             for (int i = 0; i < 10; ++i) backend->pumpAndStep();
             int width = 0, height = 0;
-            if (!serverWindowSize(backend->window(), width, height)) GTEST_SKIP() << "not an X11 window";
+            if (!serverWindowSize(backend->window(), width, height))
+                GTEST_SKIP() << "not an X11 window";
             EXPECT_EQ(stage->get_stageWidth(), width);
             EXPECT_EQ(stage->get_stageHeight(), height);
             Ref<BitmapData> shown = backend->readWindowPixels();

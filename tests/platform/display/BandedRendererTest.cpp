@@ -34,8 +34,11 @@ Ref<Tilesheet> spriteSheet() {
             for (int x = 0; x < 16; ++x) {
                 const double dx = x - 7.5, dy = y - 7.5, r = std::sqrt(dx * dx + dy * dy);
                 const int alpha = r >= 8 ? 0 : static_cast<int>(255 * (1 - r / 8));
-                const std::uint32_t rgb = 0x3060C0u + static_cast<std::uint32_t>(tile) * 0x301808u + x * 0x0A0000u;
-                image->setPixel32(tile * 16 + x, y, static_cast<int>(static_cast<std::uint32_t>(alpha) << 24 | (rgb & 0xFFFFFF)));
+                const std::uint32_t rgb =
+                    0x3060C0u + static_cast<std::uint32_t>(tile) * 0x301808u + x * 0x0A0000u;
+                image->setPixel32(
+                    tile * 16 + x, y,
+                    static_cast<int>(static_cast<std::uint32_t>(alpha) << 24 | (rgb & 0xFFFFFF)));
             }
     auto sheet = make<Tilesheet>(image);
     for (int tile = 0; tile < 4; ++tile) sheet->addTileRect(Rectangle(tile * 16, 0, 16, 16));
@@ -49,13 +52,15 @@ void addSprites(Graphics& g, int count, int blendFlags, unsigned seed) {
     std::vector<double> data;
     for (int i = 0; i < count; ++i) {
         const double angle = unit(random) * 6.283, scale = 0.6 + unit(random) * 0.8;
-        data.insert(data.end(), {unit(random) * kWidth, kHeight * (0.5 + 0.6 * unit(random)),
-                                 static_cast<double>(i % 4), scale * std::cos(angle), scale * std::sin(angle),
-                                 -scale * std::sin(angle), scale * std::cos(angle), 0.5 + unit(random) / 2,
-                                 0.5 + unit(random) / 2, 0.5 + unit(random) / 2, 0.4 + unit(random) * 0.6});
+        data.insert(data.end(),
+                    {unit(random) * kWidth, kHeight * (0.5 + 0.6 * unit(random)),
+                     static_cast<double>(i % 4), scale * std::cos(angle), scale * std::sin(angle),
+                     -scale * std::sin(angle), scale * std::cos(angle), 0.5 + unit(random) / 2,
+                     0.5 + unit(random) / 2, 0.5 + unit(random) / 2, 0.4 + unit(random) * 0.6});
     }
-    spriteSheet()->drawTiles(g, data, false,
-                             Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | blendFlags);
+    spriteSheet()->drawTiles(
+        g, data, false,
+        Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | blendFlags);
 }
 
 Ref<Graphics> sprites(int count, int blendFlags, unsigned seed) {
@@ -87,12 +92,16 @@ Ref<BitmapData> opaqueImage(int w, int h) {
     auto image = make<BitmapData>(w, h, true, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image->setPixel32(x, y, static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(x * 37 + y * 91) * 2654435761u >> 8));
+            image->setPixel32(
+                x, y,
+                static_cast<int>(0xFF000000u |
+                                 static_cast<std::uint32_t>(x * 37 + y * 91) * 2654435761u >> 8));
     return image;
 }
 
 // One tile of an opaque picture (as the sea is), centred at (x, y), scaled, at `alpha`.
-void addOpaqueTile(Graphics& g, double x, double y, double scale, double alpha, bool smooth = false) {
+void addOpaqueTile(Graphics& g, double x, double y, double scale, double alpha,
+                   bool smooth = false) {
     auto sheet = make<Tilesheet>(opaqueImage(100, 80));
     const Point centre(50, 40);
     sheet->addTileRect(Rectangle(0, 0, 100, 80), &centre);
@@ -140,7 +149,8 @@ struct Scene {
 // Render lists that go through every drawing path, with and without covering commands.
 std::vector<Scene> scenes() {
     return {
-        {"rotated tinted sprites", [](RenderList& l) { l.addGraphics(sprites(400, 0, 1), RenderState()); }},
+        {"rotated tinted sprites",
+         [](RenderList& l) { l.addGraphics(sprites(400, 0, 1), RenderState()); }},
         {"sprites in every blend",
          [](RenderList& l) {
              l.addGraphics(sprites(100, Tilesheet::TILE_BLEND_ADD, 2), RenderState());
@@ -172,7 +182,8 @@ std::vector<Scene> scenes() {
              l.addGraphics(sprites(200, 0, 9), RenderState());
              l.addGraphics(rect(0, 0, kWidth, kHeight, 0xFFFFFF, 0.99), RenderState());
              l.addGraphics(rect(0.5, 0, kWidth, kHeight, 0x00FF00), RenderState());
-             l.addBitmap(opaqueImage(kWidth, kHeight), placed(1, 1, 0, 0, 1, BlendMode::ADD), false);
+             l.addBitmap(opaqueImage(kWidth, kHeight), placed(1, 1, 0, 0, 1, BlendMode::ADD),
+                         false);
              l.addBitmap(opaqueImage(kWidth, kHeight), placed(1, 1, 0, 0, 0.5), false);
          }},
         {"a cover clipped to half the frame",
@@ -186,9 +197,9 @@ std::vector<Scene> scenes() {
          [](RenderList& l) {
              auto g = make<Graphics>();
              addSprites(*g, 150, 0, 17);
-             addOpaqueTile(*g, 80.3, 60.7, 1.7, 1);        // covers the frame
+             addOpaqueTile(*g, 80.3, 60.7, 1.7, 1);  // covers the frame
              addSprites(*g, 150, 0, 18);
-             addOpaqueTile(*g, 80, 60, 1.7, 0.95);         // translucent: hides nothing
+             addOpaqueTile(*g, 80, 60, 1.7, 0.95);           // translucent: hides nothing
              addOpaqueTile(*g, 80.5, 100.5, 1.61, 1, true);  // covers the lower rows
              addSprites(*g, 100, 0, 19);
              l.addGraphics(g, RenderState());
@@ -213,10 +224,12 @@ std::vector<Scene> scenes() {
              // Tiles up to 100 pixels tall (taller than a band) turned by several angles,
              // some half or wholly outside the frame, one with an unknown id.
              for (int i = 0; i < 16; ++i)
-                 data.insert(data.end(), {-40.0 + i * 14, -30.0 + i * 11, static_cast<double>(i % 5),
-                                          0.5 + (i % 7), 0.4 * i, 0.3 + (i % 3) * 0.35});
-             spriteSheet()->drawTiles(*g, data, false, Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION |
-                                                            Tilesheet::TILE_ALPHA);
+                 data.insert(data.end(),
+                             {-40.0 + i * 14, -30.0 + i * 11, static_cast<double>(i % 5),
+                              0.5 + (i % 7), 0.4 * i, 0.3 + (i % 3) * 0.35});
+             spriteSheet()->drawTiles(
+                 *g, data, false,
+                 Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION | Tilesheet::TILE_ALPHA);
              g->beginFill(0x40A0FF, 0.5);
              g->drawCircle(80, 60, 30);
              g->endFill();
@@ -226,7 +239,8 @@ std::vector<Scene> scenes() {
              clipped.clipToTarget(Rectangle(10, 30, 120, 50));
              l.addGraphics(sprites(120, Tilesheet::TILE_BLEND_ADD, 21), clipped);
          }},
-        {"a GL view first", [](RenderList& l) {
+        {"a GL view first",
+         [](RenderList& l) {
              l.addView(make<OpenGLView>(), RenderState());
              l.addGraphics(sprites(150, 0, 14), RenderState());
          }},
@@ -260,7 +274,8 @@ TEST_F(BandedRendererTest, EveryThreadCountDrawsTheSameFrame) {
         const Ref<BitmapData> single = banded(list, 1);
         for (int threads : {2, 3, 8}) {
             const Ref<BitmapData> frame = banded(list, threads);
-            EXPECT_EQ(firstDifference(*single, *frame), -1) << scene.name << ", " << threads << " threads";
+            EXPECT_EQ(firstDifference(*single, *frame), -1)
+                << scene.name << ", " << threads << " threads";
         }
     }
 }
@@ -273,7 +288,8 @@ TEST_F(BandedRendererTest, SkippingCoveredWorkChangesNoPixel) {
         if (list.hasViews()) continue;
         const Ref<BitmapData> expected = reference(list);
         for (int threads : {1, 3})
-            EXPECT_EQ(firstDifference(*expected, *banded(list, threads)), -1) << scene.name << ", " << threads;
+            EXPECT_EQ(firstDifference(*expected, *banded(list, threads)), -1)
+                << scene.name << ", " << threads;
     }
 }
 
@@ -300,9 +316,11 @@ TEST(BitmapDataOpacityTest, TheOpaqueFlagFollowsEveryChange) {
     const std::vector<Step> steps = {
         {"filled opaque", [](BitmapData&) {}, true},
         {"one translucent pixel", [](BitmapData& d) { d.setPixel32(3, 3, 0x80FFFFFF); }, false},
-        {"filled again", [](BitmapData& d) { d.fillRect(d.get_rect(), static_cast<int>(0xFF000000u)); }, true},
+        {"filled again",
+         [](BitmapData& d) { d.fillRect(d.get_rect(), static_cast<int>(0xFF000000u)); }, true},
         {"written through pixels()", [](BitmapData& d) { d.pixels()[5] = 0x00FFFFFFu; }, false},
-        {"setPixel keeps alpha", [](BitmapData& d) { d.setPixel32(5 % 8, 0, static_cast<int>(0xFF00FF00u)); }, true},
+        {"setPixel keeps alpha",
+         [](BitmapData& d) { d.setPixel32(5 % 8, 0, static_cast<int>(0xFF00FF00u)); }, true},
         {"drawn into with ERASE",
          [](BitmapData& d) {
              auto square = make<BitmapData>(2, 2, true, static_cast<int>(0xFF000000u));
@@ -322,8 +340,10 @@ TEST(WorkerPoolTest, RunsEveryTaskOnceJobAfterJob) {
         WorkerPool pool(threads);
         for (int count : {0, 1, 3, 17}) {
             std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
-            for (int job = 0; job < 20; ++job) pool.run(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
-            for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<std::size_t>(i)], 20) << threads << "/" << count;
+            for (int job = 0; job < 20; ++job)
+                pool.run(count, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(runs[static_cast<std::size_t>(i)], 20) << threads << "/" << count;
         }
     }
 }

@@ -32,7 +32,8 @@ int countPixels(const BitmapData& b, unsigned value) {
     for (int shift = 0; shift < 32; shift += 8) {
         const int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
         if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " vs 0x" << expected;
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " vs 0x" << expected;
     }
     return ::testing::AssertionSuccess();
 }
@@ -97,12 +98,13 @@ TEST_P(CopyPixelsClipping, CopiesOnlyTheOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(
     BitmapDataTest, CopyPixelsClipping,
-    ::testing::Values(CopyCase{"inside", Rectangle(0, 0, 4, 4), Point(1, 1), 16, 1, 1},
-                      CopyCase{"pastRightBottom", Rectangle(0, 0, 4, 4), Point(4, 5), 2, 4, 5},
-                      CopyCase{"negativeDest", Rectangle(0, 0, 4, 4), Point(-2, -3), 2, -1, -1},
-                      CopyCase{"sourceRectTooBig", Rectangle(-2, -2, 100, 100), Point(0, 0), 16, 2, 2},
-                      CopyCase{"sourceOutside", Rectangle(10, 10, 4, 4), Point(0, 0), 0, -1, -1},
-                      CopyCase{"hugeValues", Rectangle(-1e12, 1e12, 1e12, 1e12), Point(1e15, -1e15), 0, -1, -1}),
+    ::testing::Values(
+        CopyCase{"inside", Rectangle(0, 0, 4, 4), Point(1, 1), 16, 1, 1},
+        CopyCase{"pastRightBottom", Rectangle(0, 0, 4, 4), Point(4, 5), 2, 4, 5},
+        CopyCase{"negativeDest", Rectangle(0, 0, 4, 4), Point(-2, -3), 2, -1, -1},
+        CopyCase{"sourceRectTooBig", Rectangle(-2, -2, 100, 100), Point(0, 0), 16, 2, 2},
+        CopyCase{"sourceOutside", Rectangle(10, 10, 4, 4), Point(0, 0), 0, -1, -1},
+        CopyCase{"hugeValues", Rectangle(-1e12, 1e12, 1e12, 1e12), Point(1e15, -1e15), 0, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BitmapDataTest, CopyPixelsMergesAlphaAndUsesAlphaBitmap) {
@@ -320,8 +322,8 @@ TEST(BitmapDataTest, SmoothingMixesNeighbours) {
 // Bitmaps showing one shared set of pixels: every kind of write makes the written bitmap take a
 // copy of its own first, so neither the shared pixels nor the other bitmap ever change.
 TEST(BitmapDataSharingTest, AWriteNeverReachesTheSharedPixels) {
-    const std::vector<std::uint32_t> original = {0xFF102030u, 0xFF405060u, 0x80708090u, 0x00A0B0C0u,
-                                                 0xFF000000u, 0xFFFFFFFFu};
+    const std::vector<std::uint32_t> original = {0xFF102030u, 0xFF405060u, 0x80708090u,
+                                                 0x00A0B0C0u, 0xFF000000u, 0xFFFFFFFFu};
     struct Write {
         const char* what;
         std::function<void(BitmapData&)> write;
@@ -332,13 +334,17 @@ TEST(BitmapDataSharingTest, AWriteNeverReachesTheSharedPixels) {
         {"fillRect", [](BitmapData& b) { b.fillRect(b.get_rect(), argb(0xFF00FF00u)); }},
         {"setPixel", [](BitmapData& b) { b.setPixel(0, 0, 0x123456); }},
         {"setPixel32", [](BitmapData& b) { b.setPixel32(1, 1, argb(0x11223344u)); }},
-        {"copyPixels", [&](BitmapData& b) { b.copyPixels(*square, square->get_rect(), Point(0, 0)); }},
-        {"copyPixels from itself", [](BitmapData& b) { b.copyPixels(b, Rectangle(0, 0, 1, 1), Point(2, 1)); }},
+        {"copyPixels",
+         [&](BitmapData& b) { b.copyPixels(*square, square->get_rect(), Point(0, 0)); }},
+        {"copyPixels from itself",
+         [](BitmapData& b) { b.copyPixels(b, Rectangle(0, 0, 1, 1), Point(2, 1)); }},
         {"copyChannel",
          [&](BitmapData& b) { b.copyChannel(*square, square->get_rect(), Point(0, 0), 1, 4); }},
         {"draw", [&](BitmapData& b) { b.draw(*square); }},
         {"colorTransform",
-         [](BitmapData& b) { b.colorTransform(b.get_rect(), ColorTransform(0.5, 0.5, 0.5, 1, 0, 0, 0, 0)); }},
+         [](BitmapData& b) {
+             b.colorTransform(b.get_rect(), ColorTransform(0.5, 0.5, 0.5, 1, 0, 0, 0, 0));
+         }},
         {"setPixels",
          [&](BitmapData& b) {
              bytes.bytes() = {0xFF, 1, 2, 3};
@@ -354,7 +360,8 @@ TEST(BitmapDataSharingTest, AWriteNeverReachesTheSharedPixels) {
         written.sharePixels(3, 2, shared, false);
         other.sharePixels(3, 2, shared, false);
         ASSERT_TRUE(written.sharesPixels());
-        EXPECT_EQ(std::as_const(written).pixels(), std::as_const(other).pixels()) << "nothing copied yet";
+        EXPECT_EQ(std::as_const(written).pixels(), std::as_const(other).pixels())
+            << "nothing copied yet";
         EXPECT_EQ(static_cast<std::uint32_t>(written.getPixel32(2, 0)), 0x80708090u);
 
         w.write(written);
@@ -390,7 +397,8 @@ TEST(BitmapDataSharingTest, KnownOpacityCopiesAndDropsBehaveAsWithOwnPixels) {
 
     // An opaque bitmap takes its own copy at once, to set every alpha.
     BitmapData opaque(0, 0, false);
-    opaque.sharePixels(2, 2, std::make_shared<const std::vector<std::uint32_t>>(4, 0x00112233u), false);
+    opaque.sharePixels(2, 2, std::make_shared<const std::vector<std::uint32_t>>(4, 0x00112233u),
+                       false);
     EXPECT_FALSE(opaque.sharesPixels());
     EXPECT_EQ(pixelAt(opaque, 0, 0), 0xFF112233u);
     // Pixels of the wrong count leave an empty bitmap.

@@ -27,8 +27,8 @@ TEST_F(DisplayByNameTest, PlacementAndAlphaReadAndWriteThroughTheSetters) {
         double read;
     };
     const Case cases[] = {
-        {"x", 12.5, 12.5},        {"y", -3, -3},          {"scaleX", 2, 2},
-        {"scaleY", 0.5, 0.5},     {"rotation", 270, -90}, {"alpha", 0.25, 0.25},
+        {"x", 12.5, 12.5},    {"y", -3, -3},          {"scaleX", 2, 2},
+        {"scaleY", 0.5, 0.5}, {"rotation", 270, -90}, {"alpha", 0.25, 0.25},
     };
     for (const Case& c : cases) {
         auto sprite = make<platform::Sprite>();

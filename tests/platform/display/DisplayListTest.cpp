@@ -182,8 +182,8 @@ TEST_F(StageEventsTest, AddedToStageFiresDuringAddChildForTheWholeSubtree) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent addedToStage on", "child addedToStage on"}));
     log.clear();
     stage->removeChild(parent);
-    EXPECT_EQ(log, (std::vector<std::string>{"parent removedFromStage on",
-                                             "child removedFromStage on"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"parent removedFromStage on", "child removedFromStage on"}));
     EXPECT_EQ(child->get_stage(), nullptr);
 }
 

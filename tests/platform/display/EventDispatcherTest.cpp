@@ -136,8 +136,7 @@ TEST_F(PropagationTest, BubblingEventsGoDownForCaptureAndBackUp) {
 
 TEST_F(PropagationTest, NonBubblingEventsStopAtTheTarget) {
     inner->dispatchEvent(make<Event>("x", false));
-    EXPECT_EQ(j.entries,
-              (std::vector<std::string>{"stage:capture", "outer:capture", "inner:2"}));
+    EXPECT_EQ(j.entries, (std::vector<std::string>{"stage:capture", "outer:capture", "inner:2"}));
 }
 
 TEST_F(PropagationTest, StopPropagationFinishesTheCurrentObjectFirst) {
@@ -150,8 +149,10 @@ TEST_F(PropagationTest, StopPropagationFinishesTheCurrentObjectFirst) {
 
 TEST_F(PropagationTest, CurrentTargetFollowsTheEventAndWillTriggerSeesAncestors) {
     std::vector<EventDispatcher*> current;
-    outer->addEventListener("y", [&](Event* e) { current.push_back(e->get_currentTarget().get()); });
-    inner->addEventListener("y", [&](Event* e) { current.push_back(e->get_currentTarget().get()); });
+    outer->addEventListener("y",
+                            [&](Event* e) { current.push_back(e->get_currentTarget().get()); });
+    inner->addEventListener("y",
+                            [&](Event* e) { current.push_back(e->get_currentTarget().get()); });
     inner->dispatchEvent(make<Event>("y", true));
     EXPECT_EQ(current, (std::vector<EventDispatcher*>{inner.get(), outer.get()}));
     auto lone = make<Sprite>();

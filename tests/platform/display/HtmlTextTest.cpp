@@ -31,7 +31,9 @@ protected:
 };
 
 TEST_F(HtmlTextTest, TagsBecomeFormatsOfTheirContent) {
-    EXPECT_EQ(parse("a<font size='20' color='#FF0000' face=\"Other\">b<b>c</b></font><i>d</i><u>e</u>"), "abcde");
+    EXPECT_EQ(
+        parse("a<font size='20' color='#FF0000' face=\"Other\">b<b>c</b></font><i>d</i><u>e</u>"),
+        "abcde");
     EXPECT_EQ(text.formatAt(0), base);
     EXPECT_EQ(*text.formatAt(1).size, 20);
     EXPECT_EQ(*text.formatAt(1).color, 0xFF0000);
@@ -45,11 +47,19 @@ TEST_F(HtmlTextTest, TagsBecomeFormatsOfTheirContent) {
 }
 
 TEST_F(HtmlTextTest, EntitiesAndBreaksDecode) {
-    struct Case { const char* html; const char* text; };
-    for (Case c : {Case{"&#62; x", "> x"}, {"1 a&lt;b &amp; &gt; &quot;&apos;", "1 a<b & > \"'"},
-                   {"&#x41;&unknown; & x", "A&unknown; & x"}, {"a<br>b<br/>c<BR />", "a\nb\nc\n"},
-                   {"a < b", "a < b"}, {"x<!-- hidden -->y", "xy"}, {"<unknown>kept</unknown>", "kept"},
-                   {"dangling <b", "dangling <b"}, {"", ""}}) {
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    for (Case c : {Case{"&#62; x", "> x"},
+                   {"1 a&lt;b &amp; &gt; &quot;&apos;", "1 a<b & > \"'"},
+                   {"&#x41;&unknown; & x", "A&unknown; & x"},
+                   {"a<br>b<br/>c<BR />", "a\nb\nc\n"},
+                   {"a < b", "a < b"},
+                   {"x<!-- hidden -->y", "xy"},
+                   {"<unknown>kept</unknown>", "kept"},
+                   {"dangling <b", "dangling <b"},
+                   {"", ""}}) {
         EXPECT_EQ(parse(c.html), c.text) << c.html;
     }
 }
@@ -87,7 +97,8 @@ TEST_F(HtmlTextTest, LogLinesAppendAndReadBack) {
 }
 
 TEST_F(HtmlTextTest, WritingThenReadingKeepsTextAndFormats) {
-    parse("<p align='right'>r<font color='#00FF00' size='+4'>g&amp;</font></p><i>it</i><a href='u'>l</a>\r\nx\ry");
+    parse(
+        "<p align='right'>r<font color='#00FF00' size='+4'>g&amp;</font></p><i>it</i><a href='u'>l</a>\r\nx\ry");
     FormattedText first = text;
     parse(HtmlText::write(first, base));
     ASSERT_EQ(text.chars(), first.chars());
@@ -103,18 +114,26 @@ namespace {
 // Reading more HTML after a clean end gives what reading the whole at once gives; an end that
 // is not clean is reported, so callers read the whole again.
 TEST_F(HtmlTextTest, AppendingAfterACleanEndMatchesReadingTheWhole) {
-    struct Case { const char* first; const char* more; bool clean; };
-    for (Case c : {Case{"<b>a</b><br>", "<i>b</i><br>", true}, {"a<br>", "<p>b</p>", true},
+    struct Case {
+        const char* first;
+        const char* more;
+        bool clean;
+    };
+    for (Case c : {Case{"<b>a</b><br>", "<i>b</i><br>", true},
+                   {"a<br>", "<p>b</p>", true},
                    {"<font color='#FF0000'>a<br>", "b<br>", false},  // tag still open
-                   {"<p>a</p>", "b<br>", false},                       // line still pending
-                   {"a &amp", "; b<br>", false}, {"x<!-- open", " -->y<br>", false}, {"plain", "<br>", false}}) {
+                   {"<p>a</p>", "b<br>", false},                     // line still pending
+                   {"a &amp", "; b<br>", false},
+                   {"x<!-- open", " -->y<br>", false},
+                   {"plain", "<br>", false}}) {
         FormattedText whole;
         HtmlText::parse(std::string(c.first) + c.more, base, whole);
         EXPECT_EQ(HtmlText::parse(c.first, base, text), c.clean) << c.first;
         if (!c.clean) continue;
         HtmlText::append(c.more, base, text);
         ASSERT_EQ(text.chars(), whole.chars()) << c.first;
-        for (int i = 0; i < text.length(); ++i) EXPECT_EQ(text.formatAt(i), whole.formatAt(i)) << c.first;
+        for (int i = 0; i < text.length(); ++i)
+            EXPECT_EQ(text.formatAt(i), whole.formatAt(i)) << c.first;
     }
     EXPECT_TRUE(HtmlText::appendable("<b>x</b><br>"));
     EXPECT_FALSE(HtmlText::appendable("<p align=\"center\">x</p>"));

@@ -43,8 +43,8 @@ struct SpanScene {
     }
 
     SimdSpans::Span span(int alpha) {
-        return SimdSpans::Span{target.data(), 24, 0, 0, 1 << 16, 0, source.data(), 24,
-                               alpha, 256, 256, 256};
+        return SimdSpans::Span{target.data(), 24, 0,     0,   1 << 16, 0,
+                               source.data(), 24, alpha, 256, 256,     256};
     }
 };
 
@@ -53,20 +53,23 @@ struct SpanScene {
 TEST_F(SimdSpansPaths, ClearTexelsAndClearSpansLeaveTheTargetUntouched) {
     if (!SimdSpans::available()) GTEST_SKIP() << "no AVX2 on this machine";
     for (const VectorPath& path : vectorPaths())
-    for (auto blend : {SimdSpans::Normal, SimdSpans::Add, SimdSpans::Multiply, SimdSpans::Screen}) {
-        SimdSpans::force(path.level, path.contiguous);
-        SpanScene scene;
-        const std::vector<std::uint32_t> before = scene.target;
-        SimdSpans::draw(scene.span(256), blend);
-        for (int i = 0; i < 24; ++i) {
-            if (i < 8 || i >= 16) EXPECT_EQ(scene.target[i], before[i]) << "blend " << blend << " pixel " << i << " level " << path.level;
-            else EXPECT_NE(scene.target[i], before[i]) << "blend " << blend << " pixel " << i;
-        }
+        for (auto blend :
+             {SimdSpans::Normal, SimdSpans::Add, SimdSpans::Multiply, SimdSpans::Screen}) {
+            SimdSpans::force(path.level, path.contiguous);
+            SpanScene scene;
+            const std::vector<std::uint32_t> before = scene.target;
+            SimdSpans::draw(scene.span(256), blend);
+            for (int i = 0; i < 24; ++i) {
+                if (i < 8 || i >= 16)
+                    EXPECT_EQ(scene.target[i], before[i])
+                        << "blend " << blend << " pixel " << i << " level " << path.level;
+                else EXPECT_NE(scene.target[i], before[i]) << "blend " << blend << " pixel " << i;
+            }
 
-        SpanScene faded;
-        SimdSpans::draw(faded.span(0), blend);
-        EXPECT_EQ(faded.target, before) << "blend " << blend;
-    }
+            SpanScene faded;
+            SimdSpans::draw(faded.span(0), blend);
+            EXPECT_EQ(faded.target, before) << "blend " << blend;
+        }
 }
 
 // Opaque texels drawn untinted and unfaded come out exactly as they are: whole vector blocks
@@ -76,8 +79,10 @@ TEST_F(SimdSpansPaths, OpaqueTexelsDrawnPlainReplaceTheTarget) {
     for (const VectorPath& path : vectorPaths()) {
         SimdSpans::force(path.level, path.contiguous);
         std::vector<std::uint32_t> source, target(21, 0xFF102030u);
-        for (int i = 0; i < 21; ++i) source.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x0B0B0B));
-        const SimdSpans::Span span{target.data(), 21, 0, 0, 1 << 16, 0, source.data(), 21, 256, 256, 256, 256};
+        for (int i = 0; i < 21; ++i)
+            source.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x0B0B0B));
+        const SimdSpans::Span span{target.data(), 21, 0,   0,   1 << 16, 0,
+                                   source.data(), 21, 256, 256, 256,     256};
         SimdSpans::draw(span, SimdSpans::Normal);
         EXPECT_EQ(target, source) << "level " << path.level << " contiguous " << path.contiguous;
     }

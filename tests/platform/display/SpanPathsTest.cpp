@@ -1,7 +1,7 @@
 // Every vector path of the quad rasteriser draws exactly what the scalar loops draw: AVX2 and
-// AVX-512, gathers and contiguous loads (forward, reversed and spread), across sizes, offsets, tails of
-// every length, colour transforms, blends, smoothing and band clipping. The whole target is
-// compared, so a write outside the span shows too.
+// AVX-512, gathers and contiguous loads (forward, reversed and spread), across sizes, offsets,
+// tails of every length, colour transforms, blends, smoothing and band clipping. The whole target
+// is compared, so a write outside the span shows too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,7 +45,8 @@ struct NamedColor {
     ColorMod mod;
 };
 
-ColorMod colorMod(ColorMod::Kind kind, int am, int rm = 256, int gm = 256, int bm = 256, int offset = 0) {
+ColorMod colorMod(ColorMod::Kind kind, int am, int rm = 256, int gm = 256, int bm = 256,
+                  int offset = 0) {
     ColorMod m;
     m.kind = kind;
     m.am = am, m.rm = rm, m.gm = gm, m.bm = bm;
@@ -79,7 +80,8 @@ struct Scene {
             const std::uint32_t alpha = run == 0 ? 0 : run == 1 ? 255 : random() % 256;
             source.push_back(alpha << 24 | (random() & 0xFFFFFF));
         }
-        for (int i = 0; i < TARGET_W * TARGET_H; ++i) target.push_back(0xFF000000u | (random() & 0xFFFFFF));
+        for (int i = 0; i < TARGET_W * TARGET_H; ++i)
+            target.push_back(0xFF000000u | (random() & 0xFFFFFF));
     }
 };
 
@@ -114,7 +116,8 @@ std::string describe(const Draw& d, const char* color) {
            std::to_string(m.d) + " " + std::to_string(m.tx) + " " + std::to_string(m.ty) +
            ") colour " + color + " blend " + std::to_string(static_cast<int>(d.blend)) +
            (d.smooth ? " smooth" : "") + " clip " + std::to_string(d.clip.x0) + "," +
-           std::to_string(d.clip.y0) + "-" + std::to_string(d.clip.x1) + "," + std::to_string(d.clip.y1);
+           std::to_string(d.clip.y0) + "-" + std::to_string(d.clip.x1) + "," +
+           std::to_string(d.clip.y1);
 }
 
 class SpanPaths : public ::testing::Test {
@@ -134,8 +137,9 @@ protected:
                 int first = 0;
                 while (got[first] == expected[first]) ++first;
                 ADD_FAILURE() << path.name << " differs at pixel (" << first % TARGET_W << ", "
-                              << first / TARGET_W << "): " << std::hex << got[first] << " instead of "
-                              << expected[first] << std::dec << " drawing " << describe(d, color);
+                              << first / TARGET_W << "): " << std::hex << got[first]
+                              << " instead of " << expected[first] << std::dec << " drawing "
+                              << describe(d, color);
                 return;
             }
         }
@@ -152,28 +156,31 @@ const PixelRect BAND{9, 4, 100, 6};
 // (contiguous loads forward, backward and spread, or gathers), at whole and half-pixel offsets,
 // clipped or not.
 TEST_F(SpanPaths, TailsOfEveryLengthMatchTheScalarLoops) {
-    if (SimdSpans::supported() == SimdSpans::Scalar) GTEST_SKIP() << "no vector unit on this machine";
+    if (SimdSpans::supported() == SimdSpans::Scalar)
+        GTEST_SKIP() << "no vector unit on this machine";
     for (int width = 0; width <= 35; ++width) {
         const Matrix transforms[] = {
-            Matrix(1, 0, 0, 1, 7, 3),       // 1:1 at whole pixels
-            Matrix(1, 0, 0, 1, 11.5, 2.25),  // 1:1 between pixels
+            Matrix(1, 0, 0, 1, 7, 3),             // 1:1 at whole pixels
+            Matrix(1, 0, 0, 1, 11.5, 2.25),       // 1:1 between pixels
             Matrix(-1, 0, 0, 1, 7.0 + width, 3),  // mirrored
-            Matrix(2.109, 0, 0, 1, 3.3, 3),  // magnified, as on a full screen
-            Matrix(1.0001, 0, 0, 1, 5, 3),   // magnified a hair: sixteen texels a block
+            Matrix(2.109, 0, 0, 1, 3.3, 3),       // magnified, as on a full screen
+            Matrix(1.0001, 0, 0, 1, 5, 3),        // magnified a hair: sixteen texels a block
             Matrix(-1.37, 0, 0, 1, 4 + 1.37 * width, 3.5),  // magnified and mirrored
         };
         for (const Matrix& m : transforms)
             for (const NamedColor& color : colors())
                 for (BlendMode blend : BLENDS)
                     for (const PixelRect& clip : {WHOLE, BAND})
-                        expectSameOnEveryPath(Draw{width, 3, m, color.mod, blend, false, clip}, color.name);
+                        expectSameOnEveryPath(Draw{width, 3, m, color.mod, blend, false, clip},
+                                              color.name);
     }
 }
 
 // Scaled, turned and sheared quads (gathers) beside 1:1 ones, with and without smoothing, whole
 // and cut by a band at both sides.
 TEST_F(SpanPaths, EveryTransformMatchesTheScalarLoops) {
-    if (SimdSpans::supported() == SimdSpans::Scalar) GTEST_SKIP() << "no vector unit on this machine";
+    if (SimdSpans::supported() == SimdSpans::Scalar)
+        GTEST_SKIP() << "no vector unit on this machine";
     const double c = 0.8660254037844386, s = 0.5;
     const Matrix transforms[] = {
         Matrix(1, 0, 0, 1, 20, 10),
@@ -191,7 +198,8 @@ TEST_F(SpanPaths, EveryTransformMatchesTheScalarLoops) {
             for (BlendMode blend : BLENDS)
                 for (bool smooth : {false, true})
                     for (const PixelRect& clip : clips)
-                        expectSameOnEveryPath(Draw{37, 29, m, color.mod, blend, smooth, clip}, color.name);
+                        expectSameOnEveryPath(Draw{37, 29, m, color.mod, blend, smooth, clip},
+                                              color.name);
 }
 
 // A forced level is capped at what the CPU runs, and reset() returns to the widest one.

@@ -74,7 +74,8 @@ TEST_F(StagePointerTest, ButtonsTargetTheTopmostObjectAndBubbleToTheStage) {
     log.clear();
     stage->handleMouseButton(0, true);
     stage->handleMouseButton(0, false);
-    EXPECT_EQ(log, (std::vector<std::string>{"button:mouseDown", "button:mouseUp", "button:click"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"button:mouseDown", "button:mouseUp", "button:click"}));
     EXPECT_EQ(bubbled, 1);
     EXPECT_EQ(local, (std::vector<double>{2, 3}));
 }
@@ -107,9 +108,9 @@ TEST_F(StagePointerTest, MovingBetweenObjectsRaisesOutThenOver) {
     stage->handleMouseMove(12, 12);  // panel
     stage->handleMouseMove(17, 17);  // button
     stage->handleMouseMove(95, 95);  // stage
-    EXPECT_EQ(log, (std::vector<std::string>{"panel:mouseOver",
-                                             "panel:mouseOut", "button:mouseOver",
-                                             "button:mouseOut", "stage:mouseOver"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"panel:mouseOver", "panel:mouseOut", "button:mouseOver",
+                                        "button:mouseOut", "stage:mouseOver"}));
 }
 
 TEST_F(StagePointerTest, PressAndReleaseOnDifferentObjectsIsNoClick) {

@@ -29,7 +29,8 @@ TEST_F(TextByNameTest, FormatPropertiesReadNullWhileUnsetAndUnsetWhenNullIsWritt
     EXPECT_EQ(*format->size, 14);
     EXPECT_TRUE(Reflect::setProperty(target, "size", Dynamic()));
     EXPECT_FALSE(format->size.has_value());
-    auto made = ClassInfo::resolve("platform.display.TextFormat")->createInstance({Dynamic("Arial"), Dynamic(12)});
+    auto made = ClassInfo::resolve("platform.display.TextFormat")
+                    ->createInstance({Dynamic("Arial"), Dynamic(12)});
     auto* f = dynamic_cast<TextFormat*>(made.get());
     ASSERT_TRUE(f);
     EXPECT_EQ(*f->font, "Arial");

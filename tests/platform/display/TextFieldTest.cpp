@@ -62,7 +62,8 @@ int inkBands(const BitmapData& b) {
 
 class TextFieldTest : public text_test::FontFixture {
 protected:
-    Ref<TextField> field(const std::string& text, double width = 200, const char* align = TextFormatAlign::LEFT) {
+    Ref<TextField> field(const std::string& text, double width = 200,
+                         const char* align = TextFormatAlign::LEFT) {
         auto f = make<TextField>();
         TextFormat format;
         format.font = "Test Sans";
@@ -80,7 +81,11 @@ protected:
 
 TEST_F(TextFieldTest, AlignmentPlacesInkInsideTheGutters) {
     // The edge each alignment fixes, where it should be; glyph bearings allow a few pixels.
-    struct Case { const char* align; double (*measure)(const Ink&); double expected; };
+    struct Case {
+        const char* align;
+        double (*measure)(const Ink&);
+        double expected;
+    };
     for (Case c : {Case{TextFormatAlign::LEFT, [](const Ink& i) { return double(i.left); }, 2},
                    {TextFormatAlign::RIGHT, [](const Ink& i) { return double(i.right); }, 197},
                    {TextFormatAlign::CENTER, [](const Ink& i) { return i.centerX(); }, 99.5}}) {
@@ -108,8 +113,12 @@ TEST_F(TextFieldTest, WordWrapShowsOneInkBandPerLine) {
 }
 
 TEST_F(TextFieldTest, AutoSizeFitsTheFieldAroundItsTextKeepingTheChosenEdge) {
-    struct Case { const char* mode; double anchor; };  // anchor: 0 left, 0.5 centre, 1 right edge
-    for (Case c : {Case{TextFieldAutoSize::LEFT, 0}, {TextFieldAutoSize::CENTER, 0.5},
+    struct Case {
+        const char* mode;
+        double anchor;
+    };  // anchor: 0 left, 0.5 centre, 1 right edge
+    for (Case c : {Case{TextFieldAutoSize::LEFT, 0},
+                   {TextFieldAutoSize::CENTER, 0.5},
                    {TextFieldAutoSize::RIGHT, 1}}) {
         auto f = field("Wide text", 300);
         f->set_x(50);
@@ -193,7 +202,10 @@ TEST_F(TextFieldTest, RangeEndLeftOutRunsToTheEndOfTheText) {
 
 TEST_F(TextFieldTest, OutlandishSizesStillGiveADrawablePicture) {
     auto f = field("x");
-    struct Case { double width, height; int pictureWidth, pictureHeight; };
+    struct Case {
+        double width, height;
+        int pictureWidth, pictureHeight;
+    };
     for (Case c : {Case{1e12, 10, 8192, 10}, {NAN, INFINITY, 1, 1}, {-5, 0.2, 1, 1}}) {
         f->set_width(c.width);
         f->set_height(c.height);
@@ -221,7 +233,8 @@ TEST_F(TextFieldTest, ScrollingShowsLaterLines) {
     EXPECT_EQ(f->get_scrollV(), 4);
     EXPECT_EQ(f->get_bottomScrollV(), 5);
     EXPECT_EQ(inkBands(*f->bitmap()), 2);
-    f->dispatchEvent(make<platform::MouseEvent>(platform::MouseEvent::MOUSE_WHEEL, true, false, 0, 0, 0, 0, 2));
+    f->dispatchEvent(
+        make<platform::MouseEvent>(platform::MouseEvent::MOUSE_WHEEL, true, false, 0, 0, 0, 0, 2));
     EXPECT_EQ(f->get_scrollV(), 2);  // two notches back
     f->set_scrollV(0);
     EXPECT_EQ(f->get_scrollV(), 1);
@@ -238,7 +251,8 @@ TEST_F(TextFieldTest, HtmlTextAppendsLikeALog) {
     f->set_multiline(true);
     f->set_wordWrap(true);
     for (int i = 0; i < 3; ++i)
-        f->set_htmlText(f->get_htmlText() + "<font size='12' color='#FF0000'><b>line &lt;" + std::to_string(i) + "&gt;</b></font><br>");
+        f->set_htmlText(f->get_htmlText() + "<font size='12' color='#FF0000'><b>line &lt;" +
+                        std::to_string(i) + "&gt;</b></font><br>");
     EXPECT_EQ(f->get_text(), "line <0>\nline <1>\nline <2>\n");
     EXPECT_EQ(f->get_numLines(), 4);
     EXPECT_EQ(*f->getTextFormat(0, 8)->size, 12);

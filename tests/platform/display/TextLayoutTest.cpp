@@ -40,9 +40,17 @@ protected:
 };
 
 TEST_F(TextLayoutTest, LineBreaksSplitLinesWhateverTheirForm) {
-    struct Case { const char* text; int lines; };
-    for (Case c : {Case{"one", 1}, {"a\nb", 2}, {"a\rb", 2}, {"a\r\nb", 2}, {"a\n", 2},
-                   {"a\n\nb", 3}, {"", 1}}) {
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    for (Case c : {Case{"one", 1},
+                   {"a\nb", 2},
+                   {"a\rb", 2},
+                   {"a\r\nb", 2},
+                   {"a\n", 2},
+                   {"a\n\nb", 3},
+                   {"", 1}}) {
         EXPECT_EQ(layout(c.text, 400, false).numLines(), c.lines) << c.text;
     }
 }
@@ -67,7 +75,7 @@ TEST_F(TextLayoutTest, WordWrapBreaksAfterTheLastWordThatFits) {
     auto& l = layout("alpha beta gamma", twoWords + 4, true);
     ASSERT_EQ(l.numLines(), 2);
     EXPECT_EQ(l.lines()[0].begin, 0);
-    EXPECT_EQ(l.lines()[1].begin, 11);  // "gamma"
+    EXPECT_EQ(l.lines()[1].begin, 11);            // "gamma"
     EXPECT_EQ(l.lineMetrics(0).width, twoWords);  // the trailing blank does not count
     // One pixel less and "beta" no longer fits either.
     EXPECT_EQ(layout("alpha beta gamma", twoWords + 3, true).numLines(), 3);
@@ -86,9 +94,14 @@ TEST_F(TextLayoutTest, WordLongerThanTheLineBreaksBetweenCharacters) {
 
 TEST_F(TextLayoutTest, AlignmentPlacesLinesInsideTheGutters) {
     double w = widthOf("mid");
-    struct Case { const char* align; double x; };
-    for (Case c : {Case{TextFormatAlign::LEFT, 2}, {TextFormatAlign::CENTER, 2 + std::floor((196 - w) / 2)},
-                   {TextFormatAlign::RIGHT, 198 - w}, {TextFormatAlign::JUSTIFY, 2}}) {
+    struct Case {
+        const char* align;
+        double x;
+    };
+    for (Case c : {Case{TextFormatAlign::LEFT, 2},
+                   {TextFormatAlign::CENTER, 2 + std::floor((196 - w) / 2)},
+                   {TextFormatAlign::RIGHT, 198 - w},
+                   {TextFormatAlign::JUSTIFY, 2}}) {
         EXPECT_EQ(layout("mid", 200, true, c.align).lineMetrics(0).x, c.x) << c.align;
     }
 }

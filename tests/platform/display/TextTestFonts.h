@@ -36,7 +36,8 @@ protected:
         auto& font = loaded[{path, family}];
         if (!font || fresh) {
             std::ifstream in(path, std::ios::binary);
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
             font = platform::Font::fromBytes(std::move(bytes), family);
         }
         return font;

@@ -22,8 +22,10 @@ struct OffscreenTarget {
     OffscreenTarget(int width, int height) {
         GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer);
         GL::bindTexture(GL::TEXTURE_2D, texture);
-        GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, width, height, 0, GL::RGB, GL::UNSIGNED_BYTE, nullptr);
-        GL::framebufferTexture2D(GL::FRAMEBUFFER, GL::COLOR_ATTACHMENT0, GL::TEXTURE_2D, texture, 0);
+        GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, width, height, 0, GL::RGB, GL::UNSIGNED_BYTE,
+                       nullptr);
+        GL::framebufferTexture2D(GL::FRAMEBUFFER, GL::COLOR_ATTACHMENT0, GL::TEXTURE_2D, texture,
+                                 0);
         GL::bindTexture(GL::TEXTURE_2D, nullptr);
     }
 };
@@ -34,7 +36,8 @@ std::vector<std::uint32_t> readBound(int width, int height) {
     GL::readPixels(0, 0, width, height, GL::RGBA, GL::UNSIGNED_BYTE, rgba.data());
     std::vector<std::uint32_t> rgb;
     for (std::size_t i = 0; i < rgba.size(); i += 4)
-        rgb.push_back((std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2]);
+        rgb.push_back((std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) |
+                      rgba[i + 2]);
     return rgb;
 }
 
@@ -59,7 +62,8 @@ TEST(GLScreenTest, PicturesCrossUprightIntoTheBoundTargetAndBack) {
     OffscreenTarget pass(2, 2);
     GLScreen::upload(picture.data(), 2, 2);
     // GL counts rows from the bottom: the picture's bottom row is GL's first.
-    EXPECT_EQ(readBound(2, 2), (std::vector<std::uint32_t>{0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00}));
+    EXPECT_EQ(readBound(2, 2),
+              (std::vector<std::uint32_t>{0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00}));
 
     GLScreen::resize(2, 2);
     GL::bindFramebuffer(GL::FRAMEBUFFER, nullptr);

@@ -30,7 +30,8 @@ int bytesPer(SampleFormat f) {
         case SampleFormat::U8: return 1;
         case SampleFormat::S16: return 2;
         case SampleFormat::S24: return 3;
-        case SampleFormat::S32: case SampleFormat::F32: return 4;
+        case SampleFormat::S32:
+        case SampleFormat::F32: return 4;
         case SampleFormat::F64: return 8;
     }
     return 0;
@@ -40,8 +41,12 @@ bool isFloat(SampleFormat f) { return f == SampleFormat::F32 || f == SampleForma
 
 void putSample(Bytes& out, SampleFormat f, double v) {
     switch (f) {
-        case SampleFormat::U8: out.push_back(static_cast<std::uint8_t>(std::lround(v * 127) + 128)); break;
-        case SampleFormat::S16: put16(out, static_cast<std::uint32_t>(std::lround(v * 32767))); break;
+        case SampleFormat::U8:
+            out.push_back(static_cast<std::uint8_t>(std::lround(v * 127) + 128));
+            break;
+        case SampleFormat::S16:
+            put16(out, static_cast<std::uint32_t>(std::lround(v * 32767)));
+            break;
         case SampleFormat::S24: {
             auto s = static_cast<std::uint32_t>(std::lround(v * 8388607));
             out.push_back(s & 0xFF);
@@ -49,7 +54,9 @@ void putSample(Bytes& out, SampleFormat f, double v) {
             out.push_back((s >> 16) & 0xFF);
             break;
         }
-        case SampleFormat::S32: put32(out, static_cast<std::uint32_t>(std::llround(v * 2147483647.0))); break;
+        case SampleFormat::S32:
+            put32(out, static_cast<std::uint32_t>(std::llround(v * 2147483647.0)));
+            break;
         case SampleFormat::F32: {
             float x = static_cast<float>(v);
             std::uint32_t bits;
@@ -130,10 +137,12 @@ Bytes makeWav(const WavLayout& layout, const std::vector<double>& samples) {
 Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0) throw std::runtime_error("vorbisenc");
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0)
+        throw std::runtime_error("vorbisenc");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    for (const auto& [key, value] : tags) vorbis_comment_add_tag(&comment, key.c_str(), value.c_str());
+    for (const auto& [key, value] : tags)
+        vorbis_comment_add_tag(&comment, key.c_str(), value.c_str());
     vorbis_dsp_state dsp;
     vorbis_block block;
     vorbis_analysis_init(&dsp, &info);
@@ -228,8 +237,9 @@ std::string writeTempFile(const std::string& name, const Bytes& bytes) {
     static TempFolder folder;
     const auto& dir = folder.path;
     auto path = (dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -28,7 +28,8 @@ std::unique_ptr<AudioDecoder> decoderFor(const Bytes& bytes) {
 std::vector<float> readAll(platform::AudioSource& source, int chunk) {
     std::vector<float> out;
     std::vector<float> buffer(static_cast<std::size_t>(chunk) * 2);
-    while (int got = source.read(buffer.data(), chunk)) out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * got);
+    while (int got = source.read(buffer.data(), chunk))
+        out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * got);
     return out;
 }
 
@@ -66,17 +67,17 @@ TEST_P(WavFormats, DecodeToTheValuesWritten) {
     EXPECT_EQ(decoder->read(out.data(), 100), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllSampleFormats, WavFormats,
-    ::testing::Values(FormatCase{"U8", SampleFormat::U8, false, 1.0 / 64},
-                      FormatCase{"S16", SampleFormat::S16, false, 1e-4},
-                      FormatCase{"S24", SampleFormat::S24, false, 1e-6},
-                      FormatCase{"S32", SampleFormat::S32, false, 1e-7},
-                      FormatCase{"F32", SampleFormat::F32, false, 0},
-                      FormatCase{"F64", SampleFormat::F64, false, 0},
-                      FormatCase{"ExtensibleS16", SampleFormat::S16, true, 1e-4},
-                      FormatCase{"ExtensibleF32", SampleFormat::F32, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllSampleFormats, WavFormats,
+                         ::testing::Values(FormatCase{"U8", SampleFormat::U8, false, 1.0 / 64},
+                                           FormatCase{"S16", SampleFormat::S16, false, 1e-4},
+                                           FormatCase{"S24", SampleFormat::S24, false, 1e-6},
+                                           FormatCase{"S32", SampleFormat::S32, false, 1e-7},
+                                           FormatCase{"F32", SampleFormat::F32, false, 0},
+                                           FormatCase{"F64", SampleFormat::F64, false, 0},
+                                           FormatCase{"ExtensibleS16", SampleFormat::S16, true,
+                                                      1e-4},
+                                           FormatCase{"ExtensibleF32", SampleFormat::F32, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WavDecoder, MonoIsHeardOnBothSidesAndWideLayoutsKeepTheFrontPair) {
     auto mono = decoderFor(makeWav({SampleFormat::S16, 1, 44100, false, {}}, {0.5, -0.5}));
@@ -95,8 +96,8 @@ TEST(WavDecoder, MonoIsHeardOnBothSidesAndWideLayoutsKeepTheFrontPair) {
 }
 
 TEST(WavDecoder, ReadsInfoTagsAndSeeks) {
-    auto decoder = decoderFor(makeWav({SampleFormat::F32, 2, 8000, false, {{"TITLE", "Air"}, {"ARTIST", "Fleet"}}},
-                                      ramp(10)));
+    auto decoder = decoderFor(makeWav(
+        {SampleFormat::F32, 2, 8000, false, {{"TITLE", "Air"}, {"ARTIST", "Fleet"}}}, ramp(10)));
     ASSERT_TRUE(decoder);
     AudioDecoder::Tags expected{{"TITLE", "Air"}, {"ARTIST", "Fleet"}};
     EXPECT_EQ(decoder->tags(), expected);
@@ -145,7 +146,8 @@ TEST(AudioDecoder, RejectsWhatItCannotPlay) {
 }
 
 TEST(OggDecoder, DecodesLengthLevelAndComments) {
-    auto decoder = decoderFor(makeOgg(44100, 1, sine(440, 0.5, 44100, 22050, 1), {{"title", "Intro"}, {"ARTIST", "Brisel"}}));
+    auto decoder = decoderFor(makeOgg(44100, 1, sine(440, 0.5, 44100, 22050, 1),
+                                      {{"title", "Intro"}, {"ARTIST", "Brisel"}}));
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->sampleRate(), 44100);
     EXPECT_EQ(decoder->frameCount(), 22050);
@@ -159,13 +161,14 @@ TEST(OggDecoder, DecodesLengthLevelAndComments) {
 }
 
 TEST(ResampledStream, DoublesA22050HzRampWithMidpoints) {
-    auto buffer = PcmBuffer::decode(decoderFor(makeWav({SampleFormat::F32, 2, 22050, false, {}}, ramp(100))));
+    auto buffer =
+        PcmBuffer::decode(decoderFor(makeWav({SampleFormat::F32, 2, 22050, false, {}}, ramp(100))));
     ASSERT_TRUE(buffer);
     ASSERT_EQ(buffer->frameCount(), 200);
     const float* f = buffer->frames();
-    EXPECT_FLOAT_EQ(f[2 * 10], 0.05f);       // source frame 5
-    EXPECT_FLOAT_EQ(f[2 * 11], 0.055f);      // halfway to frame 6
-    EXPECT_FLOAT_EQ(f[2 * 199], 0.99f);      // the tail holds the last value
+    EXPECT_FLOAT_EQ(f[2 * 10], 0.05f);   // source frame 5
+    EXPECT_FLOAT_EQ(f[2 * 11], 0.055f);  // halfway to frame 6
+    EXPECT_FLOAT_EQ(f[2 * 199], 0.99f);  // the tail holds the last value
 }
 
 TEST(ResampledStream, ChunkingAndSeekingGiveTheSameFrames) {
@@ -199,7 +202,8 @@ TEST(AudioDecoder, DamagedFilesDecodeToSomethingOrNothingButNeverCrash) {
         for (int round = 0; round < 150; ++round) {
             Bytes damaged = original;
             int flips = 1 + static_cast<int>(next() % 8);
-            for (int i = 0; i < flips; ++i) damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next() >> 24);
+            for (int i = 0; i < flips; ++i)
+                damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next() >> 24);
             if (round % 3 == 0) damaged.resize(next() % damaged.size());
             if (auto buffer = PcmBuffer::decode(decoderFor(damaged))) {
                 ++decoded;

@@ -40,11 +40,14 @@ protected:
 }  // namespace
 
 TEST_F(MixerTest, VolumeAndPanShapeEachSide) {
-    struct Case { double volume, pan; float left, right; };
+    struct Case {
+        double volume, pan;
+        float left, right;
+    };
     const Case cases[] = {
-        {1.0, 0.0, 0.5f, 0.5f},   {0.5, 0.0, 0.25f, 0.25f}, {1.0, -1.0, 0.5f, 0.0f},
-        {1.0, 1.0, 0.0f, 0.5f},   {1.0, 0.5, 0.25f, 0.5f},  {0.8, -0.25, 0.4f, 0.3f},
-        {1.0, 7.0, 0.0f, 0.5f},   {-3.0, 0.0, 0.0f, 0.0f},
+        {1.0, 0.0, 0.5f, 0.5f}, {0.5, 0.0, 0.25f, 0.25f}, {1.0, -1.0, 0.5f, 0.0f},
+        {1.0, 1.0, 0.0f, 0.5f}, {1.0, 0.5, 0.25f, 0.5f},  {0.8, -0.25, 0.4f, 0.3f},
+        {1.0, 7.0, 0.0f, 0.5f}, {-3.0, 0.0, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         mixer.reset();
@@ -74,7 +77,8 @@ TEST_F(MixerTest, LoopsReplayFromTheStartOffsetAndPositionsStayWithinAPass) {
     for (int i = 0; i < 10; ++i) ramp.insert(ramp.end(), {float(i), 0.0f});
     auto buffer = std::make_shared<const PcmBuffer>(std::move(ramp));
     int completions = 0;
-    auto voice = mixer.start(std::make_unique<PcmSource>(buffer), 6, 2, 0.1, 0, [&] { ++completions; });
+    auto voice =
+        mixer.start(std::make_unique<PcmSource>(buffer), 6, 2, 0.1, 0, [&] { ++completions; });
     auto out = pull(5);
     // Pass 1 plays frames 6..9, then the second pass starts again at 6.
     std::vector<float> left;
@@ -131,10 +135,12 @@ TEST_F(MixerTest, AStartPastTheEndCompletesAtOnceEvenWhenLooped) {
 }
 
 TEST_F(MixerTest, ManyVoicesPlayAtOnceUpToTheLimit) {
-    for (int i = 0; i < 90; ++i) ASSERT_TRUE(mixer.start(level(0.001f, 0.001f, 1000), 0, 0, 1, 0, nullptr));
+    for (int i = 0; i < 90; ++i)
+        ASSERT_TRUE(mixer.start(level(0.001f, 0.001f, 1000), 0, 0, 1, 0, nullptr));
     auto out = pull(2);
     EXPECT_NEAR(out[0], 0.09f, 1e-5);
-    for (int i = 90; i < Mixer::MAX_VOICES; ++i) mixer.start(level(0, 0, 1000), 0, 0, 1, 0, nullptr);
+    for (int i = 90; i < Mixer::MAX_VOICES; ++i)
+        mixer.start(level(0, 0, 1000), 0, 0, 1, 0, nullptr);
     EXPECT_FALSE(mixer.start(level(0, 0, 1000), 0, 0, 1, 0, nullptr));
 }
 
@@ -176,7 +182,8 @@ TEST_F(MixerTest, AnAudioThreadMixesWhileTheMainThreadStartsStopsAndQueries) {
     int completed = 0, stopped = 0;
     const int started = 200;
     for (int i = 0; i < started; ++i) {
-        auto voice = mixer.start(level(0.01f, 0.01f, 300 + i), 0, i % 3, 1, 0, [&] { ++completed; });
+        auto voice =
+            mixer.start(level(0.01f, 0.01f, 300 + i), 0, i % 3, 1, 0, [&] { ++completed; });
         ASSERT_TRUE(voice);
         mixer.setTransform(voice, 0.5, 0.1);
         (void)mixer.status(voice);

@@ -32,7 +32,8 @@ TEST(SoftLimiterTest, PassesQuietSamplesBitForBitAndBendsLoudOnesBelowFullScale)
         EXPECT_TRUE(sameBits(SoftLimiter::apply(quiet), quiet)) << quiet;
     const float inf = std::numeric_limits<float>::infinity();
     float previous = threshold;
-    for (float loud : {std::nextafter(threshold, 1.0f), 0.95f, 1.0f, 1.5f, 4.0f, 64.0f, 1e9f, 3e38f, inf}) {
+    for (float loud :
+         {std::nextafter(threshold, 1.0f), 0.95f, 1.0f, 1.5f, 4.0f, 64.0f, 1e9f, 3e38f, inf}) {
         SCOPED_TRACE(loud);
         const float out = SoftLimiter::apply(loud);
         EXPECT_GE(out, previous);  // still rising with the input
@@ -41,7 +42,8 @@ TEST(SoftLimiterTest, PassesQuietSamplesBitForBitAndBendsLoudOnesBelowFullScale)
         EXPECT_TRUE(sameBits(SoftLimiter::apply(-loud), -out));
         previous = out;
     }
-    EXPECT_LT(SoftLimiter::apply(64.0f), SoftLimiter::apply(1e9f));  // a real curve, not a clip at 64
+    EXPECT_LT(SoftLimiter::apply(64.0f),
+              SoftLimiter::apply(1e9f));  // a real curve, not a clip at 64
     EXPECT_EQ(SoftLimiter::apply(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
@@ -59,8 +61,9 @@ TEST(SoftLimiterTest, SixtyFourLoudVoicesStayInsideFullScaleWithoutSteeperSteps)
         for (int i = 0; i < frames * 2; ++i) samples[i] = i < together * 2 ? 1.0f : sample(random);
         // Voices are summed in the order they started, as here.
         for (int i = 0; i < frames * 2; ++i) sum[i] += samples[i];
-        ASSERT_TRUE(mixer.start(std::make_unique<PcmSource>(std::make_shared<const PcmBuffer>(std::move(samples))), 0,
-                                0, 1.0, 0.0, nullptr));
+        ASSERT_TRUE(mixer.start(
+            std::make_unique<PcmSource>(std::make_shared<const PcmBuffer>(std::move(samples))), 0,
+            0, 1.0, 0.0, nullptr));
     }
     std::vector<float> out(frames * 2);
     mixer.mix(out.data(), frames);
@@ -74,9 +77,10 @@ TEST(SoftLimiterTest, SixtyFourLoudVoicesStayInsideFullScaleWithoutSteeperSteps)
             EXPECT_TRUE(sameBits(out[i], sum[i])) << "sample " << i;
         }
         if (i >= 2) {  // the previous sample of the same channel
-            EXPECT_LE(std::fabs(out[i] - out[i - 2]), std::fabs(sum[i] - sum[i - 2])) << "sample " << i;
+            EXPECT_LE(std::fabs(out[i] - out[i - 2]), std::fabs(sum[i] - sum[i - 2]))
+                << "sample " << i;
         }
     }
-    EXPECT_GT(quiet, 50);  // the mix crosses the threshold often enough to see both sides
+    EXPECT_GT(quiet, 50);      // the mix crosses the threshold often enough to see both sides
     EXPECT_GT(out[0], 0.99f);  // 64 voices at full scale come out just below it
 }

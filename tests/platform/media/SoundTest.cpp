@@ -85,7 +85,8 @@ TEST_F(SoundTest, SmokeAWavAndAnOggPlayTogetherIntoTheBuffer) {
 }
 
 TEST_F(SoundTest, ChannelsFollowTheDrivenClockAndReportTheirEndOnTheMainThread) {
-    auto sound = fromBytes(makeWav({SampleFormat::S16, 1, 44100, false, {}}, constant(0.5, 44100, 1)));
+    auto sound =
+        fromBytes(makeWav({SampleFormat::S16, 1, 44100, false, {}}, constant(0.5, 44100, 1)));
     auto channel = sound->play(250, 1);
     ASSERT_TRUE(channel);
     std::vector<std::string> events;
@@ -94,7 +95,8 @@ TEST_F(SoundTest, ChannelsFollowTheDrivenClockAndReportTheirEndOnTheMainThread) 
     for (int i = 0; i < 30; ++i) mixer.advance(FRAME_MS);  // 491.8 ms
     EXPECT_NEAR(channel->get_position(), 250 + 491.8, 0.1);
     EXPECT_NEAR(channel->get_leftPeak(), 0.5, 1e-4);
-    for (int i = 0; i < 30; ++i) mixer.advance(FRAME_MS);  // past 1000 ms: the second pass, from 250
+    for (int i = 0; i < 30; ++i)
+        mixer.advance(FRAME_MS);  // past 1000 ms: the second pass, from 250
     EXPECT_NEAR(channel->get_position(), 250 + 983.6 - 750, 0.1);
     mixer.dispatchCompletions();
     EXPECT_TRUE(events.empty());
@@ -151,11 +153,10 @@ TEST_F(SoundTest, ReassigningTheTransformInUseKeepsThePlaybackAndChangesStillRea
         double volume, pan;
         float left, right;
     } steps[] = {
-        {0.5, 0, 0.25f, 0.25f},   // the values in use
-        {0.5, -1, 0.25f, 0.0f},   // the pan alone
-        {1.0, -1, 0.5f, 0.0f},    // the volume alone
-        {1.0, -1, 0.5f, 0.0f},
-        {0.5, 0, 0.25f, 0.25f},
+        {0.5, 0, 0.25f, 0.25f},  // the values in use
+        {0.5, -1, 0.25f, 0.0f},  // the pan alone
+        {1.0, -1, 0.5f, 0.0f},   // the volume alone
+        {1.0, -1, 0.5f, 0.0f},  {0.5, 0, 0.25f, 0.25f},
     };
     for (const auto& step : steps) {
         channel->set_soundTransform(make<SoundTransform>(step.volume, step.pan));
@@ -193,9 +194,13 @@ TEST_F(SoundTest, AStreamPlaysTheSameSamplesAsAFullLoad) {
 }
 
 TEST_F(SoundTest, LoadingAFileRaisesTagsThenCompleteAfterTheCall) {
-    Bytes ogg = makeOgg(22050, 2, sine(300, 0.3, 22050, 11025), {{"TITLE", "Air"}, {"ARTIST", "Brisel"}});
+    Bytes ogg =
+        makeOgg(22050, 2, sine(300, 0.3, 22050, 11025), {{"TITLE", "Air"}, {"ARTIST", "Brisel"}});
     std::string path = writeTempFile("tagged.ogg", ogg);
-    struct Case { std::string url; bool stream; };
+    struct Case {
+        std::string url;
+        bool stream;
+    };
     for (const Case& c : {Case{path, false}, Case{"file://" + path, true}}) {
         auto sound = make<Sound>();
         std::vector<std::string> events;
@@ -221,8 +226,12 @@ TEST_F(SoundTest, LoadingAFileRaisesTagsThenCompleteAfterTheCall) {
 TEST_F(SoundTest, FailedLoadsReportAnErrorAndNeverPlay) {
     std::string garbage = writeTempFile("garbage.ogg", Bytes(300, 0x4F));
     const std::vector<std::string> urls = {
-        "http://example.invalid/air.wav", "https://host/a.ogg", "file://otherhost/a.wav",
-        "no/such/file.wav", garbage, "",
+        "http://example.invalid/air.wav",
+        "https://host/a.ogg",
+        "file://otherhost/a.wav",
+        "no/such/file.wav",
+        garbage,
+        "",
     };
     for (const std::string& url : urls) {
         auto sound = make<Sound>();
@@ -299,7 +308,9 @@ TEST_F(SoundTest, APositionReadBackResumesOnTheSameFrame) {
         first->stop();
         auto resumed = sound->play(paused);
         // The ramp's value tells the frame (the mixer's limiter bends the top of it).
-        EXPECT_FLOAT_EQ(pull(1)[0], platform::SoftLimiter::apply(static_cast<float>(frames) / 44100)) << frames;
+        EXPECT_FLOAT_EQ(pull(1)[0],
+                        platform::SoftLimiter::apply(static_cast<float>(frames) / 44100))
+            << frames;
         resumed->stop();
     }
 }

@@ -120,10 +120,14 @@ TEST(Dynamic, CastToAnotherClassRaisesInvalidCast) {
 }
 
 TEST(Dynamic, FunctionsCallAndCompareByCallbackIdentity) {
-    platform::DynamicFunction twice = [](const std::vector<Dynamic>& args) { return Dynamic(args.at(0).toInt() * 2); };
+    platform::DynamicFunction twice = [](const std::vector<Dynamic>& args) {
+        return Dynamic(args.at(0).toInt() * 2);
+    };
     Dynamic f(twice);
     EXPECT_TRUE(f.isFunction());
     EXPECT_EQ(f.call({21}), Dynamic(42));
     EXPECT_EQ(Dynamic(twice), f);  // two holders of copies of one callback
-    EXPECT_NE(Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) { return Dynamic(); })), f);
+    EXPECT_NE(
+        Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) { return Dynamic(); })),
+        f);
 }

@@ -35,16 +35,19 @@ TEST(Regex, ReplacesAndSplitsFirstOrAll) {
     EXPECT_EQ(Regex("x*", "g").replace("abc", "-"), "-a-b-c-");
     EXPECT_EQ(Regex("\\s*,\\s*", "g").split("1, 2 ,3"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(Regex(",").split("1,2,3"), (std::vector<std::string>{"1", "2,3"}));
-    EXPECT_EQ(Regex("", "g").split("h\xC3\xA9"), (std::vector<std::string>{"h", "\xC3\xA9"}));  // whole characters
+    EXPECT_EQ(Regex("", "g").split("h\xC3\xA9"),
+              (std::vector<std::string>{"h", "\xC3\xA9"}));  // whole characters
 }
 
 TEST(Json, ParsesIntoDynamicValuesInFieldOrder) {
-    Dynamic v = platform::Json::parse(R"({"frames": {"b.png": {"x": 1, "w": 2.5}, "a.png": null}, "big": 3000000000, "ok": true})");
+    Dynamic v = platform::Json::parse(
+        R"({"frames": {"b.png": {"x": 1, "w": 2.5}, "a.png": null}, "big": 3000000000, "ok": true})");
     EXPECT_EQ(v.fieldNames(), (std::vector<std::string>{"frames", "big", "ok"}));
     EXPECT_EQ(v.field("frames").fieldNames(), (std::vector<std::string>{"b.png", "a.png"}));
     EXPECT_TRUE(v.field("frames").field("b.png").field("x").isInt());
     EXPECT_TRUE(v.field("big").isFloat());
-    EXPECT_EQ(platform::Json::stringify(v.field("frames")), R"({"b.png":{"x":1,"w":2.5},"a.png":null})");
+    EXPECT_EQ(platform::Json::stringify(v.field("frames")),
+              R"({"b.png":{"x":1,"w":2.5},"a.png":null})");
     EXPECT_THROW(platform::Json::parse("{\"a\": [1, 2"), platform::Error);
     EXPECT_THROW(platform::Json::parse(std::string(100000, '[')), platform::Error);
 }
@@ -57,7 +60,8 @@ TEST(Json, RefusesValuesThatContainThemselves) {
 }
 
 TEST(Xml, ReadsElementsAttributesAndText) {
-    auto doc = platform::Xml::parse(R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="a" x="1"/><!-- c --><SubTexture name="b"/><note>hi &amp; bye</note></TextureAtlas>)");
+    auto doc = platform::Xml::parse(
+        R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="a" x="1"/><!-- c --><SubTexture name="b"/><note>hi &amp; bye</note></TextureAtlas>)");
     platform::Xml atlas = doc.firstElement();
     EXPECT_EQ(atlas.name(), "TextureAtlas");
     EXPECT_EQ(atlas.attribute("imagePath"), "sheet.png");

@@ -22,11 +22,12 @@ TEST(ToInt, TruncatesTowardZeroAndKeepsTheLow32Bits) {
         {-2.9, -2},
         {-0.5, 0},
         {2147483647.0, 2147483647},
-        {2147483648.0, -2147483648},        // wraps
-        {4294967296.0 + 5.7, 5},            // 2^32 + 5
+        {2147483648.0, -2147483648},  // wraps
+        {4294967296.0 + 5.7, 5},      // 2^32 + 5
         {-2147483649.0, 2147483647},
         {-4294967296.0 * 3 - 1, -1},
-        {1e19, static_cast<int>(static_cast<unsigned>(1e19 - 4294967296.0 * std::floor(1e19 / 4294967296.0)))},
+        {1e19, static_cast<int>(
+                   static_cast<unsigned>(1e19 - 4294967296.0 * std::floor(1e19 / 4294967296.0)))},
         {std::nan(""), 0},
         {inf, 0},
         {-inf, 0},
@@ -39,8 +40,8 @@ TEST(NumberParse, IntegersAtTheStartOfText) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"42", 42},       {"  -7px", -7}, {"+3", 3},     {"0x1F", 31},  {"0x", 0},
-        {"12.9", 12},     {"abc", {}},    {"", {}},      {"-", {}},     {"4294967297", 1},
+        {"42", 42},   {"  -7px", -7}, {"+3", 3}, {"0x1F", 31}, {"0x", 0},
+        {"12.9", 12}, {"abc", {}},    {"", {}},  {"-", {}},    {"4294967297", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberParse::parseInt(c.text), c.value) << c.text;
 }

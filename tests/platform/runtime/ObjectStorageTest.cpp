@@ -46,9 +46,9 @@ TEST_F(ObjectStorageTest, AFreedBlockServesTheNextRequestOfItsSizeClassOnly) {
         bool reused;
     };
     const Case cases[] = {
-        {40, 40, true},   {40, 33, true},  {48, 40, true},     // one 16-byte class: 33 to 48
-        {40, 56, false},  {64, 40, false},                     // the classes around it
-        {1024, 1024, true}, {1025, 1025, false},               // the largest kept size, and past it
+        {40, 40, true},     {40, 33, true},      {48, 40, true},  // one 16-byte class: 33 to 48
+        {40, 56, false},    {64, 40, false},                      // the classes around it
+        {1024, 1024, true}, {1025, 1025, false},  // the largest kept size, and past it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "freed " << c.freed << ", asked " << c.asked);
@@ -86,7 +86,8 @@ TEST_F(ObjectStorageTest, KeepsNothingWhenOffOrPastItsLimit) {
     ObjectStorage::setKeeping(true);
     const std::size_t blocksToLimit = ObjectStorage::KEPT_BYTES_LIMIT / ObjectStorage::LARGEST_KEPT;
     std::vector<void*> blocks;
-    for (std::size_t i = 0; i < blocksToLimit + 8; ++i) blocks.push_back(ObjectStorage::allocate(1024));
+    for (std::size_t i = 0; i < blocksToLimit + 8; ++i)
+        blocks.push_back(ObjectStorage::allocate(1024));
     for (void* block : blocks) ObjectStorage::release(block, 1024);
     EXPECT_EQ(ObjectStorage::keptBytes(), ObjectStorage::KEPT_BYTES_LIMIT);
 }

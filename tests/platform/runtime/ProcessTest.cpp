@@ -30,7 +30,10 @@ TEST(Trace, WritesFileNameLineAndText) {
 
 TEST(Boot, RunsTheRuntimeThenEveryStepInOrderOnce) {
     std::vector<std::string> order;
-    platform::Boot::add("first", [&] { order.push_back("first:" + std::to_string(platform::ClassInfo::resolve("Array") != nullptr)); });
+    platform::Boot::add("first", [&] {
+        order.push_back("first:" +
+                        std::to_string(platform::ClassInfo::resolve("Array") != nullptr));
+    });
     platform::Boot::add("second", [&] {
         order.push_back("second");
         platform::Boot::add("added during the run", [&] { order.push_back("third"); });
@@ -47,26 +50,31 @@ TEST(Boot, RunsTheRuntimeThenEveryStepInOrderOnce) {
 TEST(Process, KeepsTheCommandLineAndFindsItsExecutable) {
     const char* argv[] = {"vornak", "-livereload", "--frames", "3"};
     platform::Process::init(4, argv);
-    EXPECT_EQ(platform::Process::args(), (std::vector<std::string>{"-livereload", "--frames", "3"}));
+    EXPECT_EQ(platform::Process::args(),
+              (std::vector<std::string>{"-livereload", "--frames", "3"}));
     EXPECT_TRUE(platform::Process::hasArg("-livereload"));
     EXPECT_TRUE(std::filesystem::exists(platform::Process::executablePath()));
-    EXPECT_EQ(std::filesystem::path(platform::Process::executablePath()).filename(), "test_platform_runtime");
+    EXPECT_EQ(std::filesystem::path(platform::Process::executablePath()).filename(),
+              "test_platform_runtime");
 }
 
 TEST(Process, ModificationTimesAndWorkingDirectory) {
-    auto dir = std::filesystem::temp_directory_path() / ("ks_process_test_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ks_process_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string file = (dir / "manifest").string();
     std::ofstream(file) << "x";
     EXPECT_FALSE(platform::Process::modificationTime((dir / "missing").string()));
     auto first = platform::Process::modificationTime(file);
     ASSERT_TRUE(first);
-    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    std::filesystem::last_write_time(
+        file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
     EXPECT_NEAR(*platform::Process::modificationTime(file) - *first, 5000.0, 1.0);
 
     std::string before = platform::Process::workingDirectory();
     EXPECT_TRUE(platform::Process::setWorkingDirectory(dir.string()));
-    EXPECT_EQ(std::filesystem::path(platform::Process::workingDirectory()), std::filesystem::canonical(dir));
+    EXPECT_EQ(std::filesystem::path(platform::Process::workingDirectory()),
+              std::filesystem::canonical(dir));
     EXPECT_FALSE(platform::Process::setWorkingDirectory((dir / "missing").string()));
     EXPECT_TRUE(platform::Process::setWorkingDirectory(before));
     std::filesystem::remove_all(dir);
@@ -74,16 +82,23 @@ TEST(Process, ModificationTimesAndWorkingDirectory) {
 
 TEST(Startup, AFailedStartShowsTheErrorAndExitsNonZero) {
     std::vector<std::string> shown;
-    platform::Startup::setMessageBox([&](const std::string& caption, const std::string& text) { shown.push_back(caption + "|" + text); });
+    platform::Startup::setMessageBox([&](const std::string& caption, const std::string& text) {
+        shown.push_back(caption + "|" + text);
+    });
     EXPECT_EQ(platform::Startup::runMain([] {}), 0);
-    EXPECT_EQ(platform::Startup::runMain([] { throw platform::Error("You can't set KsSubState class instance as the state for you game"); }), 1);
+    EXPECT_EQ(platform::Startup::runMain([] {
+                  throw platform::Error(
+                      "You can't set KsSubState class instance as the state for you game");
+              }),
+              1);
     EXPECT_EQ(platform::Startup::runMain([] { throw 42; }), 1);
     platform::Startup::setMessageBox(nullptr);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Error|You can't set KsSubState class instance as the state for you game",
-                                               "Error|Unknown exception"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Error|You can't set KsSubState class instance as the state for you game",
+                         "Error|Unknown exception"}));
 }
 
 TEST(StartupDeathTest, AnErrorEscapingACallbackIsFatal) {
-    EXPECT_EXIT(platform::Startup::guard([] { throw std::runtime_error("boom"); }), ::testing::ExitedWithCode(1),
-                "Fatal Error : boom");
+    EXPECT_EXIT(platform::Startup::guard([] { throw std::runtime_error("boom"); }),
+                ::testing::ExitedWithCode(1), "Fatal Error : boom");
 }

@@ -119,9 +119,9 @@ TEST_F(Reflection, WritesConvertToTheMemberType) {
         Dynamic written;
         Dynamic read;
     } cases[] = {
-        {"hits", Dynamic("12abc"), Dynamic(12)},   // the integer at the start of the text
+        {"hits", Dynamic("12abc"), Dynamic(12)},  // the integer at the start of the text
         {"hits", Dynamic("abc"), Dynamic(0)},
-        {"hits", Dynamic(-3.9), Dynamic(-3)},      // Float to Int truncates
+        {"hits", Dynamic(-3.9), Dynamic(-3)},  // Float to Int truncates
         {"x", Dynamic("2.5e1px"), Dynamic(25.0)},
         {"x", Dynamic("none"), Dynamic(0.0)},
         {"label", Dynamic(16.0), Dynamic("16")},
@@ -130,7 +130,8 @@ TEST_F(Reflection, WritesConvertToTheMemberType) {
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Reflect::setProperty(target, c.name, c.written)) << c.name;
-        EXPECT_EQ(Reflect::getProperty(target, c.name), c.read) << c.name << " <- " << c.written.toString();
+        EXPECT_EQ(Reflect::getProperty(target, c.name), c.read)
+            << c.name << " <- " << c.written.toString();
     }
     EXPECT_EQ(c->facing, Facing::RIGHT);
 }
@@ -138,7 +139,8 @@ TEST_F(Reflection, WritesConvertToTheMemberType) {
 TEST_F(Reflection, WritingAnObjectOfAnotherClassRaisesInvalidCast) {
     Dynamic target(make<Circle>());
     EXPECT_TRUE(Reflect::setProperty(target, "partner", Dynamic(make<Circle>())));
-    EXPECT_THROW(Reflect::setProperty(target, "partner", Dynamic(make<Unrelated>())), platform::InvalidCast);
+    EXPECT_THROW(Reflect::setProperty(target, "partner", Dynamic(make<Unrelated>())),
+                 platform::InvalidCast);
     EXPECT_THROW(Reflect::setProperty(target, "partner", Dynamic::array()), platform::InvalidCast);
 }
 
@@ -168,14 +170,17 @@ TEST_F(Reflection, StaticsAreReachedThroughTheClass) {
     EXPECT_EQ(Shape::count, 4);
     EXPECT_EQ(Reflect::callMethod(cls, "twice", {21}), Dynamic(42));
     EXPECT_EQ(Reflect::fields(cls), (std::vector<std::string>{"count", "twice"}));
-    EXPECT_TRUE(Reflect::getProperty(Dynamic(ClassInfo::of<Circle>()), "count").isNull());  // not inherited
+    EXPECT_TRUE(
+        Reflect::getProperty(Dynamic(ClassInfo::of<Circle>()), "count").isNull());  // not inherited
 }
 
 TEST_F(Reflection, ListsOwnThenInheritedMembers) {
     const ClassInfo* circle = ClassInfo::of<Circle>();
-    EXPECT_EQ(circle->instanceMembers(), (std::vector<std::string>{"radius", "area", "facing", "partner", "x", "hits",
-                                                                   "label", "id", "move", "hit", "kind"}));
-    EXPECT_EQ(circle->instanceFields(), (std::vector<std::string>{"x", "hits", "label", "id", "facing", "partner"}));
+    EXPECT_EQ(circle->instanceMembers(),
+              (std::vector<std::string>{"radius", "area", "facing", "partner", "x", "hits", "label",
+                                        "id", "move", "hit", "kind"}));
+    EXPECT_EQ(circle->instanceFields(),
+              (std::vector<std::string>{"x", "hits", "label", "id", "facing", "partner"}));
     EXPECT_EQ(circle->parent(), ClassInfo::of<Shape>());
     EXPECT_TRUE(circle->isSubclassOf(ClassInfo::of<Shape>()));
     EXPECT_FALSE(ClassInfo::of<Shape>()->isSubclassOf(circle));
@@ -221,7 +226,9 @@ struct Button : platform::Object {
 }  // namespace
 
 TEST(ReflectionConversions, CallbacksAndSequencesCrossTheDynamicBoundary) {
-    ClassInfo::define<Button>("test.ui.Button").field("onClick", &Button::onClick).field("values", &Button::values);
+    ClassInfo::define<Button>("test.ui.Button")
+        .field("onClick", &Button::onClick)
+        .field("values", &Button::values);
     auto button = make<Button>();
     Dynamic target(button);
     button->onClick = [](int v) { return v + 1; };
@@ -229,7 +236,9 @@ TEST(ReflectionConversions, CallbacksAndSequencesCrossTheDynamicBoundary) {
     ASSERT_TRUE(read.isFunction());
     EXPECT_EQ(read.call({"41"}), Dynamic(42));  // arguments convert to the parameter types
 
-    platform::DynamicFunction twice = [](const std::vector<Dynamic>& args) { return Dynamic(args.at(0).toInt() * 2); };
+    platform::DynamicFunction twice = [](const std::vector<Dynamic>& args) {
+        return Dynamic(args.at(0).toInt() * 2);
+    };
     EXPECT_TRUE(Reflect::setProperty(target, "onClick", Dynamic(twice)));
     EXPECT_EQ(button->onClick(5), 10);
     EXPECT_THROW(Reflect::setProperty(target, "onClick", Dynamic(3)), platform::InvalidCast);
@@ -245,14 +254,15 @@ TEST(ClassNames, GenericCopiesJoinTheOperationAndTheElementType) {
 }
 
 TEST(Enumerations, ConstructorsByNameAndIndex) {
-    auto& kind = platform::EnumInfo::define("test.FrameKind", {{"IMAGE", 0}, {"BAR", 1}, {"USER", 1}});
+    auto& kind =
+        platform::EnumInfo::define("test.FrameKind", {{"IMAGE", 0}, {"BAR", 1}, {"USER", 1}});
     EXPECT_EQ(platform::EnumInfo::resolve("test.FrameKind"), &kind);
     // Plain constructors are one shared value: identity and value equality agree.
     EXPECT_EQ(Dynamic(kind.create("IMAGE")), Dynamic(kind.createByIndex(0)));
     Ref<platform::EnumValue> bar1 = kind.create("BAR", {1});
     Ref<platform::EnumValue> bar1again = kind.createByIndex(1, {1});
     EXPECT_NE(Dynamic(bar1), Dynamic(bar1again));  // identity
-    EXPECT_TRUE(bar1->equals(*bar1again));           // value
+    EXPECT_TRUE(bar1->equals(*bar1again));         // value
     EXPECT_FALSE(bar1->equals(*kind.create("BAR", {2})));
     EXPECT_EQ(bar1->toString(), "BAR(1)");
     EXPECT_EQ(Dynamic(kind.create("IMAGE")).toString(), "IMAGE");
@@ -261,7 +271,9 @@ TEST(Enumerations, ConstructorsByNameAndIndex) {
         const char* ctor;
         std::vector<Dynamic> args;
         const char* error;
-    } failures[] = {{"NOPE", {}, "Invalid constructor"}, {"BAR", {}, "Invalid Arg Count"}, {"IMAGE", {1}, "Invalid Arg Count"}};
+    } failures[] = {{"NOPE", {}, "Invalid constructor"},
+                    {"BAR", {}, "Invalid Arg Count"},
+                    {"IMAGE", {1}, "Invalid Arg Count"}};
     for (const auto& f : failures) {
         try {
             kind.create(f.ctor, f.args);

@@ -92,7 +92,8 @@ TEST_F(SerializerClasses, CustomHooksAreBracketedByNameAndEndMark) {
         return "(no error)";
     };
     EXPECT_EQ(failure("Cy16:test.ser.Counteri7i8g"), "Invalid custom data");
-    EXPECT_EQ(failure("Cy19:test.ser.SavedPointg"), "Class test.ser.SavedPoint cannot read custom data");
+    EXPECT_EQ(failure("Cy19:test.ser.SavedPointg"),
+              "Class test.ser.SavedPoint cannot read custom data");
 }
 
 TEST_F(SerializerClasses, UntrustedTextNeverCreatesInstances) {

@@ -46,7 +46,8 @@ Dynamic read(const std::string& text, const TypeResolver& resolver = TypeResolve
     return TextUnserializer::run(text, resolver);
 }
 
-std::string readError(const std::string& text, const TypeResolver& resolver = TypeResolver::none()) {
+std::string readError(const std::string& text,
+                      const TypeResolver& resolver = TypeResolver::none()) {
     try {
         read(text, resolver);
     } catch (const platform::Error& error) {
@@ -104,9 +105,9 @@ TEST(SerializerFormat, WritesTheDocumentedForms) {
 TEST(SerializerFormat, ReadsTheDocumentedForms) {
     EXPECT_EQ(write(read("ai1u3i2h")), write(Dynamic::array({1, nullptr, nullptr, nullptr, 2})));
     EXPECT_EQ(read("y3:a+b"), Dynamic("a b"));
-    EXPECT_EQ(read("y4:%4a%"), Dynamic("J"));        // a final "%" is dropped
+    EXPECT_EQ(read("y4:%4a%"), Dynamic("J"));                         // a final "%" is dropped
     EXPECT_EQ(read("y6:%zz%41").stringRef(), std::string("\0A", 2));  // no hex digit counts as 0
-    EXPECT_EQ(read("i2147483648"), Dynamic(-2147483647 - 1));       // wraps at 32 bits
+    EXPECT_EQ(read("i2147483648"), Dynamic(-2147483647 - 1));         // wraps at 32 bits
     EXPECT_EQ(read("i-"), Dynamic(0));
     EXPECT_EQ(read("d1.5e3junk"), Dynamic(1500.0));
     EXPECT_TRUE(std::isnan(read("d.").toFloat()));
@@ -140,13 +141,32 @@ TEST_F(Serializer, EveryCodeRoundTrips) {
     auto date = platform::Date::fromString("2026-12-14 16:05:09");
 
     const Dynamic values[] = {
-        Dynamic(), true, false, 0, 123456, -2147483647 - 1, 2.5, -1e-7, INFINITY, -INFINITY,
-        "", "plain", "sp ace+%&/\xE2\x82\xAC",
+        Dynamic(),
+        true,
+        false,
+        0,
+        123456,
+        -2147483647 - 1,
+        2.5,
+        -1e-7,
+        INFINITY,
+        -INFINITY,
+        "",
+        "plain",
+        "sp ace+%&/\xE2\x82\xAC",
         Dynamic::array({1, nullptr, nullptr, "x", "x", nullptr}),
         Dynamic::anon({{"history", Dynamic::array({"a", "b"})}, {"n", nullptr}}),
-        shade("Dark"), shade("Mix", {shade("Light"), Dynamic::array({2})}),
-        Dynamic(list), Dynamic(strings), Dynamic(ints), Dynamic(objects), Dynamic(date),
-        bytesOf({}), bytesOf({0}), bytesOf({0, 255}), bytesOf({9, 8, 7, 6, 5}),
+        shade("Dark"),
+        shade("Mix", {shade("Light"), Dynamic::array({2})}),
+        Dynamic(list),
+        Dynamic(strings),
+        Dynamic(ints),
+        Dynamic(objects),
+        Dynamic(date),
+        bytesOf({}),
+        bytesOf({0}),
+        bytesOf({0, 255}),
+        bytesOf({9, 8, 7, 6, 5}),
     };
     for (const auto& value : values) {
         std::string text = write(value);
@@ -283,13 +303,14 @@ TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
 
 TEST(SerializerFormat, UntrustedTextRefusesObjectReferences) {
     // Cycles, and shared parts that would multiply each time the data is written again.
-    for (const char* text : {"ar0h", "oy1:ar0g", "aaar1hhh", "lr0h", "by1:kr0h", "q:1r0h", "Mr0zh",
-                             "aai1hr1h"}) {
+    for (const char* text :
+         {"ar0h", "oy1:ar0g", "aaar1hhh", "lr0h", "by1:kr0h", "q:1r0h", "Mr0zh", "aai1hr1h"}) {
         try {
             TextUnserializer::runUntrusted(text);
             ADD_FAILURE() << text;
         } catch (const platform::Error& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("Object reference refused at position ", 0), 0u)
+            EXPECT_EQ(std::string(error.what()).rfind("Object reference refused at position ", 0),
+                      0u)
                 << text;
         }
     }
@@ -376,8 +397,7 @@ TEST(SerializerFormat, SaveSlotAndManifestShapesReadAsUntrustedText) {
                                   {"windowSettings", Dynamic::array({true, true, false})},
                                   {"history", Dynamic::array({"help", "help"})}});
     std::string text = write(slot);
-    EXPECT_EQ(text,
-              "oy6:volumed0.5y4:mutefy14:windowSettingsattfhy7:historyay4:helpR4hg");
+    EXPECT_EQ(text, "oy6:volumed0.5y4:mutefy14:windowSettingsattfhy7:historyay4:helpR4hg");
     Dynamic back = TextUnserializer::runUntrusted(text);
     EXPECT_EQ(write(back), text);
     EXPECT_EQ(back.field("history").at(1), Dynamic("help"));

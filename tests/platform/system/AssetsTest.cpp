@@ -183,7 +183,8 @@ TEST_F(AssetsTest, SoundThatFailedToLoadIsNotCached) {
 
 TEST_F(AssetsTest, LibraryChangeEmptiesTheCacheAndRaisesChangeOnce) {
     std::vector<std::string> seen;
-    Assets::addEventListener(Event::CHANGE, [&](Event* event) { seen.push_back(event->get_type()); });
+    Assets::addEventListener(Event::CHANGE,
+                             [&](Event* event) { seen.push_back(event->get_type()); });
     Ref<BitmapData> before = Assets::getBitmapData("assets/ship.png");
     Assets::getSound("assets/beep.ogg");
 
@@ -206,7 +207,8 @@ TEST_F(AssetsTest, ReplacedLibraryIsNoLongerHeard) {
     auto replacement = make<FakeLibrary>(std::map<std::string, AssetType>{});
     Assets::registerLibrary("default", replacement);
     EXPECT_FALSE(catalogue->eventCallback);
-    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/ship.png")) << "old library's assets dropped";
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/ship.png"))
+        << "old library's assets dropped";
     catalogue->reloaded();
     EXPECT_EQ(changes, 0);
     replacement->reloaded();
@@ -276,8 +278,9 @@ TEST(AssetLibraryTest, FileLoadersReadFilesAndGiveNullWithoutOne) {
     const std::string text = folder + "/asset_library_test.txt";
     const std::uint32_t pixels[] = {0xFF102030, 0x80FFFFFF};
     auto encoded = platform::PngCodec::encode(pixels, 2, 1, 2, true);
-    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(encoded.data()),
-                                               static_cast<std::streamsize>(encoded.size()));
+    std::ofstream(png, std::ios::binary)
+        .write(reinterpret_cast<const char*>(encoded.data()),
+               static_cast<std::streamsize>(encoded.size()));
     std::ofstream(text, std::ios::binary) << "h\xC3\xA9llo";
 
     Ref<BitmapData> bitmap = AssetLibrary::bitmapDataFromFile(png);
@@ -320,7 +323,9 @@ TEST(AssetLibraryTest, FilesThatCannotBeLoadedAreNamedWithTheReasonOnce) {
         {"text.ttf", [](const std::string& f) { return bool(AssetLibrary::fontFromFile(f)); },
          "not a font, or damaged"},
         {"text.ogg",
-         [](const std::string& f) { return AssetLibrary::soundFromFile(f, false)->loadError().empty(); },
+         [](const std::string& f) {
+             return AssetLibrary::soundFromFile(f, false)->loadError().empty();
+         },
          "Sound data is not WAV or Ogg Vorbis, or is damaged."},
         {"no_such.txt", [](const std::string& f) { return bool(AssetLibrary::bytesFromFile(f)); },
          "no such file"},
@@ -349,8 +354,9 @@ TEST(AssetLibraryTest, FilesThatCannotBeLoadedAreNamedWithTheReasonOnce) {
 }
 
 TEST(AssetTypeTest, NamesOrdinalsAndUnknownName) {
-    const std::pair<const char*, int> kinds[] = {{"BINARY", 0}, {"FONT", 1},     {"IMAGE", 2}, {"MOVIE_CLIP", 3},
-                                                 {"MUSIC", 4},  {"SOUND", 5},    {"TEMPLATE", 6}, {"TEXT", 7}};
+    const std::pair<const char*, int> kinds[] = {{"BINARY", 0},     {"FONT", 1},  {"IMAGE", 2},
+                                                 {"MOVIE_CLIP", 3}, {"MUSIC", 4}, {"SOUND", 5},
+                                                 {"TEMPLATE", 6},   {"TEXT", 7}};
     platform::registerAssetType();
     const platform::EnumInfo* info = platform::EnumInfo::resolve("platform.system.AssetType");
     ASSERT_NE(info, nullptr);

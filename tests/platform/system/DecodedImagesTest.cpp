@@ -45,8 +45,8 @@ protected:
     std::string file(const std::string& name) const { return folder + "/" + name; }
 
     void writePng(const std::string& name, std::vector<std::uint32_t> pixels, int width) const {
-        auto encoded = platform::PngCodec::encode(pixels.data(), width,
-                                                  static_cast<int>(pixels.size()) / width, width, true);
+        auto encoded = platform::PngCodec::encode(
+            pixels.data(), width, static_cast<int>(pixels.size()) / width, width, true);
         writeBytes(name, std::string(encoded.begin(), encoded.end()));
     }
     void writeBytes(const std::string& name, const std::string& bytes) const {
@@ -62,7 +62,8 @@ protected:
 
 // A read of a file decoded ahead gives what the ordinary read gives, in a bitmap of its own.
 TEST_F(DecodedImagesTest, ADecodedFileReadsAsTheFileInANewBitmapEachTime) {
-    writePng("ship.png", {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFABCDEF, 0x7F123456, 0xFF000000}, 3);
+    writePng("ship.png", {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFABCDEF, 0x7F123456, 0xFF000000},
+             3);
     const Ref<BitmapData> ordinary = AssetLibrary::bitmapDataFromFile(file("ship.png"));
     ASSERT_TRUE(ordinary);
     EXPECT_FALSE(DecodedImages::bitmapOf(file("ship.png"))) << "nothing decoded yet";
@@ -143,7 +144,9 @@ public:
         auto it = files.find(id);
         return it == files.end() ? std::nullopt : std::optional<std::string>(it->second.second);
     }
-    Ref<BitmapData> getBitmapData(const std::string& id) override { return bitmapDataFromFile(getPath(id)); }
+    Ref<BitmapData> getBitmapData(const std::string& id) override {
+        return bitmapDataFromFile(getPath(id));
+    }
 };
 
 // The registry starts decoding the default library's pictures, and only those, when it makes it.

@@ -29,7 +29,8 @@ TEST_F(EmbeddedResourcesTest, LookupByExactNameGivesACopyAtPositionZero) {
 }
 
 TEST_F(EmbeddedResourcesTest, NamesThatDifferInOneCharacterOrInLengthAreNotFound) {
-    for (const char* name : {"test:block_beeP", "test:block_bee", "test:block_beep ", "", "TEST:block_beep"}) {
+    for (const char* name :
+         {"test:block_beeP", "test:block_bee", "test:block_beep ", "", "TEST:block_beep"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(EmbeddedResources::lookup(name));
         EXPECT_FALSE(EmbeddedResources::has(name));

@@ -36,7 +36,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 
 std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -103,8 +104,15 @@ TEST_F(SharedObjectTest, LocalPathIsAFolderUnderTheStorageDirectory) {
 
 TEST_F(SharedObjectTest, NamesAndLocalPathsThatWouldLeaveTheFolderAreRefused) {
     const std::pair<std::string, std::string> refused[] = {
-        {"", ""}, {".", ""}, {"..", ""}, {"a/b", ""}, {"a\\b", ""}, {"../kestrel", ""},
-        {std::string("a\0b", 3), ""}, {"kestrel", "../.."}, {"kestrel", "/x/../../y"},
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"a/b", ""},
+        {"a\\b", ""},
+        {"../kestrel", ""},
+        {std::string("a\0b", 3), ""},
+        {"kestrel", "../.."},
+        {"kestrel", "/x/../../y"},
     };
     for (const auto& [name, localPath] : refused) {
         SCOPED_TRACE(name + " | " + localPath);
@@ -122,13 +130,15 @@ TEST_F(SharedObjectTest, CrashBeforeTheRenameLeavesTheOldFileWhole) {
     std::string tempSeen;
     SharedObject::setCommitHook([&](const std::string& temp) {
         tempSeen = temp;
-        EXPECT_EQ(readFile(temp), "oy6:volumed0.25g") << "new text complete before it replaces the slot";
+        EXPECT_EQ(readFile(temp), "oy6:volumed0.25g")
+            << "new text complete before it replaces the slot";
         throw std::runtime_error("power cut");
     });
     slot->get_data().setField("volume", 0.25);
     EXPECT_THROW(slot->flush(), std::runtime_error);
 
-    EXPECT_EQ(fs::path(tempSeen).parent_path(), folder) << "beside the slot: the rename stays on one file system";
+    EXPECT_EQ(fs::path(tempSeen).parent_path(), folder)
+        << "beside the slot: the rename stays on one file system";
     EXPECT_EQ(readFile(folder / "kestrel.sol"), before);
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"});
     EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.5);
@@ -171,7 +181,8 @@ TEST_F(SharedObjectTest, UnstorableDataOrUnwritableFolderThrowsAndKeepsTheOldFil
     slot->get_data().setField("mute", true);
     slot->flush();
 
-    slot->get_data().setField("callback", Dynamic::function([](const std::vector<Dynamic>&) { return Dynamic(); }));
+    slot->get_data().setField(
+        "callback", Dynamic::function([](const std::vector<Dynamic>&) { return Dynamic(); }));
     EXPECT_THROW(slot->flush(), platform::Error);
     EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
 
@@ -222,7 +233,8 @@ TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten)
         slot->flush();
         ADD_FAILURE() << "flush must refuse";
     } catch (const platform::Error& error) {
-        EXPECT_NE(error.message().find("could not be moved aside"), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find("could not be moved aside"), std::string::npos)
+            << error.message();
     }
     EXPECT_EQ(readFile(folder / (name + ".sol")), "garbage");
 

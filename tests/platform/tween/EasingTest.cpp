@@ -45,10 +45,10 @@ TEST(Easing, MatchesTheCurvesAtSamplePoints) {
 }
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
-    const Easing all[] = {&Linear::easeNone, &Quad::easeIn,    &Quad::easeOut,   &Quad::easeInOut,
+    const Easing all[] = {&Linear::easeNone, &Quad::easeIn,    &Quad::easeOut,    &Quad::easeInOut,
                           &Cubic::easeIn,    &Cubic::easeOut,  &Cubic::easeInOut, &Sine::easeIn,
-                          &Sine::easeOut,    &Sine::easeInOut, &Expo::easeIn,    &Expo::easeOut,
-                          &Expo::easeInOut,  &Back::easeIn,    &Back::easeOut,   &Back::easeInOut};
+                          &Sine::easeOut,    &Sine::easeInOut, &Expo::easeIn,     &Expo::easeOut,
+                          &Expo::easeInOut,  &Back::easeIn,    &Back::easeOut,    &Back::easeInOut};
     for (Easing e : all) {
         EXPECT_NEAR(e(0), 0, 1e-12);
         EXPECT_NEAR(e(1), 1, 1e-12);

@@ -57,9 +57,9 @@ protected:
 
 TEST_F(TweenServiceTest, LinearTweenReachesItsEndAndCompletesOnce) {
     int completions = 0;
-    TweenService::tween(mover, 1.0, {{"x", 100}})
-        ->ease(&Linear::easeNone)
-        ->onComplete([&] { ++completions; });
+    TweenService::tween(mover, 1.0, {{"x", 100}})->ease(&Linear::easeNone)->onComplete([&] {
+        ++completions;
+    });
     frameAt(250);
     EXPECT_DOUBLE_EQ(mover->x, 25);
     frameAt(1000);
@@ -99,7 +99,10 @@ TEST_F(TweenServiceTest, ReflectedRepeatsGoBackAndForth) {
     for (const auto& c : cases) {
         SetUp();
         Ref<Mover> m = make<Mover>();
-        TweenService::tween(m, 1.0, {{"x", 100}})->ease(&Linear::easeNone)->repeat(c.repeat)->reflect();
+        TweenService::tween(m, 1.0, {{"x", 100}})
+            ->ease(&Linear::easeNone)
+            ->repeat(c.repeat)
+            ->reflect();
         frameAt(c.atMs);
         EXPECT_DOUBLE_EQ(m->x, c.expected) << "repeat " << c.repeat << " at " << c.atMs;
     }
@@ -123,7 +126,9 @@ TEST_F(TweenServiceTest, OverwriteEndsOnlyTheSameFields) {
 
 TEST_F(TweenServiceTest, StopWithAndWithoutComplete) {
     int completions = 0;
-    TweenService::tween(mover, 1.0, {{"x", 100}})->ease(&Linear::easeNone)->onComplete([&] { ++completions; });
+    TweenService::tween(mover, 1.0, {{"x", 100}})->ease(&Linear::easeNone)->onComplete([&] {
+        ++completions;
+    });
     frameAt(300);
     TweenService::stop(mover, nullptr, false, false);
     frameAt(900);
@@ -229,7 +234,8 @@ TEST_F(TweenServiceTest, EveryStepWritesTheSameMemberWhateverTheTargetsKind) {
         TweenService::tween(c.target, 1.0, {{c.name, end}})->ease(&Linear::easeNone);
         for (std::size_t step = 0; step < c.expected.size(); ++step) {
             frameAt(250.0 * static_cast<double>(step + 1));
-            EXPECT_DOUBLE_EQ(Reflect::getProperty(Dynamic(c.target), c.name).toFloat(), c.expected[step]);
+            EXPECT_DOUBLE_EQ(Reflect::getProperty(Dynamic(c.target), c.name).toFloat(),
+                             c.expected[step]);
         }
     }
     EXPECT_EQ(mover->alphaWrites, 3);

@@ -47,9 +47,12 @@ std::optional<Picture> decodePng(const std::vector<std::uint8_t>& bytes) {
 
 std::optional<double> wavSeconds(const std::vector<std::uint8_t>& b) {
     const auto u32 = [&](std::size_t at) {
-        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+               (static_cast<std::uint32_t>(b[at + 3]) << 24);
     };
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return std::nullopt;
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
     std::uint32_t byteRate = 0;
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::uint32_t size = u32(at + 4);
@@ -155,7 +158,8 @@ private:
     }
     std::size_t number() {
         std::size_t n = 0, digits = 0;
-        while (_at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9') n = n * 10 + (_text[_at++] - '0'), ++digits;
+        while (_at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9')
+            n = n * 10 + (_text[_at++] - '0'), ++digits;
         if (digits == 0) throw std::runtime_error("expected a number");
         return n;
     }

@@ -14,7 +14,9 @@ namespace assettest {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // row by row
-    std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; }
+    std::uint8_t alpha(int x, int y) const {
+        return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
+    }
     // 0xRRGGBB of a pixel.
     std::uint32_t rgb(int x, int y) const {
         const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];

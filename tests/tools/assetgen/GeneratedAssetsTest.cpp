@@ -107,7 +107,8 @@ TEST_F(Manifest, EverySoundDecodesAndMusicAndSpeechHaveTheirLengths) {
 
 // Effects leave headroom: the battle's finale overlaps dozens of them.
 TEST_F(Manifest, EffectsPeakAroundMinusSixDecibels) {
-    for (const char* id : {"cannon3", "cannon4", "rocket", "exploplane1", "crash", "explosub", "exploboat1", "exploboat2"}) {
+    for (const char* id : {"cannon3", "cannon4", "rocket", "exploplane1", "crash", "explosub",
+                           "exploboat1", "exploboat2"}) {
         SCOPED_TRACE(id);
         const ManifestRecord* record = find(id);
         ASSERT_NE(record, nullptr);
@@ -128,11 +129,13 @@ TEST(GeneratedPictures, HaveTheSizesAndFrameLayoutsTheGameCutsThemInto) {
         int width, height;
     };
     const Size exact[] = {
-        {"assets/turret.png", 14, 8},    {"assets/turret2.png", 34, 18},   {"assets/turret3.png", 17, 21},
-        {"assets/turretboat.png", 24, 12}, {"assets/torpedo.png", 90, 20},  {"assets/ship.png", 762, 81},
-        {"assets/boat.png", 360, 46},    {"assets/sub.png", 202, 25},      {"assets/xplosion.png", 2880, 220},
-        {"assets/vardel.png", 1242, 551}, {"assets/wave.png", 150, 14},    {"assets/halo.png", 680, 512},
-        {"assets/backmenu.png", 680, 512}, {"assets/tuto.png", 680, 512},
+        {"assets/turret.png", 14, 8},       {"assets/turret2.png", 34, 18},
+        {"assets/turret3.png", 17, 21},     {"assets/turretboat.png", 24, 12},
+        {"assets/torpedo.png", 90, 20},     {"assets/ship.png", 762, 81},
+        {"assets/boat.png", 360, 46},       {"assets/sub.png", 202, 25},
+        {"assets/xplosion.png", 2880, 220}, {"assets/vardel.png", 1242, 551},
+        {"assets/wave.png", 150, 14},       {"assets/halo.png", 680, 512},
+        {"assets/backmenu.png", 680, 512},  {"assets/tuto.png", 680, 512},
     };
     for (const Size& s : exact) {
         SCOPED_TRACE(s.path);
@@ -169,7 +172,8 @@ TEST(GeneratedPictures, HaveTheSizesAndFrameLayoutsTheGameCutsThemInto) {
     const Picture plane = picture("assets/plane.png");
     EXPECT_LE(plane.width, 40);
     EXPECT_LE(plane.height, 20);
-    for (const char* bullet : {"assets/bullet.png", "assets/bullet2.png"}) EXPECT_LE(picture(bullet).width, 16) << bullet;
+    for (const char* bullet : {"assets/bullet.png", "assets/bullet2.png"})
+        EXPECT_LE(picture(bullet).width, 16) << bullet;
 }
 
 TEST(GeneratedPictures, ContentMatchesHowTheGameDrawsThem) {
@@ -181,19 +185,22 @@ TEST(GeneratedPictures, ContentMatchesHowTheGameDrawsThem) {
     // The tutorial is drawn above the briefing: clear where the briefing lands.
     const Picture briefing = picture("assets/briefing.png");
     const Picture tutorial = picture("assets/tuto.png");
-    EXPECT_LT(tutorial.meanAlpha((680 - briefing.width) / 2, 15, briefing.width, briefing.height), 0.01);
+    EXPECT_LT(tutorial.meanAlpha((680 - briefing.width) / 2, 15, briefing.width, briefing.height),
+              0.01);
     // The cursor's hot spot is its top-left pixel.
     EXPECT_EQ(picture("assets/cursor.png").alpha(0, 0), 255);
     // The explosion grows, then fades: its last frame stays up until the kill, so it is faint.
     const Picture boom = picture("assets/xplosion.png");
-    const double first = boom.meanAlpha(0, 0, 320, 220), peak = boom.meanAlpha(4 * 320, 0, 320, 220);
+    const double first = boom.meanAlpha(0, 0, 320, 220),
+                 peak = boom.meanAlpha(4 * 320, 0, 320, 220);
     const double last = boom.meanAlpha(8 * 320, 0, 320, 220);
     EXPECT_GT(peak, first);
     EXPECT_LT(last, peak * 0.25);
     // The battleship's turret pivots sit on the ship in both frames.
     const Picture ship = picture("assets/ship.png");
     for (int frame = 0; frame < 2; ++frame)
-        for (auto [x, y] : {std::pair{85, 50}, {352, 50}, {196, 68}, {288, 53}, {260, 49}, {120, 52}})
+        for (auto [x, y] :
+             {std::pair{85, 50}, {352, 50}, {196, 68}, {288, 53}, {260, 49}, {120, 52}})
             EXPECT_EQ(ship.alpha(frame * 381 + x, y), 255) << x << "," << y;
     // Shards are tinted by the game, so they are white.
     const Picture shard = picture("assets/exploshard.png");
@@ -296,25 +303,31 @@ TEST(EmbeddedBlocks, EveryBuiltInBlockResolvesByNameWithItsFormat) {
         EXPECT_EQ(decoded->width, image.width);
         EXPECT_EQ(decoded->height, image.height);
     }
-    for (const char* sound : {"__ASSET__:sound___ASSET__assets_sounds_beep_ogg", "__ASSET__:sound___ASSET__assets_sounds_kestrel_ogg"}) {
+    for (const char* sound : {"__ASSET__:sound___ASSET__assets_sounds_beep_ogg",
+                              "__ASSET__:sound___ASSET__assets_sounds_kestrel_ogg"}) {
         SCOPED_TRACE(sound);
         auto bytes = platform::EmbeddedResources::lookup(sound);
         ASSERT_TRUE(bytes);
         EXPECT_EQ(std::string(bytes->bytes().begin(), bytes->bytes().begin() + 4), "OggS");
         EXPECT_TRUE(oggSeconds(bytes->bytes()));
     }
-    for (const char* font : {"kestrel_system__KsAssets_FontDefault", "kestrel_system__KsAssets_FontDebugger"}) {
-        auto bytes = platform::EmbeddedResources::lookup(platform::EmbeddedResources::fontResourceName(font));
+    for (const char* font :
+         {"kestrel_system__KsAssets_FontDefault", "kestrel_system__KsAssets_FontDebugger"}) {
+        auto bytes = platform::EmbeddedResources::lookup(
+            platform::EmbeddedResources::fontResourceName(font));
         ASSERT_TRUE(bytes) << font;
         ASSERT_GE(bytes->get_length(), 4);
-        EXPECT_EQ(std::vector<std::uint8_t>(bytes->bytes().begin(), bytes->bytes().begin() + 4), (std::vector<std::uint8_t>{0, 1, 0, 0}));
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes->bytes().begin(), bytes->bytes().begin() + 4),
+                  (std::vector<std::uint8_t>{0, 1, 0, 0}));
     }
-    auto frames = platform::EmbeddedResources::lookup("__ASSET__:file_kestrel_system_VirtualInputData");
+    auto frames =
+        platform::EmbeddedResources::lookup("__ASSET__:file_kestrel_system_VirtualInputData");
     ASSERT_TRUE(frames);
-    EXPECT_EQ(frames->toString(),
-              "base = 266 46 84 84\nthumb = 266 131 52 52\na = 0 0 132 45\nb = 0 46 132 45\nc = 0 92 132 45\n"
-              "down = 0 138 132 45\nleft = 133 0 132 45\nright = 133 46 132 45\nup = 133 92 132 45\n"
-              "x = 266 0 132 45\ny = 133 138 132 45\n");
+    EXPECT_EQ(
+        frames->toString(),
+        "base = 266 46 84 84\nthumb = 266 131 52 52\na = 0 0 132 45\nb = 0 46 132 45\nc = 0 92 132 45\n"
+        "down = 0 138 132 45\nleft = 133 0 132 45\nright = 133 46 132 45\nup = 133 92 132 45\n"
+        "x = 266 0 132 45\ny = 133 138 132 45\n");
     EXPECT_EQ(frames->get_length(), 206);
 }
 
@@ -351,7 +364,8 @@ TEST(Generator, ASecondRunWritesTheSameBytes) {
 TEST_F(Manifest, TheRuntimeReaderGetsTheSameRecords) {
     auto bytes = readBytes(kRuntime + "/manifest");
     ASSERT_TRUE(bytes);
-    const platform::Dynamic list = platform::TextUnserializer::runUntrusted(std::string(bytes->begin(), bytes->end()));
+    const platform::Dynamic list =
+        platform::TextUnserializer::runUntrusted(std::string(bytes->begin(), bytes->end()));
     ASSERT_TRUE(list.isArray());
     ASSERT_EQ(static_cast<std::size_t>(list.length()), records.size());
     for (int i = 0; i < list.length(); ++i) {
@@ -368,7 +382,8 @@ TEST(EmbeddedBlocks, HoldExactlyTheBytesOfTheGeneratedFiles) {
     for (const auto& entry : fs::directory_iterator(kEmbedded)) {
         const std::string stem = entry.path().stem().string();
         // Files are named after the block: fonts carry the font prefix, the others "__ASSET__:".
-        const std::string name = stem.rfind("font_", 0) == 0 ? "__ASSET___" + stem : "__ASSET__:" + stem;
+        const std::string name =
+            stem.rfind("font_", 0) == 0 ? "__ASSET___" + stem : "__ASSET__:" + stem;
         SCOPED_TRACE(name);
         auto block = platform::EmbeddedResources::lookup(name);
         ASSERT_TRUE(block);
@@ -390,7 +405,11 @@ TEST(EmbeddedBlocks, EnginePicturesShowWhatTheEngineExpects) {
     const struct {
         int x, y;
         std::uint32_t colour;
-    } pieces[] = {{50, 50, 0x00B922}, {5, 5, 0xFFC132}, {95, 5, 0xF5274E}, {5, 95, 0x3641FF}, {95, 95, 0x04CDFB}};
+    } pieces[] = {{50, 50, 0x00B922},
+                  {5, 5, 0xFFC132},
+                  {95, 5, 0xF5274E},
+                  {5, 95, 0x3641FF},
+                  {95, 95, 0x04CDFB}};
     for (const auto& piece : pieces) {
         EXPECT_EQ(logo.rgb(piece.x, piece.y), piece.colour) << piece.x << "," << piece.y;
         EXPECT_EQ(logo.alpha(piece.x, piece.y), 255);

@@ -33,11 +33,11 @@ protected:
         record = Dynamic::anon({{"list", Dynamic::array({1, 2, 3})}, {"label", "a"}});
         console().registerObject("spr", Dynamic(sprite));
         console().registerObject("rec", record);
-        console().registerFunction("hit", Dynamic(platform::DynamicFunction(
-                                              [this](const std::vector<Dynamic>& args) {
-                                                  hits.push_back(Dynamic::array(args).toString());
-                                                  return Dynamic();
-                                              })));
+        console().registerFunction(
+            "hit", Dynamic(platform::DynamicFunction([this](const std::vector<Dynamic>& args) {
+                hits.push_back(Dynamic::array(args).toString());
+                return Dynamic();
+            })));
     }
     void TearDown() override {
         sprite->destroy();
@@ -63,14 +63,16 @@ TEST_F(BuiltInCommandsTest, EachLineLogsExactlyItsTexts) {
           "C:help (Command) for more information about a specific command"}},
         {"help h", {"N:", "C:[help,h]", "C:Params: (Command)"}},
         {"help call",
-         {"N:", "C:[call,c]", "C:Calls a registered function / function within a registered object.",
+         {"N:", "C:[call,c]",
+          "C:Calls a registered function / function within a registered object.",
           "C:Params: null [param0...paramX]"}},
         {"h create",
          {"N:", "C:[create,cr]",
           "C:Creates a new KsObject and registers it - by default at the mouse position.",
           "C:Params: [KsObject] (MousePos = true) [param0...paramX]"}},
         {"help cl", {"N:", "C:[close,cl]", "C:Closes the debugger overlay."}},
-        {"help lf", {"N:", "C:[listFunctions,lf]", "C:Lists all the aliases of the registered objects."}},
+        {"help lf",
+         {"N:", "C:[listFunctions,lf]", "C:Lists all the aliases of the registered objects."}},
         {"help nope", {"E:A command named 'nope' does not exist"}},
         {"set spr.visible false", {"C:set: KsSprite.visible is now false"}},
         {"set spr.visible maybe", {"E:set: 'maybe' is not a valid value for Bool 'visible'"}},
@@ -95,8 +97,7 @@ TEST_F(BuiltInCommandsTest, EachLineLogsExactlyItsTexts) {
         {"listFunctions", {"C:Functions registered: \nhit"}},
         {"track", {}},
         {"switchState", {}},
-        {"create kestrel.KsState",
-         {"E:kestrel.KsState' is not a kestrel.KsObject"}},
+        {"create kestrel.KsState", {"E:kestrel.KsState' is not a kestrel.KsObject"}},
         {"switchState kestrel.KsSprite", {"E:kestrel.KsSprite' is not a kestrel.KsState"}},
     };
     for (const Case& c : cases) {
@@ -136,8 +137,9 @@ TEST_F(BuiltInCommandsTest, HelpShowsEachCommandsOwnTexts) {
         EXPECT_EQ(run(std::string("help ") + c.alias), expected);
     }
     // A command added later is listed and explained too.
-    console().addCommand({"later"}, Dynamic(platform::DynamicFunction(
-                                        [](const std::vector<Dynamic>&) { return Dynamic(); })));
+    console().addCommand(
+        {"later"},
+        Dynamic(platform::DynamicFunction([](const std::vector<Dynamic>&) { return Dynamic(); })));
     EXPECT_NE(run("help").at(0).find("viewCache, later, "), std::string::npos);
     EXPECT_EQ(run("help later"), (Lines{"N:", "C:[later]"}));
 }
@@ -194,7 +196,8 @@ TEST_F(BuiltInCommandsTest, CreateAddsRegistersAndPlaces) {
     Dynamic first = console().registeredObjects["1"];
     ASSERT_TRUE(first.as<kestrel::KsSprite>());
     EXPECT_EQ(first.as<kestrel::KsSprite>()->x, 10);
-    EXPECT_EQ(state->members.get(state->members.length() - 1).get(), first.as<kestrel::KsSprite>().get());
+    EXPECT_EQ(state->members.get(state->members.length() - 1).get(),
+              first.as<kestrel::KsSprite>().get());
 
     headless().backend().mouseMove(30, 40);
     headless().frames(1);
@@ -210,7 +213,8 @@ TEST_F(BuiltInCommandsTest, FieldsListsNamesWithTheirValuesTypes) {
     const Lines statics = run("fields KsG");
     ASSERT_EQ(statics.size(), 2u);
     EXPECT_EQ(statics[0], "C:fields: list of fields for KsG");
-    for (const char* entry : {"\nwidth:Int", "\nelapsed:Float", "\nautoPause:Bool", "\nmouse:KsMouse"})
+    for (const char* entry :
+         {"\nwidth:Int", "\nelapsed:Float", "\nautoPause:Bool", "\nmouse:KsMouse"})
         EXPECT_NE(statics[1].find(entry), std::string::npos) << entry;
 
     const Lines point = run("fields spr.scale");
@@ -236,7 +240,8 @@ TEST_F(BuiltInCommandsTest, TrackOpensATrackerAndReportsWhatHasNoProfile) {
     // "state" alone names no field: null has no profile, and the program goes on.
     const Lines refused = run("track state");
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].rfind("E:Console: 'track' failed: Could not find a tracking profile", 0), 0u)
+    EXPECT_EQ(refused[0].rfind("E:Console: 'track' failed: Could not find a tracking profile", 0),
+              0u)
         << refused[0];
     EXPECT_EQ(kestrel::Tracker::objectsBeingTracked.size(), 1u);
 }

@@ -34,16 +34,33 @@ protected:
 
 TEST_F(TrackerTest, TheDefaultProfilesComeInTableOrder) {
     Tracker::initProfiles();
-    const Names expected = {
-        "kestrel.KsG", "kestrel.math.KsPoint", "kestrel.math.KsRect", "kestrel.KsBasic",
-        "kestrel.KsObject", "kestrel.tile.KsTilemap", "kestrel.KsSprite", "kestrel.ui.KsTypedButton",
-        "kestrel.ui.KsBar", "kestrel.text.KsText", "kestrel.group.KsTypedGroup",
-        "kestrel.group.KsTypedSpriteGroup", "kestrel.KsState", "kestrel.KsCamera",
-        "kestrel.tweens.KsTween", "kestrel.util.KsPath", "kestrel.util.KsTimer",
-        "kestrel.animation.KsAnimationController", "kestrel.effects.particles.KsTypedEmitter",
-        "kestrel.input.mouse.KsMouse", "kestrel.input.touch.KsTouch",
-        "kestrel.input.gamepad.KsGamepad", "kestrel.input.KsSwipe", "platform.display.DisplayObject",
-        "platform.geom.Point", "platform.geom.Rectangle", "platform.geom.Matrix"};
+    const Names expected = {"kestrel.KsG",
+                            "kestrel.math.KsPoint",
+                            "kestrel.math.KsRect",
+                            "kestrel.KsBasic",
+                            "kestrel.KsObject",
+                            "kestrel.tile.KsTilemap",
+                            "kestrel.KsSprite",
+                            "kestrel.ui.KsTypedButton",
+                            "kestrel.ui.KsBar",
+                            "kestrel.text.KsText",
+                            "kestrel.group.KsTypedGroup",
+                            "kestrel.group.KsTypedSpriteGroup",
+                            "kestrel.KsState",
+                            "kestrel.KsCamera",
+                            "kestrel.tweens.KsTween",
+                            "kestrel.util.KsPath",
+                            "kestrel.util.KsTimer",
+                            "kestrel.animation.KsAnimationController",
+                            "kestrel.effects.particles.KsTypedEmitter",
+                            "kestrel.input.mouse.KsMouse",
+                            "kestrel.input.touch.KsTouch",
+                            "kestrel.input.gamepad.KsGamepad",
+                            "kestrel.input.KsSwipe",
+                            "platform.display.DisplayObject",
+                            "platform.geom.Point",
+                            "platform.geom.Rectangle",
+                            "platform.geom.Matrix"};
     Names found;
     for (const auto& profile : *Tracker::profiles)
         found.push_back(profile->objectClass ? profile->objectClass->name() : "(missing)");
@@ -64,8 +81,8 @@ TEST_F(TrackerTest, ASpriteShowsItsExtensionsFirstInTheirOrder) {
     Ref<Tracker> tracker = track(Dynamic(sprite));
     ASSERT_TRUE(tracker);
     EXPECT_EQ(lineNames(*tracker),
-              (Names{"velocity", "acceleration", "drag", "angle", "immovable", "width", "height", "x",
-                     "y", "active", "visible", "alive", "exists", "frameWidth", "frameHeight",
+              (Names{"velocity", "acceleration", "drag", "angle", "immovable", "width", "height",
+                     "x", "y", "active", "visible", "alive", "exists", "frameWidth", "frameHeight",
                      "alpha", "origin", "offset", "scale"}));
     EXPECT_EQ(tracker->_width, 200);
     EXPECT_EQ(tracker->_height, 302);

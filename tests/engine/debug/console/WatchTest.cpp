@@ -121,7 +121,8 @@ TEST_F(WatchTest, TextBecomesTheFieldsKind) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, "0", "false"}, {0, "1", "true"}, {0, "true", "false"}, {1, "3.25", "3.25"}, {1, "-2", "-2"},
+        {0, "0", "false"},   {0, "1", "true"}, {0, "true", "false"},
+        {1, "3.25", "3.25"}, {1, "-2", "-2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

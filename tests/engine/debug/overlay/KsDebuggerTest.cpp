@@ -88,7 +88,8 @@ TEST_F(KsDebuggerTest, AddingAndRemovingButtonsReflowsAsAsked) {
     KsDebugger& o = overlay();
     const double firstRight = o._rightButtons.front()->get_x();
     // The overlay's own addButton leaves the layout alone unless asked...
-    auto quiet = o.addButton(KsButtonAlignment::RIGHT, platform::make<kestrel::GraphicArrowRight>());
+    auto quiet =
+        o.addButton(KsButtonAlignment::RIGHT, platform::make<kestrel::GraphicArrowRight>());
     EXPECT_DOUBLE_EQ(o._rightButtons.front()->get_x(), firstRight);
     EXPECT_DOUBLE_EQ(quiet->get_y(), 10 - 11 / 2.0);
     // ...the front end's asks for it.
@@ -117,7 +118,8 @@ TEST_F(KsDebuggerTest, RemovingAWindowSwapsItWithTheLast) {
 
     o.removeWindow(o.log);
     EXPECT_FALSE(o.contains(o.log));
-    const std::vector<Ref<kestrel::Window>> expected{extra, o.bitmapLog, o.watch, o.console, o.stats};
+    const std::vector<Ref<kestrel::Window>> expected{extra, o.bitmapLog, o.watch, o.console,
+                                                     o.stats};
     EXPECT_EQ(o._windows, expected);
     o.removeWindow(o.log);  // not in the list any more: nothing changes
     EXPECT_EQ(o._windows, expected);
@@ -219,7 +221,8 @@ TEST_F(KsDebuggerLinkTest, ShellCharactersReachTheOpenerAsOneUnchangedArgument) 
     kestrel::KsVersion::sha = platform::Dynamic(sha);
     KsDebugger::SOURCE_URL = "https://source.example.org/kestrel";
     overlay().openGitHub();
-    EXPECT_EQ(opened(), std::vector<std::string>{"https://source.example.org/kestrel/commit/" + sha});
+    EXPECT_EQ(opened(),
+              std::vector<std::string>{"https://source.example.org/kestrel/commit/" + sha});
 }
 
 TEST_F(KsDebuggerTest, RestartWhilePausedSwitchesStateAndStaysPaused) {
@@ -227,12 +230,14 @@ TEST_F(KsDebuggerTest, RestartWhilePausedSwitchesStateAndStaysPaused) {
     KsG::vcr->pause();
     const int statsFrames = overlay().stats->_totalCount;
     headless().frameAfter(17);
-    EXPECT_EQ(overlay().stats->_totalCount, statsFrames) << "a paused frame does not reach the overlay";
+    EXPECT_EQ(overlay().stats->_totalCount, statsFrames)
+        << "a paused frame does not reach the overlay";
 
     click(*overlay().vcr->restartBtn);
     headless().frameAfter(17);
     EXPECT_NE(headless().state(), before);
-    EXPECT_EQ(overlay().console->registeredObjects["state"].object().get(), static_cast<platform::Object*>(headless().state().get()));
+    EXPECT_EQ(overlay().console->registeredObjects["state"].object().get(),
+              static_cast<platform::Object*>(headless().state().get()));
     EXPECT_TRUE(KsG::vcr->paused);
     EXPECT_EQ(overlay().stats->_totalCount, statsFrames + 1) << "the switching frame ran";
     auto restarted = headless().state();

@@ -171,7 +171,8 @@ TEST_F(StatsTest, TheGameLoopFeedsEveryFrameThatRuns) {
 
 TEST(StatsGraphTest, LabelsHistoryAndScale) {
     testsupport::bootEngineForTests();
-    auto graph = platform::make<StatsGraph>(170, 20, 130, 40, Stats::DRAW_TIME_COLOR, "ms", 35, "Draw");
+    auto graph =
+        platform::make<StatsGraph>(170, 20, 130, 40, Stats::DRAW_TIME_COLOR, "ms", 35, "Draw");
     EXPECT_EQ(graph->_width, 95);
     EXPECT_DOUBLE_EQ(graph->_axis->get_x(), 45);
     graph->update(2.25);

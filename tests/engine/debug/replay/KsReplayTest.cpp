@@ -35,8 +35,12 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
 }
 
 Seen seen() {
-    return {KsG::keys->getKey(KsKey::A)->current, KsG::keys->getKey(KsKey::SPACE)->current,
-            KsG::mouse->_leftButton->current, KsG::mouse->x, KsG::mouse->y, KsG::mouse->wheel};
+    return {KsG::keys->getKey(KsKey::A)->current,
+            KsG::keys->getKey(KsKey::SPACE)->current,
+            KsG::mouse->_leftButton->current,
+            KsG::mouse->x,
+            KsG::mouse->y,
+            KsG::mouse->wheel};
 }
 
 // A headless game with a replay deck among its plugins; each frame runs one game step.

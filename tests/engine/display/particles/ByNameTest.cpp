@@ -21,7 +21,8 @@ TEST_F(ByNameTest, EmitterParticleAndSpriteMembersAreReachableByName) {
     Reflect::callMethod(made, "makeParticles", {});
     EXPECT_EQ(made.cast<kestrel::KsTypedEmitter>()->length, 3);  // capped at the maximum size
 
-    auto created = platform::ClassInfo::resolve("kestrel.effects.particles.KsParticle")->createInstance();
+    auto created =
+        platform::ClassInfo::resolve("kestrel.effects.particles.KsParticle")->createInstance();
     EXPECT_FALSE(created.cast<kestrel::KsParticle>()->exists);
     EXPECT_TRUE(Reflect::setProperty(created, "lifespan", Dynamic(2.5)));
     EXPECT_EQ(created.cast<kestrel::KsParticle>()->lifespan, 2.5);

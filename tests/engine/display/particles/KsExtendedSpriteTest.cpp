@@ -100,7 +100,8 @@ TEST_F(KsExtendedSpriteTest, MouseBehavioursNeedThePluginAndChangeNothingWithout
             ADD_FAILURE() << "no failure";
         } catch (const std::exception& error) {
             EXPECT_EQ(std::string(error.what()),
-                      "KsExtendedSprite." + c.operation + " called but KsMouseControl plugin not activated");
+                      "KsExtendedSprite." + c.operation +
+                          " called but KsMouseControl plugin not activated");
         }
         EXPECT_FALSE(sprite->clickable);
         EXPECT_FALSE(sprite->draggable);
@@ -146,8 +147,8 @@ TEST_F(KsExtendedSpriteTest, PointerOffsetsAreMeasuredOnlyOverTheSprite) {
     struct Case {
         int pointerX, pointerY, mouseX, mouseY;
     };
-    const Case cases[] = {{20, 15, 10, 5}, {10, 10, 0, 0}, {42, 26, 32, 16}, {43, 20, -1, -1},
-                          {100, 100, -1, -1}};
+    const Case cases[] = {
+        {20, 15, 10, 5}, {10, 10, 0, 0}, {42, 26, 32, 16}, {43, 20, -1, -1}, {100, 100, -1, -1}};
     auto sprite = extendedSprite(10, 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pointerX << ", " << c.pointerY);
@@ -219,14 +220,13 @@ TEST_F(KsExtendedSpriteTest, DragStaysInsideItsBounds) {
         int pointerX, pointerY;
         double expectedX, expectedY;
     };
-    const Case cases[] = {
-        {true, 90, -5, 68, 0}, {true, 40, 40, 40, 40}, {false, 0, 100, 20, 54}};
+    const Case cases[] = {{true, 90, -5, 68, 0}, {true, 40, 40, 40, 40}, {false, 0, 100, 20, 54}};
     for (const Case& c : cases) {
         auto sprite = extendedSprite(0, 0);
         if (c.useRect)
-            sprite->enableMouseDrag(false, false, 255, platform::make<kestrel::KsRect>(0, 0, 100, 100));
-        else
-            sprite->enableMouseDrag(false, false, 255, nullptr, box);
+            sprite->enableMouseDrag(false, false, 255,
+                                    platform::make<kestrel::KsRect>(0, 0, 100, 100));
+        else sprite->enableMouseDrag(false, false, 255, nullptr, box);
         sprite->enableMouseDrag();  // no bounds given: the earlier ones stay
         pointAt(0, 0);
         sprite->startDrag();

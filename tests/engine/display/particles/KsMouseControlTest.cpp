@@ -37,7 +37,8 @@ TEST_F(KsMouseControlTest, PressedSpritesAreRankedBySortIndexInSortOrder) {
         int order;
         bool lowerWins;
     };
-    for (const Case& c : {Case{KsMouseControl::ASCENDING, true}, Case{KsMouseControl::DESCENDING, false}}) {
+    for (const Case& c :
+         {Case{KsMouseControl::ASCENDING, true}, Case{KsMouseControl::DESCENDING, false}}) {
         SCOPED_TRACE(c.order);
         KsMouseControl::sortOrder = c.order;
         press();

@@ -40,11 +40,10 @@ TEST_F(KsParticleTest, DiesWhenItsAgeReachesItsLifespan) {
         double age;
     };
     const Case cases[] = {
-        {2, 0.5, 3, true, 1.5},
-        {2, 0.5, 4, false, 2.0},
-        {2, 0.5, 6, false, 2.0},    // a dead particle's age never passes its lifespan
-        {1, 0.3, 4, false, 1.2},    // the last step may overshoot once
-        {0, 0.5, 100, true, 0.0},   // lifespan 0: never dies of age
+        {2, 0.5, 3, true, 1.5},   {2, 0.5, 4, false, 2.0},
+        {2, 0.5, 6, false, 2.0},   // a dead particle's age never passes its lifespan
+        {1, 0.3, 4, false, 1.2},   // the last step may overshoot once
+        {0, 0.5, 100, true, 0.0},  // lifespan 0: never dies of age
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lifespan << " x " << c.updates);

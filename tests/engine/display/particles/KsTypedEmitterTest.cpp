@@ -73,16 +73,20 @@ TEST_F(KsTypedEmitterTest, StreamLaunchesWhenMoreThanTheFrequencyHasAccumulated)
         bool emitting;
     };
     const Case cases[] = {
-        {0.1, 5, 0.07, 1, 0, true},   {0.1, 5, 0.07, 2, 1, true},
-        {0.1, 5, 0.07, 4, 2, true},   {0.1, 5, 0.07, 8, 5, false},
-        {0.1, 5, 0.07, 20, 5, false}, {0, 5, 0.07, 3, 3, true},
-        {0, 5, 0.07, 9, 5, false},    {0.1, 0, 0.07, 19, 13, true},
+        {0.1, 5, 0.07, 1, 0, true},
+        {0.1, 5, 0.07, 2, 1, true},
+        {0.1, 5, 0.07, 4, 2, true},
+        {0.1, 5, 0.07, 8, 5, false},
+        {0.1, 5, 0.07, 20, 5, false},
+        {0, 5, 0.07, 3, 3, true},
+        {0, 5, 0.07, 9, 5, false},
+        {0.1, 0, 0.07, 19, 13, true},
         // Several periods in one update launch several particles, past the count too.
         {0.1, 2, 0.35, 1, 3, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frequency " << c.frequency << ", " << c.updates
-                                        << " updates");
+        SCOPED_TRACE(testing::Message()
+                     << "frequency " << c.frequency << ", " << c.updates << " updates");
         auto made = emitter(20);
         made->lifespan->set(100, 100);
         made->start(false, c.frequency, c.quantity);

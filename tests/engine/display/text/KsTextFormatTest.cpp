@@ -30,7 +30,8 @@ int colourAt(KsText& sprite, int i) {
 
 std::vector<std::pair<int, int>> ranges(const KsText& sprite) {
     std::vector<std::pair<int, int>> out;
-    for (const auto& item : sprite._formatRanges) out.emplace_back(item->range->start, item->range->end);
+    for (const auto& item : sprite._formatRanges)
+        out.emplace_back(item->range->start, item->range->end);
     return out;
 }
 
@@ -69,14 +70,15 @@ TEST_P(Markup, MarkersBecomeRangesAndLeaveTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Markup,
-    ::testing::Values(MarkupCase{"ClosedPair", "a|bc|d", {"|"}, "abcd", {{1, 3}}},
-                      MarkupCase{"NeverClosed", "ab|cd", {"|"}, "abcd", {{2, -1}}},
-                      MarkupCase{"NoMarkerInText", "plain", {"|"}, "plain", {}},
-                      MarkupCase{"TwoRulesOverlapping", "|a~b|c~", {"|", "~"}, "abc", {{0, 2}, {1, 3}}},
-                      MarkupCase{"TwoPairsOneRule", "|a|b|c|", {"|"}, "abc", {{0, 1}, {2, 3}}},
-                      MarkupCase{"LongMarker", "a<<bc<<d", {"<<"}, "abcd", {{1, 3}}},
-                      MarkupCase{"LongMarkerNeverClosed", "ab<<cd", {"<<"}, "abcd", {{2, -1}}},
-                      MarkupCase{"LongAndShortMarkers", "**a|b**c|", {"**", "|"}, "abc", {{0, 2}, {1, 3}}}),
+    ::testing::Values(
+        MarkupCase{"ClosedPair", "a|bc|d", {"|"}, "abcd", {{1, 3}}},
+        MarkupCase{"NeverClosed", "ab|cd", {"|"}, "abcd", {{2, -1}}},
+        MarkupCase{"NoMarkerInText", "plain", {"|"}, "plain", {}},
+        MarkupCase{"TwoRulesOverlapping", "|a~b|c~", {"|", "~"}, "abc", {{0, 2}, {1, 3}}},
+        MarkupCase{"TwoPairsOneRule", "|a|b|c|", {"|"}, "abc", {{0, 1}, {2, 3}}},
+        MarkupCase{"LongMarker", "a<<bc<<d", {"<<"}, "abcd", {{1, 3}}},
+        MarkupCase{"LongMarkerNeverClosed", "ab<<cd", {"<<"}, "abcd", {{2, -1}}},
+        MarkupCase{"LongAndShortMarkers", "**a|b**c|", {"**", "|"}, "abc", {{0, 2}, {1, 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextWorld, MarkupWithoutRulesChangesNothing) {
@@ -89,7 +91,8 @@ TEST_F(TextWorld, MarkupWithoutRulesChangesNothing) {
 
 TEST_F(TextWorld, MarkupColoursTheMarkedCharacters) {
     const Ref<KsText> sprite = text(200, "");
-    sprite->applyMarkup("a|bc|d", {platform::make<KsTextFormatMarkerPair>(colourFormat(GREEN), "|")});
+    sprite->applyMarkup("a|bc|d",
+                        {platform::make<KsTextFormatMarkerPair>(colourFormat(GREEN), "|")});
     sprite->calcFrame();
     EXPECT_EQ(colourAt(*sprite, 0), 0xFFFFFF);
     EXPECT_EQ(colourAt(*sprite, 1), GREEN);

@@ -60,13 +60,13 @@ TEST_P(TextSize, BitmapFollowsFieldWidthAndTextHeight) {
     EXPECT_FALSE(findPixels(bitmap, isWhiteText).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextSize,
-    ::testing::Values(SizeCase{"EmptyNoWidth", 0, ""}, SizeCase{"EmptyFractionalWidth", 50.7, ""},
-                      SizeCase{"FixedWidth", 120, "Hello"},
-                      SizeCase{"WrappedLines", 40, "several words wrap here"},
-                      SizeCase{"AutoSize", 0, "Hello world"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextSize,
+                         ::testing::Values(SizeCase{"EmptyNoWidth", 0, ""},
+                                           SizeCase{"EmptyFractionalWidth", 50.7, ""},
+                                           SizeCase{"FixedWidth", 120, "Hello"},
+                                           SizeCase{"WrappedLines", 40, "several words wrap here"},
+                                           SizeCase{"AutoSize", 0, "Hello world"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextWorld, WrappedTextIsTallerThanOneLine) {
     const Ref<KsText> oneLine = text(400, "several words wrap here");
@@ -109,7 +109,8 @@ TEST_F(TextWorld, FramePixelsFollowARedrawOfTheSameBitmap) {
     sprite->calcFrame();
     const PixelBox after = findPixels(*sprite->framePixels, hasInk);
     EXPECT_GT(after.count, before.count);
-    EXPECT_EQ(findPixels(*sprite->framePixels, hasInk).count, findPixels(*sprite->graphic->bitmap, hasInk).count);
+    EXPECT_EQ(findPixels(*sprite->framePixels, hasInk).count,
+              findPixels(*sprite->graphic->bitmap, hasInk).count);
 }
 
 TEST_F(TextWorld, DestroyReleasesBitmapAndLeavesAccessorsSafe) {
@@ -324,7 +325,8 @@ TEST_P(TextBorderPixels, BorderColourShowsBesideTheWhiteText) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextBorderPixels,
                          ::testing::Values(BorderProbe{"Shadow", KsTextBorderStyle::SHADOW},
                                            BorderProbe{"Outline", KsTextBorderStyle::OUTLINE},
-                                           BorderProbe{"OutlineFast", KsTextBorderStyle::OUTLINE_FAST}),
+                                           BorderProbe{"OutlineFast",
+                                                       KsTextBorderStyle::OUTLINE_FAST}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextWorld, SetFormatResetsBorderSizeAndQuality) {
@@ -354,9 +356,9 @@ TEST_F(TextWorld, FontNamesAndSystemFonts) {
 
 TEST_F(TextWorld, ReachableByName) {
     const platform::Dynamic made = platform::Dynamic(
-        platform::ClassInfo::resolve("kestrel.text.KsText")->createInstance(
-            {platform::Dynamic(1.0), platform::Dynamic(2.0), platform::Dynamic(80.0),
-             platform::Dynamic(std::string("Named"))}));
+        platform::ClassInfo::resolve("kestrel.text.KsText")
+            ->createInstance({platform::Dynamic(1.0), platform::Dynamic(2.0),
+                              platform::Dynamic(80.0), platform::Dynamic(std::string("Named"))}));
     EXPECT_EQ(platform::Reflect::getProperty(made, "text").toString(), "Named");
     platform::Reflect::setProperty(made, "alignment", platform::Dynamic(std::string("right")));
     EXPECT_EQ(platform::Reflect::getProperty(made, "alignment").toString(), "right");

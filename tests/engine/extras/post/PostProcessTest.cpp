@@ -33,24 +33,33 @@ using platform::GL;
 using platform::Ref;
 
 // Fragment shaders of the tests, as text assets of the library "post".
-const std::string HEAD = "precision mediump float;\nvarying vec2 vTexCoord;\nuniform sampler2D uImage0;\n";
+const std::string HEAD =
+    "precision mediump float;\nvarying vec2 vTexCoord;\nuniform sampler2D uImage0;\n";
 const std::map<std::string, std::string> SHADERS = {
-    {"invert", HEAD + "void main() { vec4 c = texture2D(uImage0, vTexCoord); gl_FragColor = vec4(1.0 - c.rgb, 1.0); }"},
-    {"halve", HEAD + "void main() { vec4 c = texture2D(uImage0, vTexCoord); gl_FragColor = vec4(c.rgb * 0.5, 1.0); }"},
+    {"invert",
+     HEAD +
+         "void main() { vec4 c = texture2D(uImage0, vTexCoord); gl_FragColor = vec4(1.0 - c.rgb, 1.0); }"},
+    {"halve",
+     HEAD +
+         "void main() { vec4 c = texture2D(uImage0, vTexCoord); gl_FragColor = vec4(c.rgb * 0.5, 1.0); }"},
     {"white", HEAD + "void main() { gl_FragColor = vec4(1.0); }"},
     // Red: the input's red inverted; green and blue: the resolution in 2048ths.
-    {"sized", HEAD + "uniform vec2 uResolution;\nvoid main() { vec4 c = texture2D(uImage0, vTexCoord);"
-                     " gl_FragColor = vec4(1.0 - c.r, uResolution / 2048.0, 1.0); }"},
+    {"sized", HEAD +
+                  "uniform vec2 uResolution;\nvoid main() { vec4 c = texture2D(uImage0, vTexCoord);"
+                  " gl_FragColor = vec4(1.0 - c.r, uResolution / 2048.0, 1.0); }"},
     {"clock", HEAD + "uniform float uTime;\nuniform float uLevel;\nuniform float uShift;\n"
                      "void main() { gl_FragColor = vec4(fract(uTime), uLevel, uShift, 1.0); }"},
     {"broken", "void main() { this is not a shader }"},
     // Compiles, but reads a varying that the vertex shader does not write.
-    {"unlinked", HEAD + "varying vec2 vElsewhere;\nvoid main() { gl_FragColor = vec4(vElsewhere, 0.0, 1.0); }"},
+    {"unlinked",
+     HEAD + "varying vec2 vElsewhere;\nvoid main() { gl_FragColor = vec4(vElsewhere, 0.0, 1.0); }"},
 };
 
 class ShaderLibrary : public platform::AssetLibrary {
 public:
-    bool exists(const std::string& id, platform::OptionalAssetType) override { return SHADERS.count(id) > 0; }
+    bool exists(const std::string& id, platform::OptionalAssetType) override {
+        return SHADERS.count(id) > 0;
+    }
     std::optional<std::string> getText(const std::string& id) override {
         const auto found = SHADERS.find(id);
         return found == SHADERS.end() ? std::nullopt : std::optional<std::string>(found->second);
@@ -80,8 +89,8 @@ std::string hex(std::uint32_t argb) {
 }
 
 std::uint32_t channels(int r, int g, int b) {
-    return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
-           static_cast<std::uint32_t>(b);
+    return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) |
+           (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
 int byteOf(double unit) { return static_cast<int>(unit * 255.0 + 0.5); }
@@ -101,7 +110,9 @@ protected:
         game.addChildAt(square, game.getChildIndex(game.postProcessLayer));
     }
 
-    Ref<PostProcess> pass(const std::string& shader) { return platform::make<PostProcess>("post:" + shader); }
+    Ref<PostProcess> pass(const std::string& shader) {
+        return platform::make<PostProcess>("post:" + shader);
+    }
     std::uint32_t pixel(int x, int y) {
         return testsupport::pixelAt(*headless().stage().frame(), x, y);
     }
@@ -136,7 +147,8 @@ TEST_F(PostProcessTest, PausedGameStillShowsTheProcessedPicture) {
 
 TEST_F(PostProcessTest, PassIsMadeByNameWithTheSharedVertexShader) {
     KS_REQUIRE_GL();
-    const platform::ClassInfo* info = platform::ClassInfo::resolve("kestrel.effects.postprocess.PostProcess");
+    const platform::ClassInfo* info =
+        platform::ClassInfo::resolve("kestrel.effects.postprocess.PostProcess");
     ASSERT_NE(info, nullptr);
     auto made = info->createInstance({platform::Dynamic("post:invert")}).as<PostProcess>();
     ASSERT_TRUE(made);
@@ -146,7 +158,8 @@ TEST_F(PostProcessTest, PassIsMadeByNameWithTheSharedVertexShader) {
     EXPECT_NE(made->imageUniform, -1);
     EXPECT_EQ(made->timeUniform, -1);  // the inverting shader does not use it
     EXPECT_EQ(made->screenWidth, 680);
-    EXPECT_EQ(platform::Reflect::field(platform::Dynamic(info), "vertexShader").stringRef().size(), 202u);
+    EXPECT_EQ(platform::Reflect::field(platform::Dynamic(info), "vertexShader").stringRef().size(),
+              202u);
 }
 
 TEST_F(PostProcessTest, ChainedPassesComposeInListOrderAndRemovalRechains) {
@@ -206,7 +219,8 @@ TEST_F(PostProcessTest, ResizeRebuildsTheTargetsAtTheNewSize) {
     KS_REQUIRE_GL();
     auto sized = KsG::addPostProcess(pass("sized"));
     headless().frames(1);
-    EXPECT_TRUE(near(pixel(300, 300), channels(0xFF - 0x20, byteOf(680 / 2048.0), byteOf(512 / 2048.0))));
+    EXPECT_TRUE(
+        near(pixel(300, 300), channels(0xFF - 0x20, byteOf(680 / 2048.0), byteOf(512 / 2048.0))));
     const auto oldTexture = sized->texture;
 
     testsupport::TraceCapture trace;  // a shader without uTime draws without complaint
@@ -220,7 +234,8 @@ TEST_F(PostProcessTest, ResizeRebuildsTheTargetsAtTheNewSize) {
     // The far corner lies outside the old size: it is drawn only by a rebuilt pass.
     // (The game keeps its 680 x 512 size: beyond it the stage is black, red 0 inverted.)
     EXPECT_TRUE(near(pixel(799, 599), channels(0xFF, byteOf(800 / 2048.0), byteOf(600 / 2048.0))));
-    EXPECT_TRUE(near(pixel(300, 300), channels(0xFF - 0x20, byteOf(800 / 2048.0), byteOf(600 / 2048.0))));
+    EXPECT_TRUE(
+        near(pixel(300, 300), channels(0xFF - 0x20, byteOf(800 / 2048.0), byteOf(600 / 2048.0))));
     EXPECT_TRUE(trace.lines.empty()) << trace.lines.front();
 }
 
@@ -317,7 +332,8 @@ TEST_F(EmptyStagePostProcessTest, IncompleteFramebufferIsTracedAndThePassStaysIn
     headless().frames(2);
     EXPECT_EQ(headless().game().postProcesses.size(), 1u);
     ASSERT_FALSE(trace.lines.empty());
-    for (const std::string& text : trace.texts()) EXPECT_EQ(text, "INVALID_FRAMEBUFFER_OPERATION!!");
+    for (const std::string& text : trace.texts())
+        EXPECT_EQ(text, "INVALID_FRAMEBUFFER_OPERATION!!");
 }
 
 }  // namespace

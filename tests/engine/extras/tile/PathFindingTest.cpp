@@ -16,9 +16,10 @@ using Points = std::vector<std::pair<double, double>>;
 class PathFinding : public tiletest::TileWorld {
 protected:
     // The path as plain coordinates, or one (-1, -1) entry for null.
-    static Points find(const Ref<KsTilemap>& map, double sx, double sy, double ex, double ey, bool simplify = true,
-                       bool raySimplify = false, bool wideDiagonal = true) {
-        auto path = map->findPath(KsPoint::get(sx, sy), KsPoint::get(ex, ey), simplify, raySimplify, wideDiagonal);
+    static Points find(const Ref<KsTilemap>& map, double sx, double sy, double ex, double ey,
+                       bool simplify = true, bool raySimplify = false, bool wideDiagonal = true) {
+        auto path = map->findPath(KsPoint::get(sx, sy), KsPoint::get(ex, ey), simplify, raySimplify,
+                                  wideDiagonal);
         if (!path) return {{-1, -1}};
         Points points;
         for (const auto& point : *path) points.emplace_back(point->x, point->y);
@@ -40,8 +41,8 @@ const Points NONE = {{-1, -1}};
 
 TEST_F(PathFinding, FindsOrRefusesPaths) {
     auto open = csvMap("0,0,0\n0,0,0\n0,0,0");
-    auto walled = csvMap("0,1,0\n1,0,0\n0,0,0");     // top-middle and middle-left walls
-    auto enclosed = csvMap("0,0,0\n0,1,1\n0,1,0");   // the bottom-right cell is shut in
+    auto walled = csvMap("0,1,0\n1,0,0\n0,0,0");    // top-middle and middle-left walls
+    auto enclosed = csvMap("0,0,0\n0,1,1\n0,1,0");  // the bottom-right cell is shut in
     auto corridor = csvMap("0,0,0,0,0");
     auto column = csvMap("0\n0\n0\n0\n0");
     struct Case {
@@ -66,7 +67,8 @@ TEST_F(PathFinding, FindsOrRefusesPaths) {
         {"end below the map", open, 4, 4, 4, 30, true, true, NONE},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(find(c.map, c.sx, c.sy, c.ex, c.ey, c.simplify, false, c.wideDiagonal), c.path) << c.name;
+        EXPECT_EQ(find(c.map, c.sx, c.sy, c.ex, c.ey, c.simplify, false, c.wideDiagonal), c.path)
+            << c.name;
     }
     auto never = platform::create<KsTilemap>();
     EXPECT_EQ(find(never, 0, 0, 0, 0), NONE);
@@ -82,12 +84,14 @@ TEST_F(PathFinding, GoesThroughAGapAndKeepsItsCorners) {
         EXPECT_EQ(path.back(), std::make_pair(36.0, 4.0));
         EXPECT_TRUE(clear(map, path)) << raySimplify;
     }
-    EXPECT_EQ(find(map, 4, 4, 36, 4, false), (Points{{4, 4}, {12, 12}, {20, 12}, {28, 12}, {36, 4}}));
+    EXPECT_EQ(find(map, 4, 4, 36, 4, false),
+              (Points{{4, 4}, {12, 12}, {20, 12}, {28, 12}, {36, 4}}));
     EXPECT_EQ(find(map, 4, 4, 36, 4, true), (Points{{4, 4}, {12, 12}, {28, 12}, {36, 4}}));
 
     // The only way round a wall is a corner whose neighbours share a row: the corner stays.
     auto detour = csvMap("0,0,0\n0,1,0");
-    EXPECT_EQ(find(detour, 4, 12, 20, 12, true, false, false), (Points{{4, 12}, {12, 4}, {20, 12}}));
+    EXPECT_EQ(find(detour, 4, 12, 20, 12, true, false, false),
+              (Points{{4, 12}, {12, 4}, {20, 12}}));
     const Points around = find(detour, 4, 12, 20, 12, true, false, true);
     EXPECT_EQ(around, (Points{{4, 12}, {4, 4}, {20, 4}, {20, 12}}));
     EXPECT_TRUE(clear(detour, around));
@@ -100,7 +104,7 @@ TEST_F(PathFinding, DistancesSpreadFromTheStart) {
     EXPECT_EQ(*full, (std::vector<int>{0, -2, 6, 1, -2, 5, 2, 3, 4}));
     auto stopped = map->computePathDistance(0, 3, true, true);
     ASSERT_TRUE(stopped);
-    EXPECT_EQ((*stopped)[8], -1);  // the search ended at the end cell
+    EXPECT_EQ((*stopped)[8], -1);                        // the search ended at the end cell
     EXPECT_FALSE(map->computePathDistance(0, 4, true));  // a wall is never reached
     EXPECT_FALSE(map->computePathDistance(-1, 2, true));
     EXPECT_FALSE(map->computePathDistance(0, 9, true));
@@ -126,7 +130,8 @@ TEST_F(PathFinding, RaysStopAtTheFirstWallSide) {
     };
     for (const Case& c : cases) {
         Ref<KsPoint> result = KsPoint::get(-7, -7);
-        EXPECT_EQ(c.map->ray(KsPoint::get(c.sx, c.sy), KsPoint::get(c.ex, c.ey), result), c.clear) << c.name;
+        EXPECT_EQ(c.map->ray(KsPoint::get(c.sx, c.sy), KsPoint::get(c.ex, c.ey), result), c.clear)
+            << c.name;
         if (c.clear) {
             EXPECT_EQ(result->x, -7) << c.name;  // untouched
         } else {

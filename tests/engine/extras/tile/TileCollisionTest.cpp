@@ -29,8 +29,8 @@ TEST_F(TileCollision, OverlapIsStrictAndCountsOnlyCollidingCells) {
         bool overlaps;
     };
     const Case cases[] = {
-        {16, 8, false},  {0, 8, false},  {8, 0, false},  {8, 16, false},  // touching an edge only
-        {15, 8, true},   {1, 9, true},   {8, 8, true},   {40, 40, false}, {-20, -20, false},
+        {16, 8, false}, {0, 8, false}, {8, 0, false}, {8, 16, false},  // touching an edge only
+        {15, 8, true},  {1, 9, true},  {8, 8, true},  {40, 40, false}, {-20, -20, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(map->overlapsWithCallback(platform::create<KsObject>(c.x, c.y, 8, 8)), c.overlaps)
@@ -65,7 +65,8 @@ TEST_F(TileCollision, TileCallbacksRunWithTheCellIndexAndTheFilter) {
 
     // A callback answering false for a solid cell removes it from the result and its callback.
     calls.clear();
-    EXPECT_FALSE(map->overlapsWithCallback(platform::create<KsSprite>(1, 9), [](auto&, auto&) { return false; }));
+    EXPECT_FALSE(map->overlapsWithCallback(platform::create<KsSprite>(1, 9),
+                                           [](auto&, auto&) { return false; }));
     EXPECT_TRUE(calls.empty());
 }
 

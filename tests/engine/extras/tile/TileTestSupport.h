@@ -51,23 +51,25 @@ protected:
         auto made = platform::make<platform::BitmapData>(kTile * count, kTile, true, 0);
         for (int t = 0; t < count; ++t) {
             for (int y = 0; y < kTile; ++y) {
-                for (int x = 0; x < kTile; ++x) made->setPixel32(t * kTile + x, y, static_cast<int>(kColors[t % 8]));
+                for (int x = 0; x < kTile; ++x)
+                    made->setPixel32(t * kTile + x, y, static_cast<int>(kColors[t % 8]));
             }
         }
         return made;
     }
 
-    static platform::Ref<kestrel::KsTilemap> csvMap(const std::string& text, int tiles = 4,
-                                                   std::optional<kestrel::KsTilemapAutoTiling> mode = std::nullopt,
-                                                   int startingIndex = 0, int drawIndex = 1, int collideIndex = 1) {
+    static platform::Ref<kestrel::KsTilemap> csvMap(
+        const std::string& text, int tiles = 4,
+        std::optional<kestrel::KsTilemapAutoTiling> mode = std::nullopt, int startingIndex = 0,
+        int drawIndex = 1, int collideIndex = 1) {
         auto map = platform::create<kestrel::KsTilemap>();
-        map->loadMapFromCSV(text, platform::Dynamic(sheet(tiles)), kTile, kTile, mode, startingIndex, drawIndex,
-                            collideIndex);
+        map->loadMapFromCSV(text, platform::Dynamic(sheet(tiles)), kTile, kTile, mode,
+                            startingIndex, drawIndex, collideIndex);
         return map;
     }
 
-    static platform::Ref<kestrel::KsTilemap> arrayMap(const std::vector<int>& cells, int width, int height,
-                                                     int tiles = 4) {
+    static platform::Ref<kestrel::KsTilemap> arrayMap(const std::vector<int>& cells, int width,
+                                                      int height, int tiles = 4) {
         auto map = platform::create<kestrel::KsTilemap>();
         map->loadMapFromArray(cells, width, height, platform::Dynamic(sheet(tiles)), kTile, kTile);
         return map;

@@ -15,7 +15,8 @@ protected:
     static Ref<platform::BitmapData> bigSheet(int width = 128, int height = 16) {
         auto made = platform::make<platform::BitmapData>(width, height, true, 0);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) made->setPixel32(x, y, static_cast<int>(kColors[(x / 16) % 8]));
+            for (int x = 0; x < width; ++x)
+                made->setPixel32(x, y, static_cast<int>(kColors[(x / 16) % 8]));
         }
         return made;
     }
@@ -26,7 +27,8 @@ protected:
     static int filled(const Ref<KsTileblock>& block, int tw, int th) {
         int count = 0;
         for (int y = 0; y < static_cast<int>(block->height); y += th) {
-            for (int x = 0; x < static_cast<int>(block->width); x += tw) count += at(block, x + 1, y + 1) != 0;
+            for (int x = 0; x < static_cast<int>(block->width); x += tw)
+                count += at(block, x + 1, y + 1) != 0;
         }
         return count;
     }
@@ -47,7 +49,8 @@ TEST_F(Tileblock, GrowsToWholeTilesOrClearsItsPicture) {
     auto exact = platform::create<KsTileblock>(0, 0, 96, 48);
     const Ref<kestrel::KsGraphic> kept = exact->graphic;
     exact->get_pixels()->setPixel32(0, 0, static_cast<int>(0xFF123456u));
-    exact->loadTiles(platform::Dynamic(bigSheet()), 16, 16, 1000000);  // nearly every place stays empty
+    exact->loadTiles(platform::Dynamic(bigSheet()), 16, 16,
+                     1000000);  // nearly every place stays empty
     EXPECT_EQ(exact->graphic, kept);
     EXPECT_NE(at(exact, 0, 0), 0xFF123456u);  // cleared before filling
 }
@@ -91,8 +94,8 @@ TEST_F(Tileblock, TileSizesAndSingleTiles) {
 
     // Tiles without a size fill nothing and never divide by zero.
     auto flat = platform::create<KsTileblock>(0, 0, 30, 30);
-    flat->loadFrames(kestrel::KsTileFrames::fromGraphic(kestrel::KsG::bitmap->add(platform::Dynamic(bigSheet())),
-                                                       kestrel::KsPoint::get(0, 0)));
+    flat->loadFrames(kestrel::KsTileFrames::fromGraphic(
+        kestrel::KsG::bitmap->add(platform::Dynamic(bigSheet())), kestrel::KsPoint::get(0, 0)));
     EXPECT_DOUBLE_EQ(flat->width, 30);
 
     block->destroy();

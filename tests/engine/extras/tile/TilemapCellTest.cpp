@@ -79,7 +79,8 @@ TEST_F(TilemapCells, ConvertsBetweenPointsAndCells) {
         {100, 46, 0},  // half a tile above: row 0 by truncation
         {100, 42, -3},  // a whole tile above: row -1
     };
-    for (const Case& c : cases) EXPECT_EQ(map->getTileIndexByCoords(KsPoint::weak(c.x, c.y)), c.index) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(map->getTileIndexByCoords(KsPoint::weak(c.x, c.y)), c.index) << c.x << "," << c.y;
 
     Ref<KsPoint> middle = map->getTileCoordsByIndex(5);
     EXPECT_DOUBLE_EQ(middle->x, 120);
@@ -100,8 +101,9 @@ TEST_F(TilemapCells, ConvertsBetweenPointsAndCells) {
 TEST_F(TilemapCells, TilePropertiesCoverARangeOrRaiseFirst) {
     auto wide = csvMap("0,1", 5);  // records 0 to 4
     int calls = 0;
-    wide->setTileProperties(3, KsObject::UP, [&calls](const Ref<KsObject>&, const Ref<KsObject>&) { ++calls; },
-                            nullptr, 2);
+    wide->setTileProperties(
+        3, KsObject::UP, [&calls](const Ref<KsObject>&, const Ref<KsObject>&) { ++calls; }, nullptr,
+        2);
     EXPECT_EQ(wide->getTileCollisions(3), KsObject::UP);
     EXPECT_EQ(wide->getTileCollisions(4), KsObject::UP);
     EXPECT_TRUE(wide->_tileObjects[4]->callbackFunction);
@@ -114,8 +116,10 @@ TEST_F(TilemapCells, TilePropertiesCoverARangeOrRaiseFirst) {
         const char* message;
     };
     const Case cases[] = {
-        {4, 2, "Index 6 exceeds the maximum tile index of 5. Please verfiy the Tile (4) and Range (2) parameters."},
-        {-1, 1, "Index 0 exceeds the maximum tile index of 5. Please verfiy the Tile (-1) and Range (1) parameters."},
+        {4, 2,
+         "Index 6 exceeds the maximum tile index of 5. Please verfiy the Tile (4) and Range (2) parameters."},
+        {-1, 1,
+         "Index 0 exceeds the maximum tile index of 5. Please verfiy the Tile (-1) and Range (1) parameters."},
         {2147483647, 1,
          "Index 2147483648 exceeds the maximum tile index of 5. Please verfiy the Tile (2147483647) and Range (1) "
          "parameters."},
@@ -135,13 +139,14 @@ TEST_F(TilemapCells, WritingAnAutoTiledMapRetilesTheNeighbours) {
     auto tiled = csvMap("0,0,0\n0,1,0\n0,0,0", 16, KsTilemapAutoTiling::AUTO);
     EXPECT_EQ(tiled->getTile(1, 1), 1);  // alone: no neighbour bits
     EXPECT_TRUE(tiled->setTile(2, 1, 1));
-    EXPECT_EQ(tiled->getTile(1, 1), 2 + 1);  // right neighbour now solid
+    EXPECT_EQ(tiled->getTile(1, 1), 2 + 1);      // right neighbour now solid
     EXPECT_EQ(tiled->getTile(2, 1), 2 + 8 + 1);  // right edge of the map and the left neighbour
     EXPECT_EQ(tiled->getTile(0, 0), 0);
 
     // Cells without a grid width (an array load of width 0) are written without re-tiling.
     auto flat = platform::create<kestrel::KsTilemap>();
-    flat->loadMapFromArray({1, 0}, 0, 0, platform::Dynamic(sheet(16)), kTile, kTile, KsTilemapAutoTiling::AUTO);
+    flat->loadMapFromArray({1, 0}, 0, 0, platform::Dynamic(sheet(16)), kTile, kTile,
+                           KsTilemapAutoTiling::AUTO);
     EXPECT_TRUE(flat->setTileByIndex(1, 1));
     EXPECT_EQ(flat->_data, (std::vector<int>{1, 1}));
 }

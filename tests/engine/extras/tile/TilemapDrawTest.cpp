@@ -143,7 +143,8 @@ TEST_F(TilemapDraw, WindowsFitTheCameraAndStayOnTheMap) {
         double scale;
         int columns;
     };
-    const Case cases[] = {{16, 100, 1, 21}, {16, 10, 1, 10}, {16, 100, 2, 11}, {16, -3, 1, 0}, {0, 7, 1, 7}, {-8, 7, 1, 7}};
+    const Case cases[] = {{16, 100, 1, 21}, {16, 10, 1, 10}, {16, 100, 2, 11},
+                          {16, -3, 1, 0},   {0, 7, 1, 7},    {-8, 7, 1, 7}};
     for (const Case& c : cases) {
         KsTilemapBuffer buffer(c.tile, c.tile, c.tilesInMap, c.tilesInMap, view, c.scale, c.scale);
         EXPECT_EQ(buffer.columns, c.columns) << c.tile << " " << c.tilesInMap << " " << c.scale;

@@ -26,15 +26,30 @@ TEST(TilemapCsvCell, ReadsEachCellByTheMapRules) {
         int value;
     };
     const Case cases[] = {
-        {"5", 5},           {" 12", 12},         {"\t7", 7},           {"+3", 3},
-        {"-3", 0},          {"-0", 0},           {"abc", 0},           {"", 0},
-        {"12abc", 12},      {"4\r", 4},          {"0x1F", 31},         {"0X1f", 31},
-        {"0x", 0},          {"0xZ", 0},          {"0x7FFFFFFF", 2147483647},
-        {"0x80000000", 0},  {"0xFFFFFFFFFF", 0}, {"2147483647", 2147483647},
-        {"2147483648", 2147483647},              {"99999999999999999999999", 2147483647},
+        {"5", 5},
+        {" 12", 12},
+        {"\t7", 7},
+        {"+3", 3},
+        {"-3", 0},
+        {"-0", 0},
+        {"abc", 0},
+        {"", 0},
+        {"12abc", 12},
+        {"4\r", 4},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"0x", 0},
+        {"0xZ", 0},
+        {"0x7FFFFFFF", 2147483647},
+        {"0x80000000", 0},
+        {"0xFFFFFFFFFF", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999999", 2147483647},
         {" 0x10", 0},  // the hexadecimal prefix must open the cell
     };
-    for (const Case& c : cases) EXPECT_EQ(KsTilemapCsv::readCell(c.cell), c.value) << '"' << c.cell << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(KsTilemapCsv::readCell(c.cell), c.value) << '"' << c.cell << '"';
 }
 
 TEST_F(TilemapLoad, CsvTextBecomesARowByRowGrid) {
@@ -97,7 +112,9 @@ TEST_F(TilemapLoad, TheCellCapRefusesOversizedMapsAndKeepsTheOldOne) {
 // A library holding one text asset.
 class TextLibrary : public platform::AssetLibrary {
 public:
-    bool exists(const std::string& id, platform::OptionalAssetType) override { return id == "maps/level"; }
+    bool exists(const std::string& id, platform::OptionalAssetType) override {
+        return id == "maps/level";
+    }
     std::optional<std::string> getText(const std::string& id) override {
         if (id == "maps/level") return std::string("1,1\n0,1");
         return std::nullopt;
@@ -110,7 +127,8 @@ TEST_F(TilemapLoad, AnAssetIdLoadsTheAssetsText) {
     auto fromText = csvMap("maps/other");
     platform::Assets::reset();
     EXPECT_EQ(fromAsset->_data, (std::vector<int>{1, 1, 0, 1}));
-    EXPECT_EQ(fromText->_data, (std::vector<int>{0}));  // not an asset: read as (numberless) map text
+    EXPECT_EQ(fromText->_data,
+              (std::vector<int>{0}));  // not an asset: read as (numberless) map text
 }
 
 TEST_F(TilemapLoad, AMissingTileGraphicStillLoadsTheGrid) {
@@ -176,23 +194,28 @@ TEST_F(TilemapLoad, RemapAndRandomTablesApplyAtTheNextLoad) {
     map->loadMapFromCSV("0,1,2,3", platform::Dynamic(sheet()), kTile, kTile);
     EXPECT_EQ(map->_data, (std::vector<int>{3, 2, 1, 3}));
     map->loadMapFromArray({-1, 1, 5}, 3, 1, platform::Dynamic(sheet()), kTile, kTile);
-    EXPECT_EQ(map->_data, (std::vector<int>{0, 2, 5}));  // negative cells become 0, larger ones stay
+    EXPECT_EQ(map->_data,
+              (std::vector<int>{0, 2, 5}));  // negative cells become 0, larger ones stay
 
     // Each matching entry draws a number, the last one decides.
-    map->setCustomTileMappings(std::nullopt, std::vector<int>{2, 2}, std::vector<std::vector<int>>{{7}, {9}});
+    map->setCustomTileMappings(std::nullopt, std::vector<int>{2, 2},
+                               std::vector<std::vector<int>>{{7}, {9}});
     map->loadMapFromCSV("2,1,2", platform::Dynamic(sheet()), kTile, kTile);
     EXPECT_EQ(map->_data, (std::vector<int>{9, 1, 9}));
 
     int draws = 0;
-    map->setCustomTileMappings(std::nullopt, std::vector<int>{1}, std::vector<std::vector<int>>{{4, 5, 6}},
-                               [&draws] { ++draws; return 0.99; });
+    map->setCustomTileMappings(std::nullopt, std::vector<int>{1},
+                               std::vector<std::vector<int>>{{4, 5, 6}}, [&draws] {
+                                   ++draws;
+                                   return 0.99;
+                               });
     map->loadMapFromCSV("1,0,1", platform::Dynamic(sheet()), kTile, kTile);
     EXPECT_EQ(map->_data, (std::vector<int>{6, 0, 6}));
     EXPECT_EQ(draws, 2);
 
     // A source answering 1 or more never picks past the list.
-    map->setCustomTileMappings(std::nullopt, std::vector<int>{1}, std::vector<std::vector<int>>{{4, 5}},
-                               [] { return 1.5; });
+    map->setCustomTileMappings(std::nullopt, std::vector<int>{1},
+                               std::vector<std::vector<int>>{{4, 5}}, [] { return 1.5; });
     map->loadMapFromCSV("1", platform::Dynamic(sheet()), kTile, kTile);
     EXPECT_EQ(map->_data, (std::vector<int>{5}));
 
@@ -208,8 +231,9 @@ TEST_F(TilemapLoad, RandomIndicesWithoutChoicesRaiseButAreKept) {
     const std::string expected =
         "You must provide valid 'randomChoices' if you wish to randomize tilemap indicies, please read "
         "documentation of 'setCustomTileMappings' function.";
-    for (auto choices : {std::optional<std::vector<std::vector<int>>>(),
-                         std::optional<std::vector<std::vector<int>>>(std::vector<std::vector<int>>{})}) {
+    for (auto choices :
+         {std::optional<std::vector<std::vector<int>>>(),
+          std::optional<std::vector<std::vector<int>>>(std::vector<std::vector<int>>{})}) {
         try {
             map->setCustomTileMappings(std::vector<int>{0, 4}, std::vector<int>{1}, choices);
             ADD_FAILURE() << "no error";
@@ -244,12 +268,14 @@ TEST_F(TilemapLoad, HooksOfTheBaseRaiseAndClassesAreReachableByName) {
         }
     }
 
-    for (const char* name : {"kestrel.tile.KsBaseTilemap", "kestrel.tile.KsTilemap", "kestrel.tile.KsTile",
-                             "kestrel.tile.KsTilemapBuffer", "kestrel.tile.KsTileblock", "kestrel.tile.GraphicAuto",
-                             "kestrel.tile.GraphicAutoAlt"}) {
+    for (const char* name :
+         {"kestrel.tile.KsBaseTilemap", "kestrel.tile.KsTilemap", "kestrel.tile.KsTile",
+          "kestrel.tile.KsTilemapBuffer", "kestrel.tile.KsTileblock", "kestrel.tile.GraphicAuto",
+          "kestrel.tile.GraphicAutoAlt"}) {
         EXPECT_TRUE(platform::ClassInfo::resolve(name)) << name;
     }
-    platform::Dynamic made(platform::ClassInfo::resolve("kestrel.tile.KsTilemap")->createInstance({}));
+    platform::Dynamic made(
+        platform::ClassInfo::resolve("kestrel.tile.KsTilemap")->createInstance({}));
     auto map = made.as<KsTilemap>();
     ASSERT_TRUE(map);
     EXPECT_EQ(map->kestrelType, kestrel::KsType::TILEMAP);

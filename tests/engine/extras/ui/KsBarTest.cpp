@@ -35,7 +35,8 @@ class KsBarTest : public spritetest::SpriteWorld {
 protected:
     static Ref<KsBar> bar(D direction = D::LEFT_TO_RIGHT, int width = 100, int height = 10,
                           double min = 0, double max = 100, bool border = false) {
-        return platform::create<KsBar>(0, 0, direction, width, height, nullptr, "", min, max, border);
+        return platform::create<KsBar>(0, 0, direction, width, height, nullptr, "", min, max,
+                                       border);
     }
 
     // Which pixels along the bar's fill axis (its middle line) show the filled colour.
@@ -161,11 +162,11 @@ TEST_F(KsBarTest, EachFillDirectionShowsItsPartOfTheFilledImage) {
         {D::VERTICAL_OUTSIDE_IN, 100, 0, 0},
     };
     for (const Case& c : cases) {
-        const bool horizontal = c.direction == D::LEFT_TO_RIGHT || c.direction == D::RIGHT_TO_LEFT ||
-                                c.direction == D::HORIZONTAL_INSIDE_OUT ||
-                                c.direction == D::HORIZONTAL_OUTSIDE_IN;
-        SCOPED_TRACE(testing::Message() << "direction " << static_cast<int>(c.direction) << " value "
-                                        << c.value);
+        const bool horizontal =
+            c.direction == D::LEFT_TO_RIGHT || c.direction == D::RIGHT_TO_LEFT ||
+            c.direction == D::HORIZONTAL_INSIDE_OUT || c.direction == D::HORIZONTAL_OUTSIDE_IN;
+        SCOPED_TRACE(testing::Message()
+                     << "direction " << static_cast<int>(c.direction) << " value " << c.value);
         const Ref<KsBar> shown = horizontal ? bar(c.direction, 100, 10) : bar(c.direction, 10, 100);
         shown->set_value(c.value);
         EXPECT_EQ(filledAlongAxis(shown, horizontal, FILL_GREEN), span(100, c.from, c.to));
@@ -184,7 +185,9 @@ TEST_F(KsBarTest, ValuesThatAreNotFiniteNumbersDrawAnEmptyBar) {
     const Case cases[] = {
         {"a NaN value", [](KsBar& b) { b.set_value(NaN); }},
         {"a zero range written by name: an infinite percent",
-         [](KsBar& b) { platform::Reflect::setProperty(Dynamic(Ref<KsBar>(&b)), "range", Dynamic(0.0)); }},
+         [](KsBar& b) {
+             platform::Reflect::setProperty(Dynamic(Ref<KsBar>(&b)), "range", Dynamic(0.0));
+         }},
         {"an infinite value under an infinite maximum",
          [](KsBar& b) {
              b.max = std::numeric_limits<double>::infinity();
@@ -207,8 +210,8 @@ TEST_F(KsBarTest, ValuesThatAreNotFiniteNumbersDrawAnEmptyBar) {
 TEST_F(KsBarTest, GradientAndImageBarsDrawTheirOwnPictures) {
     const Ref<KsBar> gradient = bar();
     gradient->createGradientBar({static_cast<int>(0xFFFF0000), static_cast<int>(0xFF0000FF)},
-                                {static_cast<int>(0xFFFFFF00), static_cast<int>(0xFF00FFFF)}, 1, 180,
-                                true, static_cast<int>(0xFFFFFFFF));
+                                {static_cast<int>(0xFFFFFF00), static_cast<int>(0xFF00FFFF)}, 1,
+                                180, true, static_cast<int>(0xFFFFFFFF));
     gradient->set_value(50);
     const Ref<platform::BitmapData> drawn = frame({gradient});
     const Ref<platform::BitmapData> emptyImage = gradient->graphic->bitmap;
@@ -251,12 +254,20 @@ TEST_F(KsBarTest, ImagesAreCachedUnderKeysMadeFromSizeAndColours) {
         std::string emptyKey, filledKey;
     };
     const Case cases[] = {
-        {"the default colours", [](KsBar&) {}, "empty: 100x10:255.20736", "filled: 100x10:255.62464"},
-        {"a white border", [](KsBar& b) { b.createFilledBar(static_cast<int>(0xFF005100), static_cast<int>(0xFF00F400), true); },
-         "empty: 100x10:255.20736,border: 255.16777215", "filled: 100x10:255.62464,border: 255.16777215"},
-        {"colours without a border",
-         [&](KsBar& b) { b.createFilledBar(halfBlue, red); }, "empty: 100x10:128.255", "filled: 100x10:255.16711680"},
-        {"gradients", [&](KsBar& b) { b.createGradientBar({red, halfBlue}, {red, halfBlue}, 2, 90); },
+        {"the default colours", [](KsBar&) {}, "empty: 100x10:255.20736",
+         "filled: 100x10:255.62464"},
+        {"a white border",
+         [](KsBar& b) {
+             b.createFilledBar(static_cast<int>(0xFF005100), static_cast<int>(0xFF00F400), true);
+         },
+         "empty: 100x10:255.20736,border: 255.16777215",
+         "filled: 100x10:255.62464,border: 255.16777215"},
+        {"colours without a border", [&](KsBar& b) { b.createFilledBar(halfBlue, red); },
+         "empty: 100x10:128.255", "filled: 100x10:255.16711680"},
+        {"gradients",
+         [&](KsBar& b) {
+             b.createGradientBar({red, halfBlue}, {red, halfBlue}, 2, 90);
+         },
          "Gradient:100x10,colors:[255.16711680,128.255,],chunkSize: 2,rotation: 90",
          "Gradient:100x10,colors:[255_16711680,128_255,],chunkSize: 2,rotation: 90"},
         {"gradients with a grey border",

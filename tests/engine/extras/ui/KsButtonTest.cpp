@@ -45,17 +45,17 @@ constexpr int P = KsTypedButton::PRESSED;
 
 // What happens to the pointers between the button's updates.
 enum class Act {
-    MoveIn,      // the mouse onto the button
-    MoveOut,     // the mouse away from it
-    MoveIn11,    // the mouse 11 pixels to the right, still on the button
+    MoveIn,    // the mouse onto the button
+    MoveOut,   // the mouse away from it
+    MoveIn11,  // the mouse 11 pixels to the right, still on the button
     LeftDown,
     LeftUp,
     RightDown,
     RightUp,
-    TouchIn,     // a touch begins on the button
-    TouchOut,    // the touch moves off it
-    TouchEnd,    // the touch ends where it is
-    Step,        // the input managers and the button update; the status is recorded
+    TouchIn,   // a touch begins on the button
+    TouchOut,  // the touch moves off it
+    TouchEnd,  // the touch ends where it is
+    Step,      // the input managers and the button update; the status is recorded
 };
 
 // The cameras the button is drawn on, and how far right of the button's screen position the
@@ -77,7 +77,8 @@ void embedButtonSheet() {
     for (int i = 0; i < 3; ++i) sheet->fillRect(platform::Rectangle(0, 20 * i, 80, 20), faces[i]);
     // The resource table keeps a view of the bytes, not a copy: they live as long as the tests.
     static const Ref<platform::ByteArray> png = sheet->encode(platform::Rectangle(0, 0, 80, 60));
-    platform::EmbeddedResources::add(name, png->data(), static_cast<std::size_t>(png->get_length()));
+    platform::EmbeddedResources::add(name, png->data(),
+                                     static_cast<std::size_t>(png->get_length()));
 }
 
 // A button at (100, 100) (80 x 20) in a headless game; its events are written to `events`.
@@ -95,7 +96,8 @@ protected:
         start();
         shift = cameras.pointerShift;
         if (cameras.secondCameraX >= 0) {
-            KsG::cameras->add(platform::make<kestrel::KsCamera>(cameras.secondCameraX, 0, 340, 512, 1));
+            KsG::cameras->add(
+                platform::make<kestrel::KsCamera>(cameras.secondCameraX, 0, 340, 512, 1));
         }
         backend().mouseMove(600, 400);
     }
@@ -172,11 +174,13 @@ TEST_F(KsButtonTest, StatusAndEventsFollowThePointersOnEveryCamera) {
     };
     using A = Act;
     const Sequence sequences[] = {
-        {"hover, press, release inside: the click, then hovered again", nullptr,
+        {"hover, press, release inside: the click, then hovered again",
+         nullptr,
          {A::MoveIn, A::Step, A::LeftDown, A::Step, A::Step, A::LeftUp, A::Step},
          {"over", "down", "up", "over"},
          {H, P, P, H}},
-        {"press inside, drag out, release outside: no click", nullptr,
+        {"press inside, drag out, release outside: no click",
+         nullptr,
          {A::MoveIn, A::Step, A::LeftDown, A::Step, A::MoveOut, A::Step, A::LeftUp, A::Step},
          {"over", "down", "out"},
          {H, P, N, N}},
@@ -203,7 +207,9 @@ TEST_F(KsButtonTest, StatusAndEventsFollowThePointersOnEveryCamera) {
          {"over", "down", "out", "down", "up"},
          {H, P, N, P, N}},
         {"ids other than the three mouse buttons are ignored",
-         [](KsTypedButton& b) { b.mouseButtons = {7, kestrel::KsMouseButtonID::LEFT}; },
+         [](KsTypedButton& b) {
+             b.mouseButtons = {7, kestrel::KsMouseButtonID::LEFT};
+         },
          {A::MoveIn, A::Step, A::LeftDown, A::Step},
          {"over", "down"},
          {H, P}},
@@ -222,7 +228,8 @@ TEST_F(KsButtonTest, StatusAndEventsFollowThePointersOnEveryCamera) {
     };
     const CameraSetup cameras[] = {
         {"the game's camera", -1, 0},
-        {"a second camera on the right, the only one that sees the pointer on the button", 340, 340},
+        {"a second camera on the right, the only one that sees the pointer on the button", 340,
+         340},
         {"two cameras that both see it: one event per update", 0, 0},
     };
     for (const CameraSetup& cameraSetup : cameras) {
@@ -294,12 +301,21 @@ TEST_F(KsButtonTest, AButtonDestroyedByItsOwnCallbackStopsThere) {
     };
     const Case cases[] = {
         {"over, with a second camera still to test", 0, {Act::MoveIn, Act::Step}, "over", {"over"}},
-        {"down, then the release", 0, {Act::MoveIn, Act::LeftDown, Act::Step, Act::LeftUp, Act::Step},
-         "down", {"down"}},
-        {"up from the stage", -1, {Act::MoveIn, Act::LeftDown, Act::Step, Act::LeftUp, Act::Step},
-         "up", {"down", "up"}},
-        {"up of a touch", -1, {Act::TouchIn, Act::Step, Act::TouchEnd, Act::Step, Act::Step},
-         "up", {"down", "up"}},
+        {"down, then the release",
+         0,
+         {Act::MoveIn, Act::LeftDown, Act::Step, Act::LeftUp, Act::Step},
+         "down",
+         {"down"}},
+        {"up from the stage",
+         -1,
+         {Act::MoveIn, Act::LeftDown, Act::Step, Act::LeftUp, Act::Step},
+         "up",
+         {"down", "up"}},
+        {"up of a touch",
+         -1,
+         {Act::TouchIn, Act::Step, Act::TouchEnd, Act::Step, Act::Step},
+         "up",
+         {"down", "up"}},
         {"out", -1, {Act::MoveIn, Act::Step, Act::MoveOut, Act::Step}, "out", {"over", "out"}},
     };
     for (const Case& c : cases) {
@@ -393,7 +409,8 @@ TEST_F(KsButtonTest, EachStatusShowsItsFrameAndAOneFrameGraphicShowsItForAll) {
                           Case{"a single 10 x 10 frame", true, {0, 0, 0}}}) {
         SCOPED_TRACE(c.name);
         if (c.oneFrame) {
-            button->loadGraphic(platform::Dynamic(platform::make<platform::BitmapData>(10, 10, true, -1)));
+            button->loadGraphic(
+                platform::Dynamic(platform::make<platform::BitmapData>(10, 10, true, -1)));
         } else {
             EXPECT_EQ(button->numFrames, 3);
             EXPECT_EQ(button->frameWidth, 80);
@@ -411,15 +428,16 @@ TEST_F(KsButtonTest, EachStatusShowsItsFrameAndAOneFrameGraphicShowsItForAll) {
 TEST_F(KsButtonTest, ButtonsAreMadeAndWorkedByName) {
     const platform::ClassInfo* cls = platform::ClassInfo::resolve("kestrel.ui.KsButton");
     ASSERT_TRUE(cls);
-    const platform::Dynamic made = cls->createInstance({platform::Dynamic(5.0), platform::Dynamic(6.0),
-                                                        platform::Dynamic("Fire")});
+    const platform::Dynamic made = cls->createInstance(
+        {platform::Dynamic(5.0), platform::Dynamic(6.0), platform::Dynamic("Fire")});
     EXPECT_EQ(platform::Reflect::getProperty(made, "text").toString(), "Fire");
     EXPECT_EQ(platform::Reflect::getProperty(made, "status").toInt(), N);
     EXPECT_EQ(platform::Reflect::getProperty(platform::Dynamic(cls), "PRESSED").toInt(), P);
     platform::Reflect::setProperty(made, "x", platform::Dynamic(50.0));
     EXPECT_EQ(made.cast<KsButton>()->label->x, 49);
     ASSERT_TRUE(platform::ClassInfo::resolve("kestrel.ui.KsTypedButton"));
-    const platform::Dynamic typed = platform::ClassInfo::resolve("kestrel.ui.KsTypedButton")->createInstance({});
+    const platform::Dynamic typed =
+        platform::ClassInfo::resolve("kestrel.ui.KsTypedButton")->createInstance({});
     EXPECT_EQ(platform::Reflect::getProperty(typed, "label").isNull(), true);
     // The debugger's tracker shows a button's status through its profile, found by class.
     const Ref<kestrel::TrackerProfile> profile = kestrel::Tracker::findProfile(made);

@@ -75,7 +75,8 @@ TEST_F(EffectsWorld, ChunkSizeMakesBandsOfEqualRows) {
     for (int band = 0; band < 10; ++band) {
         const int first = data->getPixel32(3, band * 10);
         for (int row = 1; row < 10; ++row) {
-            EXPECT_EQ(data->getPixel32(3, band * 10 + row), first) << "band " << band << " row " << row;
+            EXPECT_EQ(data->getPixel32(3, band * 10 + row), first)
+                << "band " << band << " row " << row;
         }
         if (band > 0) {
             EXPECT_NE(first, data->getPixel32(3, band * 10 - 1)) << "band " << band;
@@ -92,7 +93,8 @@ TEST_F(EffectsWorld, ChunkLargerThanTheHeightStillFillsTheBitmap) {
 }
 
 TEST_F(EffectsWorld, OverlayOnBitmapIsLimitedToItAndClipped) {
-    const auto dest = platform::make<platform::BitmapData>(50, 50, true, static_cast<int>(0xFF00FF00));
+    const auto dest =
+        platform::make<platform::BitmapData>(50, 50, true, static_cast<int>(0xFF00FF00));
     const auto result = KsGradient::overlayGradientOnBitmapData(dest, 80, 20, {RED, BLUE}, 0, 40);
     EXPECT_EQ(result, dest);
     EXPECT_EQ(testsupport::pixelAt(*dest, 25, 39), 0xFF00FF00u);
@@ -105,7 +107,8 @@ TEST_F(EffectsWorld, OverlayOnBitmapIsLimitedToItAndClipped) {
 }
 
 TEST_F(EffectsWorld, OverlayBlendsByTheGradientsAlpha) {
-    const auto dest = platform::make<platform::BitmapData>(4, 4, true, static_cast<int>(0xFF00FF00));
+    const auto dest =
+        platform::make<platform::BitmapData>(4, 4, true, static_cast<int>(0xFF00FF00));
     const int halfRed = static_cast<int>(0x80FF0000);
     KsGradient::overlayGradientOnBitmapData(dest, 4, 4, {halfRed, halfRed});
     const int mixed = dest->getPixel32(1, 1);

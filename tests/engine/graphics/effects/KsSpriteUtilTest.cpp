@@ -28,8 +28,12 @@ using platform::Ref;
 constexpr int WHITE = static_cast<int>(0xFFFFFFFF);
 constexpr int BLACK = static_cast<int>(0xFF000000);
 
-bool isWhite(std::uint32_t argb) { return alphaOf(argb) > 0xC0 && redOf(argb) > 0xC0 && blueOf(argb) > 0xC0; }
-bool isBlack(std::uint32_t argb) { return alphaOf(argb) > 0xC0 && redOf(argb) < 0x40 && blueOf(argb) < 0x40; }
+bool isWhite(std::uint32_t argb) {
+    return alphaOf(argb) > 0xC0 && redOf(argb) > 0xC0 && blueOf(argb) > 0xC0;
+}
+bool isBlack(std::uint32_t argb) {
+    return alphaOf(argb) > 0xC0 && redOf(argb) < 0x40 && blueOf(argb) < 0x40;
+}
 bool isClear(std::uint32_t argb) { return alphaOf(argb) < 0x20; }
 
 // ---------------------------------------------------------------- shapes
@@ -46,34 +50,52 @@ class Shapes : public EffectsWorld, public ::testing::WithParamInterface<ShapePr
 TEST_P(Shapes, CoverTheirPixelsOnly) {
     const Ref<KsSprite> sprite = canvas(40, 40);
     GetParam().draw(sprite);
-    for (const auto& [x, y] : GetParam().inside) EXPECT_TRUE(isWhite(pixel(*sprite, x, y))) << x << "," << y;
-    for (const auto& [x, y] : GetParam().outside) EXPECT_TRUE(isClear(pixel(*sprite, x, y))) << x << "," << y;
+    for (const auto& [x, y] : GetParam().inside)
+        EXPECT_TRUE(isWhite(pixel(*sprite, x, y))) << x << "," << y;
+    for (const auto& [x, y] : GetParam().outside)
+        EXPECT_TRUE(isClear(pixel(*sprite, x, y))) << x << "," << y;
     EXPECT_TRUE(sprite->dirty);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shapes,
     ::testing::Values(
-        ShapeProbe{"Rect", [](auto s) { KsSpriteUtil::drawRect(s, 5, 5, 10, 20); },
-                   {{5, 5}, {14, 24}, {10, 15}}, {{4, 10}, {15, 10}, {10, 4}, {10, 25}}},
-        ShapeProbe{"RoundRect", [](auto s) { KsSpriteUtil::drawRoundRect(s, 0, 0, 40, 20, 20, 20); },
-                   {{20, 10}, {10, 1}, {1, 10}}, {{0, 0}, {39, 0}, {0, 19}, {20, 25}}},
-        ShapeProbe{"Circle", [](auto s) { KsSpriteUtil::drawCircle(s, 20, 20, 10); },
-                   {{20, 20}, {11, 20}, {20, 28}}, {{12, 12}, {31, 20}, {20, 31}}},
-        ShapeProbe{"Ellipse", [](auto s) { KsSpriteUtil::drawEllipse(s, 0, 10, 40, 20); },
-                   {{20, 20}, {2, 20}, {37, 20}}, {{2, 12}, {20, 8}, {20, 31}}},
-        ShapeProbe{"Triangle", [](auto s) { KsSpriteUtil::drawTriangle(s, 10, 10, 20); },
-                   {{20, 12}, {11, 29}, {28, 29}}, {{12, 12}, {28, 12}, {20, 31}}},
+        ShapeProbe{"Rect",
+                   [](auto s) { KsSpriteUtil::drawRect(s, 5, 5, 10, 20); },
+                   {{5, 5}, {14, 24}, {10, 15}},
+                   {{4, 10}, {15, 10}, {10, 4}, {10, 25}}},
+        ShapeProbe{"RoundRect",
+                   [](auto s) { KsSpriteUtil::drawRoundRect(s, 0, 0, 40, 20, 20, 20); },
+                   {{20, 10}, {10, 1}, {1, 10}},
+                   {{0, 0}, {39, 0}, {0, 19}, {20, 25}}},
+        ShapeProbe{"Circle",
+                   [](auto s) { KsSpriteUtil::drawCircle(s, 20, 20, 10); },
+                   {{20, 20}, {11, 20}, {20, 28}},
+                   {{12, 12}, {31, 20}, {20, 31}}},
+        ShapeProbe{"Ellipse",
+                   [](auto s) { KsSpriteUtil::drawEllipse(s, 0, 10, 40, 20); },
+                   {{20, 20}, {2, 20}, {37, 20}},
+                   {{2, 12}, {20, 8}, {20, 31}}},
+        ShapeProbe{"Triangle",
+                   [](auto s) { KsSpriteUtil::drawTriangle(s, 10, 10, 20); },
+                   {{20, 12}, {11, 29}, {28, 29}},
+                   {{12, 12}, {28, 12}, {20, 31}}},
         ShapeProbe{"Polygon",
                    [](auto s) {
-                       KsSpriteUtil::drawPolygon(s, {kestrel::KsPoint::get(0, 0), kestrel::KsPoint::get(30, 0),
-                                                     kestrel::KsPoint::get(0, 30)});
+                       KsSpriteUtil::drawPolygon(
+                           s, {kestrel::KsPoint::get(0, 0), kestrel::KsPoint::get(30, 0),
+                               kestrel::KsPoint::get(0, 30)});
                    },
-                   {{2, 2}, {20, 3}, {3, 20}}, {{25, 25}, {35, 2}, {2, 35}}},
-        ShapeProbe{"Line", [](auto s) { KsSpriteUtil::drawLine(s, 2, 20.5, 38, 20.5); },
-                   {{3, 20}, {37, 20}}, {{20, 18}, {20, 22}, {0, 20}}},
-        ShapeProbe{"Curve", [](auto s) { KsSpriteUtil::drawCurve(s, 0, 30.5, 20, -9.5, 40, 30.5); },
-                   {{20, 10}}, {{20, 20}, {20, 5}}}),
+                   {{2, 2}, {20, 3}, {3, 20}},
+                   {{25, 25}, {35, 2}, {2, 35}}},
+        ShapeProbe{"Line",
+                   [](auto s) { KsSpriteUtil::drawLine(s, 2, 20.5, 38, 20.5); },
+                   {{3, 20}, {37, 20}},
+                   {{20, 18}, {20, 22}, {0, 20}}},
+        ShapeProbe{"Curve",
+                   [](auto s) { KsSpriteUtil::drawCurve(s, 0, 30.5, 20, -9.5, 40, 30.5); },
+                   {{20, 10}},
+                   {{20, 20}, {20, 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EffectsWorld, LineStyleDefaultsAreWrittenIntoTheCallersRecord) {
@@ -152,11 +174,13 @@ TEST_F(EffectsWorld, FillReplacesEveryPixel) {
 // ---------------------------------------------------------------- masks
 
 TEST_F(EffectsWorld, AlphaMaskTakesTheMasksAlphaAndLeavesTheSourceAlone) {
-    const auto source = platform::make<platform::BitmapData>(4, 4, true, static_cast<int>(0xFFFF0000));
+    const auto source =
+        platform::make<platform::BitmapData>(4, 4, true, static_cast<int>(0xFFFF0000));
     const auto mask = platform::make<platform::BitmapData>(4, 4, true, 0);
     mask->setPixel32(1, 2, static_cast<int>(0x80FFFFFF));
     const Ref<KsSprite> output = platform::create<KsSprite>();
-    EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(source), platform::Dynamic(mask)), output);
+    EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(source), platform::Dynamic(mask)),
+              output);
     EXPECT_EQ(testsupport::pixelAt(*source, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(alphaOf(pixel(*output, 1, 2)), 0x80);
     EXPECT_EQ(alphaOf(pixel(*output, 0, 0)), 0);
@@ -165,8 +189,10 @@ TEST_F(EffectsWorld, AlphaMaskTakesTheMasksAlphaAndLeavesTheSourceAlone) {
 TEST_F(EffectsWorld, AlphaMaskRefusesOtherKinds) {
     const Ref<KsSprite> output = platform::create<KsSprite>();
     const auto bitmap = platform::make<platform::BitmapData>(2, 2, true, -1);
-    EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(3), platform::Dynamic(bitmap)), nullptr);
-    EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(bitmap), platform::Dynamic(true)), nullptr);
+    EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(3), platform::Dynamic(bitmap)),
+              nullptr);
+    EXPECT_EQ(KsSpriteUtil::alphaMask(output, platform::Dynamic(bitmap), platform::Dynamic(true)),
+              nullptr);
     EXPECT_EQ(output->graphic, nullptr);
 }
 
@@ -246,7 +272,8 @@ TEST_F(EffectsWorld, SpaceLaysObjectsOutInSteps) {
     for (int i = 0; i < 3; ++i) objects.push_back(platform::create<KsObject>(-1, -1));
     KsSpriteUtil::space(objects, 10, 20, 30);
     const std::vector<std::pair<double, double>> expected{{10, 20}, {40, 20}, {70, 20}};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(std::make_pair(objects[i]->x, objects[i]->y), expected[i]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::make_pair(objects[i]->x, objects[i]->y), expected[i]) << i;
 
     objects.insert(objects.begin() + 1, nullptr);
     KsSpriteUtil::space(objects, 0, 5, std::nullopt, 7, true);
