@@ -7,7 +7,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -102,7 +102,7 @@ public:
         options.updateFramerate = options.drawFramerate = FRAME_RATE;
         options.skipSplash = true;
         options.backendClock = true;
-        _game.emplace(fieldStateClass(), options);
+        _game = std::make_unique<testsupport::HeadlessGame>(fieldStateClass(), options);
         // The first frames switch to the state and build its sprites.
         for (int i = 0; i < 5; ++i) frame();
     }
@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    std::optional<testsupport::HeadlessGame> _game;
+    std::unique_ptr<testsupport::HeadlessGame> _game;
 };
 
 void BM_SpriteGameFrame(benchmark::State& state) {
