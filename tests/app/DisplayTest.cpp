@@ -1,4 +1,3 @@
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +13,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Xlib defines None as a macro, which breaks GoogleTest's own None type: it comes after.
+#include <X11/Xlib.h>
 
 #include "ProgramRun.h"
 
