@@ -140,9 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Full screen on 1080p: the picture 1434 x 1080, zoomed 2.1088 across and 2.109375 down.
         EdgeCase{"FullHd", 1920, 1080, false},
-        EdgeCase{"FullHdSmoothed", 1920, 1080, true},
         // 956 x 720: half the picture's width times the zoom comes out a hair under 478.
         EdgeCase{"Hd", 1280, 720, false},
+        // Smoothed sampling (slow in the test build, hence the smaller window).
+        EdgeCase{"HdSmoothed", 1280, 720, true},
         // An odd picture width, 1195.
         EdgeCase{"OddWidth", 1600, 900, false},
         // The game's own size, 1:1.
