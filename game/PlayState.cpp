@@ -103,9 +103,19 @@ void PlayState::create() {
     auto background = platform::create<KsSprite>(0, 0, platform::Dynamic(Embed::BACK));
     background->set_x(G::width * 0.5 - background->get_width() * 0.5);
     background->set_y(G::height * 0.5 - background->get_height() * 0.5);
+    // The sea reaches past the view by exactly the strongest shake; snapped to whole screen
+    // pixels at a zoom that is not a whole number, it would fall a pixel short of the view's
+    // right or bottom edge at the shake's full reach and let the background fill show there.
+    background->set_pixelPerfectRender(false);
     add(background);
 
+    // The light overlay covers the view exactly and follows the shaking scroll. Rounding its
+    // position to whole pixels (the world position before the fractional scroll is taken off,
+    // the screen position at a zoom that is not a whole number) would leave the view's last
+    // columns and rows unlit, brighter than their neighbours.
     halo = platform::create<KsSprite>(0, 0, platform::Dynamic(Embed::HALO));
+    halo->pixelPerfectPosition = false;
+    halo->set_pixelPerfectRender(false);
     haloGroup->add(halo);
 
     zGroups.clear();

@@ -23,9 +23,12 @@ class BattleTest : public testsupport::ProgramGameTest {
 protected:
     static constexpr int FRAME_MS = 16;
 
-    void SetUp() override {
+    void SetUp() override { startBattle(); }
+
+    // Starts the battle on a stage of the options' size (the game's own size by default).
+    void startBattle(const testsupport::HeadlessGame::Options& options = {}) {
         TweenClock::start();
-        start(platform::ClassInfo::of<PlayState>());
+        start(platform::ClassInfo::of<PlayState>(), options);
         // The battle draws its spawns and effects from the engine's generator, which the game's
         // start reseeds at random: one fixed seed from here on makes every test see the same
         // battle.
