@@ -50,7 +50,9 @@ int ApplicationMain::start(int argc, const char* const* argv) {
     const std::string program =
         argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "vornak";
     if (options.help) {
-        std::cout << ABOUT << "\n\n" << platform::HeadlessDriver::usage(program);
+        std::cout << ABOUT << "\n\n"
+                  << platform::HeadlessDriver::usage(program) << "\n"
+                  << ENVIRONMENT;
         return 0;
     }
     if (!options.error.empty()) {

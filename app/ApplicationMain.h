@@ -20,7 +20,12 @@ public:
     // The first lines of --help.
     static constexpr const char* ABOUT =
         "VORNAK: defend the battleship. The game opens full screen; F toggles full screen and\n"
-        "Escape quits.";
+        "Escape quits. ` or \\ (on release) shows or hides the debugger overlay.";
+    // The last lines of --help, after the options.
+    static constexpr const char* ENVIRONMENT =
+        "Environment:\n"
+        "  KS_THREADS=N        threads that draw each frame when --threads is not given (1 to\n"
+        "                      256); another value is reported and the default is used\n";
 
     // The whole start: the command line (--help prints the options and returns 0, an unknown
     // option or a bad value prints them to standard error and returns 2), the boot, the

@@ -1,14 +1,16 @@
 #include "platform/backend/HeadlessBackend.h"
 
 #include <cstdio>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/Clock.h"
 #include "platform/backend/Cursor.h"
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/JoystickEvent.h"
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/ByteArray.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Startup.h"
 
 namespace platform {
@@ -54,8 +56,10 @@ void HeadlessBackend::pullAudio(double ms) {
 
 int HeadlessBackend::run() {
     while (!quitting() && (_maxFrames < 0 || frameCount() < _maxFrames)) step();
-    if (!_screenshotPath.empty() && !saveFrame(_screenshotPath)) {
-        std::fprintf(stderr, "headless: cannot write the screenshot %s\n", _screenshotPath.c_str());
+    std::string whyNot;
+    if (!_screenshotPath.empty() && !saveFrame(_screenshotPath, &whyNot)) {
+        std::fprintf(stderr, "headless: cannot write the screenshot %s: %s\n",
+                     _screenshotPath.c_str(), whyNot.c_str());
         return _exitCode != 0 ? _exitCode : 1;
     }
     return _exitCode;
@@ -94,13 +98,23 @@ Ref<BitmapData> HeadlessBackend::frame() const {
     return _stage->frame();
 }
 
-bool HeadlessBackend::saveFrame(const std::string& path) const {
+bool HeadlessBackend::saveFrame(const std::string& path, std::string* whyNot) const {
     const Ref<BitmapData> image = frame();
     const Ref<ByteArray> png = image->encode(image->get_rect());
-    if (!png || png->get_length() == 0) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png->data()), png->get_length());
-    return static_cast<bool>(out);
+    if (!png || png->get_length() == 0) {
+        if (whyNot) *whyNot = "the frame could not be encoded as PNG";
+        return false;
+    }
+    // Through a temporary file: a failed write (a full disk) keeps an earlier picture whole.
+    try {
+        AtomicFile::write(
+            path, std::string_view(reinterpret_cast<const char*>(png->data()), png->get_length()),
+            nullptr, AtomicFile::Access::AsUmaskAllows);
+    } catch (const Error& error) {
+        if (whyNot) *whyNot = error.message();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

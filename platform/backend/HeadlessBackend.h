@@ -30,7 +30,8 @@ public:
     void setMaxFrames(int frames) { _maxFrames = frames; }
     // Timed input injected before the frames it names.
     void setScript(InputScript script) { _script = std::move(script); }
-    // Where run() writes its last frame as PNG when it ends (empty: nowhere).
+    // Where run() writes its last frame as PNG when it ends (empty: nowhere). A relative path
+    // is taken from the working directory at the end of the run.
     void setScreenshotPath(std::string path) { _screenshotPath = std::move(path); }
     // Moves the clock without running a frame.
     void advance(double ms) { _clock += ms; }
@@ -57,8 +58,9 @@ public:
 
     // The last drawn frame (stage size).
     Ref<BitmapData> frame() const;
-    // Writes the last frame as a PNG file; false when it cannot be written.
-    bool saveFrame(const std::string& path) const;
+    // Writes the last frame as a PNG file, replacing any file there only once the new one is
+    // complete; false, with the reason in `whyNot` when given, when it cannot be written.
+    bool saveFrame(const std::string& path, std::string* whyNot = nullptr) const;
 
     bool cursorVisible() const { return _cursorVisible; }
     const std::string& displayState() const { return _displayState; }

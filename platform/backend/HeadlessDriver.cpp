@@ -13,6 +13,7 @@
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/InputScript.h"
+#include "platform/runtime/AtomicFile.h"
 
 namespace platform {
 
@@ -101,6 +102,42 @@ std::optional<std::string> inputFileProblem(const std::string& path) {
     return std::nullopt;
 }
 
+// The path as the user meant it: from the folder the program was started in, which it leaves
+// for its own folder before the first frame.
+std::string fromStartingFolder(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+bool loadInput(const std::string& shown, const std::string& path, HeadlessBackend& backend) {
+    if (auto problem = inputFileProblem(path)) {
+        std::fprintf(stderr, "headless: cannot use the input file %s: %s\n", shown.c_str(),
+                     problem->c_str());
+        return false;
+    }
+    InputScript script;
+    std::vector<std::string> errors;
+    if (!InputScript::load(path, script, &errors)) {
+        std::fprintf(stderr, "headless: cannot read the input file %s\n", shown.c_str());
+        return false;
+    }
+    for (const auto& e : errors)
+        std::fprintf(stderr, "headless: %s: %s (skipped)\n", shown.c_str(), e.c_str());
+    backend.setScript(std::move(script));
+    return true;
+}
+
+// Checked before the first frame, so that a long run is not lost to a typo in the folder.
+bool screenshotWritable(const std::string& shown, const std::string& path) {
+    const auto problem = AtomicFile::whyNotReplaceable(path);
+    if (!problem) return true;
+    std::fprintf(stderr, "headless: cannot write the screenshot %s: %s\n", shown.c_str(),
+                 problem->c_str());
+    return false;
+}
+
 }  // namespace
 
 HeadlessOptions HeadlessDriver::parse(int argc, const char* const* argv) {
@@ -144,26 +181,13 @@ std::string HeadlessDriver::usage(const std::string& program) {
 }
 
 bool HeadlessDriver::install(const HeadlessOptions& options) {
+    const std::string screenshot = fromStartingFolder(options.screenshot);
+    const std::string input = fromStartingFolder(options.input);
+    if (!screenshot.empty() && !screenshotWritable(options.screenshot, screenshot)) return false;
     auto backend = std::make_unique<HeadlessBackend>();
     backend->setMaxFrames(options.frames);
-    backend->setScreenshotPath(options.screenshot);
-    if (!options.input.empty()) {
-        if (auto problem = inputFileProblem(options.input)) {
-            std::fprintf(stderr, "headless: cannot use the input file %s: %s\n",
-                         options.input.c_str(), problem->c_str());
-            return false;
-        }
-        InputScript script;
-        std::vector<std::string> errors;
-        if (!InputScript::load(options.input, script, &errors)) {
-            std::fprintf(stderr, "headless: cannot read the input file %s\n",
-                         options.input.c_str());
-            return false;
-        }
-        for (const auto& e : errors)
-            std::fprintf(stderr, "headless: %s: %s (skipped)\n", options.input.c_str(), e.c_str());
-        backend->setScript(std::move(script));
-    }
+    backend->setScreenshotPath(screenshot);
+    if (!input.empty() && !loadInput(options.input, input, *backend)) return false;
     Application::useBackend(std::move(backend));
     return true;
 }

@@ -31,8 +31,10 @@ public:
     static HeadlessOptions parse(int argc, const char* const* argv);
     // The option list printed by --help and after a command-line error.
     static std::string usage(const std::string& program);
-    // Makes a headless backend from the options the application's backend. False, with the
-    // reason on standard error, when the input file cannot be read.
+    // Makes a headless backend from the options the application's backend. Relative paths are
+    // taken from the working directory now: call it before the program enters its own folder.
+    // False, with the reason on standard error, when the input file cannot be read or the
+    // screenshot could not be written (checked now, before any frame runs).
     static bool install(const HeadlessOptions& options);
 };
 

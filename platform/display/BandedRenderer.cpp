@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,12 +29,33 @@ constexpr std::int64_t kRowSetUp = 16;
 // thread held up (by the estimate being off, or by the system) delays the frame less.
 constexpr int kBandsPerThread = 4;
 
+int machineThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, BandedRenderer::kDefaultCap);
+}
+
+// A bad value is said once (renderers are made often), not once per renderer.
+void reportIgnoredEnvironment(const std::string& text) {
+    static std::mutex mutex;
+    static std::string reported;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (text == reported) return;
+    reported = text;
+    std::fprintf(stderr,
+                 "Warning: KS_THREADS=\"%s\" is not a whole number from 1 to 256; using the "
+                 "default, %d thread(s)\n",
+                 text.c_str(), machineThreads());
+}
+
+// KS_THREADS when it is a usable thread count; 0 when it is unset or not usable.
 int threadsFromEnvironment() {
     const char* text = std::getenv("KS_THREADS");
     if (!text || !*text) return 0;
     char* end = nullptr;
     const long n = std::strtol(text, &end, 10);
-    return (*end == '\0' && n >= 1 && n <= 256) ? static_cast<int>(n) : 0;
+    if (*end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
+    reportIgnoredEnvironment(text);
+    return 0;
 }
 
 int toPixel(double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); }
@@ -145,8 +168,7 @@ bool readsTarget(const RenderList& list, std::size_t first, std::size_t last,
 int BandedRenderer::defaultThreads() {
     if (chosenThreads > 0) return chosenThreads;
     if (const int fromEnvironment = threadsFromEnvironment()) return fromEnvironment;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, kDefaultCap);
+    return machineThreads();
 }
 
 void BandedRenderer::setDefaultThreads(int threads) { chosenThreads = std::max(threads, 0); }

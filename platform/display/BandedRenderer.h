@@ -31,7 +31,9 @@ class WorkerPool;
 class BandedRenderer {
 public:
     // The number of threads new renderers use: the one set here (the program's --threads),
-    // else KS_THREADS from the environment, else the machine's cores, at most kDefaultCap.
+    // else KS_THREADS from the environment, else the machine's cores, at most kDefaultCap. A
+    // KS_THREADS that is not a whole number from 1 to 256 is ignored with a warning on
+    // standard error.
     static int defaultThreads();
     static void setDefaultThreads(int threads);
     static constexpr int kDefaultCap = 8;

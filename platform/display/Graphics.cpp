@@ -174,6 +174,9 @@ void Graphics::lineStyle(double thickness, int color, double alpha, bool /*pixel
 }
 
 void Graphics::moveTo(double x, double y) {
+    // As for every drawing call: a point that is not finite is ignored, so none ever reaches
+    // the rasterizer or the bounds.
+    if (!finite(x) || !finite(y)) return;
     _pen = {x, y};
     _penMoved = true;
 }

@@ -25,7 +25,8 @@ class Tilesheet;
 // Vector drawing of a Shape or Sprite. Calls are recorded as commands (fills, outlines, tile
 // batches) in local coordinates; a renderer rasterises them with anti-aliasing when the owner
 // is drawn. A fill covers the path drawn between beginFill and endFill (open paths are closed);
-// outlines follow the current line style.
+// outlines follow the current line style. A call given a NaN or infinite coordinate or size
+// (or making one, as a curve through such a control point does) records nothing.
 class Graphics : public Object {
 public:
     Graphics() = default;

@@ -3,11 +3,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -16,7 +19,7 @@
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
-#include "platform/system/AtomicFile.h"
+#include "platform/runtime/AtomicFile.h"
 
 namespace platform {
 
@@ -82,15 +85,24 @@ void traceToStandardError(int line, const std::string& text) {
     std::cerr << Trace::format(__FILE__, line, text) << std::endl;
 }
 
-// Reads the whole file; false when it cannot be opened or read.
-bool readWhole(const std::string& path, std::string& text) {
+// Reads the slot file whole. Answers why it cannot be used as text, or nothing when it can:
+// what stands at the path is checked first, so a folder or a device is named as such (and a
+// pipe is never opened, which could block) rather than reported as text that does not parse.
+std::optional<std::string> readSlotFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return "it cannot be examined: " + ec.message();
+    if (fs::is_directory(status)) return std::string("it is a folder, not a file");
+    if (!fs::is_regular_file(status)) return std::string("it is not a regular file");
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return std::string("it cannot be opened: ") + std::strerror(errno);
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return false;
+    if (in.bad()) return std::string("it cannot be read: ") + std::strerror(errno);
     text = content.str();
-    return true;
+    if (text.empty()) return std::string("it is empty");
+    return std::nullopt;
 }
 
 // A save killed mid-write leaves its temporary file beside the slot: the first slot opened in
@@ -139,7 +151,7 @@ void SharedObject::readFile() {
         fs::exists(_path, ec) || ec;  // a file we cannot even look at counts as there
     if (!present) return;
     std::string text;
-    if (!readWhole(_path, text)) return setAside("cannot be read");
+    if (auto problem = readSlotFile(_path, text)) return setAside(*problem);
     try {
         Dynamic value = TextUnserializer::runUntrusted(std::move(text));
         if (!value.isAnon()) return setAside("does not hold an object");

@@ -62,6 +62,9 @@ TEST(Startup, HelpAndBadCommandLines) {
         } else {
             EXPECT_EQ(run.errors, "");
             EXPECT_NE(run.output.find("Escape"), std::string::npos);  // how to leave the game
+            // The debugger's toggle keys and the environment the program reads.
+            EXPECT_NE(run.output.find("` or \\ (on release)"), std::string::npos);
+            EXPECT_NE(run.output.find("KS_THREADS=N"), std::string::npos);
         }
     }
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +30,25 @@ using namespace platform;
 namespace {
 
 WindowConfig smallWindow(double fps = 61) { return WindowConfig{32, 24, fps, 0x0000FF, 0, "t"}; }
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// In a child process: saves the frame with files limited to `bytes`, gives the cause of a
+// failure (the end of the reason: the limit applies to the standard error file too) and exits
+// with 3 (0 when it was written).
+[[noreturn]] void saveUnderSizeLimit(const HeadlessBackend& backend, const std::string& path,
+                                     rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string whyNot;
+    const bool written = backend.saveFrame(path, &whyNot);
+    std::fprintf(stderr, "%s\n", whyNot.substr(whyNot.rfind(": ") + 2).c_str());
+    std::_Exit(written ? 0 : 3);
+}
 
 Ref<Shape> square(double x, double y, double size, int rgb) {
     auto s = make<Shape>();
@@ -55,6 +81,34 @@ TEST_F(HeadlessBackendTest, DrawsASceneAndSavesItAsPng) {
     EXPECT_EQ(back->get_width(), 32);
     EXPECT_EQ(back->getPixel32(8, 8), static_cast<int>(0xFFFF0000));
     EXPECT_EQ(back->getPixel32(20, 20), static_cast<int>(0xFF0000FF));  // stage colour
+}
+
+// The screenshot is written beside the old one and renamed over it, so a write that fails part
+// way (a full disk, here a file size limit in a child process) leaves the earlier picture whole.
+TEST_F(HeadlessBackendTest, AFailedWriteKeepsTheEarlierScreenshotWhole) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "headless_full_disk";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "shot.png").string();
+    stage().addChild(square(4, 4, 8, 0xFF0000));
+    backend.step();
+    ASSERT_TRUE(backend.saveFrame(path));
+    const std::string good = readWholeFile(path);
+    ASSERT_GT(good.size(), 64u);
+
+    stage().addChild(square(12, 8, 8, 0x00FF00));
+    backend.step();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(saveUnderSizeLimit(backend, path, 64), ::testing::ExitedWithCode(3),
+                "File too large");
+
+    EXPECT_EQ(readWholeFile(path), good);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"shot.png"}) << "the partial file is gone";
+    fs::remove_all(folder);
 }
 
 TEST_F(HeadlessBackendTest, TheClockMovesOneStageFramePerStep) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -152,4 +154,98 @@ TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
         EXPECT_NE(said.find(c.path), std::string::npos) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
     }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed afterwards.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name) : _path(fs::path(::testing::TempDir()) / name) {
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~ScratchFolder() { fs::remove_all(_path); }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// Enters a folder for a while, as the program enters its own folder once its window exists.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : _before(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(_before); }
+
+private:
+    fs::path _before;
+};
+
+}  // namespace
+
+// The screenshot is checked when the backend is installed: a path that can never be written
+// stops the start with the reason, before any frame has run and without making any folder.
+TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
+    const ScratchFolder scratch("driver_unwritable_shot");
+    std::ofstream((scratch.path() / "plain.txt").string()) << "a file, no folder";
+    fs::create_directories(scratch.path() / "taken.png");
+    const struct {
+        fs::path shot;
+        std::string reason;
+    } cases[] = {
+        {scratch.path() / "missing" / "shot.png",
+         "the folder " + (scratch.path() / "missing").string() + " does not exist"},
+        {scratch.path() / "plain.txt" / "shot.png",
+         (scratch.path() / "plain.txt").string() + " is not a folder"},
+        {scratch.path() / "taken.png", (scratch.path() / "taken.png").string() + " is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        HeadlessOptions options;
+        options.headless = true;
+        options.frames = 3;
+        options.screenshot = c.shot.string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(HeadlessDriver::install(options));
+        EXPECT_EQ(
+            ::testing::internal::GetCapturedStderr(),
+            "headless: cannot write the screenshot " + c.shot.string() + ": " + c.reason + "\n");
+    }
+    EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"plain.txt", "taken.png"})) << "no probe file left";
+}
+
+// Relative paths on the command line name files from the folder the program was started in,
+// though the program works in another folder by the time it writes the screenshot.
+TEST(HeadlessDriverTest, RelativePathsAreTakenFromTheStartingFolder) {
+    const ScratchFolder started("driver_started_here"), own("driver_own_folder");
+    {
+        const InFolder in(started.path());
+        std::ofstream("keys.txt") << "1 keydown 70\n";
+        const char* argv[] = {"vornak",  "--headless", "--frames",     "3",
+                              "--input", "keys.txt",   "--screenshot", "shot.png"};
+        ASSERT_TRUE(HeadlessDriver::install(HeadlessDriver::parse(8, argv)));
+    }
+    const InFolder elsewhere(own.path());
+    int keys = 0;
+    const int code = Application::createWindow(
+        [&] {
+            Application::stage()->addEventListener(KeyboardEvent::KEY_DOWN,
+                                                   [&](Event*) { ++keys; });
+        },
+        16, 16, 61, 0x00FF00, 0, "t");
+    Application::shutdown();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(keys, 1) << "the input file was read";
+    EXPECT_TRUE(fs::exists(started.path() / "shot.png"));
+    EXPECT_FALSE(fs::exists(own.path() / "shot.png"));
 }

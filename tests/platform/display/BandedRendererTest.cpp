@@ -364,3 +364,31 @@ TEST(BandedRendererSettingTest, TheThreadCountComesFromTheProgramTheEnvironmentO
     if (saved) ::setenv("KS_THREADS", before.c_str(), 1);
     else ::unsetenv("KS_THREADS");
 }
+
+// A KS_THREADS the renderer cannot use is said on standard error, once per value (renderers are
+// made often), and the machine's default is used, as for no value at all.
+TEST(BandedRendererSettingTest, ABadThreadCountInTheEnvironmentIsReportedAndTheDefaultUsed) {
+    const char* saved = std::getenv("KS_THREADS");
+    const std::string before = saved ? saved : "";
+    BandedRenderer::setDefaultThreads(0);
+    ::unsetenv("KS_THREADS");
+    const int machineDefault = BandedRenderer::defaultThreads();
+    for (const char* bad : {"abc", "0", "100000", "4x", "-2"}) {
+        SCOPED_TRACE(bad);
+        ::setenv("KS_THREADS", bad, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(BandedRenderer::defaultThreads(), machineDefault);
+        EXPECT_EQ(BandedRenderer().threads(), machineDefault);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string expected = "Warning: KS_THREADS=\"" + std::string(bad) +
+                                     "\" is not a whole number from 1 to 256; using the default, " +
+                                     std::to_string(machineDefault) + " thread(s)\n";
+        EXPECT_EQ(said, expected);
+    }
+    ::setenv("KS_THREADS", "2", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BandedRenderer::defaultThreads(), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a good value is taken silently";
+    if (saved) ::setenv("KS_THREADS", before.c_str(), 1);
+    else ::unsetenv("KS_THREADS");
+}

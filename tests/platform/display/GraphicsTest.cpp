@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
@@ -213,18 +214,87 @@ TEST(GraphicsTest, BoundsAndHitTest) {
     EXPECT_FALSE(g->hitTestLocal(25, 2));
 }
 
-TEST(GraphicsTest, NonFiniteInputIsIgnored) {
+namespace {
+
+// A filled and outlined square drawn as a path; with `mixIn`, calls whose input is not finite
+// are made between its steps.
+Ref<Graphics> outlinedSquare(bool mixIn) {
     auto g = make<Graphics>();
+    g->lineStyle(1, 0x00FF00);
     g->beginFill(0xFF0000);
-    g->moveTo(0, 0);
-    g->lineTo(NAN, 5);
-    g->lineTo(1e308, 1e308);
-    g->drawRect(0, 0, INFINITY, 4);
-    g->drawCircle(0, 0, 1e300);
+    g->moveTo(4.5, 4.5);
+    if (mixIn) g->lineTo(NAN, 5);
+    g->lineTo(11.5, 4.5);
+    if (mixIn) {
+        g->lineTo(INFINITY, 4);
+        g->curveTo(NAN, 0, 12, 8);
+        g->drawRect(0, 0, INFINITY, 4);
+        g->drawCircle(NAN, 8, 3);
+        g->drawEllipse(0, 0, 4, -INFINITY);
+        g->drawRoundRect(0, 0, NAN, 4, 2);
+    }
+    g->lineTo(11.5, 11.5);
+    if (mixIn) g->moveTo(NAN, -INFINITY);
+    g->lineTo(4.5, 11.5);
     g->endFill();
-    BitmapData canvas(8, 8, false, 0);
+    return g;
+}
+
+std::vector<std::vector<PathPoint>> contoursOf(Graphics& g) {
+    std::vector<std::vector<PathPoint>> contours;
+    for (const GraphicsCommand& command : g.commands())
+        for (const Contour& contour : command.contours) contours.push_back(contour.points);
+    return contours;
+}
+
+std::vector<std::uint32_t> drawn(const Ref<Graphics>& g) {
+    BitmapData canvas(16, 16, false, static_cast<int>(0xFF000000u));
     RenderList list;
     list.addGraphics(g, RenderState());
-    SoftwareRenderer().render(list, canvas);  // must neither hang nor crash
-    SUCCEED();
+    SoftwareRenderer().render(list, canvas);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pixels.push_back(testsupport::pixelAt(canvas, x, y));
+    return pixels;
+}
+
+}  // namespace
+
+// A call with a NaN or infinite coordinate or size records nothing: the path goes on from where
+// it was, as if the call had not been made.
+TEST(GraphicsTest, NonFiniteInputIsIgnored) {
+    const Ref<Graphics> plain = outlinedSquare(false);
+    const Ref<Graphics> mixed = outlinedSquare(true);
+    ASSERT_EQ(contoursOf(*mixed).size(), contoursOf(*plain).size());
+    for (std::size_t c = 0; c < contoursOf(*plain).size(); ++c) {
+        const auto expected = contoursOf(*plain)[c], actual = contoursOf(*mixed)[c];
+        ASSERT_EQ(actual.size(), expected.size()) << "contour " << c;
+        for (std::size_t p = 0; p < expected.size(); ++p) {
+            EXPECT_EQ(actual[p].x, expected[p].x) << "contour " << c << " point " << p;
+            EXPECT_EQ(actual[p].y, expected[p].y) << "contour " << c << " point " << p;
+        }
+    }
+    const Rectangle bounds = mixed->getBounds();
+    EXPECT_EQ(bounds.x, 4);
+    EXPECT_EQ(bounds.get_right(), 12);
+    const std::vector<std::uint32_t> pixels = drawn(mixed);
+    EXPECT_EQ(pixels, drawn(plain));
+    EXPECT_EQ(pixels[8 * 16 + 8], 0xFFFF0000u) << "the square is filled";
+    EXPECT_EQ(testsupport::greenOf(pixels[4 * 16 + 8]), 0xFF) << "and outlined";
+}
+
+// Coordinates far outside the canvas but finite are drawn, clipped, in bounded time.
+TEST(GraphicsTest, HugeFiniteCoordinatesAreDrawnClipped) {
+    auto g = make<Graphics>();
+    g->beginFill(0xFF0000);
+    g->drawCircle(0, 0, 1e300);  // covers the whole canvas
+    g->endFill();
+    g->beginFill(0x0000FF);
+    g->moveTo(0, 0);
+    g->lineTo(1e308, 1e308);  // a sliver along the diagonal
+    g->lineTo(0, 1e308);      // with it, the triangle below the diagonal
+    g->endFill();
+    const std::vector<std::uint32_t> pixels = drawn(g);
+    EXPECT_EQ(pixels[2 * 16 + 12], 0xFFFF0000u) << "above the diagonal: the circle";
+    EXPECT_EQ(pixels[12 * 16 + 2], 0xFF0000FFu) << "below it: the triangle";
 }

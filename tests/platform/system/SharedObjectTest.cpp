@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,6 +219,43 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndReadsAsEmptyData) {
     slot->flush();
     EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
     EXPECT_EQ(readFile(folder / "kestrel.sol.corrupt-1"), "garbage");
+}
+
+// The line that reports a slot set aside gives the real cause: what stands at the slot's path
+// when it is no file of text, else why its text does not parse.
+TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& slot);
+        const char* reason;
+    } cases[] = {
+        {"a folder", [](const fs::path& slot) { writeFile(slot / "inside.txt", "kept"); },
+         "(it is a folder, not a file)"},
+        {"a named pipe", [](const fs::path& slot) { ASSERT_EQ(::mkfifo(slot.c_str(), 0600), 0); },
+         "(it is not a regular file)"},
+        {"an empty file", [](const fs::path& slot) { writeFile(slot, ""); }, "(it is empty)"},
+        {"text that does not parse", [](const fs::path& slot) { writeFile(slot, "garbage"); },
+         "(Invalid char"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(folder / "kestrel.sol");
+        testing::internal::CaptureStderr();
+        Ref<SharedObject> slot = reopen("kestrel");
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_NE(trace.find("could not be read " + std::string(c.reason)), std::string::npos)
+            << trace;
+        EXPECT_TRUE(slot->get_data().fieldNames().empty());
+        EXPECT_TRUE(
+            fs::exists(fs::symlink_status(folder / ("kestrel.sol.corrupt-" + std::to_string(++n)))))
+            << "set aside as it was";
+        slot->get_data().setField("mute", true);
+        slot->flush();
+        EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
+        fs::remove(folder / "kestrel.sol");
+    }
+    EXPECT_EQ(readFile(folder / "kestrel.sol.corrupt-1" / "inside.txt"), "kept");
 }
 
 TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {

@@ -1,4 +1,4 @@
-#include "platform/system/AtomicFile.h"
+#include "platform/runtime/AtomicFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -48,6 +48,12 @@ pid_t writerOf(const std::string& name) {
     return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
+// The folder a file of that path lies in ("." for a bare name).
+fs::path folderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
 bool isRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 void writeAll(int fd, std::string_view contents, const std::string& path) {
@@ -64,13 +70,13 @@ void writeAll(int fd, std::string_view contents, const std::string& path) {
 }  // namespace
 
 void AtomicFile::write(const std::string& path, std::string_view contents,
-                       const BeforeRename& beforeRename) {
+                       const BeforeRename& beforeRename, Access access) {
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) throw Error("Cannot create folder " + folder.string() + ": " + ec.message());
 
-    const std::string temp = writeTemporary(path, contents);
+    const std::string temp = writeTemporary(path, contents, access);
     try {
         if (beforeRename) beforeRename(temp);
         if (::rename(temp.c_str(), path.c_str()) != 0) fail("replace", path, errno);
@@ -78,13 +84,29 @@ void AtomicFile::write(const std::string& path, std::string_view contents,
         ::unlink(temp.c_str());
         throw;
     }
-    syncFolder(folder.empty() ? "." : folder.string());
+    syncFolder(folderOf(path).string());
 }
 
-std::string AtomicFile::writeTemporary(const std::string& path, std::string_view contents) {
+std::optional<std::string> AtomicFile::whyNotReplaceable(const std::string& path) {
+    const fs::path folder = folderOf(path);
+    std::error_code ec;
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (!fs::exists(folderStatus)) return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folderStatus)) return folder.string() + " is not a folder";
+    if (fs::is_directory(fs::status(path, ec))) return path + " is a folder";
+    const std::string probe = temporaryName(path);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
+}
+
+std::string AtomicFile::writeTemporary(const std::string& path, std::string_view contents,
+                                       Access access) {
     const std::string temp = temporaryName(path);
-    // Owner-only: saved data is the user's own business.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) fail("create", temp, errno);
     try {
         writeAll(fd, contents, temp);
