@@ -108,7 +108,11 @@ public:
         const platform::Callback<void(const platform::Ref<KsObject>&,
                                       const platform::Ref<KsObject>&)>& callback = nullptr,
         const platform::ClassInfo* callbackFilter = nullptr, int range = 1);
-    virtual std::vector<int> getData(bool simple = false);
+    // The cells themselves, row by row: writing through the result changes the map. By name,
+    // getData(simple) answers getSimpleData() when simple is true.
+    virtual std::vector<int>& getData();
+    // A new array with 1 for each cell whose value has a solid record, else 0.
+    virtual std::vector<int> getSimpleData();
     virtual platform::Ref<KsRect> getBounds(platform::Ref<KsRect> bounds = nullptr);
 
     // --- path finding
