@@ -8,6 +8,7 @@
 #include "engine/core/LogFrontEnd.h"
 #include "engine/extras/KsTile.h"
 #include "engine/extras/KsTilemapCsv.h"
+#include "engine/extras/KsTilemapData.h"
 #include "engine/math/KsArrayUtil.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
@@ -34,7 +35,7 @@ constexpr int UNREACHED_CELL = -1;
 
 KsBaseTilemap::KsBaseTilemap() = default;
 
-KsBaseTilemap::~KsBaseTilemap() = default;
+KsBaseTilemap::~KsBaseTilemap() { releaseDataView(); }
 
 void KsBaseTilemap::initVars() {
     KsObject::initVars();
@@ -98,6 +99,7 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromCSV(const std::string& mapData,
         acceptSize(cells, width, height);
         return Ref<KsBaseTilemap>(this);
     }
+    releaseDataView();
     _data = std::move(grid.data);
     widthInTiles = grid.width;
     heightInTiles = grid.height;
@@ -118,6 +120,7 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromArray(const std::vector<int>& mapDa
         return Ref<KsBaseTilemap>(this);
     widthInTiles = width;
     heightInTiles = height;
+    releaseDataView();
     _data = mapData;
     loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex,
                   collideIndex);
@@ -138,6 +141,7 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFrom2DArray(const std::vector<std::vect
         return Ref<KsBaseTilemap>(this);
     widthInTiles = static_cast<int>(width);
     heightInTiles = static_cast<int>(height);
+    releaseDataView();
     _data.clear();
     _data.reserve(static_cast<std::size_t>(joined));
     for (const auto& row : mapData) _data.insert(_data.end(), row.begin(), row.end());
@@ -325,6 +329,17 @@ void KsBaseTilemap::setTileProperties(
 }
 
 std::vector<int>& KsBaseTilemap::getData() { return _data; }
+
+platform::Dynamic KsBaseTilemap::dataByName() {
+    if (!_dataView) _dataView = platform::make<KsTilemapData>(this);
+    return platform::Dynamic(_dataView);
+}
+
+void KsBaseTilemap::releaseDataView() {
+    if (!_dataView) return;
+    _dataView->detach();
+    _dataView = nullptr;
+}
 
 std::vector<int> KsBaseTilemap::getSimpleData() {
     std::vector<int> solid(_data.size());
@@ -584,6 +599,7 @@ bool KsBaseTilemap::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace,
 }
 
 void KsBaseTilemap::destroy() {
+    releaseDataView();
     _data.clear();
     KsObject::destroy();
 }
@@ -662,7 +678,7 @@ void KsBaseTilemap::registerClass() {
                 [](KsBaseTilemap& map, const Args& args) {
                     const bool simple = argumentAt(args, 0).toBool();
                     return simple ? platform::Convert<std::vector<int>>::to(map.getSimpleData())
-                                  : platform::Convert<std::vector<int>>::to(map.getData());
+                                  : map.dataByName();
                 })
         .method("getBounds", &KsBaseTilemap::getBounds, {Dynamic()})
         .method("findPath", &KsBaseTilemap::findPath,

@@ -3,6 +3,7 @@
 
 #include "TileTestSupport.h"
 #include "engine/math/KsRect.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Reflect.h"
 
@@ -93,6 +94,44 @@ TEST_F(TilemapCells, GetDataByNameAnswersTheCellsOrTheSolidView) {
         EXPECT_EQ(platform::Reflect::callMethod(Dynamic(map), "getData", c.args).toString(),
                   c.expected);
     }
+}
+
+TEST_F(TilemapCells, GetDataByNameReadsAndWritesTheCells) {
+    using platform::Dynamic;
+    Dynamic cells = platform::Reflect::callMethod(Dynamic(map), "getData", {});
+    ASSERT_TRUE(cells.isArray());
+    EXPECT_TRUE(cells == platform::Reflect::callMethod(Dynamic(map), "getData", {}))
+        << "the same array each time";
+    cells.setAt(4, Dynamic(2));
+    EXPECT_EQ(map->getTile(1, 1), 2) << "a write through the array changes the map";
+    map->setTile(0, 0, 3);
+    EXPECT_EQ(cells.at(0).toInt(), 3) << "a change of the map shows in the array";
+
+    // The grid keeps its size: writes outside the cells are ignored.
+    cells.setAt(6, Dynamic(1));
+    cells.setAt(-1, Dynamic(1));
+    cells.setAt(2000000000, Dynamic(1));
+    cells.push(Dynamic(1));
+    EXPECT_EQ(cells.length(), 6);
+    EXPECT_TRUE(cells.at(6).isNull());
+    EXPECT_EQ(map->_data, (std::vector<int>{3, 1, 2, 3, 2, 1}));
+    EXPECT_EQ(cells.toString(), "[3,1,2,3,2,1]");
+    EXPECT_EQ(platform::Convert<std::vector<int>>::from(cells), map->_data);
+
+    // A load gives the map new cells; the array handed out before keeps the old ones.
+    map->loadMapFromCSV("1,1", Dynamic(sheet()), kTile, kTile);
+    EXPECT_EQ(cells.toString(), "[3,1,2,3,2,1]");
+    cells.setAt(0, Dynamic(0));
+    EXPECT_EQ(map->getTile(0, 0), 1);
+    const Dynamic fresh = platform::Reflect::callMethod(Dynamic(map), "getData", {});
+    EXPECT_FALSE(fresh == cells);
+    EXPECT_EQ(fresh.toString(), "[1,1]");
+
+    // The array outlives the map's cells.
+    map->destroy();
+    map = nullptr;
+    EXPECT_EQ(fresh.toString(), "[1,1]");
+    EXPECT_EQ(cells.toString(), "[0,1,2,3,2,1]");
 }
 
 TEST_F(TilemapCells, ConvertsBetweenPointsAndCells) {
