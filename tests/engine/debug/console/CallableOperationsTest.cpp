@@ -67,7 +67,7 @@ const std::vector<ClassOperations>& operationsTable() {
         {"kestrel.effects.postprocess.PostProcess",
          {"setUniform", "set_to", "rebuild", "createRenderbuffer", "createTexture", "capture",
           "update"},
-         {}},
+         {"get_vertices"}},
         {"kestrel.system.debug.KsDebugger",
          {"destroy", "update", "setLayout", "resetLayout", "onResize", "updateBounds",
           "hAlignButtons", "resetButtonLayout", "addButton", "removeButton",
