@@ -4,6 +4,7 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/KsDebuggerLayout.h"
@@ -22,16 +23,6 @@ using platform::Ref;
 namespace {
 
 KsDebugger& overlay() { return *KsG::game->debugger; }
-
-// The simple name of the object's class (of the class itself for a class value): the part
-// of the dotted name after the last "." ("::" counts as ".").
-std::string simpleClassName(const Dynamic& anyObject) {
-    const platform::ClassInfo* cls =
-        anyObject.isClass() ? anyObject.classInfo() : platform::ClassInfo::of(anyObject);
-    std::string name = cls ? cls->name() : std::string("Dynamic");
-    std::size_t cut = name.find_last_of(".:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
 
 bool isTracked(const Dynamic& anyObject) {
     const auto& tracked = Tracker::objectsBeingTracked;
@@ -61,7 +52,7 @@ Ref<Tracker> DebuggerFrontEnd::track(const Dynamic& anyObject, const std::string
     Ref<TrackerProfile> profile = Tracker::findProfile(anyObject);
     if (!profile) {
         throw platform::Error("Could not find a tracking profile for object of class '" +
-                              simpleClassName(anyObject) + "'.");
+                              ConsoleUtil::shortClassName(anyObject) + "'.");
     }
     Ref<Tracker> window = platform::create<Tracker>(profile, anyObject, windowTitle);
     overlay().addWindow(window);

@@ -318,6 +318,18 @@ void BitmapLog::destroy() {
     listenToStateSwitches(false);
 }
 
+namespace {
+
+// The shown entry as a record with the fields "bitmap" and "name", or null without entries.
+platform::Dynamic entryRecord(const BitmapLog& log) {
+    const BitmapLog::Entry* entry = log.get__curEntry();
+    if (!entry) return {};
+    return platform::Dynamic::anon(
+        {{"bitmap", platform::Dynamic(entry->bitmap)}, {"name", platform::Dynamic(entry->name)}});
+}
+
+}  // namespace
+
 void BitmapLog::registerClass() {
     using B = BitmapLog;
     platform::ClassInfo::define<B>("kestrel.system.debug.BitmapLog")
@@ -350,7 +362,21 @@ void BitmapLog::registerClass() {
         .method("clear", &B::clear)
         .method("refreshCanvas", &B::refreshCanvas, {platform::Dynamic()})
         .method("refreshTexts", &B::refreshTexts)
-        .method("set_zoom", &B::set_zoom);
+        .method("drawBoundingBox",
+                [](B& log, const std::vector<platform::Dynamic>& args) {
+                    // Without a bitmap there is no box to draw.
+                    auto bitmap = args.empty() ? nullptr : args[0].as<platform::BitmapData>();
+                    if (bitmap) log.drawBoundingBox(*bitmap);
+                    return platform::Dynamic();
+                })
+        .method("onMouseWheel", &B::onMouseWheel)
+        .method("onMiddleDown", &B::onMiddleDown)
+        .method("onMiddleUp", &B::onMiddleUp)
+        .method("set_zoom", &B::set_zoom)
+        .method("get__canvas", &B::get__canvas)
+        .method("get__curEntry",
+                [](B& log, const std::vector<platform::Dynamic>&) { return entryRecord(log); })
+        .method("get__curBitmap", &B::get__curBitmap);
 }
 
 }  // namespace kestrel

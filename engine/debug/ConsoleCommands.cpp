@@ -296,8 +296,9 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
 
     Dynamic current = variable;
     if (elementAccess) {
-        // A negative index is as far out of reach as one past the end.
-        if (!variable.isArray() || index < 0 || variable.length() <= index) {
+        // A negative index is not refused here: its element reads as null, which is not a
+        // simple value, so the command ends below without writing.
+        if (!variable.isArray() || variable.length() <= index) {
             reportError("set: '" + name + ":" + ConsoleUtil::shortClassName(variable) +
                         "' cannot access indice " + std::to_string(index));
             return;

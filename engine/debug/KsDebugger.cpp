@@ -23,6 +23,7 @@
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
 #include "engine/input/mouse/KsMouse.h"
+#include "engine/math/KsArrayUtil.h"
 #include "engine/math/KsDestroyUtil.h"
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsAssets.h"
@@ -427,15 +428,28 @@ void KsDebugger::registerClass() {
         .method("resetLayout", &D::resetLayout)
         .method("onResize", &D::onResize)
         .method("updateBounds", &D::updateBounds)
+        .method("hAlignButtons", &D::hAlignButtons,
+                {platform::Dynamic(0.0), platform::Dynamic(true), platform::Dynamic(0.0)})
         .method("resetButtonLayout", &D::resetButtonLayout)
         .method("addButton", &D::addButton,
                 {platform::Dynamic(), platform::Dynamic(), platform::Dynamic(false),
                  platform::Dynamic(false)})
         .method("removeButton", &D::removeButton, {platform::Dynamic(true)})
+        .method("addWindowToggleButton", &D::addWindowToggleButton)
         .method("addWindow", &D::addWindow)
         .method("removeWindow", &D::removeWindow)
         .method("onMouseOver", &D::onMouseOver)
         .method("onMouseOut", &D::onMouseOut)
+        .method("removeButtonFromArray",
+                [](D& overlay, const std::vector<platform::Dynamic>& args) {
+                    // The list is changed in place, as the caller's own list would be.
+                    const platform::Dynamic list = args.empty() ? platform::Dynamic() : args[0];
+                    auto buttons = platform::Convert<std::vector<Ref<KsSystemButton>>>::from(list);
+                    overlay.removeButtonFromArray(
+                        buttons, args.size() > 1 ? args[1].as<KsSystemButton>() : nullptr);
+                    KsArrayUtil::replaceElements(list, buttons);
+                    return platform::Dynamic();
+                })
         .method("toggleDrawDebug", &D::toggleDrawDebug)
         .method("openHomepage", &D::openHomepage)
         .method("openGitHub", &D::openGitHub);

@@ -77,6 +77,10 @@ void KsSystemButton::registerClass() {
         .field("_mouseDown", &B::_mouseDown)
         .method("changeIcon", &B::changeIcon)
         .method("destroy", &B::destroy)
+        .method("onMouseUp", &B::onMouseUp)
+        .method("onMouseDown", &B::onMouseDown)
+        .method("onMouseOver", &B::onMouseOver)
+        .method("onMouseOut", &B::onMouseOut)
         .method("set_toggled", &B::set_toggled);
 }
 

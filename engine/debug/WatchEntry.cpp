@@ -260,6 +260,8 @@ void WatchEntry::registerClass() {
         .method("setY", &W::setY)
         .method("updateWidth", &W::updateWidth)
         .method("updateValue", &W::updateValue)
+        .method("onMouseUp", &W::onMouseUp)
+        .method("onKeyUp", &W::onKeyUp)
         .method("cancel", &W::cancel)
         .method("submit", &W::submit)
         .method("doneEditing", &W::doneEditing)

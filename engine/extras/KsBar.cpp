@@ -456,6 +456,14 @@ void KsBar::registerClass() {
         .method("draw", &B::draw)
         .method("destroy", &B::destroy)
         .method("toString", &B::toString)
+        .method("set_fillDirection", &B::set_fillDirection)
+        .method("get_percent", &B::get_percent)
+        .method("set_percent", &B::set_percent)
+        .method("set_value", &B::set_value)
+        .method("get_value", &B::get_value)
+        .method("get_frontFrames", &B::get_frontFrames)
+        .method("set_frontFrames", &B::set_frontFrames)
+        .method("set_pixels", &B::set_pixels)
         .constructor<double, double, std::optional<KsBarFillDirection>, int, int, Dynamic,
                      std::string, double, double, bool>(
             {Dynamic(0.0), Dynamic(0.0), Dynamic(), Dynamic(100), Dynamic(10), Dynamic(),

@@ -8,6 +8,8 @@
 #include "engine/core/LogFrontEnd.h"
 #include "engine/extras/KsTile.h"
 #include "engine/extras/KsTilemapCsv.h"
+#include "engine/extras/KsTilemapData.h"
+#include "engine/math/KsArrayUtil.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"
@@ -33,7 +35,7 @@ constexpr int UNREACHED_CELL = -1;
 
 KsBaseTilemap::KsBaseTilemap() = default;
 
-KsBaseTilemap::~KsBaseTilemap() = default;
+KsBaseTilemap::~KsBaseTilemap() { releaseDataView(); }
 
 void KsBaseTilemap::initVars() {
     KsObject::initVars();
@@ -97,6 +99,7 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromCSV(const std::string& mapData,
         acceptSize(cells, width, height);
         return Ref<KsBaseTilemap>(this);
     }
+    releaseDataView();
     _data = std::move(grid.data);
     widthInTiles = grid.width;
     heightInTiles = grid.height;
@@ -117,6 +120,7 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFromArray(const std::vector<int>& mapDa
         return Ref<KsBaseTilemap>(this);
     widthInTiles = width;
     heightInTiles = height;
+    releaseDataView();
     _data = mapData;
     loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex,
                   collideIndex);
@@ -137,6 +141,7 @@ Ref<KsBaseTilemap> KsBaseTilemap::loadMapFrom2DArray(const std::vector<std::vect
         return Ref<KsBaseTilemap>(this);
     widthInTiles = static_cast<int>(width);
     heightInTiles = static_cast<int>(height);
+    releaseDataView();
     _data.clear();
     _data.reserve(static_cast<std::size_t>(joined));
     for (const auto& row : mapData) _data.insert(_data.end(), row.begin(), row.end());
@@ -323,8 +328,20 @@ void KsBaseTilemap::setTileProperties(
     }
 }
 
-std::vector<int> KsBaseTilemap::getData(bool simple) {
-    if (!simple) return _data;
+std::vector<int>& KsBaseTilemap::getData() { return _data; }
+
+platform::Dynamic KsBaseTilemap::dataByName() {
+    if (!_dataView) _dataView = platform::make<KsTilemapData>(this);
+    return platform::Dynamic(_dataView);
+}
+
+void KsBaseTilemap::releaseDataView() {
+    if (!_dataView) return;
+    _dataView->detach();
+    _dataView = nullptr;
+}
+
+std::vector<int> KsBaseTilemap::getSimpleData() {
     std::vector<int> solid(_data.size());
     for (std::size_t i = 0; i < _data.size(); ++i) {
         const KsTile* record = tileRecord(_data[i]);
@@ -582,12 +599,40 @@ bool KsBaseTilemap::overlapsPoint(const Ref<KsPoint>& point, bool inScreenSpace,
 }
 
 void KsBaseTilemap::destroy() {
+    releaseDataView();
     _data.clear();
     KsObject::destroy();
 }
 
+namespace {
+
+// The path operations change the caller's list of points in place. By name the list arrives as
+// a runtime array: it is converted, changed, and its elements are put back into the same array,
+// so the caller sees the change as it would with the list itself.
+using PathPoints = std::vector<Ref<KsPoint>>;
+
+// Argument i of a by-name call; null when it was left out.
+platform::Dynamic argumentAt(const std::vector<platform::Dynamic>& args, std::size_t i) {
+    return i < args.size() ? args[i] : platform::Dynamic();
+}
+
+template <typename Change>
+platform::Dynamic changePointsInPlace(const platform::Dynamic& list, Change change) {
+    PathPoints points = platform::Convert<PathPoints>::from(list);
+    change(points);
+    KsArrayUtil::replaceElements(list, points);
+    return {};
+}
+
+}  // namespace
+
 void KsBaseTilemap::registerClass() {
     using platform::Dynamic;
+    using Args = std::vector<Dynamic>;
+    // The seven parameters every load ends with, after the tile graphic: tile width, tile
+    // height, auto-tiling mode, starting index, draw index, collide index.
+    const std::vector<Dynamic> loadDefaults = {Dynamic(0), Dynamic(0), Dynamic(),
+                                               Dynamic(0), Dynamic(1), Dynamic(1)};
     platform::ClassInfo::define<KsBaseTilemap>("kestrel.tile.KsBaseTilemap")
         .parent<KsObject>()
         .field("auto", &KsBaseTilemap::auto_)
@@ -599,15 +644,67 @@ void KsBaseTilemap::registerClass() {
         .field("_data", &KsBaseTilemap::_data)
         .field("_drawIndex", &KsBaseTilemap::_drawIndex)
         .field("_collideIndex", &KsBaseTilemap::_collideIndex)
+        .method("updateTile", &KsBaseTilemap::updateTile)
+        .method("cacheGraphics", &KsBaseTilemap::cacheGraphics)
+        .method("initTileObjects", &KsBaseTilemap::initTileObjects)
+        .method("updateMap", &KsBaseTilemap::updateMap)
+        .method("computeDimensions", &KsBaseTilemap::computeDimensions)
+        .method("getTileIndexByCoords", &KsBaseTilemap::getTileIndexByCoords)
+        .method("getTileCoordsByIndex", &KsBaseTilemap::getTileCoordsByIndex, {Dynamic(true)})
+        .method("ray", &KsBaseTilemap::ray, {Dynamic(), Dynamic(1.0)})
+        .method("overlapsWithCallback", &KsBaseTilemap::overlapsWithCallback,
+                {Dynamic(), Dynamic(false), Dynamic()})
+        .method("setDirty", &KsBaseTilemap::setDirty, {Dynamic(true)})
+        .method("loadMapFromCSV", &KsBaseTilemap::loadMapFromCSV, loadDefaults)
+        .method("loadMapFromArray", &KsBaseTilemap::loadMapFromArray, loadDefaults)
+        .method("loadMapFrom2DArray", &KsBaseTilemap::loadMapFrom2DArray, loadDefaults)
+        .method("loadMapHelper", &KsBaseTilemap::loadMapHelper, loadDefaults)
+        .method("postGraphicLoad", &KsBaseTilemap::postGraphicLoad)
+        .method("applyAutoTile", &KsBaseTilemap::applyAutoTile)
+        .method("applyCustomRemap", &KsBaseTilemap::applyCustomRemap)
+        .method("randomizeIndices", &KsBaseTilemap::randomizeIndices)
+        .method("autoTile", &KsBaseTilemap::autoTile)
+        .method("setCustomTileMappings", &KsBaseTilemap::setCustomTileMappings,
+                {Dynamic(), Dynamic(), Dynamic()})
         .method("getTile", &KsBaseTilemap::getTile)
         .method("getTileByIndex", &KsBaseTilemap::getTileByIndex)
         .method("getTileCollisions", &KsBaseTilemap::getTileCollisions)
+        .method("getTileInstances", &KsBaseTilemap::getTileInstances)
         .method("setTile", &KsBaseTilemap::setTile, {Dynamic(true)})
         .method("setTileByIndex", &KsBaseTilemap::setTileByIndex, {Dynamic(true)})
-        .method("getData", &KsBaseTilemap::getData, {Dynamic(false)})
+        .method("setTileProperties", &KsBaseTilemap::setTileProperties,
+                {Dynamic(ANY), Dynamic(), Dynamic(), Dynamic(1)})
+        .method("getData",
+                [](KsBaseTilemap& map, const Args& args) {
+                    const bool simple = argumentAt(args, 0).toBool();
+                    return simple ? platform::Convert<std::vector<int>>::to(map.getSimpleData())
+                                  : map.dataByName();
+                })
         .method("getBounds", &KsBaseTilemap::getBounds, {Dynamic()})
-        .method("autoTile", &KsBaseTilemap::autoTile)
-        .method("setDirty", &KsBaseTilemap::setDirty, {Dynamic(true)});
+        .method("findPath", &KsBaseTilemap::findPath,
+                {Dynamic(true), Dynamic(false), Dynamic(true)})
+        .method("computePathDistance", &KsBaseTilemap::computePathDistance, {Dynamic(true)})
+        .method("walkPath",
+                [](KsBaseTilemap& map, const Args& args) {
+                    const auto data =
+                        platform::Convert<std::vector<int>>::from(argumentAt(args, 0));
+                    const int start = argumentAt(args, 1).toInt();
+                    return changePointsInPlace(argumentAt(args, 2), [&](PathPoints& list) {
+                        map.walkPath(data, start, list);
+                    });
+                })
+        .method("simplifyPath",
+                [](KsBaseTilemap& map, const Args& args) {
+                    return changePointsInPlace(argumentAt(args, 0),
+                                               [&](PathPoints& list) { map.simplifyPath(list); });
+                })
+        .method("raySimplifyPath",
+                [](KsBaseTilemap& map, const Args& args) {
+                    return changePointsInPlace(
+                        argumentAt(args, 0), [&](PathPoints& list) { map.raySimplifyPath(list); });
+                })
+        .method("tilemapOverlapsCallback", &KsBaseTilemap::tilemapOverlapsCallback)
+        .method("tilemapOverlapsAtCallback", &KsBaseTilemap::tilemapOverlapsAtCallback);
 }
 
 }  // namespace kestrel

@@ -14,6 +14,7 @@ namespace kestrel {
 class KsPoint;
 class KsRect;
 class KsTile;
+class KsTilemapData;
 
 // The base of tilemaps: a grid of integer tile values, stored row by row (cell index =
 // row * widthInTiles + column), with one KsTile record per tile value. It owns the grid, the
@@ -108,7 +109,12 @@ public:
         const platform::Callback<void(const platform::Ref<KsObject>&,
                                       const platform::Ref<KsObject>&)>& callback = nullptr,
         const platform::ClassInfo* callbackFilter = nullptr, int range = 1);
-    virtual std::vector<int> getData(bool simple = false);
+    // The cells themselves, row by row: writing through the result changes the map. By name,
+    // getData() answers the cells as a runtime array that reads and writes them (the same
+    // array each time, until a load replaces the cells), and getData(true) getSimpleData().
+    virtual std::vector<int>& getData();
+    // A new array with 1 for each cell whose value has a solid record, else 0.
+    virtual std::vector<int> getSimpleData();
     virtual platform::Ref<KsRect> getBounds(platform::Ref<KsRect> bounds = nullptr);
 
     // --- path finding
@@ -155,7 +161,16 @@ public:
     // Whether cells of this value block (a value without a record never does).
     bool isSolidValue(int value) const;
 
+    // The runtime array over the cells that getData answers by name.
+    platform::Dynamic dataByName();
+
 private:
+    // Lets the array handed out by name keep the cells as they are now; called before the
+    // cells are replaced or dropped.
+    void releaseDataView();
+
+    platform::Ref<KsTilemapData> _dataView;
+
     // Logs and answers false when a map of this many cells is too large to load.
     bool acceptSize(std::int64_t cells, std::int64_t width, std::int64_t height);
 };

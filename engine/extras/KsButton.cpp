@@ -78,6 +78,8 @@ void KsButton::registerClass() {
         .parent<KsTypedButton>()
         .property("text", &B::get_text, &B::set_text)
         .method("initLabel", &B::initLabel)
+        .method("get_text", &B::get_text)
+        .method("set_text", &B::set_text)
         .method("resetHelpers", &B::resetHelpers)
         .staticProperty(
             "NORMAL", +[] { return NORMAL; })

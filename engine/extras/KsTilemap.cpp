@@ -570,9 +570,32 @@ void KsTilemap::registerClass() {
         .field("_scaledTileWidth", &KsTilemap::_scaledTileWidth)
         .field("_scaledTileHeight", &KsTilemap::_scaledTileHeight)
         .field("_blendInt", &KsTilemap::_blendInt)
-        .method("updateBuffers", &KsTilemap::updateBuffers)
+        .method("set_frames", &KsTilemap::set_frames)
+        .method("getTileCoords", &KsTilemap::getTileCoords, {Dynamic(true)})
+        .method("follow", &KsTilemap::follow, {Dynamic(), Dynamic(0), Dynamic(false)})
         .method("tileToKsSprite", &KsTilemap::tileToKsSprite, {Dynamic(0)})
-        .method("follow", &KsTilemap::follow, {Dynamic(), Dynamic(0), Dynamic(false)});
+        .method("updateBuffers", &KsTilemap::updateBuffers)
+        .method("drawTilemap",
+                [](KsTilemap& map, const std::vector<Dynamic>& args) {
+                    // Without a buffer there is no window to draw.
+                    auto buffer = args.empty() ? nullptr : args[0].as<KsTilemapBuffer>();
+                    if (buffer) {
+                        map.drawTilemap(*buffer,
+                                        args.size() > 1 ? args[1].as<KsCamera>() : Ref<KsCamera>());
+                    }
+                    return Dynamic();
+                })
+        .method("createBuffer", &KsTilemap::createBuffer)
+        .method("onGameResize", &KsTilemap::onGameResize)
+        .method("set_graphic", &KsTilemap::set_graphic)
+        .method("set_alpha", &KsTilemap::set_alpha)
+        .method("set_color", &KsTilemap::set_color)
+        .method("updateColorTransform", &KsTilemap::updateColorTransform)
+        .method("set_blend", &KsTilemap::set_blend)
+        .method("setScaleXYCallback", &KsTilemap::setScaleXYCallback)
+        .method("setScaleXCallback", &KsTilemap::setScaleXCallback)
+        .method("setScaleYCallback", &KsTilemap::setScaleYCallback)
+        .method("set_pixelPerfectRender", &KsTilemap::set_pixelPerfectRender);
 }
 
 }  // namespace kestrel

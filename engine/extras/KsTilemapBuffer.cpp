@@ -67,10 +67,14 @@ void KsTilemapBuffer::registerClass() {
         .field("dirty", &KsTilemapBuffer::dirty)
         .field("rows", &KsTilemapBuffer::rows)
         .field("columns", &KsTilemapBuffer::columns)
+        .method("destroy", &KsTilemapBuffer::destroy)
         .method("updateColumns", &KsTilemapBuffer::updateColumns,
                 {platform::Dynamic(1.0), platform::Dynamic()})
         .method("updateRows", &KsTilemapBuffer::updateRows,
                 {platform::Dynamic(1.0), platform::Dynamic()})
+        .method("isPixelPerfectRender", &KsTilemapBuffer::isPixelPerfectRender,
+                {platform::Dynamic()})
+        .field("pixelPerfectRender", &KsTilemapBuffer::pixelPerfectRender)
         .constructor<int, int, int, int, Ref<KsCamera>, double, double>(
             {platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(0), platform::Dynamic(0),
              platform::Dynamic(), platform::Dynamic(1.0), platform::Dynamic(1.0)});

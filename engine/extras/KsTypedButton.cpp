@@ -329,6 +329,7 @@ void KsTypedButton::registerClass() {
         .method("updateStatus", &B::updateStatus)
         .method("updateLabelPosition", &B::updateLabelPosition)
         .method("updateLabelAlpha", &B::updateLabelAlpha)
+        .method("onUpEventListener", &B::onUpEventListener)
         .method("onUpHandler", &B::onUpHandler)
         .method("onDownHandler", &B::onDownHandler)
         .method("onOverHandler", &B::onOverHandler)
@@ -338,6 +339,13 @@ void KsTypedButton::registerClass() {
         .method("update", &B::update)
         .method("draw", &B::draw)
         .method("drawDebug", &B::drawDebug)
+        .method("set_label", &B::set_label)
+        .method("set_status", &B::set_status)
+        .method("get_justReleased", &B::get_justReleased)
+        .method("get_released", &B::get_released)
+        .method("get_pressed", &B::get_pressed)
+        .method("get_justPressed", &B::get_justPressed)
+        .method("set_alpha", &B::set_alpha)
         .constructor<double, double, Function>({Dynamic(0.0), Dynamic(0.0), Dynamic()});
 }
 

@@ -1,5 +1,7 @@
 #include "engine/extras/PostProcess.h"
 
+#include <vector>
+
 #include "engine/core/KsG.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GL.h"
@@ -187,6 +189,12 @@ void PostProcess::registerClass() {
         .parent<platform::OpenGLView>()
         .constructor<std::string>()
         .staticField("vertexShader", &P::vertexShader)
+        .staticMethod(
+            "get_vertices",
+            +[]() {
+                const std::array<float, 24>& quad = P::get_vertices();
+                return std::vector<double>(quad.begin(), quad.end());
+            })
         .field("screenWidth", &P::screenWidth)
         .field("screenHeight", &P::screenHeight)
         .field("shader", &P::shader)

@@ -51,6 +51,7 @@ void Shader::registerClass() {
     using S = Shader;
     platform::ClassInfo::define<S>("kestrel.effects.postprocess.Shader")
         .noFactory()
+        .method("compile", &S::compile)
         .method("attribute", &S::attribute)
         .method("uniform", &S::uniform)
         .method("bind", &S::bind);

@@ -17,6 +17,17 @@ public:
     // Makes the static functions reachable by name; run once by the boot.
     static void registerClass();
 
+    // Makes a runtime array hold the given elements, in place: a by-name call that changes a
+    // list it was given puts the result back into the caller's array object. Not an array:
+    // nothing happens.
+    template <typename T>
+    static void replaceElements(const platform::Dynamic& array, const std::vector<T>& elements) {
+        platform::DynamicArray* target = array.arrayObject();
+        if (!target) return;
+        target->items = platform::Array<platform::Dynamic>();
+        for (const T& element : elements) target->items.push(platform::Dynamic(element));
+    }
+
     // Shortens the array to `newLength` by removing from the end; never grows it.
     template <typename T>
     static void setLength(std::vector<T>& array, int newLength) {

@@ -166,26 +166,26 @@ const DynamicFunction* Dynamic::functionValue() const noexcept {
 }
 
 int Dynamic::length() const noexcept {
-    if (auto* a = arrayObject()) return a->items.length();
+    if (auto* a = arrayObject()) return a->size();
     if (isString()) return static_cast<int>(std::get<std::string>(_value).size());
     return 0;
 }
 
 Dynamic Dynamic::at(int index) const {
     auto* a = arrayObject();
-    return a ? a->items.get(index) : Dynamic();
+    return a ? a->get(index) : Dynamic();
 }
 
 void Dynamic::setAt(int index, Dynamic value) {
     auto* a = arrayObject();
     if (!a) throwInvalidCast();
-    a->items.set(index, std::move(value));
+    a->set(index, std::move(value));
 }
 
 void Dynamic::push(Dynamic value) {
     auto* a = arrayObject();
     if (!a) throwInvalidCast();
-    a->items.push(std::move(value));
+    a->push(std::move(value));
 }
 
 bool Dynamic::hasField(std::string_view name) const {

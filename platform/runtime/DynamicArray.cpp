@@ -4,9 +4,9 @@ namespace platform {
 
 std::string DynamicArray::toString() const {
     std::string text = "[";
-    for (int i = 0; i < items.length(); ++i) {
+    for (int i = 0; i < size(); ++i) {
         if (i > 0) text += ",";
-        text += items[i].toString();
+        text += get(i).toString();
     }
     return text + "]";
 }

@@ -23,6 +23,7 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Reflect.h"
 #include "support/HeadlessGameFixture.h"
 
 namespace {
@@ -86,13 +87,36 @@ TEST_F(DebuggerFrontEndTest, TrackOpensOneWindowPerObject) {
 }
 
 TEST_F(DebuggerFrontEndTest, TrackWithoutAProfileThrowsWithTheSimpleClassName) {
-    auto style = platform::make<kestrel::TrackerProfile>(nullptr);
-    try {
-        KsG::debugger->track(Dynamic(style));
-        FAIL() << "expected an exception";
-    } catch (const platform::Error& error) {
-        EXPECT_STREQ(error.what(),
-                     "Could not find a tracking profile for object of class 'TrackerProfile'.");
+    struct Case {
+        Dynamic value;
+        const char* className;
+    };
+    // A value without a class (a number, a Bool, null) is named by the text null.
+    const Case cases[] = {
+        {Dynamic(platform::make<kestrel::TrackerProfile>(nullptr)), "TrackerProfile"},
+        {Dynamic(680), "null"},
+        {Dynamic(true), "null"},
+        {Dynamic(), "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const std::string expected = std::string(
+                                         "Could not find a tracking profile for object "
+                                         "of class '") +
+                                     c.className + "'.";
+        try {
+            KsG::debugger->track(c.value);
+            ADD_FAILURE() << "expected an exception";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.what(), expected);
+        }
+        // By name the same failure reaches the caller.
+        try {
+            platform::Reflect::callMethod(Dynamic(KsG::debugger), "track", {c.value});
+            ADD_FAILURE() << "expected an exception by name";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.what(), expected);
+        }
     }
 }
 

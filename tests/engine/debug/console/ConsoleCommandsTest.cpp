@@ -5,6 +5,7 @@
 
 #include "ConsoleFixture.h"
 #include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsState.h"
 #include "engine/core/VCRFrontEnd.h"
@@ -12,8 +13,12 @@
 #include "engine/debug/Log.h"
 #include "engine/debug/Watch.h"
 #include "engine/debug/WatchEntry.h"
+#include "engine/extras/KsTilemap.h"
+#include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsPoint.h"
+#include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/DynamicArray.h"
 
 namespace {
@@ -23,14 +28,16 @@ using platform::Dynamic;
 using platform::Ref;
 using Lines = std::vector<std::string>;
 
-// The console with a sprite "spr" at (5, 6), a record "rec" holding a list, and a function
+// The console with a sprite "spr" at (5, 6), a record "rec" holding lists, and a function
 // "hit" that records what it receives.
 class BuiltInCommandsTest : public consoletest::ConsoleCommandTest {
 protected:
     void SetUp() override {
         consoletest::ConsoleCommandTest::SetUp();
         sprite = platform::create<kestrel::KsSprite>(5, 6);
-        record = Dynamic::anon({{"list", Dynamic::array({1, 2, 3})}, {"label", "a"}});
+        record = Dynamic::anon({{"list", Dynamic::array({1, 2, 3})},
+                                {"flags", Dynamic::array({true, false})},
+                                {"label", "a"}});
         console().registerObject("spr", Dynamic(sprite));
         console().registerObject("rec", record);
         console().registerFunction(
@@ -82,7 +89,13 @@ TEST_F(BuiltInCommandsTest, EachLineLogsExactlyItsTexts) {
         {"set spr.scale 1",
          {"E:set: 'scale:KsPoint' is not of a simple type (number, bool, string or array)"}},
         {"set rec.list[7] 1", {"E:set: 'list:Array' cannot access indice 7"}},
-        {"set rec.list[-1] 1", {"E:set: 'list:Array' cannot access indice -1"}},
+        // A negative index reads the element as null, which is no simple value.
+        {"set rec.list[-1] 1",
+         {"E:set: 'list:null' is not of a simple type (number, bool, string or array)"}},
+        {"set rec.flags[-1] true",
+         {"E:set: 'flags:null' is not of a simple type (number, bool, string or array)"}},
+        {"set rec.flags[2] true", {"E:set: 'flags:Array' cannot access indice 2"}},
+        {"set rec.label[0] x", {"E:set: 'label:String' cannot access indice 0"}},
         {"set rec.list[x] 1", {"E:set: 'rec.list[x]' invalid syntax"}},
         {"set rec.list [1, 2]", {"E:set: '[1,' is not a valid value for Array 'list'"}},
         {"set rec.list []", {"E:set: '[]' is not a valid value for Array 'list'"}},
@@ -96,6 +109,13 @@ TEST_F(BuiltInCommandsTest, EachLineLogsExactlyItsTexts) {
         {"listObjects", {"C:Objects registered: \nKsG, rec, spr, state"}},
         {"listFunctions", {"C:Functions registered: \nhit"}},
         {"track", {}},
+        // Values without a class are named by the text null.
+        {"track KsG.width",
+         {"E:Console: 'track' failed: Could not find a tracking profile for object of class "
+          "'null'."}},
+        {"track state",
+         {"E:Console: 'track' failed: Could not find a tracking profile for object of class "
+          "'null'."}},
         {"switchState", {}},
         {"create kestrel.KsState", {"E:kestrel.KsState' is not a kestrel.KsObject"}},
         {"switchState kestrel.KsSprite", {"E:kestrel.KsSprite' is not a kestrel.KsState"}},
@@ -164,6 +184,8 @@ TEST_F(BuiltInCommandsTest, SetWritesFieldsListsAndElements) {
 
     // Refused values and indices write nothing.
     run("set rec.list[-1] 5");
+    run("set rec.flags[-1] true");
+    EXPECT_EQ(record.field("flags").toString(), "[true,false]");
     run("set rec.list[3] 5");
     run("set spr.x abc");
     EXPECT_EQ(record.field("list").toString(), "[1,b,[true]]");
@@ -295,6 +317,62 @@ TEST_F(BuiltInCommandsTest, TheTableHoldsEveryCommandInOrderAndTheHub) {
     EXPECT_TRUE(commands[0]->help.isNull());
     EXPECT_TRUE(console().registeredObjects["KsG"] ==
                 Dynamic(platform::ClassInfo::of<kestrel::KsG>()));
+}
+
+}  // namespace
+
+namespace {
+
+// A tilemap "map" reached through the console; its tile sheet is cached under "tiles", so a
+// typed word can name it.
+class TilemapConsoleTest : public consoletest::ConsoleCommandTest {
+protected:
+    void SetUp() override {
+        consoletest::ConsoleCommandTest::SetUp();
+        auto sheet = platform::make<platform::BitmapData>(32, 8, true, 0xFFFF0000);
+        kestrel::KsG::bitmap->add(Dynamic(sheet), false, std::string("tiles"));
+        map = platform::create<kestrel::KsTilemap>();
+        console().registerObject("map", Dynamic(map));
+    }
+    void TearDown() override {
+        map->destroy();
+        consoletest::ConsoleCommandTest::TearDown();
+    }
+    Ref<kestrel::KsTilemap> map;
+};
+
+TEST_F(TilemapConsoleTest, LoadersAndCellOperationsAnswerToCall) {
+    struct Case {
+        const char* line;
+        Lines log;
+        const char* cells;  // the map's cells afterwards
+    };
+    const Case cases[] = {
+        // Left-out words take the loader's defaults: the tile size comes from the sheet.
+        {"call map.loadMapFromCSV 1,2,3 tiles",
+         {"C:call: Called 'map.loadMapFromCSV()' with params [1,2,3,tiles]"},
+         "[1,2,3]"},
+        {"call map.setTileByIndex 1 3",
+         {"C:call: Called 'map.setTileByIndex()' with params [1,3]"},
+         "[1,3,3]"},
+        {"call map.setTile 2 0 0",
+         {"C:call: Called 'map.setTile()' with params [2,0,0]"},
+         "[1,3,0]"},
+        {"call map.getData", {"C:call: Called 'map.getData()'"}, "[1,3,0]"},
+        {"call map.loadMapFromCSV 0,1 tiles 8 8 null 0 2",
+         {"C:call: Called 'map.loadMapFromCSV()' with params [0,1,tiles,8,8,null,0,2]"},
+         "[0,1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(c.line), c.log);
+        EXPECT_EQ(platform::Convert<std::vector<int>>::to(map->_data).toString(), c.cells);
+    }
+    // The last load asked for draw index 2 and left the collide index at its default.
+    EXPECT_EQ(map->_drawIndex, 2);
+    EXPECT_EQ(map->_collideIndex, 1);
+    EXPECT_EQ(map->_tileWidth, 8);
+    EXPECT_EQ(map->widthInTiles, 2);
 }
 
 }  // namespace

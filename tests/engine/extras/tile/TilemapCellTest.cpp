@@ -3,7 +3,9 @@
 
 #include "TileTestSupport.h"
 #include "engine/math/KsRect.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Reflect.h"
 
 namespace {
 
@@ -40,8 +42,7 @@ TEST_F(TilemapCells, ReadsByColumnRowAndIndex) {
     EXPECT_DOUBLE_EQ((*points)[1]->y, 58);
     EXPECT_FALSE(map->getTileCoords(7).has_value());
 
-    EXPECT_EQ(map->getData(), map->_data);
-    EXPECT_EQ(map->getData(true), (std::vector<int>{0, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(map->getSimpleData(), (std::vector<int>{0, 1, 1, 1, 0, 1}));
     Ref<kestrel::KsRect> bounds = map->getBounds();
     EXPECT_DOUBLE_EQ(bounds->x, 100);
     EXPECT_DOUBLE_EQ(bounds->width, 24);
@@ -64,7 +65,73 @@ TEST_F(TilemapCells, WritesOnlyCellsOfTheGrid) {
     EXPECT_TRUE(map->setTileByIndex(1, 2147483647));
     EXPECT_EQ(map->getTileCollisions(2147483647), KsObject::NONE);
     EXPECT_EQ(map->getTileCollisions(-5), KsObject::NONE);
-    EXPECT_EQ(map->getData(true)[1], 0);
+    EXPECT_EQ(map->getSimpleData()[1], 0);
+}
+
+TEST_F(TilemapCells, GetDataIsTheCellArrayItself) {
+    std::vector<int>& cells = map->getData();
+    EXPECT_EQ(&cells, &map->_data);
+    cells[4] = 2;
+    EXPECT_EQ(map->getTile(1, 1), 2) << "a write through the array changes the map";
+    map->setTile(0, 0, 3);
+    EXPECT_EQ(cells[0], 3) << "a change of the map shows in the array";
+}
+
+TEST_F(TilemapCells, GetDataByNameAnswersTheCellsOrTheSolidView) {
+    using platform::Dynamic;
+    struct Case {
+        std::vector<Dynamic> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "[0,1,2,3,0,1]"},
+        {{Dynamic()}, "[0,1,2,3,0,1]"},
+        {{Dynamic(false)}, "[0,1,2,3,0,1]"},
+        {{Dynamic(true)}, "[0,1,1,1,0,1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Dynamic::array(c.args).toString());
+        EXPECT_EQ(platform::Reflect::callMethod(Dynamic(map), "getData", c.args).toString(),
+                  c.expected);
+    }
+}
+
+TEST_F(TilemapCells, GetDataByNameReadsAndWritesTheCells) {
+    using platform::Dynamic;
+    Dynamic cells = platform::Reflect::callMethod(Dynamic(map), "getData", {});
+    ASSERT_TRUE(cells.isArray());
+    EXPECT_TRUE(cells == platform::Reflect::callMethod(Dynamic(map), "getData", {}))
+        << "the same array each time";
+    cells.setAt(4, Dynamic(2));
+    EXPECT_EQ(map->getTile(1, 1), 2) << "a write through the array changes the map";
+    map->setTile(0, 0, 3);
+    EXPECT_EQ(cells.at(0).toInt(), 3) << "a change of the map shows in the array";
+
+    // The grid keeps its size: writes outside the cells are ignored.
+    cells.setAt(6, Dynamic(1));
+    cells.setAt(-1, Dynamic(1));
+    cells.setAt(2000000000, Dynamic(1));
+    cells.push(Dynamic(1));
+    EXPECT_EQ(cells.length(), 6);
+    EXPECT_TRUE(cells.at(6).isNull());
+    EXPECT_EQ(map->_data, (std::vector<int>{3, 1, 2, 3, 2, 1}));
+    EXPECT_EQ(cells.toString(), "[3,1,2,3,2,1]");
+    EXPECT_EQ(platform::Convert<std::vector<int>>::from(cells), map->_data);
+
+    // A load gives the map new cells; the array handed out before keeps the old ones.
+    map->loadMapFromCSV("1,1", Dynamic(sheet()), kTile, kTile);
+    EXPECT_EQ(cells.toString(), "[3,1,2,3,2,1]");
+    cells.setAt(0, Dynamic(0));
+    EXPECT_EQ(map->getTile(0, 0), 1);
+    const Dynamic fresh = platform::Reflect::callMethod(Dynamic(map), "getData", {});
+    EXPECT_FALSE(fresh == cells);
+    EXPECT_EQ(fresh.toString(), "[1,1]");
+
+    // The array outlives the map's cells.
+    map->destroy();
+    map = nullptr;
+    EXPECT_EQ(fresh.toString(), "[1,1]");
+    EXPECT_EQ(cells.toString(), "[0,1,2,3,2,1]");
 }
 
 TEST_F(TilemapCells, ConvertsBetweenPointsAndCells) {

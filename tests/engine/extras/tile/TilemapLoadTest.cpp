@@ -6,6 +6,7 @@
 #include "TileTestSupport.h"
 #include "engine/extras/KsTilemapCsv.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Reflect.h"
 #include "platform/system/AssetLibrary.h"
@@ -282,6 +283,71 @@ TEST_F(TilemapLoad, HooksOfTheBaseRaiseAndClassesAreReachableByName) {
     EXPECT_EQ(platform::Reflect::getProperty(made, "widthInTiles").toInt(), 0);
     EXPECT_DOUBLE_EQ(platform::Reflect::getProperty(made, "alpha").toFloat(), 1.0);
     EXPECT_EQ(platform::Reflect::getProperty(made, "auto").toString(), "OFF");
+}
+
+}  // namespace
+
+namespace {
+
+// The loaders called by name, as the console's `call` does: arguments left out take the
+// loaders' defaults (tile size from the sheet, no auto-tiling, starting index 0, draw and
+// collide index 1), and each answers the map itself.
+TEST_F(TilemapLoad, LoadersAreCallableByNameWithDefaultsForMissingArguments) {
+    using platform::Dynamic;
+    const Dynamic sheetArg(sheet(4));
+    const Dynamic autoMode = platform::Convert<KsTilemapAutoTiling>::to(KsTilemapAutoTiling::AUTO);
+    struct Case {
+        const char* method;
+        std::vector<Dynamic> args;
+        int width, height;
+        const char* cells;
+        int startingIndex, drawIndex;
+    };
+    const Case cases[] = {
+        {"loadMapFromCSV", {Dynamic("1,2,3\n3,2,1"), sheetArg}, 3, 2, "[1,2,3,3,2,1]", 0, 1},
+        {"loadMapFromCSV",
+         {Dynamic("1,0\n0,1"), sheetArg, Dynamic(), Dynamic(), Dynamic(), Dynamic(2), Dynamic(3)},
+         2,
+         2,
+         "[1,0,0,1]",
+         2,
+         3},
+        {"loadMapFromArray",
+         {Dynamic::array({1, 2, 3, 0}), Dynamic(2), Dynamic(2), sheetArg},
+         2,
+         2,
+         "[1,2,3,0]",
+         0,
+         1},
+        {"loadMapFrom2DArray",
+         {Dynamic::array({Dynamic::array({1, 2}), Dynamic::array({3, 0})}), sheetArg},
+         2,
+         2,
+         "[1,2,3,0]",
+         0,
+         1},
+        {"loadMapFrom2DArray",
+         {Dynamic::array({Dynamic::array({0, 0}), Dynamic::array({0, 0})}),
+          Dynamic(platform::ClassInfo::resolve("kestrel.tile.GraphicAuto")), Dynamic(), Dynamic(),
+          autoMode},
+         2,
+         2,
+         "[0,0,0,0]",
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + Dynamic::array(c.args).toString());
+        auto map = platform::create<KsTilemap>();
+        const Dynamic answer = platform::Reflect::callMethod(Dynamic(map), c.method, c.args);
+        EXPECT_EQ(answer.as<KsTilemap>(), map);
+        EXPECT_EQ(map->widthInTiles, c.width);
+        EXPECT_EQ(map->heightInTiles, c.height);
+        EXPECT_EQ(platform::Reflect::getProperty(Dynamic(map), "_data").toString(), c.cells);
+        EXPECT_EQ(map->_startingIndex, c.startingIndex);
+        EXPECT_EQ(map->_drawIndex, c.drawIndex);
+        EXPECT_EQ(map->_tileWidth, kTile) << "the tile size comes from the sheet";
+    }
 }
 
 }  // namespace
