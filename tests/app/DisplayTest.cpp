@@ -37,16 +37,28 @@ bool eventually(Done done, std::chrono::seconds limit) {
     return true;
 }
 
-// True once some program has a window on the display.
-bool hasAWindow(const std::string& display) {
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// True once some program shows a window on the display: a mapped one, as SDL's own helper
+// windows, made and dropped while it starts, never are.
+bool showsAWindow(const std::string& display) {
     Display* connection = XOpenDisplay(display.c_str());
     if (!connection) return false;
+    // A window may go between the listing and the question about it: not worth ending the test.
+    const XErrorHandler previous = XSetErrorHandler(ignoreXError);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count);
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes;
+        shown = XGetWindowAttributes(connection, children[i], &attributes) &&
+                attributes.map_state == IsViewable;
+    }
     if (children) XFree(children);
     XCloseDisplay(connection);
-    return count > 0;
+    XSetErrorHandler(previous);
+    return shown;
 }
 
 // A display name with no X server behind it: no socket in /tmp/.X11-unix, and no answer. The
@@ -154,9 +166,11 @@ TEST(Display, ALostDisplayEndsTheProgramWithAMessage) {
         return "the program's output:\n" + program.output() + "the server's:\n" + server.log();
     };
 
-    eventually([&] { return !program.running() || hasAWindow(server.name()); }, 120s);
-    ASSERT_TRUE(program.running()) << "ended before its window was seen\n" << report();
-    ASSERT_TRUE(hasAWindow(server.name())) << "never showed its window\n" << report();
+    bool shown = false;
+    eventually([&] { return !program.running() || (shown = showsAWindow(server.name())); }, 120s);
+    ASSERT_TRUE(shown) << (program.running() ? "never showed its window\n"
+                                             : "ended before its window was seen\n")
+                       << report();
     server.stop();
     const bool ended = eventually([&] { return !program.running(); }, 60s);
     ASSERT_TRUE(ended) << "still running after its display went away\n" << report();
