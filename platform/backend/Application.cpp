@@ -1,8 +1,6 @@
 #include "platform/backend/Application.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "platform/backend/NoDisplay.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
 #include "platform/runtime/Startup.h"
@@ -24,12 +22,8 @@ AppState& app() {
 
 // A window needs a display; without one the program says so rather than running unseen.
 std::unique_ptr<Backend> defaultBackend() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display && *display) || (wayland && *wayland)) return std::make_unique<SdlBackend>();
-    std::fprintf(stderr,
-                 "No display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "Run with --headless to play without a window.\n");
+    if (NoDisplay::isNamed()) return std::make_unique<SdlBackend>();
+    NoDisplay::reportUnnamed();
     return nullptr;
 }
 

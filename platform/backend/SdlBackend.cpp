@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend/Clock.h"
@@ -11,6 +12,7 @@
 #include "platform/backend/DisplayLoss.h"
 #include "platform/backend/Multitouch.h"
 #include "platform/backend/NativeWindow.h"
+#include "platform/backend/NoDisplay.h"
 #include "platform/backend/SdlKeyMap.h"
 #include "platform/backend/WindowFlags.h"
 #include "platform/display/JoystickEvent.h"
@@ -33,6 +35,9 @@ void audioTrampoline(void* user, Uint8* stream, int bytes) {
 
 double axisValue(Sint16 raw) { return std::max(-1.0, raw / 32767.0); }
 
+// SDL's drivers for a window on a screen, in the order tried.
+const char* const WINDOW_SYSTEM_DRIVERS = "x11,wayland";
+
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -54,8 +59,9 @@ SdlBackend::~SdlBackend() {
 double SdlBackend::now() const { return Clock::now(); }
 
 bool SdlBackend::open(const WindowConfig& config) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
-        std::fprintf(stderr, "SDL: cannot start video: %s\n", SDL_GetError());
+    if (!startVideo()) return false;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "SDL: cannot start joysticks: %s\n", SDL_GetError());
         return false;
     }
     DisplayLoss::endProcessOnLoss();
@@ -93,6 +99,18 @@ bool SdlBackend::open(const WindowConfig& config) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), _window);
     });
     return true;
+}
+
+bool SdlBackend::startVideo() {
+    // Only a window system's drivers: SDL would otherwise fall back to its offscreen or dummy
+    // driver when the display cannot be reached, and the program would run unseen. A driver
+    // asked for in SDL_VIDEODRIVER is kept (chosen on purpose, e.g. offscreen GL in tests).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* drivers = asked && *asked ? asked : WINDOW_SYSTEM_DRIVERS;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    NoDisplay::reportCannotOpen(SDL_GetError());
+    return false;
 }
 
 void SdlBackend::setAudioCallback(AudioCallback callback) {

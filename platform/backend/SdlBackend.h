@@ -43,6 +43,7 @@ private:
         double x = 0, y = 0, scaleX = 1, scaleY = 1;
     };
 
+    bool startVideo();
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     void handleJoystickEvent(const SDL_Event& event);

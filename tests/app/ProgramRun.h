@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "ProgramHome.h"
+
 namespace apptest {
 
 struct RunResult {
@@ -24,13 +26,13 @@ inline std::string readWholeFile(const std::string& path) {
 
 // Runs a shell command line (the program with its arguments, maybe an environment before it)
 // from the root folder, so that the program must find its data beside itself, and collects its
-// output and exit code; with `separateErrors` standard error is collected on its own.
+// output and exit code; with `separateErrors` standard error is collected on its own. The run
+// has a home of its own (ProgramHome).
 inline RunResult runCommand(const std::string& commandLine, bool separateErrors = false) {
-    const std::string errorFile = (std::filesystem::temp_directory_path() /
-                                   ("vornak_program_errors_" + std::to_string(::getpid()) + ".txt"))
-                                      .string();
+    const ProgramHome home;
+    const std::string errorFile = home.file("errors.txt").string();
     const std::string redirect = separateErrors ? " 2>'" + errorFile + "'" : " 2>&1";
-    const std::string command = "cd / && " + commandLine + redirect;
+    const std::string command = "cd / && " + home.exportCommand() + " && " + commandLine + redirect;
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -38,10 +40,7 @@ inline RunResult runCommand(const std::string& commandLine, bool separateErrors 
     while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (separateErrors) {
-        result.errors = readWholeFile(errorFile);
-        std::filesystem::remove(errorFile);
-    }
+    if (separateErrors) result.errors = readWholeFile(errorFile);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "ProgramRun.h"
 #include "app/ProjectClass.h"
 #include "platform/display/PngCodec.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ using apptest::runCommand;
 using apptest::runProgram;
 
 TEST(Startup, HeadlessRunBootsIntoTheMenuAndExitsCleanly) {
-    std::string shot =
-        (std::filesystem::temp_directory_path() / "vornak_startup_test.png").string();
-    std::filesystem::remove(shot);
+    // A folder of this run's own: copies of the suite may run side by side.
+    const testsupport::TemporaryFolder folder("vornak-startup");
+    const std::string shot = (folder.path() / "startup.png").string();
     RunResult run = runProgram("--headless --frames 60 --screenshot '" + shot + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The catalogue found the manifest beside the program.

@@ -24,6 +24,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/StageScaleMode.h"
+#include "support/TemporaryFolder.h"
 
 using namespace platform;
 
@@ -73,7 +74,8 @@ protected:
 TEST_F(HeadlessBackendTest, DrawsASceneAndSavesItAsPng) {
     stage().addChild(square(4, 4, 8, 0xFF0000));
     backend.step();
-    const std::string path = ::testing::TempDir() + "headless_scene.png";
+    const testsupport::TemporaryFolder folder("headless-scene");  // copies may run side by side
+    const std::string path = (folder.path() / "scene.png").string();
     ASSERT_TRUE(backend.saveFrame(path));
     Ref<BitmapData> back = BitmapData::fromFile(path);
     std::remove(path.c_str());

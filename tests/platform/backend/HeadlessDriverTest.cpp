@@ -14,6 +14,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "support/TemporaryFolder.h"
 
 using namespace platform;
 
@@ -99,7 +100,9 @@ TEST(InputScriptTest, KeysTypeTheirCharacterUnlessOneIsGiven) {
 }
 
 TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
-    const std::string dir = ::testing::TempDir();
+    // A folder of this run's own: copies of the suite may run side by side.
+    const testsupport::TemporaryFolder folder("driver-test");
+    const std::string dir = folder.path().string() + "/";
     const std::string input = dir + "driver_input.txt", shot = dir + "driver_shot.png";
     std::ofstream(input) << "1 keydown 70\n2 keyup 70 102\n2 mousemove 3 4\n3 mousedown\n";
     const char* argv[] = {"vornak",  "--headless",  "--frames",     "5",

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,75 +16,46 @@
 #include "platform/display/Shape.h"
 #include "platform/display/StageDisplayState.h"
 #include "platform/display/StageScaleMode.h"
+#include "support/PrivateXServer.h"
 
 // Last: Xlib defines macros such as None and Bool.
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 using namespace platform;
+using testsupport::PrivateXServer;
 
 // SDL's D-Bus connection keeps one block to the end of the process; it is not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
 
-namespace {
-
-// A virtual X server for the suite, started only when no display is set.
-class VirtualDisplay {
-public:
-    // True when a display is available (already there, or started here).
-    bool ensure() {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) return true;
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                              "320x240x24",    "-nolisten",  "tcp",      nullptr};
-        if (posix_spawn(&_pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            return close(fds[0]), close(fds[1]), false;
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;  // the server's display number
-        close(fds[0]);
-        if (number.empty()) return stop(), false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-    void stop() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
-        _pid = 0;
-        unsetenv("DISPLAY");
-    }
-
-private:
-    pid_t _pid = 0;
-};
-
-VirtualDisplay& display() {
-    static VirtualDisplay d;
-    return d;
-}
-
-}  // namespace
-
 class SdlBackendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { available = display().ensure(); }
-    static void TearDownTestSuite() { display().stop(); }
-    static inline bool available = false;
+    // The suite runs on the display it is given, else on an X server of its own.
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if ((display && *display) || !PrivateXServer::installed()) return;
+        server = std::make_unique<PrivateXServer>("320x240x24");
+        if (!server->name().empty()) setenv("DISPLAY", server->name().c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        if (!server) return;
+        server.reset();
+        unsetenv("DISPLAY");
+    }
+    static inline std::unique_ptr<PrivateXServer> server;
 
     void SetUp() override {
-        if (!available) GTEST_SKIP() << "no X display and no Xvfb";
+        const char* display = std::getenv("DISPLAY");
+        if (!server && !(display && *display)) GTEST_SKIP() << "no X display and no Xvfb";
+        if (server && server->name().empty()) {
+            FAIL() << "Xvfb did not start:\n" << server->log();
+        }
         backend = std::make_unique<SdlBackend>();
-        if (!backend->open(WindowConfig{64, 48, 60, 0x0000FF, 0, "test"}))
-            GTEST_SKIP() << "SDL cannot open a window here";
+        if (backend->open(WindowConfig{64, 48, 60, 0x0000FF, 0, "test"})) return;
+        // On the suite's own server a window must open; another display may refuse one.
+        ASSERT_EQ(server, nullptr) << "no window on the suite's X server:\n" << server->log();
+        GTEST_SKIP() << "SDL cannot open a window here";
     }
     void TearDown() override {
         backend.reset();
