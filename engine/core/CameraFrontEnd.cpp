@@ -69,6 +69,11 @@ void CameraFrontEnd::reset(Ref<KsCamera> newCamera) {
         camera->destroy();
     }
     list->clear();
+    // The free draw-stack items have grown to the batches of the scenes drawn so far (the free
+    // list hands them out last-in first-out, so over a long state each one ends up sized for the
+    // largest batch). A reset, which every state switch does, lets them go: the new state grows
+    // its own, and nothing carries over from one state to the next.
+    KsCamera::releaseDrawStackStorage();
     if (!newCamera) newCamera = platform::make<KsCamera>(0, 0, KsG::width, KsG::height);
     add(newCamera);
     KsG::camera = newCamera;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsG.h"
@@ -204,6 +205,19 @@ void KsCamera::clearDrawStack() {
     _headOfDrawStack->reset();
     _headOfDrawStack->next = nullptr;
     _currentStackItem = _headOfDrawStack;
+}
+
+void KsCamera::releaseDrawStackStorage() {
+    // Unlinked one by one: a chain of owning links freed from its head would recurse once per
+    // item.
+    while (_storageHead) _storageHead = std::exchange(_storageHead->next, nullptr);
+}
+
+std::size_t KsCamera::drawStackStorageCapacity() {
+    std::size_t values = 0;
+    for (KsDrawStackItem* item = _storageHead.get(); item; item = item->next.get())
+        values += item->drawData.capacity();
+    return values;
 }
 
 void KsCamera::render() {

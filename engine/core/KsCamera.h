@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/core/KsBasic.h"
@@ -37,7 +38,9 @@ public:
     static inline double defaultZoom = 0;
     // The camera list of the front end (shared with KsBasic's default camera list).
     static KsCameraListRef defaultCameras;
-    // Free draw-stack items shared by all cameras, linked through their `next`.
+    // Free draw-stack items shared by all cameras, linked through their `next`. Each keeps the
+    // capacity of the largest batch it ever held; the list is emptied when the cameras are reset
+    // (releaseDrawStackStorage), so what it keeps is sized by the current state's frames only.
     static platform::Ref<KsDrawStackItem> _storageHead;
 
     explicit KsCamera(int X = 0, int Y = 0, int Width = 0, int Height = 0, double Zoom = 0);
@@ -122,6 +125,10 @@ public:
                                               bool antialiasing = false);
     virtual void clearDrawStack();
     virtual void render();
+    // Frees every item of the shared free list, with the record storage each has grown.
+    static void releaseDrawStackStorage();
+    // The record values the free list keeps room for, over all its items.
+    static std::size_t drawStackStorageCapacity();
 
     // --- scroll and follow
     virtual void updateScroll();

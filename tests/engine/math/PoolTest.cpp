@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/math/KsDestroyUtil.h"
@@ -69,6 +71,19 @@ TEST_F(PoolTest, PreAllocateFillsWithoutDestroying) {
     EXPECT_EQ(Counted::created, 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(pool.get()->destroyed, 0);
     EXPECT_EQ(Counted::created, 3);
+}
+
+// What bounds a pool over a long run: it never holds more free objects than were out of it at
+// once, so rounds that take and give back the same amounts (state after state) make nothing new.
+TEST_F(PoolTest, RoundsOfTakingAndGivingBackKeepThePoolAtTheLargestRound) {
+    const std::vector<int> rounds = {50, 200, 120, 200, 80, 199, 200};
+    for (int taken : rounds) {
+        std::vector<Ref<Counted>> out;
+        for (int i = 0; i < taken; ++i) out.push_back(pool.get());
+        for (const auto& object : out) pool.put(object);
+    }
+    EXPECT_EQ(Counted::created, 200);
+    EXPECT_EQ(pool.get_length(), 200);
 }
 
 TEST_F(PoolTest, ClearHandsBackTheFreeObjects) {
