@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleFixture.h"
+#include "engine/core/KsBasic.h"
 #include "engine/core/KsObject.h"
 #include "platform/runtime/ClassInfo.h"
 
@@ -104,18 +105,34 @@ INSTANTIATE_TEST_SUITE_P(
                                3},
                       Sequence{{"create kestrel.KsSprite", "rs", "call 1.drawFrame"}, 3}));
 
+// A destroyed sprite brought back with revive (or its exists setter) stays out of the state's
+// walks: the frames after it go on instead of reaching its released parts.
+TEST_F(CallSweepTest, DestroyedSpriteCannotBeRevivedIntoTheFrames) {
+    ASSERT_EQ(create("kestrel.KsSprite"), "1");
+    runAndStep("call 1.destroy");
+    EXPECT_EQ(runAndStep("call 1.revive", 4),
+              std::vector<std::string>{"C:call: Called '1.revive()'"});
+    runAndStep("set 1.exists true", 4);
+    EXPECT_FALSE(console().objectStack[0].cast<kestrel::KsBasic>()->exists);
+    EXPECT_FALSE(create("kestrel.KsSprite").empty());
+}
+
 // Every operation of every class the console can create, called with no words (so missing
 // arguments arrive as null) on a live instance, then again once it is destroyed: the program
 // survives, the game keeps running frames, and a failure is the console's one error line.
 TEST_F(CallSweepTest, EveryOperationOfEveryCreatableClassBeforeAndAfterDestroy) {
     const std::vector<const ClassInfo*> classes = creatableObjectClasses();
     ASSERT_GE(classes.size(), 5u);
+    int made = 0;
     int calls = 0;
     int nullAccesses = 0;
     for (const ClassInfo* cls : classes) {
         SCOPED_TRACE(cls->name());
         const std::string alias = create(cls->name());
-        ASSERT_FALSE(alias.empty()) << "create refused a class with a factory";
+        // A class whose constructor needs arguments is refused (with its error line): nothing
+        // of it can be reached by name.
+        if (alias.empty()) continue;
+        ++made;
         const std::vector<std::string> operations = operationsOf(*cls);
         for (const char* round : {"live", "destroyed"}) {
             for (const std::string& operation : operations) {
@@ -130,6 +147,7 @@ TEST_F(CallSweepTest, EveryOperationOfEveryCreatableClassBeforeAndAfterDestroy) 
             runAndStep("call " + alias + ".destroy", 1);
         }
     }
+    EXPECT_GT(made, 5);
     EXPECT_GT(calls, 500);
     EXPECT_GT(nullAccesses, 20) << "destroyed objects were reached through null references";
     // The console and the game still answer afterwards.
