@@ -75,6 +75,11 @@ void KsObject::destroy() {
     _rect = nullptr;
 }
 
+bool KsObject::set_exists(bool value) {
+    // `last` is made by the set-up step and released only by destroy().
+    return KsBasic::set_exists(value && last);
+}
+
 void KsObject::update(double elapsed) {
     KsBasic::update(elapsed);
     last->set_x(x);

@@ -95,6 +95,9 @@ public:
                           const platform::Ref<KsObject>& object2);
 
     void destroy() override;
+    // A destroyed object has released its parts: it stays out of existence, so no group walk
+    // updates or draws it again.
+    bool set_exists(bool value) override;
     void update(double elapsed) override;
     void draw() override;
     std::string toString() const override;

@@ -19,4 +19,15 @@ public:
     InvalidCast() : Error(TEXT) {}
 };
 
+// Reaching a member through a null object reference.
+class NullObjectReference : public Error {
+public:
+    static constexpr const char* TEXT = "Null Object Reference";
+    NullObjectReference() : Error(TEXT) {}
+};
+
+// Raises NullObjectReference. Out of line and cold, so that the check at each dereference stays
+// one compare and a branch that is predicted not taken.
+[[noreturn, gnu::cold, gnu::noinline]] void throwNullObjectReference();
+
 }  // namespace platform

@@ -47,9 +47,11 @@ public:
     // Gives up this handle's share without releasing it.
     T* detach() noexcept { return std::exchange(ptr_, nullptr); }
 
+    // Unchecked: the raw pointer, null included.
     T* get() const noexcept { return ptr_; }
-    T* operator->() const noexcept { return ptr_; }
-    T& operator*() const noexcept { return *ptr_; }
+    // Reaching through a null handle raises NullObjectReference instead of crashing.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const noexcept { return ptr_ != nullptr; }
     bool isNull() const noexcept { return ptr_ == nullptr; }
 
@@ -72,6 +74,12 @@ public:
     }
 
 private:
+    T* checked() const {
+        if (ptr_ == nullptr) [[unlikely]]
+            throwNullObjectReference();
+        return ptr_;
+    }
+
     T* ptr_ = nullptr;
 };
 

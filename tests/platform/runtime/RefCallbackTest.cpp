@@ -60,6 +60,23 @@ TEST(Ref, CastsAndComparesByIdentity) {
     EXPECT_FALSE(platform::make<Tracked>() == derived);
 }
 
+TEST(Ref, ReachingThroughNullRaisesTheRuntimeError) {
+    Ref<Tracked> empty;
+    try {
+        empty->hit();
+        FAIL() << "a null handle was dereferenced without an error";
+    } catch (const platform::NullObjectReference& failure) {
+        EXPECT_STREQ(failure.what(), "Null Object Reference");
+    }
+    EXPECT_THROW((void)(*empty).hits, platform::NullObjectReference);
+    // The raw pointer stays an unchecked read, and a live handle is reached as before.
+    EXPECT_EQ(empty.get(), nullptr);
+    Ref<Tracked> live = platform::make<Tracked>();
+    live->hit();
+    (*live).hit();
+    EXPECT_EQ(live->hits, 2);
+}
+
 TEST(Callback, BoundMethodsCompareByObjectAndMethod) {
     auto a = platform::make<Tracked>();
     auto b = platform::make<Tracked>();

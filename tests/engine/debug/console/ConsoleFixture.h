@@ -4,14 +4,19 @@
 #include <vector>
 
 #include "../DebugWindowFixture.h"
+#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/LogFrontEnd.h"
+#include "engine/core/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/LogStyle.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/TrackerProfile.h"
 #include "engine/debug/Window.h"
+#include "engine/math/KsRandom.h"
+#include "platform/backend/UrlOpener.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/RuntimeRandom.h"
 
 namespace consoletest {
 
@@ -72,6 +77,37 @@ protected:
     }
 
     platform::Ref<RecordingLog> recorder;
+};
+
+// The console of a game on a small screen (every frame is drawn, and the commands do not depend
+// on its size), with seeded random sources and links recorded, never opened: for sweeps that
+// run many lines with game frames between them.
+class SmallGameConsoleTest : public ConsoleCommandTest {
+protected:
+    void SetUp() override {
+        ConsoleCommandTest::SetUp();
+        testsupport::HeadlessGame::Options small;
+        small.stageWidth = small.gameWidth = 160;
+        small.stageHeight = small.gameHeight = 128;
+        start(nullptr, small);
+        kestrel::KsG::log = recorder;
+        platform::UrlOpener::recordRequests();
+        platform::RuntimeRandom::seed(21);
+        kestrel::KsG::random->set_initialSeed(21);
+    }
+    void TearDown() override {
+        platform::UrlOpener::setHandler(nullptr);
+        platform::UrlOpener::clearRequests();
+        ConsoleCommandTest::TearDown();
+    }
+    // Runs the line, then lets the game take it in (with the overlay shown and running).
+    std::vector<std::string> runAndStep(const std::string& line, int frames = 2) {
+        std::vector<std::string> lines = run(line);
+        kestrel::KsG::vcr->resume();
+        kestrel::KsG::debugger->set_visible(true);
+        headless().frames(frames);
+        return lines;
+    }
 };
 
 }  // namespace consoletest

@@ -1,0 +1,7 @@
+#include "platform/runtime/Error.h"
+
+namespace platform {
+
+void throwNullObjectReference() { throw NullObjectReference(); }
+
+}  // namespace platform
