@@ -155,7 +155,7 @@ bool readsTarget(const RenderList& list, std::size_t first, std::size_t last,
         const RenderList::Command& cmd = list.commands()[i];
         if (cmd.source.get() == &target) return true;
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        for (const GraphicsCommand& gc : static_cast<const Graphics&>(*cmd.source).commands()) {
+        for (const GraphicsCommand& gc : static_cast<const Graphics&>(*cmd.source).recorded()) {
             if (gc.fill.bitmap.get() == &target) return true;
             if (gc.sheet && gc.sheet->get_bitmapData().get() == &target) return true;
         }
@@ -252,8 +252,8 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
     }
     _rowWork.assign(static_cast<std::size_t>(height) + 1, 0);
     const PixelRect frame = target.bounds();
-    // Asking each drawing for its commands here also flushes what it has pending, on this
-    // thread, so the band threads only read them.
+    // The plan (RenderList::addGraphics) finished every drawing's recording: reading it here
+    // and on the band threads writes nothing.
     for (std::size_t i = first; i < last; ++i) {
         const RenderList::Command& cmd = list.commands()[i];
         const PixelRect clip = cmd.state.clip.intersect(frame);
@@ -265,7 +265,7 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).recorded();
         for (std::size_t part = 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
             if (gc.kind != GraphicsCommand::Kind::Tiles) {
@@ -336,7 +336,7 @@ void BandedRenderer::findCovers(const RenderList& list, std::size_t first, std::
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).recorded();
         for (std::size_t part = 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
             if (gc.kind == GraphicsCommand::Kind::Fill)
