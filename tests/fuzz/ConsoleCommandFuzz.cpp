@@ -21,6 +21,7 @@
 
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
+#include "engine/core/LogFrontEnd.h"
 #include "engine/core/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/CommandEntry.h"
