@@ -13,5 +13,3 @@ void registerGameClasses() {
     registerWeaponClasses();
     registerSceneClasses();
 }
-
-void releaseGameStatics() { PlayState::ref = nullptr; }

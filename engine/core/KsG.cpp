@@ -135,9 +135,8 @@ void KsG::initClass() {
     KsEngineHooks::assetBitmap = &readAssetBitmap;
 }
 
-void KsG::release() {
-    // destroy() is what breaks the reference cycles between objects and their parts. The
-    // states go first: their destroy still reaches the log, the cameras, sound and inputs.
+void KsG::shutdown() {
+    // destroy() is what breaks the reference cycles between objects and their parts.
     if (game) {
         Ref<KsState> current = game->_state;
         Ref<KsState> requested = game->_requestedState;
@@ -154,35 +153,15 @@ void KsG::release() {
         }
     }
     game = nullptr;
-    // What init made, in the reverse order of its making.
-    sound = nullptr;
+    camera = nullptr;
+    mouse = nullptr;
+    touches = nullptr;
+    keys = nullptr;
+    gamepads = nullptr;
     vcr = nullptr;
     plugins = nullptr;
-    gamepads = nullptr;
-    touches = nullptr;
-    mouse = nullptr;
-    keys = nullptr;
-    camera = nullptr;
-    // What initClass made, likewise: the front ends, then the defaults.
-    signals = nullptr;
-    cameras = nullptr;
-    bitmap = nullptr;
-    debugger = nullptr;
-    watch = nullptr;
-    bitmapLog = nullptr;
-    log = nullptr;
-    console = nullptr;
-    inputs = nullptr;
+    sound = nullptr;
     swipes.clear();
-    random = nullptr;
-    save = nullptr;
-    worldBounds = nullptr;
-    scaleMode = nullptr;
-    VERSION = nullptr;
-}
-
-void KsG::shutdown() {
-    release();
     drawFramerate = 0;
     width = 0;
     height = 0;

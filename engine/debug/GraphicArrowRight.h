@@ -1,13 +1,19 @@
 #pragma once
 
-#include "engine/debug/DebugIcon.h"
+#include "engine/debug/EmbeddedIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the right arrow (play) of the VCR's pause/play button.
-inline constexpr DebugIconSpec ICON_ARROW_RIGHT{
-    "kestrel.system.debug.GraphicArrowRight",
-    "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowRight", 11};
-using GraphicArrowRight = DebugIcon<ICON_ARROW_RIGHT>;
+class GraphicArrowRight : public EmbeddedIcon {
+public:
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowRight";
+
+    explicit GraphicArrowRight(int width = 0, int height = 0, bool transparent = true,
+                               int fillColor = -1);
+
+    static void registerClass();
+};
 
 }  // namespace kestrel

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "engine/debug/DebugIcon.h"
+#include "engine/debug/EmbeddedIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the log window and of its top-bar button.
-inline constexpr DebugIconSpec ICON_LOG{"kestrel.system.debug.GraphicLog",
-                                        "__ASSET__:bitmap_kestrel_system_debug_GraphicLog", 11};
-using GraphicLog = DebugIcon<ICON_LOG>;
+class GraphicLog : public EmbeddedIcon {
+public:
+    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug_GraphicLog";
+
+    explicit GraphicLog(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
+
+    static void registerClass();
+};
 
 }  // namespace kestrel

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "engine/debug/DebugIcon.h"
+#include "engine/debug/EmbeddedIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 recording-off icon of the VCR set (registered; no button shows it).
-inline constexpr DebugIconSpec ICON_RECORD_OFF{
-    "kestrel.system.debug._VCR.GraphicRecordOff",
-    "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOff", 11};
-using GraphicRecordOff = DebugIcon<ICON_RECORD_OFF>;
+class GraphicRecordOff : public EmbeddedIcon {
+public:
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOff";
+
+    explicit GraphicRecordOff(int width = 0, int height = 0, bool transparent = true,
+                              int fillColor = -1);
+
+    static void registerClass();
+};
 
 }  // namespace kestrel

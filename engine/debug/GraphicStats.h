@@ -1,12 +1,19 @@
 #pragma once
 
-#include "engine/debug/DebugIcon.h"
+#include "engine/debug/EmbeddedIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the statistics window and its top-bar toggle.
-inline constexpr DebugIconSpec ICON_STATS{"kestrel.system.debug.GraphicStats",
-                                          "__ASSET__:bitmap_kestrel_system_debug_GraphicStats", 11};
-using GraphicStats = DebugIcon<ICON_STATS>;
+class GraphicStats : public EmbeddedIcon {
+public:
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug_GraphicStats";
+
+    explicit GraphicStats(int width = 0, int height = 0, bool transparent = true,
+                          int fillColor = -1);
+
+    static void registerClass();
+};
 
 }  // namespace kestrel

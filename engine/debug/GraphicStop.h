@@ -1,13 +1,19 @@
 #pragma once
 
-#include "engine/debug/DebugIcon.h"
+#include "engine/debug/EmbeddedIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 stop icon of the VCR set (registered; no button shows it).
-inline constexpr DebugIconSpec ICON_STOP{"kestrel.system.debug._VCR.GraphicStop",
-                                         "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStop",
-                                         11};
-using GraphicStop = DebugIcon<ICON_STOP>;
+class GraphicStop : public EmbeddedIcon {
+public:
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStop";
+
+    explicit GraphicStop(int width = 0, int height = 0, bool transparent = true,
+                         int fillColor = -1);
+
+    static void registerClass();
+};
 
 }  // namespace kestrel

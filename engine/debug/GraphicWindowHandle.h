@@ -1,13 +1,19 @@
 #pragma once
 
-#include "engine/debug/DebugIcon.h"
+#include "engine/debug/EmbeddedIcon.h"
 
 namespace kestrel {
 
 // The 10 x 10 resize handle in the lower-right corner of a debugger window.
-inline constexpr DebugIconSpec ICON_WINDOW_HANDLE{
-    "kestrel.system.debug._Window.GraphicWindowHandle",
-    "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicWindowHandle", 10};
-using GraphicWindowHandle = DebugIcon<ICON_WINDOW_HANDLE>;
+class GraphicWindowHandle : public EmbeddedIcon {
+public:
+    static constexpr const char* resourceName =
+        "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicWindowHandle";
+
+    explicit GraphicWindowHandle(int width = 0, int height = 0, bool transparent = true,
+                                 int fillColor = -1);
+
+    static void registerClass();
+};
 
 }  // namespace kestrel

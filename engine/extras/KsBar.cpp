@@ -29,18 +29,6 @@ using platform::Ref;
 
 namespace {
 
-// The bar's numbers: the percent scale, the border drawn around coloured and gradient images,
-// and the defaults of the by-name methods and constructor (the header's defaults).
-constexpr double PERCENT = 100;
-constexpr int BORDER = 1;  // pixels on each side
-constexpr int DEFAULT_CHUNK_SIZE = 1;
-constexpr int DEFAULT_ROTATION = 180;
-constexpr int DEFAULT_IMAGE_EMPTY_COLOR = static_cast<int>(0xFF000000u);
-constexpr int DEFAULT_IMAGE_FILL_COLOR = static_cast<int>(0xFF00FF00u);
-constexpr int DEFAULT_WIDTH = 100;
-constexpr int DEFAULT_HEIGHT = 10;
-constexpr double DEFAULT_MAX = 100;
-
 // "A.RGB": the alpha byte and the low 24 bits of a colour, in decimal.
 std::string colorText(int color, char separator) {
     return std::to_string((color >> 24) & 0xFF) + separator + std::to_string(color & 0xFFFFFF);
@@ -147,8 +135,8 @@ void KsBar::setRange(double Min, double Max) {
     min = Min;
     max = Max;
     range = max - min;
-    pct = range / PERCENT;
-    pxPerPercent = (_fillHorizontal ? barWidth : barHeight) / PERCENT;
+    pct = range / 100;
+    pxPerPercent = (_fillHorizontal ? barWidth : barHeight) / 100.0;
     const double current = get_value();
     if (std::isnan(current)) {
         set_value(min);
@@ -182,12 +170,12 @@ double KsBar::set_value(double newValue) {
 }
 
 double KsBar::get_percent() {
-    if (_value > max) return PERCENT;
-    return std::floor(_value / range * PERCENT);
+    if (_value > max) return 100;
+    return std::floor(_value / range * 100);
 }
 
 double KsBar::set_percent(double newPct) {
-    if (newPct >= 0 && newPct <= PERCENT) set_value(newPct * pct);
+    if (newPct >= 0 && newPct <= 100) set_value(newPct * pct);
     return newPct;
 }
 
@@ -280,8 +268,7 @@ Ref<platform::BitmapData> coloredImage(int width, int height, int color, bool sh
                                        int border) {
     if (!showBorder) return platform::make<platform::BitmapData>(width, height, true, color);
     Ref<platform::BitmapData> image = borderedImage(width, height, border);
-    image->fillRect(platform::Rectangle(BORDER, BORDER, width - 2 * BORDER, height - 2 * BORDER),
-                    color);
+    image->fillRect(platform::Rectangle(1, 1, width - 2, height - 2), color);
     return image;
 }
 
@@ -290,9 +277,8 @@ Ref<platform::BitmapData> gradientImage(int width, int height, const std::vector
     if (!showBorder) {
         return KsGradient::createGradientBitmapData(width, height, colors, chunkSize, rotation);
     }
-    return KsGradient::overlayGradientOnBitmapData(borderedImage(width, height, border),
-                                                   width - 2 * BORDER, height - 2 * BORDER, colors,
-                                                   BORDER, BORDER, chunkSize, rotation);
+    return KsGradient::overlayGradientOnBitmapData(borderedImage(width, height, border), width - 2,
+                                                   height - 2, colors, 1, 1, chunkSize, rotation);
 }
 
 }  // namespace
@@ -450,21 +436,18 @@ void KsBar::registerClass() {
         .method("createColoredFilledBar", &B::createColoredFilledBar,
                 {Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createGradientBar", &B::createGradientBar,
-                {Dynamic(DEFAULT_CHUNK_SIZE), Dynamic(DEFAULT_ROTATION), Dynamic(false),
-                 Dynamic(DEFAULT_BORDER_COLOR)})
+                {Dynamic(1), Dynamic(180), Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createGradientEmptyBar", &B::createGradientEmptyBar,
-                {Dynamic(DEFAULT_CHUNK_SIZE), Dynamic(DEFAULT_ROTATION), Dynamic(false),
-                 Dynamic(DEFAULT_BORDER_COLOR)})
+                {Dynamic(1), Dynamic(180), Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createGradientFilledBar", &B::createGradientFilledBar,
-                {Dynamic(DEFAULT_CHUNK_SIZE), Dynamic(DEFAULT_ROTATION), Dynamic(false),
-                 Dynamic(DEFAULT_BORDER_COLOR)})
+                {Dynamic(1), Dynamic(180), Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createImageBar", &B::createImageBar,
-                {Dynamic(), Dynamic(), Dynamic(DEFAULT_IMAGE_EMPTY_COLOR),
-                 Dynamic(DEFAULT_IMAGE_FILL_COLOR)})
+                {Dynamic(), Dynamic(), Dynamic(static_cast<int>(0xFF000000)),
+                 Dynamic(static_cast<int>(0xFF00FF00))})
         .method("createImageEmptyBar", &B::createImageEmptyBar,
-                {Dynamic(), Dynamic(DEFAULT_IMAGE_EMPTY_COLOR)})
+                {Dynamic(), Dynamic(static_cast<int>(0xFF000000))})
         .method("createImageFilledBar", &B::createImageFilledBar,
-                {Dynamic(), Dynamic(DEFAULT_IMAGE_FILL_COLOR)})
+                {Dynamic(), Dynamic(static_cast<int>(0xFF00FF00))})
         .method("updateValueFromParent", &B::updateValueFromParent)
         .method("updateBar", &B::updateBar)
         .method("updateEmptyBar", &B::updateEmptyBar)
@@ -483,8 +466,8 @@ void KsBar::registerClass() {
         .method("set_pixels", &B::set_pixels)
         .constructor<double, double, std::optional<KsBarFillDirection>, int, int, Dynamic,
                      std::string, double, double, bool>(
-            {Dynamic(0.0), Dynamic(0.0), Dynamic(), Dynamic(DEFAULT_WIDTH), Dynamic(DEFAULT_HEIGHT),
-             Dynamic(), Dynamic(""), Dynamic(0.0), Dynamic(DEFAULT_MAX), Dynamic(false)});
+            {Dynamic(0.0), Dynamic(0.0), Dynamic(), Dynamic(100), Dynamic(10), Dynamic(),
+             Dynamic(""), Dynamic(0.0), Dynamic(100.0), Dynamic(false)});
 }
 
 }  // namespace kestrel

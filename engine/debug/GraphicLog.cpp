@@ -1,0 +1,21 @@
+#include "engine/debug/GraphicLog.h"
+
+#include "platform/runtime/ClassBuilder.h"
+
+namespace kestrel {
+
+namespace {
+// The icon's size when its image is not built into the program.
+constexpr int ICON_SIZE = 11;
+}  // namespace
+
+GraphicLog::GraphicLog(int, int, bool, int) : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
+
+void GraphicLog::registerClass() {
+    platform::ClassInfo::define<GraphicLog>("kestrel.system.debug.GraphicLog")
+        .staticProperty("resourceName", [] { return std::string(resourceName); })
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
+}
+
+}  // namespace kestrel

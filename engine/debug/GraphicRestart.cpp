@@ -1,0 +1,22 @@
+#include "engine/debug/GraphicRestart.h"
+
+#include "platform/runtime/ClassBuilder.h"
+
+namespace kestrel {
+
+namespace {
+// The icon's size when its image is not built into the program.
+constexpr int ICON_SIZE = 11;
+}  // namespace
+
+GraphicRestart::GraphicRestart(int, int, bool, int)
+    : EmbeddedIcon(resourceName, ICON_SIZE, ICON_SIZE) {}
+
+void GraphicRestart::registerClass() {
+    platform::ClassInfo::define<GraphicRestart>("kestrel.system.debug._VCR.GraphicRestart")
+        .staticProperty("resourceName", [] { return std::string(resourceName); })
+        .constructor<int, int, bool, int>({platform::Dynamic(0), platform::Dynamic(0),
+                                           platform::Dynamic(true), platform::Dynamic(-1)});
+}
+
+}  // namespace kestrel
