@@ -70,8 +70,12 @@ int ApplicationMain::main() {
     Application::setIdentity(COMPANY, FILE_NAME, PACKAGE_ID, VERSION);
     int exitCode =
         Application::createWindow(onLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND, FLAGS, TITLE);
-    // The window and the display list go while every registry they touch still exists (the
-    // order in which the statics of different files are destroyed at exit is not defined).
+    // The statics that hold objects are emptied in the reverse order of the boot's steps, then
+    // the window and the display list go, all while every registry they touch still exists
+    // (the order in which the statics of different files are destroyed at exit is not
+    // defined).
+    releaseGameStatics();
+    kestrel::releaseEngineStatics();
     Application::shutdown();
     return exitCode;
 }

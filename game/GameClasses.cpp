@@ -13,3 +13,5 @@ void registerGameClasses() {
     registerWeaponClasses();
     registerSceneClasses();
 }
+
+void releaseGameStatics() { PlayState::ref = nullptr; }

@@ -40,7 +40,7 @@ public:
     // Makes the class, its fields and methods known by name ("PlayState"); run once by the boot.
     static void registerClass();
 
-    // The last battle created (never cleared).
+    // The last battle created (kept until releaseGameStatics empties it at exit).
     static platform::Ref<PlayState> ref;
     // The battle that is running: ref while it has not been destroyed, else null.
     static PlayState* current();

@@ -135,8 +135,9 @@ void KsG::initClass() {
     KsEngineHooks::assetBitmap = &readAssetBitmap;
 }
 
-void KsG::shutdown() {
-    // destroy() is what breaks the reference cycles between objects and their parts.
+void KsG::release() {
+    // destroy() is what breaks the reference cycles between objects and their parts. The
+    // states go first: their destroy still reaches the log, the cameras, sound and inputs.
     if (game) {
         Ref<KsState> current = game->_state;
         Ref<KsState> requested = game->_requestedState;
@@ -153,15 +154,35 @@ void KsG::shutdown() {
         }
     }
     game = nullptr;
-    camera = nullptr;
-    mouse = nullptr;
-    touches = nullptr;
-    keys = nullptr;
-    gamepads = nullptr;
+    // What init made, in the reverse order of its making.
+    sound = nullptr;
     vcr = nullptr;
     plugins = nullptr;
-    sound = nullptr;
+    gamepads = nullptr;
+    touches = nullptr;
+    mouse = nullptr;
+    keys = nullptr;
+    camera = nullptr;
+    // What initClass made, likewise: the front ends, then the defaults.
+    signals = nullptr;
+    cameras = nullptr;
+    bitmap = nullptr;
+    debugger = nullptr;
+    watch = nullptr;
+    bitmapLog = nullptr;
+    log = nullptr;
+    console = nullptr;
+    inputs = nullptr;
     swipes.clear();
+    random = nullptr;
+    save = nullptr;
+    worldBounds = nullptr;
+    scaleMode = nullptr;
+    VERSION = nullptr;
+}
+
+void KsG::shutdown() {
+    release();
     drawFramerate = 0;
     width = 0;
     height = 0;

@@ -147,7 +147,11 @@ public:
     static platform::Ref<KsMouse> get_mouse();
     static platform::Ref<KsMouse> set_mouse(const platform::Ref<KsMouse>& newMouse);
 
-    // Drops the game and every object made by initClass and init (tests start afresh).
+    // Drops the game and every object made by initClass and init, every Ref field left null:
+    // the states, inputs, sound and plugins are destroyed first (their destroy still uses the
+    // front ends), then the fields are cleared in the reverse order of init and initClass.
+    static void release();
+    // release(), then the defaults of initClass again (tests start afresh).
     static void shutdown();
 
 private:

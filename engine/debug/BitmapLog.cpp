@@ -34,8 +34,24 @@ using platform::Ref;
 
 namespace {
 
+// The window's layout, in pixels: the header's buttons (previous, counter, next) sit in a
+// strip right-aligned in the header, the size of the picture in the header's middle when the
+// window is wide enough, the name and byte size in the footer.
+constexpr double MIN_WIDTH = 165;
+constexpr double MIN_HEIGHT = 31;
+constexpr double BUTTONS_Y = 2;
+constexpr double BUTTONS_OVERHANG = 43;  // how far the strip reaches past its own width
+constexpr double COUNTER_Y = -3;
+constexpr double COUNTER_CENTRE = 33;  // the counter's middle, from the strip's left edge
+constexpr double NEXT_BUTTON_X = 60;
+constexpr double DIMENSIONS_MIN_WIDTH = 200;  // narrower windows hide the picture's size
 constexpr int FOOTER_COLOR = static_cast<int>(0xBB000000u);
+constexpr double FOOTER_ALPHA = 0.8;
 constexpr int TRANSPARENT = 0;
+// The box around the picture, one screen pixel wide at any zoom.
+constexpr int BOX_COLOR = 0xFF0000;
+constexpr double BOX_ALPHA = 0.75;
+constexpr double ZOOM_STEP = 0.25;  // of the zoom, per wheel notch
 
 // A transparent canvas of whole pixels; none for a size of 0 or less.
 Ref<platform::BitmapData> newCanvas(double width, double height) {
@@ -52,7 +68,7 @@ BitmapLog::BitmapLog() : Window("BitmapLog", make<GraphicBitmapLog>(), 0, 0, tru
     _curMouseOffset = KsPoint::get(0, 0);
     _lastMousePos = KsPoint::get(0, 0);
     _point = KsPoint::get(0, 0);
-    minSize->setTo(165, 31);
+    minSize->setTo(MIN_WIDTH, MIN_HEIGHT);
 
     _canvasBitmap = make<platform::Bitmap>(newCanvas(get_width(), get_height() - HEADER_HEIGHT));
     _canvasBitmap->set_x(0);
@@ -95,11 +111,11 @@ void BitmapLog::listenToStateSwitches(bool on) {
 
 void BitmapLog::createHeaderUI() {
     _ui = make<platform::Sprite>();
-    _ui->set_y(2);
+    _ui->set_y(BUTTONS_Y);
     _buttonLeft = make<KsSystemButton>(
         make<GraphicArrowLeft>(), platform::Callback<void()>::bindWeak(this, &BitmapLog::previous));
     _dimensionsText = DebuggerUtil::createTextField();
-    _counterText = DebuggerUtil::createTextField(0, -3);
+    _counterText = DebuggerUtil::createTextField(0, COUNTER_Y);
     _counterText->set_text("0/0");
     _buttonText = make<KsSystemButton>(nullptr, platform::Callback<void()>([this] {
                                            resetSettings();
@@ -108,7 +124,7 @@ void BitmapLog::createHeaderUI() {
     _buttonText->addChild(_counterText);
     _buttonRight = make<KsSystemButton>(
         make<GraphicArrowRight>(), platform::Callback<void()>::bindWeak(this, &BitmapLog::next));
-    _buttonRight->set_x(60);
+    _buttonRight->set_x(NEXT_BUTTON_X);
     _ui->addChild(_buttonLeft);
     _ui->addChild(_buttonText);
     _ui->addChild(_buttonRight);
@@ -119,7 +135,7 @@ void BitmapLog::createHeaderUI() {
 void BitmapLog::createFooterUI() {
     _footer =
         make<platform::Bitmap>(make<platform::BitmapData>(1, HEADER_HEIGHT, true, FOOTER_COLOR));
-    _footer->set_alpha(0.8);
+    _footer->set_alpha(FOOTER_ALPHA);
     addChild(_footer);
     _footerText = DebuggerUtil::createTextField();
     addChild(_footerText);
@@ -132,7 +148,7 @@ void BitmapLog::resize(double width, double height) {
         _width - _canvasBitmap->get_x(), _height - _canvasBitmap->get_y() - _footer->get_height()));
     if (get__canvas()) refreshCanvas(_curIndex);
 
-    _ui->set_x(_header->get_width() - _ui->get_width() + 43);
+    _ui->set_x(_header->get_width() - _ui->get_width() + BUTTONS_OVERHANG);
     _footer->set_width(_width);
     _footer->set_y(_height - _footer->get_height());
     resizeTexts();
@@ -146,11 +162,11 @@ void BitmapLog::updateSize() {
 
 void BitmapLog::resizeTexts() {
     _dimensionsText->set_x(_header->get_width() / 2 - _dimensionsText->get_textWidth() / 2);
-    _dimensionsText->set_visible(_width > 200);
+    _dimensionsText->set_visible(_width > DIMENSIONS_MIN_WIDTH);
     _footerText->set_y(_height - _footer->get_height());
     _footerText->set_x(std::max(0.0, _width / 2.0 - _footerText->get_textWidth() / 2));
     _footerText->set_width(_footer->get_width());
-    _buttonText->set_x(33 - _counterText->get_textWidth() / 2);
+    _buttonText->set_x(COUNTER_CENTRE - _counterText->get_textWidth() / 2);
 }
 
 void BitmapLog::next() {
@@ -238,7 +254,7 @@ void BitmapLog::drawBoundingBox(const platform::BitmapData& bitmap) {
     const double pixel = 1 / zoom;
     platform::Graphics& gfx = *KsSpriteUtil::flashGfx;
     gfx.clear();
-    gfx.lineStyle(1, 0xFF0000, 0.75, false, platform::LineScaleMode::NONE);
+    gfx.lineStyle(1, BOX_COLOR, BOX_ALPHA, false, platform::LineScaleMode::NONE);
     gfx.drawRect(-pixel, -pixel, bitmap.get_width() + pixel, bitmap.get_height() + pixel);
 }
 
@@ -260,7 +276,7 @@ void BitmapLog::refreshTexts() {
 void BitmapLog::onMouseWheel(platform::Event* event) {
     auto* wheel = dynamic_cast<MouseEvent*>(event);
     const double sign = wheel && wheel->delta < 0 ? -1 : 1;
-    set_zoom(zoom + sign * 0.25 * zoom);
+    set_zoom(zoom + sign * ZOOM_STEP * zoom);
     refreshCanvas();
 }
 

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 left arrow of the bitmap log's previous button.
-class GraphicArrowLeft : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowLeft";
-
-    explicit GraphicArrowLeft(int width = 0, int height = 0, bool transparent = true,
-                              int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_ARROW_LEFT{
+    "kestrel.system.debug.GraphicArrowLeft",
+    "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowLeft", 11};
+using GraphicArrowLeft = DebugIcon<ICON_ARROW_LEFT>;
 
 }  // namespace kestrel

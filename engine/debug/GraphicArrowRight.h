@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the right arrow (play) of the VCR's pause/play button.
-class GraphicArrowRight : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowRight";
-
-    explicit GraphicArrowRight(int width = 0, int height = 0, bool transparent = true,
-                               int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_ARROW_RIGHT{
+    "kestrel.system.debug.GraphicArrowRight",
+    "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowRight", 11};
+using GraphicArrowRight = DebugIcon<ICON_ARROW_RIGHT>;
 
 }  // namespace kestrel

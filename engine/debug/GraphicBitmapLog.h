@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the bitmap log window and its top-bar toggle.
-class GraphicBitmapLog : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug_GraphicBitmapLog";
-
-    explicit GraphicBitmapLog(int width = 0, int height = 0, bool transparent = true,
-                              int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_BITMAP_LOG{
+    "kestrel.system.debug.GraphicBitmapLog",
+    "__ASSET__:bitmap_kestrel_system_debug_GraphicBitmapLog", 11};
+using GraphicBitmapLog = DebugIcon<ICON_BITMAP_LOG>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 8 x 8 icon of a debugger window's close button.
-class GraphicCloseButton : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicCloseButton";
-
-    explicit GraphicCloseButton(int width = 0, int height = 0, bool transparent = true,
-                                int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_CLOSE_BUTTON{
+    "kestrel.system.debug._Window.GraphicCloseButton",
+    "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicCloseButton", 8};
+using GraphicCloseButton = DebugIcon<ICON_CLOSE_BUTTON>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the console window and of its top-bar button.
-class GraphicConsole : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug_GraphicConsole";
-
-    explicit GraphicConsole(int width = 0, int height = 0, bool transparent = true,
-                            int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_CONSOLE{"kestrel.system.debug.GraphicConsole",
+                                            "__ASSET__:bitmap_kestrel_system_debug_GraphicConsole",
+                                            11};
+using GraphicConsole = DebugIcon<ICON_CONSOLE>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the overlay's debug-drawing toggle.
-class GraphicDrawDebug : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__KsDebugger_GraphicDrawDebug";
-
-    explicit GraphicDrawDebug(int width = 0, int height = 0, bool transparent = true,
-                              int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_DRAW_DEBUG{
+    "kestrel.system.debug._KsDebugger.GraphicDrawDebug",
+    "__ASSET__:bitmap_kestrel_system_debug__KsDebugger_GraphicDrawDebug", 11};
+using GraphicDrawDebug = DebugIcon<ICON_DRAW_DEBUG>;
 
 }  // namespace kestrel

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the log window and of its top-bar button.
-class GraphicLog : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName = "__ASSET__:bitmap_kestrel_system_debug_GraphicLog";
-
-    explicit GraphicLog(int width = 0, int height = 0, bool transparent = true, int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_LOG{"kestrel.system.debug.GraphicLog",
+                                        "__ASSET__:bitmap_kestrel_system_debug_GraphicLog", 11};
+using GraphicLog = DebugIcon<ICON_LOG>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 10 x 10 icon of the statistics window's narrow button.
-class GraphicMinimizeButton : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__Stats_GraphicMinimizeButton";
-
-    explicit GraphicMinimizeButton(int width = 0, int height = 0, bool transparent = true,
-                                   int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_MINIMIZE_BUTTON{
+    "kestrel.system.debug._Stats.GraphicMinimizeButton",
+    "__ASSET__:bitmap_kestrel_system_debug__Stats_GraphicMinimizeButton", 10};
+using GraphicMinimizeButton = DebugIcon<ICON_MINIMIZE_BUTTON>;
 
 }  // namespace kestrel

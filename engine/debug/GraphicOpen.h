@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 open-file icon of the VCR set (registered; no button shows it).
-class GraphicOpen : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicOpen";
-
-    explicit GraphicOpen(int width = 0, int height = 0, bool transparent = true,
-                         int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_OPEN{"kestrel.system.debug._VCR.GraphicOpen",
+                                         "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicOpen",
+                                         11};
+using GraphicOpen = DebugIcon<ICON_OPEN>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the pause face of the VCR's pause/play button.
-class GraphicPause : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicPause";
-
-    explicit GraphicPause(int width = 0, int height = 0, bool transparent = true,
-                          int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_PAUSE{"kestrel.system.debug._VCR.GraphicPause",
+                                          "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicPause",
+                                          11};
+using GraphicPause = DebugIcon<ICON_PAUSE>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 recording-off icon of the VCR set (registered; no button shows it).
-class GraphicRecordOff : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOff";
-
-    explicit GraphicRecordOff(int width = 0, int height = 0, bool transparent = true,
-                              int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_RECORD_OFF{
+    "kestrel.system.debug._VCR.GraphicRecordOff",
+    "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOff", 11};
+using GraphicRecordOff = DebugIcon<ICON_RECORD_OFF>;
 
 }  // namespace kestrel

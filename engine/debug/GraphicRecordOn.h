@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 recording-on icon of the VCR set (registered; no button shows it).
-class GraphicRecordOn : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOn";
-
-    explicit GraphicRecordOn(int width = 0, int height = 0, bool transparent = true,
-                             int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_RECORD_ON{
+    "kestrel.system.debug._VCR.GraphicRecordOn",
+    "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOn", 11};
+using GraphicRecordOn = DebugIcon<ICON_RECORD_ON>;
 
 }  // namespace kestrel

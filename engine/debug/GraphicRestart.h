@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the VCR's restart button.
-class GraphicRestart : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRestart";
-
-    explicit GraphicRestart(int width = 0, int height = 0, bool transparent = true,
-                            int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_RESTART{
+    "kestrel.system.debug._VCR.GraphicRestart",
+    "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRestart", 11};
+using GraphicRestart = DebugIcon<ICON_RESTART>;
 
 }  // namespace kestrel

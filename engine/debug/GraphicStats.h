@@ -1,19 +1,12 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the statistics window and its top-bar toggle.
-class GraphicStats : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug_GraphicStats";
-
-    explicit GraphicStats(int width = 0, int height = 0, bool transparent = true,
-                          int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_STATS{"kestrel.system.debug.GraphicStats",
+                                          "__ASSET__:bitmap_kestrel_system_debug_GraphicStats", 11};
+using GraphicStats = DebugIcon<ICON_STATS>;
 
 }  // namespace kestrel

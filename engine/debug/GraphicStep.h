@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 icon of the VCR's single-step button.
-class GraphicStep : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStep";
-
-    explicit GraphicStep(int width = 0, int height = 0, bool transparent = true,
-                         int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_STEP{"kestrel.system.debug._VCR.GraphicStep",
+                                         "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStep",
+                                         11};
+using GraphicStep = DebugIcon<ICON_STEP>;
 
 }  // namespace kestrel

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/debug/EmbeddedIcon.h"
+#include "engine/debug/DebugIcon.h"
 
 namespace kestrel {
 
 // The 11 x 11 stop icon of the VCR set (registered; no button shows it).
-class GraphicStop : public EmbeddedIcon {
-public:
-    static constexpr const char* resourceName =
-        "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStop";
-
-    explicit GraphicStop(int width = 0, int height = 0, bool transparent = true,
-                         int fillColor = -1);
-
-    static void registerClass();
-};
+inline constexpr DebugIconSpec ICON_STOP{"kestrel.system.debug._VCR.GraphicStop",
+                                         "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicStop",
+                                         11};
+using GraphicStop = DebugIcon<ICON_STOP>;
 
 }  // namespace kestrel

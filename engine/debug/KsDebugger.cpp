@@ -53,17 +53,36 @@ std::string KsDebugger::SOURCE_URL = "https://source.brisel.example/brisel/kestr
 
 namespace {
 
+// The overlay's layout, in pixels (the top bar's height and the gutter around the windows are
+// KsDebugger::TOP_HEIGHT and GUTTER).
 constexpr double TOP_BAR_ALPHA = 170.0 / 255;
-constexpr double BUTTON_SPACING = 10;
+constexpr double BUTTON_SPACING = 10;  // between buttons, and before the first left one
+// The version text on the second left button: its box, raised to the bar's middle.
+constexpr double VERSION_HEIGHT = 20;
+constexpr double VERSION_Y = -9;
+constexpr int VERSION_FONT_SIZE = 12;
+constexpr int VERSION_COLOR = 0xFFFFFF;
+// The windows' places (see resetLayout): W and H are the screen's size.
+constexpr double WINDOW_GAP = 2;       // between windows that touch, and the console's left edge
+constexpr double ABOVE_CONSOLE = 3;    // between the console and the windows standing on it
+constexpr double CONSOLE_SPARE = 4;    // the console spans W less this
+constexpr double HALVES_SPARE = 6;     // two half-width windows share W less this
+constexpr double CONSOLE_HEIGHT = 35;  // its minimum; the console keeps it in every layout
+constexpr double MICRO_HEIGHT = 68;    // the small windows of the micro layout
+constexpr double MICRO_CONSOLE_SPARE = 8;  // the micro console spans W / 2 less this
+constexpr double BIG_BITMAP_LOG_TOP = 3;
+constexpr double BIG_BITMAP_LOG_SPARE = 70;  // left below the big bitmap log, above the log
+constexpr double SIDE_COLUMN_SPARE = 5;      // with a title bar, left off a side column's height
 
 Ref<platform::TextField> versionText() {
     auto text = make<platform::TextField>();
-    text->set_height(20);
+    text->set_height(VERSION_HEIGHT);
     text->set_selectable(false);
-    text->set_y(-9);
+    text->set_y(VERSION_Y);
     text->set_multiline(false);
     text->set_embedFonts(true);
-    text->set_defaultTextFormat(platform::TextFormat(KsAssets::FONT_DEBUGGER, 12, 0xFFFFFF));
+    text->set_defaultTextFormat(
+        platform::TextFormat(KsAssets::FONT_DEBUGGER, VERSION_FONT_SIZE, VERSION_COLOR));
     text->set_autoSize(platform::TextFieldAutoSize::LEFT);
     text->set_text(KsG::VERSION ? KsG::VERSION->toString() : std::string(KsVersion::ENGINE_NAME));
     return text;
@@ -169,63 +188,66 @@ void KsDebugger::resetLayout() {
     const double H = _screen->y;
     // Every resize clamps the size between the window's minimum and the bounds; every
     // reposition keeps the window inside the bounds, so W and H mean "against that edge".
-    const double halfWidth = (W - 6) / 2;
+    const double halfWidth = (W - HALVES_SPARE) / 2;
+    const double title = Window::HEADER_HEIGHT;
     switch (_layout) {
         case KsDebuggerLayout::STANDARD:
         case KsDebuggerLayout::BIG: {
             const double rows = _layout == KsDebuggerLayout::BIG ? H / 2 : H / 4;
-            console->resize(W - 4, 35);
-            console->reposition(2, H);
+            console->resize(W - CONSOLE_SPARE, CONSOLE_HEIGHT);
+            console->reposition(WINDOW_GAP, H);
             log->resize(halfWidth, rows);
-            log->reposition(0, H - log->_height - console->_height - 3);
+            log->reposition(0, H - log->_height - console->_height - ABOVE_CONSOLE);
             watch->resize(halfWidth, rows);
-            watch->reposition(W, H - watch->_height - console->_height - 3);
+            watch->reposition(W, H - watch->_height - console->_height - ABOVE_CONSOLE);
             stats->reposition(W, 0);
             if (_layout == KsDebuggerLayout::BIG) {
-                bitmapLog->resize(halfWidth, H - 4 - H / 2 - 70);
-                bitmapLog->reposition(0, 3);
+                bitmapLog->resize(halfWidth, H - CONSOLE_SPARE - H / 2 - BIG_BITMAP_LOG_SPARE);
+                bitmapLog->reposition(0, BIG_BITMAP_LOG_TOP);
             } else {
                 bitmapLog->resize(halfWidth, H / 4);
-                bitmapLog->reposition(0, log->get_y() - 2 - bitmapLog->_height);
+                bitmapLog->reposition(0, log->get_y() - WINDOW_GAP - bitmapLog->_height);
             }
             break;
         }
         case KsDebuggerLayout::MICRO:
-            log->resize(W / 4, 68);
+            log->resize(W / 4, MICRO_HEIGHT);
             log->reposition(0, H);
-            console->resize(W / 2 - 8, 35);
-            console->reposition(log->get_x() + log->_width + 2, H);
-            watch->resize(W / 4, 68);
+            console->resize(W / 2 - MICRO_CONSOLE_SPARE, CONSOLE_HEIGHT);
+            console->reposition(log->get_x() + log->_width + WINDOW_GAP, H);
+            watch->resize(W / 4, MICRO_HEIGHT);
             watch->reposition(W, H);
             stats->reposition(W, 0);
-            bitmapLog->resize(W / 4, 68);
-            bitmapLog->reposition(0, H - 136 - 4);
+            bitmapLog->resize(W / 4, MICRO_HEIGHT);
+            bitmapLog->reposition(0, H - 2 * MICRO_HEIGHT - CONSOLE_SPARE);
             break;
         case KsDebuggerLayout::TOP:
-            console->resize(W - 4, 35);
+            console->resize(W - CONSOLE_SPARE, CONSOLE_HEIGHT);
             console->reposition(0, 0);
             log->resize(halfWidth, H / 4);
-            log->reposition(0, console->_height + 2 + 15);
+            log->reposition(0, console->_height + WINDOW_GAP + title);
             watch->resize(halfWidth, H / 4);
-            watch->reposition(W, console->_height + 2 + 15);
+            watch->reposition(W, console->_height + WINDOW_GAP + title);
             stats->reposition(W, H);
             bitmapLog->resize(halfWidth, H / 4);
-            bitmapLog->reposition(0, console->_height + 4 + 15 + H / 4 + 2);
+            bitmapLog->reposition(0,
+                                  console->_height + 2 * WINDOW_GAP + title + H / 4 + WINDOW_GAP);
             break;
         case KsDebuggerLayout::LEFT:
         case KsDebuggerLayout::RIGHT: {
             const bool left = _layout == KsDebuggerLayout::LEFT;
             const double third = W / 3;
-            console->resize(W - 4, 35);
-            console->reposition(2, H);
-            const double column = (H - 15 - 5) / 2 - console->_height / 2.0;
-            log->resize(third, column - 2);
+            console->resize(W - CONSOLE_SPARE, CONSOLE_HEIGHT);
+            console->reposition(WINDOW_GAP, H);
+            const double column = (H - title - SIDE_COLUMN_SPARE) / 2 - console->_height / 2.0;
+            log->resize(third, column - WINDOW_GAP);
             log->reposition(left ? 0 : W, 0);
             watch->resize(third, column);
-            watch->reposition(left ? 0 : W, log->get_y() + log->_height + 2);
+            watch->reposition(left ? 0 : W, log->get_y() + log->_height + WINDOW_GAP);
             stats->reposition(left ? W : 0, 0);
-            bitmapLog->resize(third, column - 2);
-            bitmapLog->reposition(left ? third + 4 : W - 4 - 2 * third, 0);
+            bitmapLog->resize(third, column - WINDOW_GAP);
+            bitmapLog->reposition(left ? third + 2 * WINDOW_GAP : W - 2 * WINDOW_GAP - 2 * third,
+                                  0);
             break;
         }
     }

@@ -11,14 +11,20 @@ namespace {
 constexpr const char* BEEP = "assets/sounds/beep";
 }
 
-Ref<LogStyle> LogStyle::NORMAL = make<LogStyle>();
-Ref<LogStyle> LogStyle::WARNING =
-    make<LogStyle>("[WARNING] ", "FFFF00", 12, true, false, false, BEEP, true);
-Ref<LogStyle> LogStyle::ERROR =
-    make<LogStyle>("[ERROR] ", "FF0000", 12, true, false, false, BEEP, true);
-Ref<LogStyle> LogStyle::NOTICE = make<LogStyle>("[NOTICE] ", "008000", 12, true);
-// The prefix is the HTML reference of ">" and a blank; the colour is written in lower case.
-Ref<LogStyle> LogStyle::CONSOLE = make<LogStyle>("&#62; ", "0000ff", 12, true);
+Ref<LogStyle> LogStyle::NORMAL;
+Ref<LogStyle> LogStyle::WARNING;
+Ref<LogStyle> LogStyle::ERROR;
+Ref<LogStyle> LogStyle::NOTICE;
+Ref<LogStyle> LogStyle::CONSOLE;
+
+void LogStyle::initClass() {
+    NORMAL = make<LogStyle>();
+    WARNING = make<LogStyle>("[WARNING] ", "FFFF00", 12, true, false, false, BEEP, true);
+    ERROR = make<LogStyle>("[ERROR] ", "FF0000", 12, true, false, false, BEEP, true);
+    NOTICE = make<LogStyle>("[NOTICE] ", "008000", 12, true);
+    // The prefix is the HTML reference of ">" and a blank; the colour is written in lower case.
+    CONSOLE = make<LogStyle>("&#62; ", "0000ff", 12, true);
+}
 
 LogStyle::LogStyle(std::string prefix, std::string color, int size, bool bold, bool italic,
                    bool underlined, std::string errorSound, bool openConsole,

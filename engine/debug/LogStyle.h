@@ -21,6 +21,8 @@ public:
                       Callback callbackFunction = nullptr);
 
     static void registerClass();
+    // Makes the five styles below; run by the engine's boot (initEngineStatics).
+    static void initClass();
 
     static platform::Ref<LogStyle> NORMAL;
     static platform::Ref<LogStyle> WARNING;

@@ -28,6 +28,23 @@ using platform::Ref;
 
 namespace {
 
+// The window's layout, in pixels from its top-left corner (graph tops from below the title
+// bar): two graphs in the left column (frame rate, memory), two more in the right column shown
+// when the window is wide (update and draw times), the text columns under them, the width
+// button in the top-right corner.
+constexpr int MARGIN = 5;  // the left column's left edge; the first graph's gap to the bar
+constexpr int LOWER_GRAPH_TOP = 60;
+constexpr int LEFT_GRAPH_WIDTH = 140;
+constexpr int RIGHT_COLUMN_LEFT = 170;
+constexpr int RIGHT_GRAPH_WIDTH = 130;
+constexpr int GRAPH_HEIGHT = 40;
+constexpr int TIME_GRAPH_LABEL_WIDTH = 35;
+constexpr double TEXT_TOP = 125;
+constexpr double VALUE_COLUMN_LEFT = 75;
+constexpr int VALUE_COLOR = static_cast<int>(0xFFFFFFFFu);
+constexpr double BUTTON_ALPHA = 0.8;
+constexpr double BUTTON_INSET = 3;  // from the window's top and right edges
+
 int gameClock() { return KsG::game ? KsG::game->ticks : 0; }
 
 // The sum of the first `count` samples.
@@ -48,7 +65,8 @@ double rate(int frames, int spanMs) { return spanMs > 0 ? frames / (spanMs / 100
 std::string decimal(double value) { return platform::floatToString(value); }
 
 Ref<platform::TextField> column(double x, int color) {
-    Ref<platform::TextField> field = DebuggerUtil::createTextField(x, 125, color, Stats::TEXT_SIZE);
+    Ref<platform::TextField> field =
+        DebuggerUtil::createTextField(x, TEXT_TOP, color, Stats::TEXT_SIZE);
     field->set_multiline(true);
     field->set_wordWrap(true);
     return field;
@@ -62,23 +80,28 @@ Stats::Stats() : Window("Stats", make<GraphicStats>(), 0, 0, false, nullptr, fal
     start();
 
     const int header = platform::toInt(_header->get_height());
-    fpsGraph = make<StatsGraph>(5, header + 5, 140, 40, FPS_COLOR, "fps");
+    fpsGraph =
+        make<StatsGraph>(MARGIN, header + MARGIN, LEFT_GRAPH_WIDTH, GRAPH_HEIGHT, FPS_COLOR, "fps");
     addChild(fpsGraph);
     // The frame-rate scale starts at 0 .. the draw frame rate.
     fpsGraph->maxValue = KsG::drawFramerate;
     fpsGraph->minValue = 0;
-    memoryGraph = make<StatsGraph>(5, header + 60, 140, 40, MEMORY_COLOR, "MB");
+    memoryGraph = make<StatsGraph>(MARGIN, header + LOWER_GRAPH_TOP, LEFT_GRAPH_WIDTH, GRAPH_HEIGHT,
+                                   MEMORY_COLOR, "MB");
     addChild(memoryGraph);
     updateTimeGraph =
-        make<StatsGraph>(170, header + 5, 130, 40, UPDATE_TIME_COLOR, "ms", 35, "Update");
+        make<StatsGraph>(RIGHT_COLUMN_LEFT, header + MARGIN, RIGHT_GRAPH_WIDTH, GRAPH_HEIGHT,
+                         UPDATE_TIME_COLOR, "ms", TIME_GRAPH_LABEL_WIDTH, "Update");
     updateTimeGraph->set_visible(false);
     addChild(updateTimeGraph);
-    drawTimeGraph = make<StatsGraph>(170, header + 60, 130, 40, DRAW_TIME_COLOR, "ms", 35, "Draw");
+    drawTimeGraph =
+        make<StatsGraph>(RIGHT_COLUMN_LEFT, header + LOWER_GRAPH_TOP, RIGHT_GRAPH_WIDTH,
+                         GRAPH_HEIGHT, DRAW_TIME_COLOR, "ms", TIME_GRAPH_LABEL_WIDTH, "Draw");
     drawTimeGraph->set_visible(false);
     addChild(drawTimeGraph);
 
-    _leftTextField = column(5, LABEL_COLOR);
-    _rightTextField = column(75, static_cast<int>(0xFFFFFFFFu));
+    _leftTextField = column(MARGIN, LABEL_COLOR);
+    _rightTextField = column(VALUE_COLUMN_LEFT, VALUE_COLOR);
     addChild(_leftTextField);
     addChild(_rightTextField);
     _leftTextField->set_text("Update: \nDraw:\nDrawTiles:\nQuadTrees: \nLists:");
@@ -87,7 +110,7 @@ Stats::Stats() : Window("Stats", make<GraphicStats>(), 0, 0, false, nullptr, fal
     _toggleSizeButton =
         make<KsSystemButton>(make<GraphicMaximizeButton>(),
                              platform::Callback<void()>::bindWeak(this, &Stats::toggleSize));
-    _toggleSizeButton->set_alpha(0.8);
+    _toggleSizeButton->set_alpha(BUTTON_ALPHA);
     addChild(_toggleSizeButton);
     updateSize();
 }
@@ -195,8 +218,8 @@ void Stats::toggleSize() {
 void Stats::updateSize() {
     Window::updateSize();
     if (!_toggleSizeButton) return;
-    _toggleSizeButton->set_x(_width - _toggleSizeButton->get_width() - 3);
-    _toggleSizeButton->set_y(3);
+    _toggleSizeButton->set_x(_width - _toggleSizeButton->get_width() - BUTTON_INSET);
+    _toggleSizeButton->set_y(BUTTON_INSET);
 }
 
 void Stats::destroy() {

@@ -24,14 +24,12 @@ void registerTextClasses() {
     KsTextFormatMarkerPair::registerClass();
     KsText::registerClass();
     KsFlicker::registerClass();
-    KsFlicker::initClass();
     KsTrail::registerClass();
     GradientFillInfo::registerClass();
     KsGradient::registerClass();
     LineStyle::registerClass();
     DrawStyle::registerClass();
     KsSpriteUtil::registerClass();
-    KsSpriteUtil::initClass();
 }
 
 }  // namespace kestrel

@@ -29,6 +29,18 @@ using platform::Ref;
 
 namespace {
 
+// The bar's numbers: the percent scale, the border drawn around coloured and gradient images,
+// and the defaults of the by-name methods and constructor (the header's defaults).
+constexpr double PERCENT = 100;
+constexpr int BORDER = 1;  // pixels on each side
+constexpr int DEFAULT_CHUNK_SIZE = 1;
+constexpr int DEFAULT_ROTATION = 180;
+constexpr int DEFAULT_IMAGE_EMPTY_COLOR = static_cast<int>(0xFF000000u);
+constexpr int DEFAULT_IMAGE_FILL_COLOR = static_cast<int>(0xFF00FF00u);
+constexpr int DEFAULT_WIDTH = 100;
+constexpr int DEFAULT_HEIGHT = 10;
+constexpr double DEFAULT_MAX = 100;
+
 // "A.RGB": the alpha byte and the low 24 bits of a colour, in decimal.
 std::string colorText(int color, char separator) {
     return std::to_string((color >> 24) & 0xFF) + separator + std::to_string(color & 0xFFFFFF);
@@ -135,8 +147,8 @@ void KsBar::setRange(double Min, double Max) {
     min = Min;
     max = Max;
     range = max - min;
-    pct = range / 100;
-    pxPerPercent = (_fillHorizontal ? barWidth : barHeight) / 100.0;
+    pct = range / PERCENT;
+    pxPerPercent = (_fillHorizontal ? barWidth : barHeight) / PERCENT;
     const double current = get_value();
     if (std::isnan(current)) {
         set_value(min);
@@ -170,12 +182,12 @@ double KsBar::set_value(double newValue) {
 }
 
 double KsBar::get_percent() {
-    if (_value > max) return 100;
-    return std::floor(_value / range * 100);
+    if (_value > max) return PERCENT;
+    return std::floor(_value / range * PERCENT);
 }
 
 double KsBar::set_percent(double newPct) {
-    if (newPct >= 0 && newPct <= 100) set_value(newPct * pct);
+    if (newPct >= 0 && newPct <= PERCENT) set_value(newPct * pct);
     return newPct;
 }
 
@@ -268,7 +280,8 @@ Ref<platform::BitmapData> coloredImage(int width, int height, int color, bool sh
                                        int border) {
     if (!showBorder) return platform::make<platform::BitmapData>(width, height, true, color);
     Ref<platform::BitmapData> image = borderedImage(width, height, border);
-    image->fillRect(platform::Rectangle(1, 1, width - 2, height - 2), color);
+    image->fillRect(platform::Rectangle(BORDER, BORDER, width - 2 * BORDER, height - 2 * BORDER),
+                    color);
     return image;
 }
 
@@ -277,8 +290,9 @@ Ref<platform::BitmapData> gradientImage(int width, int height, const std::vector
     if (!showBorder) {
         return KsGradient::createGradientBitmapData(width, height, colors, chunkSize, rotation);
     }
-    return KsGradient::overlayGradientOnBitmapData(borderedImage(width, height, border), width - 2,
-                                                   height - 2, colors, 1, 1, chunkSize, rotation);
+    return KsGradient::overlayGradientOnBitmapData(borderedImage(width, height, border),
+                                                   width - 2 * BORDER, height - 2 * BORDER, colors,
+                                                   BORDER, BORDER, chunkSize, rotation);
 }
 
 }  // namespace
@@ -436,18 +450,21 @@ void KsBar::registerClass() {
         .method("createColoredFilledBar", &B::createColoredFilledBar,
                 {Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createGradientBar", &B::createGradientBar,
-                {Dynamic(1), Dynamic(180), Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
+                {Dynamic(DEFAULT_CHUNK_SIZE), Dynamic(DEFAULT_ROTATION), Dynamic(false),
+                 Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createGradientEmptyBar", &B::createGradientEmptyBar,
-                {Dynamic(1), Dynamic(180), Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
+                {Dynamic(DEFAULT_CHUNK_SIZE), Dynamic(DEFAULT_ROTATION), Dynamic(false),
+                 Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createGradientFilledBar", &B::createGradientFilledBar,
-                {Dynamic(1), Dynamic(180), Dynamic(false), Dynamic(DEFAULT_BORDER_COLOR)})
+                {Dynamic(DEFAULT_CHUNK_SIZE), Dynamic(DEFAULT_ROTATION), Dynamic(false),
+                 Dynamic(DEFAULT_BORDER_COLOR)})
         .method("createImageBar", &B::createImageBar,
-                {Dynamic(), Dynamic(), Dynamic(static_cast<int>(0xFF000000)),
-                 Dynamic(static_cast<int>(0xFF00FF00))})
+                {Dynamic(), Dynamic(), Dynamic(DEFAULT_IMAGE_EMPTY_COLOR),
+                 Dynamic(DEFAULT_IMAGE_FILL_COLOR)})
         .method("createImageEmptyBar", &B::createImageEmptyBar,
-                {Dynamic(), Dynamic(static_cast<int>(0xFF000000))})
+                {Dynamic(), Dynamic(DEFAULT_IMAGE_EMPTY_COLOR)})
         .method("createImageFilledBar", &B::createImageFilledBar,
-                {Dynamic(), Dynamic(static_cast<int>(0xFF00FF00))})
+                {Dynamic(), Dynamic(DEFAULT_IMAGE_FILL_COLOR)})
         .method("updateValueFromParent", &B::updateValueFromParent)
         .method("updateBar", &B::updateBar)
         .method("updateEmptyBar", &B::updateEmptyBar)
@@ -466,8 +483,8 @@ void KsBar::registerClass() {
         .method("set_pixels", &B::set_pixels)
         .constructor<double, double, std::optional<KsBarFillDirection>, int, int, Dynamic,
                      std::string, double, double, bool>(
-            {Dynamic(0.0), Dynamic(0.0), Dynamic(), Dynamic(100), Dynamic(10), Dynamic(),
-             Dynamic(""), Dynamic(0.0), Dynamic(100.0), Dynamic(false)});
+            {Dynamic(0.0), Dynamic(0.0), Dynamic(), Dynamic(DEFAULT_WIDTH), Dynamic(DEFAULT_HEIGHT),
+             Dynamic(), Dynamic(""), Dynamic(0.0), Dynamic(DEFAULT_MAX), Dynamic(false)});
 }
 
 }  // namespace kestrel

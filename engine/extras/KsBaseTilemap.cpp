@@ -13,6 +13,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"
+#include "platform/runtime/Assert.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Assets.h"
@@ -406,6 +407,7 @@ struct Neighbours {
     int sides[8][2];
 
     Neighbours(int c, int W, int H) {
+        KS_ASSERT(W > 0 && H > 0 && c >= 0 && c < W * H);  // the cells around lie in the grid
         const bool left = c % W > 0;
         const bool right = c % W < W - 1;
         const bool up = c / W > 0;
@@ -465,6 +467,8 @@ std::optional<std::vector<int>> KsBaseTilemap::computePathDistance(int startInde
             for (int n = 0; n < 8; ++n) {
                 const int cell = around.cells[n];
                 if (cell < 0 || distances[cell] != UNREACHED_CELL) continue;
+                // A diagonal cell on the grid has both cells between on it too.
+                KS_ASSERT(n < 4 || (around.sides[n][0] >= 0 && around.sides[n][1] >= 0));
                 if (n >= 4 && wideDiagonal &&
                     (distances[around.sides[n][0]] < UNREACHED_CELL ||
                      distances[around.sides[n][1]] < UNREACHED_CELL))

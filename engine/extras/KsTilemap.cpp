@@ -28,6 +28,7 @@
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Assert.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 
@@ -354,6 +355,10 @@ void KsTilemap::drawTilemap(KsTilemapBuffer& buffer, const Ref<KsCamera>& camera
     windowStart(buffer, view, firstColumn, firstRow);
     const int columns = std::min(buffer.columns, widthInTiles - firstColumn);
     const int rows = std::min(buffer.rows, heightInTiles - firstRow);
+    // Cells are row * widthInTiles + column: a column past the width would read the next
+    // row's cell, which no other check would notice.
+    KS_ASSERT(firstColumn >= 0 && firstRow >= 0 && firstColumn + columns <= widthInTiles &&
+              firstRow + rows <= heightInTiles);
     KsMatrix& matrix = *_matrix;
     for (int r = 0; r < rows; ++r) {
         const int row = firstRow + r;
@@ -404,6 +409,9 @@ void KsTilemap::drawDebugOnCamera(const Ref<KsCamera>& camera) {
     windowStart(buffer, *camera, firstColumn, firstRow);
     const int columns = std::min(buffer.columns, widthInTiles - firstColumn);
     const int rows = std::min(buffer.rows, heightInTiles - firstRow);
+    // As in drawTilemap.
+    KS_ASSERT(firstColumn >= 0 && firstRow >= 0 && firstColumn + columns <= widthInTiles &&
+              firstRow + rows <= heightInTiles);
     for (int r = firstRow; r < firstRow + rows; ++r) {
         for (int c = firstColumn; c < firstColumn + columns; ++c) {
             const KsTile* tile = tileRecord(cellValue(std::int64_t{r} * widthInTiles + c));

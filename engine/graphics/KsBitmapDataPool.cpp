@@ -15,7 +15,9 @@ int KsBitmapDataPool::maxLength = 8;
 int KsBitmapDataPool::length = 0;
 Ref<KsBitmapDataPoolNode> KsBitmapDataPool::_head;
 KsBitmapDataPoolNode* KsBitmapDataPool::_tail = nullptr;
-Ref<platform::Rectangle> KsBitmapDataPool::_rect = platform::make<platform::Rectangle>();
+Ref<platform::Rectangle> KsBitmapDataPool::_rect;
+
+void KsBitmapDataPool::initClass() { _rect = platform::make<platform::Rectangle>(); }
 
 namespace {
 bool matches(const BitmapData& bmd, int width, int height, bool transparent, bool exactSize) {

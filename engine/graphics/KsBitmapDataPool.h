@@ -21,6 +21,8 @@ public:
     KsBitmapDataPool() = delete;
 
     static void registerClass();
+    // Makes the scratch rectangle; run by the engine's boot (initEngineStatics).
+    static void initClass();
 
     // Written through set_maxLength.
     static int maxLength;

@@ -74,9 +74,14 @@ bool contourBox(const GraphicsCommand& gc, double margin, double box[4]) {
 
 bool isUnrotated(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
 
+// Whether `argb` still has full alpha once `color` applied to it.
+bool opaqueUnder(const ColorMod& color, std::uint32_t argb = 0xFF000000u) {
+    return (color.apply(argb) >> 24) == 0xFFu;
+}
+
 bool staysOpaque(const RenderState& state) {
     return state.blendMode == BlendMode::NORMAL &&
-           (ColorMod::from(state.colorTransform).apply(0xFF000000u) >> 24) == 0xFFu;
+           opaqueUnder(ColorMod::from(state.colorTransform));
 }
 
 // The pixels an opaque picture of `width` x `height` placed by the unrotated `m` overwrites:
@@ -111,8 +116,7 @@ bool tilesMayCover(const GraphicsCommand& gc, const RenderState& state) {
 // The pixels one tile of such a batch overwrites (placed as the renderer places it).
 PixelRect tileCover(const GraphicsCommand& gc, const TileInstance& t, const RenderState& state) {
     if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0)) return {};
-    if ((ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha).apply(0xFF000000u) >>
-         24) != 0xFFu)
+    if (!opaqueUnder(ColorMod::from(state.colorTransform, t.red, t.green, t.blue, t.alpha)))
         return {};
     const BitmapData& sheet = *gc.sheet->get_bitmapData();
     SoftwareRenderer::TilePlacement place;
@@ -128,7 +132,7 @@ PixelRect fillCover(const GraphicsCommand& gc, const RenderState& state) {
     if (gc.kind != GraphicsCommand::Kind::Fill || gc.fill.kind != FillStyle::Kind::Solid ||
         gc.contours.size() != 1 || gc.contours[0].points.size() != 4 || !isUnrotated(state.matrix))
         return {};
-    if ((ColorMod::from(state.colorTransform).apply(gc.fill.argb) >> 24) != 0xFFu ||
+    if (!opaqueUnder(ColorMod::from(state.colorTransform), gc.fill.argb) ||
         state.blendMode != BlendMode::NORMAL)
         return {};
     const Matrix& m = state.matrix;
@@ -155,7 +159,7 @@ bool readsTarget(const RenderList& list, std::size_t first, std::size_t last,
         const RenderList::Command& cmd = list.commands()[i];
         if (cmd.source.get() == &target) return true;
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        for (const GraphicsCommand& gc : static_cast<const Graphics&>(*cmd.source).commands()) {
+        for (const GraphicsCommand& gc : static_cast<const Graphics&>(*cmd.source).recorded()) {
             if (gc.fill.bitmap.get() == &target) return true;
             if (gc.sheet && gc.sheet->get_bitmapData().get() == &target) return true;
         }
@@ -252,8 +256,8 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
     }
     _rowWork.assign(static_cast<std::size_t>(height) + 1, 0);
     const PixelRect frame = target.bounds();
-    // Asking each drawing for its commands here also flushes what it has pending, on this
-    // thread, so the band threads only read them.
+    // The plan (RenderList::addGraphics) finished every drawing's recording: reading it here
+    // and on the band threads writes nothing.
     for (std::size_t i = first; i < last; ++i) {
         const RenderList::Command& cmd = list.commands()[i];
         const PixelRect clip = cmd.state.clip.intersect(frame);
@@ -265,7 +269,7 @@ void BandedRenderer::cutBands(const RenderList& list, std::size_t first, std::si
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).recorded();
         for (std::size_t part = 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
             if (gc.kind != GraphicsCommand::Kind::Tiles) {
@@ -336,7 +340,7 @@ void BandedRenderer::findCovers(const RenderList& list, std::size_t first, std::
             continue;
         }
         if (cmd.kind != RenderList::Kind::Graphics) continue;
-        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).recorded();
         for (std::size_t part = 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
             if (gc.kind == GraphicsCommand::Kind::Fill)

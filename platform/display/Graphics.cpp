@@ -6,6 +6,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/runtime/Assert.h"
 
 namespace platform {
 
@@ -262,6 +263,15 @@ const std::vector<GraphicsCommand>& Graphics::commands() const {
     return _commands;
 }
 
+bool Graphics::isRecordingFinished() const {
+    return _fillContours.empty() && _strokeContours.empty() && _pendingStrokes.empty();
+}
+
+const std::vector<GraphicsCommand>& Graphics::recorded() const {
+    KS_ASSERT(isRecordingFinished());
+    return _commands;
+}
+
 bool Graphics::empty() const { return commands().empty(); }
 
 void Graphics::addPoint(double x, double y) {
@@ -300,9 +310,7 @@ void Graphics::finishStrokeContours() const {
 }
 
 void Graphics::flush() const {
-    // With nothing pending nothing is written: threads that draw one recorded frame in bands
-    // read the same drawings at once (the recording thread flushed them before).
-    if (_fillContours.empty() && _strokeContours.empty() && _pendingStrokes.empty()) return;
+    if (isRecordingFinished()) return;
     finishStrokeContours();
     if (_fill && !_fillContours.empty()) {
         GraphicsCommand command;

@@ -65,8 +65,17 @@ public:
     void drawTiles(const Ref<Tilesheet>& sheet, const double* data, std::size_t length,
                    bool smooth = false, int flags = 0, int count = -1);
 
-    // The recorded commands, with any fill or outline still open included.
+    // The recorded commands, with any fill or outline still open included (finished first, so
+    // this reader writes: for the drawing's own thread only).
     const std::vector<GraphicsCommand>& commands() const;
+    // Turns the fill and the outlines still open into commands. A frame's plan does it for
+    // every drawing it holds (RenderList::addGraphics), on the planning thread, so that the
+    // threads that then draw the frame only read.
+    void finishRecording() { flush(); }
+    bool isRecordingFinished() const;
+    // The commands as finished by finishRecording, read without writing anything: what the
+    // renderers' threads read. Drawing more after the plan was made is a bug (checked).
+    const std::vector<GraphicsCommand>& recorded() const;
     bool empty() const;
     // The local box around everything recorded (lines and tiles included); empty when nothing.
     Rectangle getBounds() const;

@@ -8,6 +8,7 @@
 
 #include "platform/display/PixelOps.h"
 #include "platform/display/SimdSpans.h"
+#include "platform/runtime/Assert.h"
 
 namespace platform {
 
@@ -340,6 +341,11 @@ void drawRows(const TexturedQuad& q, const RasterTarget& t, const SetUp& setUp, 
         while (n > 0 && !inside(u, v)) u += du, v += dv, ++x0, --n;
         while (n > 0 && !inside(u + std::int64_t(n - 1) * du, v + std::int64_t(n - 1) * dv)) --n;
         if (n == 0) continue;
+        // The walk is a straight line, so its ends inside the source put every sample inside:
+        // checked once per span, as the sanitizers do not see the vector loops' gathers.
+        KS_ASSERT(inside(u, v) &&
+                  inside(u + std::int64_t(n - 1) * du, v + std::int64_t(n - 1) * dv));
+        KS_ASSERT(y >= t.clip.y0 && y < t.clip.y1 && x0 >= t.clip.x0 && x0 + n <= t.clip.x1);
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
         if (vectorLoop) {
             vectorLoop(SimdSpans::Span{row, n, u, v, du, dv, q.pixels, q.stride, q.color.am,

@@ -13,7 +13,11 @@ void RenderList::addBitmap(const Ref<BitmapData>& bitmap, const RenderState& sta
 }
 
 void RenderList::addGraphics(const Ref<Graphics>& graphics, const RenderState& state) {
-    if (!graphics || graphics->empty()) return;
+    if (!graphics) return;
+    // Here, on the planning thread, and not lazily on whichever thread reads first: the
+    // renderers' threads only read what the drawing recorded.
+    graphics->finishRecording();
+    if (graphics->recorded().empty()) return;
     _commands.push_back(Command{Kind::Graphics, graphics, state, state.smoothing});
 }
 

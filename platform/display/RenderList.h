@@ -28,7 +28,9 @@ public:
 
     // A whole bitmap whose top-left corner sits at the local origin.
     void addBitmap(const Ref<BitmapData>& bitmap, const RenderState& state, bool smoothing);
-    // Everything recorded in `graphics`, in recording order.
+    // Everything recorded in `graphics`, in recording order. The drawing's recording is
+    // finished here (Graphics::finishRecording), so the renderers only read it; drawing into it
+    // again before the list is rendered is a bug.
     void addGraphics(const Ref<Graphics>& graphics, const RenderState& state);
     // A GL view, drawn in its place in the painting order by the stage's frame path.
     void addView(const Ref<OpenGLView>& view, const RenderState& state);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/display/SimdSpansAvx512.h"
+#include "platform/runtime/Assert.h"
 
 namespace platform {
 
@@ -154,6 +155,8 @@ KS_AVX2 void drawSpanAs(const SimdSpans::Span& sp) {
 
 template <int BLEND, int FETCH>
 KS_AVX2 void drawSpan(const SimdSpans::Span& sp) {
+    // The loop was picked for another step: its loads would read texels off the span's line.
+    KS_ASSERT(SimdSpans::fetchFits(static_cast<SimdSpans::Fetch>(FETCH), sp.du, sp.dv));
     // The target is opaque, so a span of alpha 0 draws nothing.
     if (sp.am == 0) return;
     if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256)
@@ -211,12 +214,21 @@ bool SimdSpans::vectorRowSetUp() {
     return level() != Scalar && vectorSetUpAllowed.load(std::memory_order_relaxed);
 }
 
+bool SimdSpans::fetchFits(Fetch fetch, std::int32_t du, std::int32_t dv) {
+    switch (fetch) {
+        case Forward: return dv == 0 && du == 65536;
+        case Backward: return dv == 0 && du == -65536;
+        case Magnified: return dv == 0 && du > -65536 && du < 65536;
+        default: return true;
+    }
+}
+
 SimdSpans::Loop SimdSpans::loopFor(Blend blend, std::int32_t du, std::int32_t dv) {
     Fetch fetch = Gather;
-    if (dv == 0 && (du == 65536 || du == -65536) && contiguousLoads())
-        fetch = du > 0 ? Forward : Backward;
+    if (contiguousLoads() && fetchFits(Forward, du, dv)) fetch = Forward;
+    if (contiguousLoads() && fetchFits(Backward, du, dv)) fetch = Backward;
     if (level() == Avx512) {
-        if (dv == 0 && du > -65536 && du < 65536 && contiguousLoads()) fetch = Magnified;
+        if (contiguousLoads() && fetchFits(Magnified, du, dv)) fetch = Magnified;
         return SimdSpansAvx512::loopFor(blend, fetch);
     }
     switch (fetch) {

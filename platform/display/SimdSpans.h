@@ -46,6 +46,8 @@ public:
     // only) for a step along the row of less than one source pixel either way (a picture drawn
     // larger, as on a full screen), loaded side by side and spread over the lanes.
     enum Fetch { Gather = 0, Forward = 1, Backward = -1, Magnified = 2 };
+    // Whether spans stepping (du, dv) may read their texels as `fetch` says.
+    static bool fetchFits(Fetch fetch, std::int32_t du, std::int32_t dv);
 
     // A loop drawing all of a span. The caller guarantees that every sample position lies
     // inside the source.

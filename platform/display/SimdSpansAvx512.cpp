@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/runtime/Assert.h"
+
 namespace platform {
 
 namespace {
@@ -146,6 +148,8 @@ KS_AVX512 void drawSpanAs(const SimdSpans::Span& sp) {
 
 template <int BLEND, int FETCH>
 KS_AVX512 void drawSpan(const SimdSpans::Span& sp) {
+    // The loop was picked for another step: its loads would read texels off the span's line.
+    KS_ASSERT(SimdSpans::fetchFits(static_cast<SimdSpans::Fetch>(FETCH), sp.du, sp.dv));
     // The target is opaque, so a span of alpha 0 draws nothing.
     if (sp.am == 0 || sp.count <= 0) return;
     if (sp.am == 256 && sp.rm == 256 && sp.gm == 256 && sp.bm == 256)

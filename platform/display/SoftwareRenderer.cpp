@@ -75,7 +75,7 @@ void SoftwareRenderer::render(const RenderList& list, std::size_t first, std::si
             drawBitmap(static_cast<const BitmapData&>(*cmd.source), cmd.state, cmd.smoothing, out);
             continue;
         }
-        const auto& parts = static_cast<const Graphics&>(*cmd.source).commands();
+        const auto& parts = static_cast<const Graphics&>(*cmd.source).recorded();
         for (std::size_t part = i == first ? firstPart : 0; part < parts.size(); ++part) {
             const GraphicsCommand& gc = parts[part];
             const bool entered = i == first && part == firstPart;

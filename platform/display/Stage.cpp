@@ -112,6 +112,8 @@ const Ref<BitmapData>& Stage::renderFrame() {
     if (!_frame || _frame->get_width() != _width || _frame->get_height() != _height)
         _frame = make<BitmapData>(std::max(1, _width), std::max(1, _height), false, 0);
     _renderList.clear();
+    // The plan: the display list walked into commands, each drawing's recording finished on
+    // this thread (RenderList::addGraphics), so that the renderer's threads only read.
     emitTo(_renderList, RenderState());
     // The frame is cleared band by band, where no opaque command covers the band anyway.
     const std::uint32_t background = 0xFF000000u | static_cast<std::uint32_t>(_color);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/display/GraphicsCommand.h"
+#include "platform/runtime/Assert.h"
 
 namespace platform {
 
@@ -24,7 +25,11 @@ void TileBins::clear() {
 void TileBins::addBatch(std::size_t command, std::size_t part, const GraphicsCommand& gc,
                         const Matrix& world, const PixelRect& clip, int sheetWidth,
                         int sheetHeight) {
+    // tilesOf finds a batch by binary search: batches come in drawing order, each part once.
+    KS_ASSERT(_batches.empty() ||
+              std::pair(_batches.back().command, _batches.back().part) < std::pair(command, part));
     const auto begin = _count;
+    KS_ASSERT(gc.tiles.size() <= std::uint64_t{UINT32_MAX} - begin);  // indices fit 32 bits
     const auto end = static_cast<std::uint32_t>(begin + gc.tiles.size());
     _count = end;
     const auto batch = static_cast<std::uint32_t>(_batches.size());
@@ -36,8 +41,12 @@ void TileBins::addBatch(std::size_t command, std::size_t part, const GraphicsCom
 }
 
 void TileBins::place(int piece) {
+    KS_ASSERT(piece >= 0 && static_cast<std::size_t>(piece) < _pieces.size());
     const Piece& p = _pieces[static_cast<std::size_t>(piece)];
     const Batch& batch = _batches[p.batch];
+    // The piece's tiles lie in its batch's range of _placed and of the batch's tiles.
+    KS_ASSERT(batch.begin <= p.begin && p.end <= batch.end && batch.end <= _placed.size());
+    KS_ASSERT(batch.end - batch.begin == batch.gc->tiles.size());
     for (std::uint32_t i = p.begin; i < p.end; ++i) {
         Placed& placed = _placed[i];
         placed.tile = i - batch.begin;
@@ -57,9 +66,13 @@ void TileBins::sortInto(const std::vector<PixelRect>& bands) {
     // The band of each row, so that a tile finds its bands in one look.
     const int top = bands.front().y0, bottom = bands.back().y1;
     _bandOfRow.resize(static_cast<std::size_t>(std::max(bottom - top, 0)));
-    for (std::size_t k = 0; k < bands.size(); ++k)
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        // Back to back and top to bottom, so that every row of the span has its band.
+        KS_ASSERT(k == 0 || bands[k].y0 == bands[k - 1].y1);
+        KS_ASSERT(bands[k].y0 < bands[k].y1);
         for (int y = bands[k].y0; y < bands[k].y1; ++y)
             _bandOfRow[static_cast<std::size_t>(y - top)] = static_cast<int>(k);
+    }
     for (std::uint32_t i = 0; i < _count; ++i) {
         const PixelRect& drawn = _placed[i].drawn;
         if (drawn.isEmpty()) continue;
@@ -72,6 +85,7 @@ void TileBins::sortInto(const std::vector<PixelRect>& bands) {
 }
 
 TileBins::Span TileBins::tilesOf(int band, std::size_t command, std::size_t part) const {
+    KS_ASSERT(band >= 0 && static_cast<std::size_t>(band) < _bands.size());
     const auto key = std::pair(command, part);
     const auto batch = std::lower_bound(
         _batches.begin(), _batches.end(), key,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/runtime/Assert.h"
 
@@ -14,6 +15,23 @@ namespace {
 // How long a thread keeps looking for work before it sleeps: longer than the gap between a
 // frame's jobs, far shorter than the gap between frames.
 constexpr auto kSpin = std::chrono::microseconds(200);
+
+// Marks a call of run as under way for its whole length, however it ends.
+class RunningMark {
+public:
+    explicit RunningMark(std::atomic<bool>& running) : _running(running) {
+        const bool alreadyRunning = _running.exchange(true, std::memory_order_acq_rel);
+        // Nested in one of its own tasks or made from a second thread: the job in flight
+        // would be replaced under its workers.
+        KS_ASSERT(!alreadyRunning && "WorkerPool::run is neither nested nor concurrent");
+    }
+    ~RunningMark() { _running.store(false, std::memory_order_release); }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    std::atomic<bool>& _running;
+};
 
 }  // namespace
 
@@ -31,13 +49,33 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(int count, const std::function<void(int)>& task) {
+    const RunningMark running(_running);
     if (count <= 0) return;
     if (_workers.empty() || count == 1) {
-        for (int i = 0; i < count; ++i) task(i);
-        return;
+        for (int i = 0; i < count; ++i) runTask(task, i);
+    } else {
+        for (int first = 0; first < count; first += kMaxTasksPerJob)
+            runJob(first, std::min(count - first, kMaxTasksPerJob), task);
     }
-    for (int first = 0; first < count; first += kMaxTasksPerJob)
-        runJob(first, std::min(count - first, kMaxTasksPerJob), task);
+    rethrowFailure();
+}
+
+void WorkerPool::runTask(const std::function<void(int)>& task, int index) {
+    try {
+        task(index);
+    } catch (...) {
+        const std::lock_guard<std::mutex> lock(_failureMutex);
+        if (!_failure) _failure = std::current_exception();
+    }
+}
+
+void WorkerPool::rethrowFailure() {
+    std::exception_ptr failure;
+    {
+        const std::lock_guard<std::mutex> lock(_failureMutex);
+        failure = std::exchange(_failure, nullptr);
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void WorkerPool::runJob(int first, int count, const std::function<void(int)>& task) {
@@ -83,8 +121,9 @@ void WorkerPool::drainTasks(std::uint32_t job) {
         if (!_ticket.compare_exchange_weak(bits, taken.bits(), std::memory_order_acq_rel,
                                            std::memory_order_acquire))
             continue;
-        // The job cannot end before this task does, so its task is still the current one.
-        (*_task)(_first + static_cast<int>(ticket.next));
+        // The job cannot end before this task does, so its task is still the current one. A
+        // task that throws is counted as ended too, so the call still waits for all the others.
+        runTask(*_task, _first + static_cast<int>(ticket.next));
         const int unfinishedBefore = _unfinished.fetch_sub(1, std::memory_order_acq_rel);
         KS_ASSERT(unfinishedBefore > 0);  // every task of a job is counted down once
         if (unfinishedBefore == 1) {

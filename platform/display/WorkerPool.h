@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,11 @@ namespace platform {
 // pool, so a frame pays no thread start-up, and a thread that runs out of work keeps looking
 // for the next job for a short while before it sleeps, so that jobs given back to back (a
 // frame's plan, then its bands) do not each wait for threads to be woken.
+//
+// A task may throw: the other tasks still run, `run` returns only once every task has ended
+// (the workers never hold a task or its captures past the call), and then it rethrows the first
+// exception caught; the pool is ready for the next call. One job runs at a time: calling `run`
+// from inside a task, or from two threads at once, is a bug that KS_ASSERT stops.
 class WorkerPool {
 public:
     // A pool of `threads` threads in all, the caller's included (at least 1).
@@ -24,7 +30,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int threads() const { return static_cast<int>(_workers.size()) + 1; }
-    // Runs task(i) for every i in 0 .. count - 1, each exactly once, spread over the threads.
+    // Runs task(i) for every i in 0 .. count - 1, each exactly once, spread over the threads,
+    // and rethrows the first exception a task threw once all have ended.
     void run(int count, const std::function<void(int)>& task);
 
 private:
@@ -46,6 +53,10 @@ private:
     static constexpr int kMaxTasksPerJob = 0xFFFF;
 
     void runJob(int first, int count, const std::function<void(int)>& task);
+    // Runs one task, keeping the first exception of the call instead of letting it leave.
+    void runTask(const std::function<void(int)>& task, int index);
+    // Rethrows the exception kept by runTask, if any, and clears it.
+    void rethrowFailure();
     void workerLoop();
     // Takes and runs tasks of job `job` until none is left.
     void drainTasks(std::uint32_t job);
@@ -63,6 +74,9 @@ private:
     int _first = 0;  // the task number of the job's task 0
     std::uint32_t _job = 0;
     std::atomic<bool> _stopping{false};
+    std::atomic<bool> _running{false};  // a call of run is under way
+    std::mutex _failureMutex;
+    std::exception_ptr _failure;  // the first exception a task of the current call threw
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <new>
 
+#include "platform/runtime/Assert.h"
+
 namespace platform {
 
 namespace {
@@ -41,7 +43,14 @@ struct Shelf {
 
 thread_local Shelf shelf;
 
-std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / GRAIN; }
+static_assert(sizeof(KeptBlock) <= GRAIN, "the smallest block holds a link");
+
+// The size class of a kept size: one whose blocks hold `size` bytes.
+std::size_t classOf(std::size_t size) {
+    const std::size_t c = size == 0 ? 0 : (size - 1) / GRAIN;
+    KS_ASSERT(size <= ObjectStorage::LARGEST_KEPT && c < CLASSES);
+    return c;
+}
 std::size_t bytesOf(std::size_t sizeClass) { return (sizeClass + 1) * GRAIN; }
 
 void giveBackAll(Shelf& s) noexcept {
@@ -79,8 +88,10 @@ void* ObjectStorage::allocate(std::size_t size) {
     if (size > LARGEST_KEPT) return ::operator new(size);
     const std::size_t c = classOf(size);
     Shelf& s = shelf;
+    KS_ASSERT(bytesOf(c) >= size);
     if (KeptBlock* block = s.heads[c]) {
         s.heads[c] = block->next;
+        KS_ASSERT(s.keptBytes >= bytesOf(c));  // every kept block was counted in
         s.keptBytes -= bytesOf(c);
         return block;
     }
@@ -90,12 +101,13 @@ void* ObjectStorage::allocate(std::size_t size) {
 void ObjectStorage::release(void* block, std::size_t size) noexcept {
     if (!block) return;
     Shelf& s = shelf;
-    const std::size_t c = classOf(size);
+    // The size is tested before its class is taken: larger blocks have none.
     if (!keepingBlocks.load(std::memory_order_relaxed) || size > LARGEST_KEPT || s.closed ||
-        s.keptBytes + bytesOf(c) > KEPT_BYTES_LIMIT) {
+        s.keptBytes + bytesOf(classOf(size)) > KEPT_BYTES_LIMIT) {
         ::operator delete(block);
         return;
     }
+    const std::size_t c = classOf(size);
     if (s.keptBytes == 0) closeShelfAtThreadEnd();
     auto* kept = ::new (block) KeptBlock{s.heads[c]};
     s.heads[c] = kept;

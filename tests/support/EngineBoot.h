@@ -2,11 +2,27 @@
 
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
 #include "DisplayBoot.h"
 #include "engine/EngineClasses.h"
 #include "platform/runtime/Boot.h"
 
 namespace testsupport {
+
+// Runs `release` once the last test has run, as the program's shutdown releases its statics,
+// so that none is left to the static destructors at exit.
+inline void releaseStaticsAfterTheTests(void (*release)()) {
+    class Release : public ::testing::Environment {
+    public:
+        explicit Release(void (*release)()) : _release(release) {}
+        void TearDown() override { _release(); }
+
+    private:
+        void (*_release)();
+    };
+    ::testing::AddGlobalTestEnvironment(new Release(release));
+}
 
 // The seed of the runtime's random source in every headless game of the tests.
 inline constexpr std::uint64_t TEST_SEED = 20261214;
@@ -21,6 +37,7 @@ inline void bootEngineForTests() {
     bootedWorld() = BootedWorld::ENGINE;
     platform::Boot::add("engine classes for tests", kestrel::registerEngineClasses);
     platform::Boot::run();
+    releaseStaticsAfterTheTests(kestrel::releaseEngineStatics);
 }
 
 }  // namespace testsupport

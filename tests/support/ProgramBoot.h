@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "app/ApplicationMain.h"
+#include "engine/EngineClasses.h"
+#include "game/GameClasses.h"
 #include "platform/runtime/Process.h"
 #include "EngineBoot.h"
 
@@ -23,6 +25,10 @@ inline void bootProgramForTests(const char* workingDirectory = nullptr) {
     }
     bootedWorld() = BootedWorld::PROGRAM;
     ApplicationMain::boot();
+    releaseStaticsAfterTheTests([] {
+        releaseGameStatics();
+        kestrel::releaseEngineStatics();
+    });
     if (workingDirectory) platform::Process::setWorkingDirectory(workingDirectory);
 }
 

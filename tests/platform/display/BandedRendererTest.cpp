@@ -392,3 +392,22 @@ TEST(BandedRendererSettingTest, ABadThreadCountInTheEnvironmentIsReportedAndTheD
     if (saved) ::setenv("KS_THREADS", before.c_str(), 1);
     else ::unsetenv("KS_THREADS");
 }
+
+#ifndef NDEBUG
+// The plan finishes each drawing's recording on its own thread; a drawing added to after that
+// would be finished by whichever band thread read it first, while the others read it. The
+// renderer's read stops that before any thread starts.
+TEST(BandedRendererDeathTest, ADrawingChangedAfterThePlanStopsTheRenderer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto g = rect(0, 0, 20, 20, 0xFF0000);
+            RenderList list;
+            list.addGraphics(g, RenderState());
+            g->beginFill(0x00FF00);
+            g->drawRect(10, 10, 20, 20);  // left open after the plan
+            banded(list, 4);
+        },
+        "internal check failed: isRecordingFinished\\(\\)");
+}
+#endif

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/display/BandedRenderer.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/FocusEvent.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
@@ -189,4 +192,38 @@ TEST(StageTest, WindowSettingsArePassedToTheHost) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"display fullScreen", "rate 10", "quit"}));
     EXPECT_EQ(stage->get_displayState(), StageDisplayState::FULL_SCREEN);
     EXPECT_TRUE(stage->quitWasRequested());
+}
+
+// A drawing whose fill and outline are still open when the frame is planned (nothing ever asked
+// it for its commands) is finished by the plan on this thread and drawn the same on every
+// thread count: the band threads only read it.
+TEST(StageTest, ADrawingLeftOpenIsFinishedByThePlanAndDrawnTheSameOnEveryThreadCount) {
+    std::vector<std::uint32_t> single;
+    for (int threads : {1, 2, 4, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        BandedRenderer::setDefaultThreads(threads);
+        auto stage = make<Stage>(64, 96);
+        stage->set_color(0x000000);
+        auto drawing = make<Sprite>();
+        const Ref<Graphics>& g = drawing->get_graphics();
+        g->beginFill(0x0000FF);
+        g->drawRect(8, 8, 40, 70);
+        g->lineStyle(4, 0x00FF00);
+        g->moveTo(2, 90);
+        g->lineTo(62, 90);  // no endFill: the fill and the outline stay open
+        stage->addChild(drawing);
+        ASSERT_FALSE(g->isRecordingFinished());
+        const Ref<BitmapData>& frame = stage->renderFrame();
+        EXPECT_TRUE(g->isRecordingFinished());
+        const auto at = [&](int x, int y) {
+            return static_cast<std::uint32_t>(frame->getPixel32(x, y));
+        };
+        EXPECT_EQ(at(20, 40), 0xFF0000FFu) << "the open fill";
+        EXPECT_EQ(at(30, 90), 0xFF00FF00u) << "the open outline";
+        EXPECT_EQ(at(55, 40), 0xFF000000u) << "the background";
+        std::vector<std::uint32_t> pixels(frame->pixels(), frame->pixels() + 64 * 96);
+        if (single.empty()) single = pixels;
+        EXPECT_TRUE(pixels == single) << "differs from one thread";
+    }
+    BandedRenderer::setDefaultThreads(0);
 }
