@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -16,43 +17,33 @@ using apptest::readWholeFile;
 using apptest::RunResult;
 using apptest::runCommand;
 using apptest::runProgram;
+using testsupport::TemporaryFolder;
 
 const std::string kProgram = "'" + std::string(KS_VORNAK_PATH) + "'";
 
-// A fresh folder for one test, removed afterwards.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name) : _path(fs::path(::testing::TempDir()) / name) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~ScratchFolder() { fs::remove_all(_path); }
-    const fs::path& path() const { return _path; }
-    std::string quoted() const { return "'" + _path.string() + "'"; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(_path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-private:
-    fs::path _path;
-};
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace
 
 // The program works in its own folder (it finds its data there), yet the files named on its
 // command line are those of the folder it was started in.
 TEST(HeadlessRun, RelativePathsAreFromTheFolderItWasStartedIn) {
-    const ScratchFolder started("vornak_started_here");
+    const TemporaryFolder started("vornak_started_here");
     const std::string shot = "vornak_relative_shot.png";
     const fs::path besideProgram = fs::path(KS_VORNAK_PATH).parent_path() / shot;
     fs::remove(besideProgram);
     std::ofstream((started.path() / "keys.txt").string()) << "0 mousemove 10 10\nnot an event\n";
     const RunResult run =
-        runCommand("cd " + started.quoted() + " && " + kProgram +
+        runCommand("cd " + quoted(started.path()) + " && " + kProgram +
                    " --headless --frames 5 --screenshot " + shot + " --input keys.txt");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("headless: keys.txt: "), std::string::npos)
@@ -66,7 +57,7 @@ TEST(HeadlessRun, RelativePathsAreFromTheFolderItWasStartedIn) {
 // A screenshot that could never be written stops the start with the reason, before the first
 // of a billion frames (the time limit only ends a program that would run them).
 TEST(HeadlessRun, AScreenshotThatCannotBeWrittenStopsTheStart) {
-    const ScratchFolder scratch("vornak_unwritable_shot");
+    const TemporaryFolder scratch("vornak_unwritable_shot");
     std::ofstream((scratch.path() / "plain.txt").string()) << "a file, no folder";
     const struct {
         fs::path shot;
@@ -89,14 +80,15 @@ TEST(HeadlessRun, AScreenshotThatCannotBeWrittenStopsTheStart) {
                   std::string::npos)
             << run.errors;
     }
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"plain.txt"}) << "no folder was made";
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"plain.txt"})
+        << "no folder was made";
 }
 
 // A write that fails part way (a full disk; here the shell's file size limit of one block, well
 // under the picture's size, with the signal for it ignored so that the write itself fails)
 // leaves the earlier screenshot as it was.
 TEST(HeadlessRun, AFailedScreenshotWriteKeepsTheEarlierOne) {
-    const ScratchFolder scratch("vornak_full_disk");
+    const TemporaryFolder scratch("vornak_full_disk");
     const fs::path shot = scratch.path() / "shot.png";
     const std::string earlier(4096, 'e');
     std::ofstream(shot.string(), std::ios::binary) << earlier;
@@ -108,7 +100,8 @@ TEST(HeadlessRun, AFailedScreenshotWriteKeepsTheEarlierOne) {
         << run.output;
     EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
     EXPECT_TRUE(readWholeFile(shot.string()) == earlier) << "the earlier file was changed";
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"shot.png"}) << "no partial file left";
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"shot.png"})
+        << "no partial file left";
 }
 
 // A thread count from the environment that cannot be used is said, and the run goes on.

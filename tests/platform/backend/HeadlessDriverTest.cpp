@@ -163,20 +163,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test, removed afterwards.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name) : _path(fs::path(::testing::TempDir()) / name) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~ScratchFolder() { fs::remove_all(_path); }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
-};
-
 // Enters a folder for a while, as the program enters its own folder once its window exists.
 class InFolder {
 public:
@@ -194,7 +180,7 @@ private:
 // The screenshot is checked when the backend is installed: a path that can never be written
 // stops the start with the reason, before any frame has run and without making any folder.
 TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
-    const ScratchFolder scratch("driver_unwritable_shot");
+    const testsupport::TemporaryFolder scratch("driver_unwritable_shot");
     std::ofstream((scratch.path() / "plain.txt").string()) << "a file, no folder";
     fs::create_directories(scratch.path() / "taken.png");
     const struct {
@@ -230,7 +216,7 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
 // Relative paths on the command line name files from the folder the program was started in,
 // though the program works in another folder by the time it writes the screenshot.
 TEST(HeadlessDriverTest, RelativePathsAreTakenFromTheStartingFolder) {
-    const ScratchFolder started("driver_started_here"), own("driver_own_folder");
+    const testsupport::TemporaryFolder started("driver_started_here"), own("driver_own_folder");
     {
         const InFolder in(started.path());
         std::ofstream("keys.txt") << "1 keydown 70\n";
