@@ -3,9 +3,15 @@
 // save slot lives in a folder of its own and links are recorded, never opened.
 //
 // The engine boots and the game starts once per process; before each input the game is reset
-// (a new initial state, the console's tables as they were at start, no watch lines or tracker
-// windows, the debugger shown, the run-time settings back to their defaults), so an input
-// starts from the same place whatever ran before it, at the cost of one state switch.
+// (a new initial state, the console's tables and history as they were at start, no watch lines
+// or tracker windows, the debugger shown, the run-time settings back to their defaults), so an
+// input starts from the same place whatever ran before it.
+//
+// Speed decides what a short run finds, and drawing the stage's picture is what a frame costs
+// most (the software renderer, under the sanitizers; three times what the rest of an input
+// costs even when drawn once per input): after each line the game runs one frame without it
+// (its update, its drawing into the cameras, the overlay's update). The renderer has tests of
+// its own; the console's lines cannot reach it but through what the game draws.
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,21 +36,31 @@
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
 #include "engine/math/KsRandom.h"
+#include "engine/services/KsSave.h"
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
+#include "tests/fuzz/ConsoleLineMutator.h"
+#include "tests/fuzz/ConsoleWords.h"
 #include "tests/support/HeadlessGameFixture.h"
 
 void registerBuiltinBlocks();
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {
 
 // Lines longer than this are cut: a console line is typed or pasted, not a file.
 constexpr std::size_t MAX_LINE = 512;
-constexpr int MAX_LINES = 16;
+// Lines past this are not run: three lines already make an object, destroy it and call it.
+constexpr int MAX_LINES = 8;
+// One frame of game time: a little more than one update step (16 ms at the game's 61 updates a
+// second), so each frame runs exactly one update.
+constexpr int FRAME_MS = 17;
 
-// The save slot's folder for this run; removed when the fuzzer ends.
+// The save slot's folder for this run; removed when the fuzzer ends. Every entered line flushes
+// the slot (the console keeps its history there): in memory when the system has a memory-backed
+// folder, since a disk makes each flush wait for its sync.
 std::filesystem::path& saveRoot() {
     static std::filesystem::path root;
     return root;
@@ -58,8 +74,11 @@ void removeSaveRoot() {
 void boot() {
     registerBuiltinBlocks();
     testsupport::bootEngineForTests();
-    saveRoot() =
-        std::filesystem::temp_directory_path() / ("ks_console_fuzz_" + std::to_string(::getpid()));
+    std::error_code noShm;
+    const std::filesystem::path parent = std::filesystem::is_directory("/dev/shm", noShm)
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+    saveRoot() = parent / ("ks_console_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(saveRoot());
     std::atexit(removeSaveRoot);
     platform::SharedObject::setStorageRoot(saveRoot().string());
@@ -75,11 +94,14 @@ bool enter(testsupport::HeadlessGame& game, const std::string& line) {
     return true;
 }
 
-// Lets the game take in what the lines asked for (a state switch waits for the next update).
+// Lets the game take in what the line asked for (a state switch waits for the next update): one
+// frame of the stage's listeners (the game's loop with its update and its drawing into the
+// cameras, the overlay's windows, the tweens), without drawing the stage's picture.
 void step(testsupport::HeadlessGame& game) {
     // A paused game would not take a state switch in.
     if (kestrel::KsG::vcr) kestrel::KsG::vcr->resume();
-    game.frames(2);
+    game.clockMs += FRAME_MS;
+    game.stage().enterFrame();
 }
 
 std::unique_ptr<testsupport::HeadlessGame> newGame() {
@@ -98,6 +120,15 @@ struct ConsoleTables {
     std::vector<platform::Ref<kestrel::CommandEntry>> commands;
 };
 
+// An empty command history, also in the save slot (as the console's clearHistory leaves it, but
+// without its flush): a line repeating the previous input's last one is recorded all the same.
+void clearHistory(kestrel::Console& console) {
+    console.cmdHistory = platform::Dynamic::array();
+    console._historyIndex = 0;
+    if (kestrel::KsG::save && kestrel::KsG::save->data.isAnon())
+        kestrel::KsG::save->data.setField("history", console.cmdHistory);
+}
+
 // Puts the game back where a new one starts, without building one.
 void startOver(testsupport::HeadlessGame& game, const ConsoleTables& tables) {
     platform::UrlOpener::clearRequests();
@@ -112,10 +143,13 @@ void startOver(testsupport::HeadlessGame& game, const ConsoleTables& tables) {
     console.registeredObjects = tables.objects;
     console.registeredFunctions = tables.functions;
     console.commands = tables.commands;
+    clearHistory(console);
     // A new initial state now, as the game's own start does (a paused or inactive state would
     // hold a requested reset back).
     game.game().resetGame();
     game.game().switchState();
+    // The fixed step's time bank too: every input's frames run the same number of updates.
+    game.game()._accumulator = 0;
     kestrel::KsG::random->set_initialSeed(7);
     kestrel::KsG::debugger->set_visible(true);
     kestrel::KsG::vcr->resume();
@@ -130,7 +164,45 @@ testsupport::HeadlessGame& theGame() {
     return *game;
 }
 
+const ConsoleLineMutator& lineMutator() {
+    static const ConsoleLineMutator mutator(ConsoleWords(*theGame().game().debugger->console),
+                                            MAX_LINES);
+    return mutator;
+}
+
 }  // namespace
+
+// libFuzzer's settings for this target, before the ones given on the command line (which win):
+// - no entropic scheduling: its count of every coverage feature of every input costs, with the
+//   whole engine instrumented, about as much as running the input;
+// - no leak check after each input whose allocations and releases differ, which is nearly every
+//   input here (the game keeps caches, the log its lines): it runs the input a second time; the
+//   sanitizer's leak check at exit stays;
+// - inputs of at most 512 bytes: a few console lines.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static char noEntropic[] = "-entropic=0";
+    static char noLeakRerun[] = "-detect_leaks=0";
+    static char maxLength[] = "-max_len=512";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + 1);
+    arguments.insert(arguments.end(), {noEntropic, noLeakRerun, maxLength});
+    arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
+
+// Every other mutation works on whole lines (see ConsoleLineMutator); the rest are libFuzzer's own
+// (bytes, dictionary words, cross-over).
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+    if (seed % 2 == 0) {
+        const std::size_t mutated = lineMutator().mutate(data, size, maxSize, seed / 2);
+        if (mutated > 0) return mutated;
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     testsupport::HeadlessGame& game = theGame();
@@ -145,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int lines = 0; lines < MAX_LINES && begin <= text.size(); ++lines) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string::npos) end = text.size();
-        // Frames between the lines: what a line left behind is updated and drawn before the next.
+        // A frame between the lines: what a line left behind is updated and drawn before the next.
         if (enter(game, text.substr(begin, std::min(end - begin, MAX_LINE)))) step(game);
         begin = end + 1;
     }
