@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -172,13 +173,17 @@ void BM_Quads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(quads.size()));
 }
 
+// KS_BENCH_SMOKE (scripts/bench-smoke) runs each case once and briefly: these settings would
+// override the command line's.
+const bool smokeRun = std::getenv("KS_BENCH_SMOKE") != nullptr;
+
 // Repeated (run with --benchmark_enable_random_interleaving=true to interleave the repetitions),
 // so that a passing burst of load does not fall on one path only.
 BENCHMARK(BM_Quads)
     ->ArgsProduct({{Turned, Plain, Mirrored, Backdrop, Enlarged}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->MinTime(0.2);
+    ->Repetitions(smokeRun ? 1 : 5)
+    ->MinTime(smokeRun ? 0.01 : 0.2);
 
 }  // namespace
 

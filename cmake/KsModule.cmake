@@ -19,15 +19,47 @@ function(ks_add_layer layer)
   endforeach()
 endfunction()
 
-# The standard headers nearly every source includes, parsed once per target instead of once per
-# file (scripts/build turns it on for the test configuration).
-option(KS_PRECOMPILE "Precompile the common standard headers of each target" OFF)
-function(ks_precompile_std target)
-  if(KS_PRECOMPILE)
-    target_precompile_headers(${target} PRIVATE
-      <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <string>
-      <string_view> <unordered_map> <utility> <vector> ${ARGN})
+# The standard headers nearly every source includes, parsed once instead of once per file
+# (scripts/build turns it on for the test, fuzz and tsan configurations). One precompiled header
+# serves every module and one (with GoogleTest) every test executable: a header per target cost
+# about 88 MB of disk each, forty times over, for the same parse. The users compile with the same
+# flags as the donor (-Winvalid-pch makes a mismatch an error under KS_WERROR, instead of a
+# silent parse of the headers).
+option(KS_PRECOMPILE "Precompile the common standard headers, shared by all targets" OFF)
+set(KS_PRECOMPILED_STD
+    <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <string> <string_view>
+    <unordered_map> <utility> <vector>)
+if(KS_PRECOMPILE)
+  add_compile_options(-Winvalid-pch)
+endif()
+
+# ks_precompile_donor(<name> <headers...>): an object library that only builds the precompiled
+# header the others reuse.
+function(ks_precompile_donor name)
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Builds the shared precompiled header.\n")
+  add_library(${name} OBJECT ${source})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+# ks_precompile_std(<target> [MODULE|TEST]): the target reuses the shared header of its kind.
+function(ks_precompile_std target kind)
+  if(NOT KS_PRECOMPILE)
+    return()
   endif()
+  if(kind STREQUAL "TEST")
+    if(NOT TARGET ks_pch_test)
+      ks_precompile_donor(ks_pch_test ${KS_PRECOMPILED_STD} <gtest/gtest.h>)
+      target_link_libraries(ks_pch_test PRIVATE GTest::gtest)
+    endif()
+    set(donor ks_pch_test)
+  else()
+    if(NOT TARGET ks_pch_module)
+      ks_precompile_donor(ks_pch_module ${KS_PRECOMPILED_STD})
+    endif()
+    set(donor ks_pch_module)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
 # ks_module(DEPS <targets...> [SOURCES extra...])
@@ -50,7 +82,7 @@ function(ks_module)
   # Includes are written from the repository root: #include "platform/runtime/Ref.h".
   target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR})
   if(sources)
-    ks_precompile_std(${name})
+    ks_precompile_std(${name} MODULE)
   endif()
   string(REGEX MATCH "^[^_]+" layer ${name})
   if(NOT layer STREQUAL name)
@@ -83,7 +115,13 @@ function(ks_add_test_dir dir)
     target_link_libraries(${exe} PRIVATE ${TEST_DEPS})
   endif()
   target_link_libraries(${exe} PRIVATE ks_test_support GTest::gtest GTest::gmock)
-  ks_precompile_std(${exe} <gtest/gtest.h>)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A unity source includes the test files, so GCC takes each for a header and reports the
+    # fixtures in a file's anonymous namespace that the TEST_F classes derive from; the check
+    # only means something for a real header.
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
+  ks_precompile_std(${exe} TEST)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${KS_RUNTIME_DIR})
 endfunction()

@@ -25,12 +25,12 @@ using platform::TweenService;
 using kestrel::KsG;
 
 namespace {
-constexpr int SMOKE_ROOM = 40;
-constexpr int GRAVITY = 550;
+constexpr int PLANE_SMOKE_ROOM = 40;
+constexpr int PLANE_GRAVITY = 550;
 // Seconds the wreck falls before it removes itself.
 constexpr double FALL = 2.8;
 
-double randomFloat() { return KsG::random->float_(); }
+double planeRandomFloat() { return KsG::random->float_(); }
 }  // namespace
 
 DebrisPlane::DebrisPlane(double x_, double y_, bool toLeft)
@@ -41,14 +41,14 @@ void DebrisPlane::afterConstruct() {
     if (PlayState* battle = PlayState::current()) battle->fxGroup->add(Ref<DebrisPlane>(this));
     // Thrown on in the plane's direction, slowing down.
     if (_toLeft) {
-        velocity->x = -380 - 50 * randomFloat();
+        velocity->x = -380 - 50 * planeRandomFloat();
         drag->x = 50;
     } else {
-        velocity->x = 340 + 50 * randomFloat();
+        velocity->x = 340 + 50 * planeRandomFloat();
         drag->x = -50;
     }
-    velocity->y = -30 - 20 * randomFloat();
-    setGravity(0, GRAVITY, 0, 0, 10, 10);
+    velocity->y = -30 - 20 * planeRandomFloat();
+    setGravity(0, PLANE_GRAVITY, 0, 0, 10, 10);
     hasGravity = true;
     startSmoke();
     TweenService::tween(Ref<DebrisPlane>(this), FALL, {}, false)
@@ -65,7 +65,7 @@ void DebrisPlane::registerClass() {
 }
 
 void DebrisPlane::startSmoke() {
-    emitCannon = WreckSmoke::make(SMOKE_ROOM);
+    emitCannon = WreckSmoke::make(PLANE_SMOKE_ROOM);
     emitCannon->scale->set(0.4, 0.4, 0.5, 0.5, 0.6, 0.6, 0.7, 0.7);
     emitCannon->start(false, 0.03, 0);
 }

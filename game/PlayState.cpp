@@ -50,7 +50,7 @@ constexpr double SHIP_HITBOX_HEIGHT = 50;
 constexpr double SHIP_OFFSET_X = 45;
 constexpr double SHIP_OFFSET_Y = 32;
 
-double randomFloat() { return KsG::random->float_(); }
+double playRandomFloat() { return KsG::random->float_(); }
 
 PlayState::GroupRef newGroup() { return platform::create<PlayState::Group>(); }
 
@@ -392,7 +392,7 @@ void PlayState::shakeStep() {
         return;
     }
     auto jitter = [](double value, double strength) {
-        value += (2 * randomFloat() - 1) * strength;
+        value += (2 * playRandomFloat() - 1) * strength;
         if (value < -strength) value = -strength;
         if (value > strength) value = strength;
         return value;
@@ -502,11 +502,11 @@ void PlayState::closingBurst() {
         double cx = KsG::random->float_(G::width / 4.0, 3.0 * G::width / 4.0);
         double cy = KsG::random->float_(2.0 * G::height / 5.0, 3.0 * G::height / 5.0);
         auto shard = platform::create<Shard>();
-        double s = 0.75 - 0.03 * i - 0.32 * randomFloat();
+        double s = 0.75 - 0.03 * i - 0.32 * playRandomFloat();
         shard->scale->set(s, s);
         double size = 10.0 * i + 40;
-        shard->set_x(cx + randomFloat() * size - size / 2);
-        shard->set_y(cy + randomFloat() * size - size / 2);
+        shard->set_x(cx + playRandomFloat() * size - size / 2);
+        shard->set_y(cy + playRandomFloat() * size - size / 2);
         haloGroup->add(shard);
         shard->start(0.06 * (i + 1));
     }
@@ -553,13 +553,13 @@ PlayState::FormationOdds PlayState::formationOdds(int pace) {
 void PlayState::goPlane(bool again) {
     if (_destroyed) return;
     auto leader = platform::create<Plane>();
-    double leaderY = randomFloat() * (G::height + 50) - 100;
+    double leaderY = playRandomFloat() * (G::height + 50) - 100;
     leader->set_y(leaderY);
     leader->set_x(G::width + 70);
     planeGroup->add(leader);
     leader->go();
 
-    double draw = randomFloat() * 100;
+    double draw = playRandomFloat() * 100;
     FormationOdds odds = formationOdds(period);
     // Wing planes fly behind the leader and are drawn above every layer.
     auto wing = [&](double dy, double x) {
@@ -574,16 +574,16 @@ void PlayState::goPlane(bool again) {
 
     if (!again) return;
     if (period < 0 || period > 3) return;
-    double delay = planeDelay(period, randomFloat());
+    double delay = planeDelay(period, playRandomFloat());
     TweenService::timer(delay)->onComplete(later([](PlayState& s) { s.goPlane(); }));
 }
 
 int PlayState::findFreeRow(std::vector<SpawnRow>& rows, bool skipShipRows) {
     const int count = static_cast<int>(rows.size());
     for (int attempt = 0; attempt < BOAT_ROW_TRIES && count > 0; ++attempt) {
-        int row = platform::toInt(randomFloat() * count);
+        int row = platform::toInt(playRandomFloat() * count);
         while (skipShipRows && count > 9 && (row == 7 || row == 8))
-            row = platform::toInt(randomFloat() * count);
+            row = platform::toInt(playRandomFloat() * count);
         if (!rows[row].busy()) return row;
     }
     return -1;
@@ -591,7 +591,7 @@ int PlayState::findFreeRow(std::vector<SpawnRow>& rows, bool skipShipRows) {
 
 void PlayState::goBoat(bool again) {
     if (_destroyed) return;
-    bool inverted = platform::toInt(randomFloat() * 3) == 0;
+    bool inverted = platform::toInt(playRandomFloat() * 3) == 0;
     auto boat = platform::create<Boat>(inverted);
     int row = findFreeRow(rowBoat, true);
     if (row >= 0) {
@@ -605,14 +605,14 @@ void PlayState::goBoat(bool again) {
         boat->go();
     }
     if (again) {
-        double delay = boatDelay(period, randomFloat());
+        double delay = boatDelay(period, playRandomFloat());
         TweenService::timer(delay)->onComplete(later([](PlayState& s) { s.goBoat(); }));
     }
 }
 
 void PlayState::goSub(bool again) {
     if (_destroyed) return;
-    bool inverted = platform::toInt(randomFloat() * 3) == 0;
+    bool inverted = platform::toInt(playRandomFloat() * 3) == 0;
     auto sub = platform::create<Sub>(inverted);
     int row = findFreeRow(rowSub, false);
     if (row >= 0) {
@@ -626,7 +626,7 @@ void PlayState::goSub(bool again) {
         sub->go();
     }
     if (again) {
-        double delay = subDelay(period, randomFloat());
+        double delay = subDelay(period, playRandomFloat());
         TweenService::timer(delay)->onComplete(later([](PlayState& s) { s.goSub(); }));
     }
 }
@@ -653,7 +653,9 @@ void PlayState::resetRowSub(int row, int flag) {
 void PlayState::goWave() {
     if (_destroyed) return;
     platform::create<Wave>();
-    TweenService::timer(randomFloat() * 0.8)->onComplete(later([](PlayState& s) { s.goWave(); }));
+    TweenService::timer(playRandomFloat() * 0.8)->onComplete(later([](PlayState& s) {
+        s.goWave();
+    }));
 }
 
 void PlayState::getSpawn() {}

@@ -32,13 +32,13 @@ using kestrel::KsG;
 using kestrel::KsSprite;
 
 namespace {
-constexpr int COVER = static_cast<int>(0xFF2A1A30u);
-const char* const FONT = "assets/m23.ttf";
+constexpr int SCORE_COVER = static_cast<int>(0xFF2A1A30u);
+const char* const SCORE_FONT = "assets/m23.ttf";
 // The score starts flying in after this many seconds.
 constexpr double SCORE_DELAY = 2.6;
 
-Ref<platform::TweenHandle> tween(const Ref<platform::Object>& target, double seconds,
-                                 const TweenService::EndValues& values = {}) {
+Ref<platform::TweenHandle> scoreTween(const Ref<platform::Object>& target, double seconds,
+                                      const TweenService::EndValues& values = {}) {
     return TweenService::tween(target, seconds, values, false);
 }
 }  // namespace
@@ -62,13 +62,14 @@ void ScoreState::create() {
     KsG::mouse->load(Dynamic(spriteCursor->get_pixels()));
     add(platform::create<KsSprite>(0, 0, Dynamic(Embed::BACKMENU)));
     addCommander();
-    tween(Ref<ScoreState>(this), 2.5)->onComplete(Callback<void()>::bind(this, &ScoreState::speak));
+    scoreTween(Ref<ScoreState>(this), 2.5)
+        ->onComplete(Callback<void()>::bind(this, &ScoreState::speak));
     addScore();
     // The screen fades in from dark; the cover stays, transparent.
     auto cover = platform::create<KsSprite>(-25, -25);
-    cover->makeGraphic(G::width + 50, G::height + 50, COVER);
+    cover->makeGraphic(G::width + 50, G::height + 50, SCORE_COVER);
     add(cover);
-    tween(cover, 0.4, {{"alpha", 0}})->ease(platform::Sine::easeIn);
+    scoreTween(cover, 0.4, {{"alpha", 0}})->ease(platform::Sine::easeIn);
 }
 
 void ScoreState::addCommander() {
@@ -82,25 +83,25 @@ void ScoreState::addCommander() {
     vardel->set_y(0);
     add(vardel);
     vardel->animation->play(std::string("stand"));
-    tween(vardel, 0.9, {{"x", -50}})->ease(platform::Sine::easeOut)->delay(0.9);
+    scoreTween(vardel, 0.9, {{"x", -50}})->ease(platform::Sine::easeOut)->delay(0.9);
 }
 
 void ScoreState::addScore() {
     auto score = platform::create<kestrel::KsText>(0, 0, 200, "" + std::to_string(G::score), 72);
-    score->set_font(std::string(FONT));
+    score->set_font(std::string(SCORE_FONT));
     score->set_x(100);
     score->set_y(250);
     score->set_alpha(0);
     score->scale->set(0.1, 0.1);
     add(score);
-    tween(score, 0.75, {{"x", score->x + 250}})
+    scoreTween(score, 0.75, {{"x", score->x + 250}})
         ->ease(platform::Back::easeOut)
         ->delay(SCORE_DELAY)
         ->onComplete(Callback<void()>::bind(this, &ScoreState::setChange));
-    tween(score->scale, 0.75, {{"x", 1}, {"y", 1}})
+    scoreTween(score->scale, 0.75, {{"x", 1}, {"y", 1}})
         ->ease(platform::Back::easeOut)
         ->delay(SCORE_DELAY);
-    tween(score, 0.6, {{"alpha", 1}})->ease(platform::Sine::easeOut)->delay(SCORE_DELAY);
+    scoreTween(score, 0.6, {{"alpha", 1}})->ease(platform::Sine::easeOut)->delay(SCORE_DELAY);
 }
 
 void ScoreState::setChange() { okChange = true; }

@@ -20,7 +20,7 @@ using platform::TweenService;
 
 namespace {
 constexpr int DARK = static_cast<int>(0xFF0D0D1Au);
-constexpr int WHITE = static_cast<int>(0xFFFFFFFFu);
+constexpr int SHARD_WHITE = static_cast<int>(0xFFFFFFFFu);
 // Dark for this long after showing up, then white.
 constexpr double DARK_SECONDS = 0.1;
 constexpr double SHRINK_DELAY = 0.05;
@@ -57,7 +57,7 @@ void Shard::show() {
 }
 
 void Shard::setWhite() {
-    set_color(WHITE);
+    set_color(SHARD_WHITE);
     TweenService::tween(scale, SHRINK_SECONDS, {{"x", scale->x / 2}, {"y", scale->y / 2}})
         ->delay(SHRINK_DELAY)
         ->onComplete(Callback<void()>::bind(this, &Shard::end));

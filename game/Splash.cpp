@@ -34,7 +34,7 @@ constexpr int SPRAY_PARTICLES = 75;
 // The splash object ends after every column has fallen and the spray has died.
 constexpr double LIFE = 8;
 
-double randomFloat() { return kestrel::KsG::random->float_(); }
+double splashRandomFloat() { return kestrel::KsG::random->float_(); }
 }  // namespace
 
 Splash::Splash(double x_, double y_, int nb_, double maxH_) : x(x_), y(y_), nb(nb_), maxH(maxH_) {}
@@ -42,15 +42,15 @@ Splash::Splash(double x_, double y_, int nb_, double maxH_) : x(x_), y(y_), nb(n
 void Splash::afterConstruct() {
     mid = static_cast<int>(std::ceil(nb * 0.5));
     for (int i = 0; i < mid; ++i) {
-        arrayH.push_back(0.6 + (maxH - 0.6) * i / mid + 0.09 * i * i + 0.3 * randomFloat());
+        arrayH.push_back(0.6 + (maxH - 0.6) * i / mid + 0.09 * i * i + 0.3 * splashRandomFloat());
     }
     // Left columns rise from low to high, each a little slower than the last.
     for (int i = 0; i < mid; ++i) {
-        addColumn(x + COLUMN_STEP * i, arrayH[i] + 0.9 * randomFloat(), 0.4 + 0.16 * i);
+        addColumn(x + COLUMN_STEP * i, arrayH[i] + 0.9 * splashRandomFloat(), 0.4 + 0.16 * i);
     }
     // Right columns mirror the left ones without repeating the middle one.
     for (int i = 1; i < mid; ++i) {
-        addColumn(x + COLUMN_STEP * (mid + i - 1), arrayH[mid - 1 - i] + 0.9 * randomFloat(),
+        addColumn(x + COLUMN_STEP * (mid + i - 1), arrayH[mid - 1 - i] + 0.9 * splashRandomFloat(),
                   std::max(0.98 - 0.16 * i, 0.08));
     }
     startSpray();

@@ -21,8 +21,8 @@ using platform::Ref;
 using platform::TweenService;
 
 namespace {
-constexpr int FRAME_WIDTH = 50;
-constexpr int FRAME_HEIGHT = 14;
+constexpr int WAVE_FRAME_WIDTH = 50;
+constexpr int WAVE_FRAME_HEIGHT = 14;
 // The whole life of a wave; it fades out over its last 0.15 s.
 constexpr double LIFE = 0.9;
 constexpr double FADE = 0.15;
@@ -32,10 +32,10 @@ Wave::Wave() : kestrel::KsSprite(0, 0) {}
 
 void Wave::afterConstruct() {
     kestrel::KsSprite::afterConstruct();
-    loadGraphic(platform::Dynamic(Embed::WAVE), true, FRAME_WIDTH, FRAME_HEIGHT);
+    loadGraphic(platform::Dynamic(Embed::WAVE), true, WAVE_FRAME_WIDTH, WAVE_FRAME_HEIGHT);
     animation->add("stand", {0, 1, 1, 2}, 5, false);
-    set_x(kestrel::KsG::random->float_(0, G::width - FRAME_WIDTH));
-    set_y(kestrel::KsG::random->float_(0, G::height - FRAME_HEIGHT));
+    set_x(kestrel::KsG::random->float_(0, G::width - WAVE_FRAME_WIDTH));
+    set_y(kestrel::KsG::random->float_(0, G::height - WAVE_FRAME_HEIGHT));
     if (PlayState* battle = PlayState::current()) battle->waveGroup->add(Ref<Wave>(this));
     animation->play(std::string("stand"));
 

@@ -80,7 +80,7 @@ Watch* overlayWatch() {
     return KsG::game->debugger->watch.get();
 }
 
-Dynamic hubClass() { return Dynamic(ClassInfo::of<KsG>()); }
+Dynamic hubClassInfo() { return Dynamic(ClassInfo::of<KsG>()); }
 
 // The number a typed word gives for an element of the number's kind.
 Dynamic numberOfKind(const Dynamic& current, const std::string& word) {
@@ -93,7 +93,7 @@ Dynamic numberOfKind(const Dynamic& current, const std::string& word) {
 ConsoleCommands::ConsoleCommands(Console* console) : _console(console) {
     _watchingMouse = false;
     addCommands();
-    _console->registerObject("KsG", hubClass());
+    _console->registerObject("KsG", hubClassInfo());
 }
 
 void ConsoleCommands::addCommands() {
@@ -436,10 +436,10 @@ void ConsoleCommands::listFunctions() {
 void ConsoleCommands::watchMouse() {
     if (Watch* watch = overlayWatch()) {
         if (!_watchingMouse) {
-            watch->add(hubClass(), "mouse", Dynamic("Mouse Position"));
+            watch->add(hubClassInfo(), "mouse", Dynamic("Mouse Position"));
             log("watchMouse: Mouse position added to watch window");
         } else {
-            watch->remove(hubClass(), Dynamic("mouse"), nullptr);
+            watch->remove(hubClassInfo(), Dynamic("mouse"), nullptr);
             log("watchMouse: Mouse position removed from watch window");
         }
     }

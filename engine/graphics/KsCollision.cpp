@@ -24,7 +24,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double COLLISION_PI = 3.141592653589793;
 
 using platform::toInt;
 
@@ -59,7 +59,7 @@ platform::Ref<platform::BitmapData> rotatedTestBitmap(const KsSprite& sprite,
     KsMatrix& matrix = KsCollision::testMatrix();
     matrix.identity();
     matrix.translate(-center.x, -center.y);
-    matrix.rotate(sprite.angle * PI / 180);
+    matrix.rotate(sprite.angle * COLLISION_PI / 180);
     matrix.translate(box.width * 0.5, box.height * 0.5);
     auto bitmap = KsBitmapDataPool::get(floorInt(box.width), floorInt(box.height), true, 0);
     if (sprite.framePixels)

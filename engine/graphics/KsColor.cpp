@@ -16,7 +16,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double COLOR_PI = 3.141592653589793;
 
 std::string hexByte(int channel) {
     char text[3];
@@ -377,7 +377,7 @@ double KsColor::get_hue() const {
     double r = get_redFloat(), g = get_greenFloat(), b = get_blueFloat();
     double angle = std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b);
     if (angle == 0) return 0;
-    double hue = angle * 180 / PI;
+    double hue = angle * 180 / COLOR_PI;
     return hue < 0 ? hue + 360 : hue;
 }
 

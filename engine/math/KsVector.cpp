@@ -13,7 +13,7 @@ namespace kestrel {
 using platform::Ref;
 
 namespace {
-constexpr double PI = std::numbers::pi;
+constexpr double VECTOR_PI = std::numbers::pi;
 }
 
 KsPool<KsVector>& KsVector::_pool() {
@@ -122,7 +122,9 @@ KsVector& KsVector::rotateByRadians(double rads) {
     return rotateWithTrig(std::sin(rads), std::cos(rads));
 }
 
-KsVector& KsVector::rotateByDegrees(double degs) { return rotateByRadians((PI / 180) * degs); }
+KsVector& KsVector::rotateByDegrees(double degs) {
+    return rotateByRadians((VECTOR_PI / 180) * degs);
+}
 
 KsVector& KsVector::rotateWithTrig(double sin, double cos) {
     double oldX = x;
@@ -226,7 +228,9 @@ double KsVector::radiansBetween(const VectorRef& v) {
     return std::acos(cosine);
 }
 
-double KsVector::degreesBetween(const VectorRef& v) { return radiansBetween(v) * (180 / PI); }
+double KsVector::degreesBetween(const VectorRef& v) {
+    return radiansBetween(v) * (180 / VECTOR_PI);
+}
 
 int KsVector::sign(const PointRef& a, const PointRef& b) {
     double c = (b->y - y) * (a->x - x) - (a->y - y) * (b->x - x);
@@ -280,9 +284,9 @@ double KsVector::set_length(double value) {
 }
 
 double KsVector::get_lengthSquared() { return x * x + y * y; }
-double KsVector::get_degrees() { return get_radians() * (180 / PI); }
+double KsVector::get_degrees() { return get_radians() * (180 / VECTOR_PI); }
 double KsVector::set_degrees(double value) {
-    set_radians(value * (PI / 180));
+    set_radians(value * (VECTOR_PI / 180));
     return value;
 }
 double KsVector::get_radians() { return isZero() ? 0 : std::atan2(y, x); }

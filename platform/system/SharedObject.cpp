@@ -31,7 +31,7 @@ constexpr const char* kExtension = ".sol";
 constexpr const char* kAsideMarker = ".corrupt-";
 constexpr int kMaxAsideCopies = 10000;
 
-struct Store {
+struct SlotStore {
     std::string root;  // empty: the user's data directory
     SharedObject::CommitHook commitHook;
     std::map<std::string, Ref<SharedObject>> open;  // by file path
@@ -39,8 +39,8 @@ struct Store {
 };
 
 // Never destroyed: slots may still be referenced by other statics at exit.
-Store& store() {
-    static Store* instance = new Store();
+SlotStore& slotStore() {
+    static SlotStore* instance = new SlotStore();
     return *instance;
 }
 
@@ -108,7 +108,7 @@ std::optional<std::string> readSlotFile(const std::string& path, std::string& te
 // A save killed mid-write leaves its temporary file beside the slot: the first slot opened in
 // a folder clears what earlier runs left there.
 void removeStaleTemporaries(const std::string& folder) {
-    if (!store().tidied.insert(folder).second) return;
+    if (!slotStore().tidied.insert(folder).second) return;
     const int removed = AtomicFile::removeStaleTemporaries(folder);
     if (removed > 0) {
         traceToStandardError(__LINE__, "Removed " + std::to_string(removed) +
@@ -123,7 +123,8 @@ SharedObject::SharedObject(std::string name, std::string path)
 
 std::string SharedObject::storageDirectory() {
     const ApplicationIdentity& identity = Application::identity();
-    fs::path folder = store().root.empty() ? fs::path(defaultRoot()) : fs::path(store().root);
+    fs::path folder =
+        slotStore().root.empty() ? fs::path(defaultRoot()) : fs::path(slotStore().root);
     // An identity not set (tools, tests) leaves its parts out rather than inventing names.
     if (!identity.company.empty())
         folder /= checkedComponent(identity.company, "application company");
@@ -136,7 +137,7 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
     const fs::path folder = fs::path(storageDirectory()) / localFolders(localPath);
     const std::string path = (folder / (name + kExtension)).string();
 
-    auto& open = store().open;
+    auto& open = slotStore().open;
     if (auto it = open.find(path); it != open.end()) return it->second;
     removeStaleTemporaries(folder.string());
     Ref<SharedObject> slot = make<SharedObject>(name, path);
@@ -182,7 +183,7 @@ std::string SharedObject::flush(int) {
         throw Error("Cannot write shared object: " + _writeBlockedBecause);
     // Serialize first: data that cannot be stored must not cost the old file anything.
     const std::string text = TextSerializer::run(_data);
-    AtomicFile::write(_path, text, store().commitHook);
+    AtomicFile::write(_path, text, slotStore().commitHook);
     return SharedObjectFlushStatus::FLUSHED;
 }
 
@@ -195,11 +196,11 @@ bool SharedObject::clear() {
 }
 
 void SharedObject::setStorageRoot(const std::string& root) {
-    store().root = root;
-    store().open.clear();
-    store().tidied.clear();
+    slotStore().root = root;
+    slotStore().open.clear();
+    slotStore().tidied.clear();
 }
 
-void SharedObject::setCommitHook(CommitHook hook) { store().commitHook = std::move(hook); }
+void SharedObject::setCommitHook(CommitHook hook) { slotStore().commitHook = std::move(hook); }
 
 }  // namespace platform

@@ -6,3 +6,6 @@ set(TEST_DEPS app_lib X11::X11)
 add_dependencies(${exe} game_assets vornak)
 target_compile_definitions(${exe} PRIVATE KS_VORNAK_PATH="$<TARGET_FILE:vornak>"
                                           KS_RUNTIME_PATH="${KS_RUNTIME_DIR}")
+# Xlib's macros (None, Status, Bool) would reach the test files a unity build batches after this
+# one.
+set_source_files_properties(${dir}/DisplayTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

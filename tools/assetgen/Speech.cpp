@@ -19,7 +19,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kSpeechRate = 22050;
 // The menu switches state 11.2 s after the speech starts; the shout starts at 6.45 s.
 constexpr double kLongest = 10.8;
 constexpr double kShoutAt = 6.45;
@@ -39,8 +39,8 @@ bool runProgram(const std::vector<std::string>& args) {
 
 // Resamples (linear) to the speech rate, mono.
 AudioClip toSpeechRate(const AudioClip& in) {
-    AudioClip out(kRate, 1, in.seconds());
-    const double step = static_cast<double>(in.rate()) / kRate;
+    AudioClip out(kSpeechRate, 1, in.seconds());
+    const double step = static_cast<double>(in.rate()) / kSpeechRate;
     for (std::size_t f = 0; f < out.frames(); ++f) {
         const double src = f * step;
         const auto i = static_cast<std::size_t>(src);
@@ -112,7 +112,7 @@ std::optional<AudioClip> Speech::speak(const std::string& text, const Voice& voi
 
 AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
     // Syllables: a buzzing glottal source through two moving formant resonators.
-    AudioClip clip(kRate, 1, seconds);
+    AudioClip clip(kSpeechRate, 1, seconds);
     Rng rng(seed);
     double phase = 0;
     float f1 = 500, f2 = 1500, target1 = 500, target2 = 1500;
@@ -120,7 +120,7 @@ AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
     double syllableEnd = 0;
     float envelope = 0, envelopeTarget = 0;
     for (std::size_t i = 0; i < clip.frames(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) / kSpeechRate;
         if (t >= syllableEnd) {
             syllableEnd = t + rng.range(0.12f, 0.28f);
             const bool pause = rng.unit() < 0.15f;
@@ -132,11 +132,11 @@ AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
         f1 += (target1 - f1) * 0.001f;
         f2 += (target2 - f2) * 0.001f;
         const double f0 = pitch * (1.0 + 0.08 * std::sin(t * 3.1));
-        phase += f0 / kRate;
+        phase += f0 / kSpeechRate;
         const float source = static_cast<float>(phase - std::floor(phase)) * 2 - 1;
         // Two resonators (state-variable style, kept stable by small coefficients).
-        const float k1 = 2 * std::sin(3.14159f * f1 / kRate),
-                    k2 = 2 * std::sin(3.14159f * f2 / kRate);
+        const float k1 = 2 * std::sin(3.14159f * f1 / kSpeechRate),
+                    k2 = 2 * std::sin(3.14159f * f2 / kSpeechRate);
         y1a += k1 * y1b;
         y1b += k1 * (source - y1a - 0.15f * y1b);
         y2a += k2 * y2b;
@@ -150,7 +150,7 @@ AudioClip Speech::standIn(double seconds, float pitch, unsigned seed) {
 void Speech::make(AssetSink& sink) {
     if (!sink.withAudio() || !sink.writesGameFiles()) return;
     const std::string work = sink.outDir() + "/assets/sounds";
-    AudioClip speech(kRate, 1, kLongest);
+    AudioClip speech(kSpeechRate, 1, kLongest);
     auto calm = speak(
         "Sailors, this is your commander. Planes, boats and submarines are coming for us. Hold this ship!",
         {175, 38, 150}, work);

@@ -24,7 +24,7 @@ KsDebugger* visibleOverlay() {
 }
 
 // The pointer is over the visible debugger overlay, which takes the click itself.
-bool overlayHasMouse() {
+bool overlayTakesTheClick() {
     KsDebugger* overlay = visibleOverlay();
     return overlay && overlay->hasMouse;
 }
@@ -61,7 +61,7 @@ void KsMouseButton::onDown(platform::Event*) {
 }
 
 void KsMouseButton::onUp(platform::Event*) {
-    if (overlayHasMouse()) return;
+    if (overlayTakesTheClick()) return;
     release_();
 }
 

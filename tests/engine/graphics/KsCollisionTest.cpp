@@ -18,7 +18,7 @@ using platform::Ref;
 
 namespace {
 
-int argb(unsigned value) { return static_cast<int>(value); }
+int collisionArgb(unsigned value) { return static_cast<int>(value); }
 
 class CollisionTest : public animationtest::SpriteFixture {
 protected:
@@ -37,7 +37,7 @@ protected:
     Ref<KsSprite> block(double x, double y, int width, int height, unsigned color = 0xFFFFFFFF,
                         int opaqueColumns = -1) {
         auto sprite = platform::create<KsSprite>(x, y);
-        sprite->makeGraphic(width, height, argb(color), true);
+        sprite->makeGraphic(width, height, collisionArgb(color), true);
         if (opaqueColumns >= 0) {
             sprite->get_pixels()->fillRect(platform::Rectangle(opaqueColumns, 0, width, height), 0);
             sprite->dirty = true;
