@@ -2,11 +2,11 @@
 
 #include "app/ProjectClass.h"
 #include "platform/backend/Application.h"
-#include "platform/display/Event.h"
-#include "platform/display/KeyboardEvent.h"
-#include "platform/display/Stage.h"
-#include "platform/display/StageAlign.h"
-#include "platform/display/StageScaleMode.h"
+#include "platform/display/list/Event.h"
+#include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/Stage.h"
+#include "platform/display/list/StageAlign.h"
+#include "platform/display/list/StageScaleMode.h"
 #include "platform/runtime/ClassBuilder.h"
 
 using platform::Application;

@@ -5,7 +5,7 @@
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "platform/backend/Application.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 

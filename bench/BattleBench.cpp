@@ -37,7 +37,7 @@
 #include "platform/backend/Application.h"
 #include "platform/backend/Clock.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/tween/TweenService.h"

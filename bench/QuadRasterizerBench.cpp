@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/QuadRasterizer.h"
-#include "platform/display/SimdSpans.h"
+#include "platform/display/renderer/QuadRasterizer.h"
+#include "platform/display/renderer/SimdSpans.h"
 
 using namespace platform;
 

@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/BandedRenderer.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/RenderList.h"
-#include "platform/display/SoftwareRenderer.h"
-#include "platform/display/Tilesheet.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Tilesheet.h"
+#include "platform/display/renderer/BandedRenderer.h"
+#include "platform/display/renderer/RenderList.h"
+#include "platform/display/renderer/SoftwareRenderer.h"
 
 using namespace platform;
 

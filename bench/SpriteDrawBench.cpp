@@ -14,8 +14,8 @@
 #include "engine/core/KsSprite.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Sprite.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/display/Font.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
+#include "platform/display/text/Font.h"
+#include "platform/display/text/TextField.h"
+#include "platform/display/text/TextFormat.h"
 
 using platform::Font;
 using platform::make;

@@ -22,9 +22,9 @@
 #include "engine/graphics/KsDrawStackItem.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Sprite.h"
 
 namespace {
 

@@ -91,6 +91,16 @@ function(ks_module)
   set(KS_MODULE_TARGET ${name} PARENT_SCOPE)
 endfunction()
 
+# The folder whose executable runs the tests of `dir`: itself, or for a folder listed in
+# KS_JOINED_TEST_DIRS (tests/CMakeLists.txt) the nearest folder above it that is not listed.
+function(ks_test_home dir out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  while(rel IN_LIST KS_JOINED_TEST_DIRS)
+    get_filename_component(rel ${rel} DIRECTORY)
+  endwhile()
+  set(${out} ${CMAKE_SOURCE_DIR}/tests/${rel} PARENT_SCOPE)
+endfunction()
+
 # Every folder under tests/ that holds .cpp files becomes one GoogleTest executable,
 # test_<path>, linked against the module of the same path, or else its whole layer. A deps.cmake
 # beside the tests may add targets to TEST_DEPS.
@@ -98,6 +108,13 @@ function(ks_add_test_dir dir)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" module ${rel})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(joined ${KS_JOINED_TEST_DIRS})
+    ks_test_home(${CMAKE_SOURCE_DIR}/tests/${joined} home)
+    if(home STREQUAL dir)
+      file(GLOB more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${joined}/*.cpp)
+      list(APPEND sources ${more})
+    endif()
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -38,7 +38,7 @@
 #include "engine/services/ServiceClasses.h"
 #include "engine/system/KsSound.h"
 #include "engine/system/SystemScreenClasses.h"
-#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/list/DisplayObjectContainer.h"
 
 namespace kestrel {
 

@@ -22,7 +22,7 @@
 #include "game/Splash.h"
 #include "game/TurretBoat.h"
 #include "game/bullets/Bullet.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/RuntimeRandom.h"

@@ -13,7 +13,7 @@
 #include "game/Embed.h"
 #include "game/PlayState.h"
 #include "game/WreckSmoke.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/ClassBuilder.h"

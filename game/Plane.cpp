@@ -17,7 +17,7 @@
 #include "game/PlayState.h"
 #include "game/Shard.h"
 #include "game/bullets/Bullet.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/RuntimeRandom.h"

@@ -18,7 +18,7 @@
 #include "game/FullscreenKey.h"
 #include "game/G.h"
 #include "game/MenuState.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/ClassBuilder.h"

@@ -16,7 +16,7 @@
 #include "game/PlayState.h"
 #include "game/Splash.h"
 #include "game/bullets/Bullet.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/ClassBuilder.h"

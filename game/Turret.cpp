@@ -23,7 +23,7 @@
 #include "game/bullets/BulletCannon.h"
 #include "game/bullets/BulletGun.h"
 #include "game/bullets/BulletTorpedo.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/tween/TweenService.h"

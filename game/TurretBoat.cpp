@@ -10,7 +10,7 @@
 #include "engine/system/KsSound.h"
 #include "game/Embed.h"
 #include "game/PlayState.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 

@@ -15,7 +15,7 @@
 #include "game/bullets/BulletCannon.h"
 #include "game/bullets/BulletGun.h"
 #include "game/bullets/BulletTorpedo.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 
 void registerWeaponClasses() {

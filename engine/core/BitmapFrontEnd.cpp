@@ -5,7 +5,7 @@
 #include "engine/graphics/KsImageFrame.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/system/Assets.h"
 #include "platform/runtime/ClassBuilder.h"

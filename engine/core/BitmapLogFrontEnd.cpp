@@ -6,7 +6,7 @@
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

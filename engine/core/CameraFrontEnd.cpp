@@ -7,8 +7,8 @@
 #include "engine/core/KsGame.h"
 #include "platform/runtime/Trace.h"
 #include "engine/core/LogFrontEnd.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassBuilder.h"
 

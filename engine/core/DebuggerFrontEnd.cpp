@@ -11,7 +11,7 @@
 #include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/TrackerProfile.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Error.h"
 

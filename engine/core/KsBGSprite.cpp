@@ -9,7 +9,7 @@
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "engine/graphics/KsFrame.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/ClassBuilder.h"

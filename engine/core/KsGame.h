@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/Ref.h"
 

@@ -13,8 +13,8 @@
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVelocity.h"
 #include "engine/math/LabelValuePair.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -24,7 +24,7 @@
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/LabelValuePair.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/KsObject.h"
-#include "platform/display/BlendMode.h"
+#include "platform/display/list/BlendMode.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Ref.h"
 

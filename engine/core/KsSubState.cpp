@@ -2,7 +2,7 @@
 
 #include "engine/core/KsBGSprite.h"
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

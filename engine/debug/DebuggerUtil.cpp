@@ -1,8 +1,8 @@
 #include "engine/debug/DebuggerUtil.h"
 
 #include "engine/system/KsAssets.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
+#include "platform/display/text/TextField.h"
+#include "platform/display/text/TextFormat.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

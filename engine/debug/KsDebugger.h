@@ -5,7 +5,7 @@
 
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebuggerLayout.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/Ref.h"
 

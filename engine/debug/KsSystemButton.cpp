@@ -1,7 +1,7 @@
 #include "engine/debug/KsSystemButton.h"
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/IKsDestroyable.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/Ref.h"
 

@@ -5,11 +5,11 @@
 
 #include "engine/debug/DebuggerUtil.h"
 #include "engine/math/KsMath.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Shape.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/display/TextFormatAlign.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Shape.h"
+#include "platform/display/text/TextField.h"
+#include "platform/display/text/TextFormat.h"
+#include "platform/display/text/TextFormatAlign.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Dynamic.h"
 

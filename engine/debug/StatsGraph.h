@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {

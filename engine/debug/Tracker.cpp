@@ -7,7 +7,7 @@
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/TrackerProfile.h"
 #include "engine/debug/WatchEntry.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 

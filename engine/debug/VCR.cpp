@@ -8,7 +8,7 @@
 #include "engine/debug/GraphicStep.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/KsSystemButton.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -8,8 +8,8 @@
 #include "engine/debug/GraphicWatch.h"
 #include "engine/debug/ResolvedVariable.h"
 #include "engine/debug/WatchEntry.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
+#include "platform/display/list/Sprite.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 

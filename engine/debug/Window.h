@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/debug/KsSystemButton.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/Sprite.h"
+#include "platform/display/text/TextField.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Ref.h"

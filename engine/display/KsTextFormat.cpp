@@ -1,6 +1,6 @@
 #include "engine/display/KsTextFormat.h"
 
-#include "platform/display/TextFormat.h"
+#include "platform/display/text/TextFormat.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

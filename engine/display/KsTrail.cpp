@@ -8,7 +8,7 @@
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"

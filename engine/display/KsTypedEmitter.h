@@ -9,7 +9,7 @@
 #include "engine/math/KsBounds.h"
 #include "engine/math/KsPointRangeBounds.h"
 #include "engine/math/KsRangeBounds.h"
-#include "platform/display/BlendMode.h"
+#include "platform/display/list/BlendMode.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Ref.h"
 

@@ -15,7 +15,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/LabelValuePair.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Reflect.h"

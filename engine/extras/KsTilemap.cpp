@@ -24,7 +24,7 @@
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsSignal2.h"
-#include "platform/display/Graphics.h"
+#include "platform/display/list/Graphics.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/extras/KsBaseTilemap.h"
-#include "platform/display/BlendMode.h"
+#include "platform/display/list/BlendMode.h"
 
 namespace platform {
 class ColorTransform;

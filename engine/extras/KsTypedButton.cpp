@@ -20,7 +20,7 @@
 #include "engine/input/touch/KsTouchManager.h"
 #include "engine/math/KsPoint.h"
 #include "platform/backend/Application.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/KsG.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/gl/GL.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Error.h"

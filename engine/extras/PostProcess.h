@@ -6,7 +6,7 @@
 
 #include "engine/extras/Shader.h"
 #include "engine/extras/Uniform.h"
-#include "platform/display/OpenGLView.h"
+#include "platform/display/list/OpenGLView.h"
 #include "platform/gl/GLObject.h"
 #include "platform/runtime/Ref.h"
 

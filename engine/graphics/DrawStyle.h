@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/display/BlendMode.h"
+#include "platform/display/list/BlendMode.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 

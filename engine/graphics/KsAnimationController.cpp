@@ -4,7 +4,7 @@
 
 #include "engine/core/KsG.h"
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/LogFrontEnd.h"
 #include "engine/graphics/KsAnimation.h"

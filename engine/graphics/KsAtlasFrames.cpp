@@ -12,7 +12,7 @@
 #include "platform/runtime/Convert.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Error.h"

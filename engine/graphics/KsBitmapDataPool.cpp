@@ -2,7 +2,7 @@
 
 #include "engine/graphics/KsBitmapDataPoolNode.h"
 #include "platform/runtime/Convert.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassBuilder.h"
 

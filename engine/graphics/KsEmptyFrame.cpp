@@ -1,7 +1,7 @@
 #include "engine/graphics/KsEmptyFrame.h"
 
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -9,7 +9,7 @@
 #include "engine/math/KsRect.h"
 #include "engine/math/KsStringUtil.h"
 #include "engine/math/LabelValuePair.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 

@@ -6,7 +6,7 @@
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 

@@ -1,6 +1,6 @@
 #include "engine/graphics/KsTilesheet.h"
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/math/IKsDestroyable.h"
-#include "platform/display/Tilesheet.h"
+#include "platform/display/list/Tilesheet.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Ref.h"
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/display/CapsStyle.h"
-#include "platform/display/JointStyle.h"
-#include "platform/display/LineScaleMode.h"
+#include "platform/display/list/CapsStyle.h"
+#include "platform/display/list/JointStyle.h"
+#include "platform/display/list/LineScaleMode.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrel {

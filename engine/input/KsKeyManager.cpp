@@ -5,8 +5,8 @@
 
 #include "engine/input/KsInput.h"
 #include "platform/backend/Application.h"
-#include "platform/display/KeyboardEvent.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Error.h"
 

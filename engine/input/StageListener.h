@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/EventDispatcher.h"
+#include "platform/display/list/EventDispatcher.h"
 
 namespace kestrel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Ref.h"
 
 namespace kestrel {

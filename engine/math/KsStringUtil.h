@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/LabelValuePair.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"

@@ -11,8 +11,8 @@
 #include "engine/math/KsMath.h"
 #include "engine/math/KsPoint.h"
 #include "engine/services/KsPathManager.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

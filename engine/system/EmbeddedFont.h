@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/display/Font.h"
+#include "platform/display/text/Font.h"
 
 namespace kestrel {
 

@@ -7,8 +7,8 @@
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsAssets.h"
 #include "platform/backend/Application.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

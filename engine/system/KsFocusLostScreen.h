@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 
 namespace kestrel {
 

@@ -17,7 +17,7 @@
 #include "engine/math/KsRandom.h"
 #include "engine/system/KsSound.h"
 #include "game/G.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"

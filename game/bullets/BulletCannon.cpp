@@ -9,7 +9,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsSound.h"
 #include "game/Embed.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 

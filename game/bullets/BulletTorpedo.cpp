@@ -11,7 +11,7 @@
 #include "engine/system/KsSound.h"
 #include "game/Embed.h"
 #include "game/PlayState.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/tween/Easing.h"

@@ -6,7 +6,7 @@
 
 #include "platform/backend/ApplicationIdentity.h"
 #include "platform/backend/Backend.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 
 namespace platform {
 

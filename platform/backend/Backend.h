@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/backend/WindowConfig.h"
-#include "platform/display/Stage.h"
-#include "platform/display/StageHost.h"
+#include "platform/display/list/Stage.h"
+#include "platform/display/list/StageHost.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include "platform/backend/Clock.h"
 #include "platform/backend/Cursor.h"
 #include "platform/backend/UrlOpener.h"
-#include "platform/display/JoystickEvent.h"
+#include "platform/display/list/JoystickEvent.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/ByteArray.h"
 #include "platform/runtime/Error.h"

@@ -5,7 +5,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/InputScript.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 
 namespace platform {
 

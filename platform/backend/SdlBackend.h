@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/backend/Backend.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,6 +1,6 @@
 #include "platform/backend/SdlKeyMap.h"
 
-#include "platform/display/KeyLocation.h"
+#include "platform/display/list/KeyLocation.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/display/Event.h"
-#include "platform/display/EventDispatcher.h"  // Event holds Refs to dispatchers
+#include "platform/display/list/Event.h"
+#include "platform/display/list/EventDispatcher.h"  // Event holds Refs to dispatchers
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/EventDispatcher.h"
+#include "platform/display/list/EventDispatcher.h"
 #include "platform/media/ID3Info.h"
 #include "platform/media/MemoryByteSource.h"
 #include "platform/media/SoundChannel.h"

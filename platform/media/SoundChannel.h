@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/display/EventDispatcher.h"
+#include "platform/display/list/EventDispatcher.h"
 #include "platform/media/SoundTransform.h"
 
 namespace platform {

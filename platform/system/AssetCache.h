@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Font.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/text/Font.h"
 #include "platform/media/Sound.h"
 
 namespace platform {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Font.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/Sprite.h"
+#include "platform/display/text/Font.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/ByteArray.h"
 #include "platform/runtime/Callback.h"

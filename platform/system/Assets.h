@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/EventDispatcher.h"
+#include "platform/display/list/EventDispatcher.h"
 #include "platform/system/AssetCache.h"
 #include "platform/system/AssetLibrary.h"
 

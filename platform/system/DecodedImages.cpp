@@ -13,7 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/display/PngCodec.h"
+#include "platform/display/list/PngCodec.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/display/Event.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Event.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/Reflect.h"
 
 namespace platform {

@@ -12,8 +12,8 @@
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "platform/backend/Application.h"
-#include "platform/display/KeyboardEvent.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/Stage.h"
 #include "support/HeadlessWorld.h"
 #include "support/ProgramBoot.h"
 

@@ -7,7 +7,7 @@
 
 #include "ProgramRun.h"
 #include "app/ProjectClass.h"
-#include "platform/display/PngCodec.h"
+#include "platform/display/list/PngCodec.h"
 #include "support/TemporaryFolder.h"
 
 namespace {

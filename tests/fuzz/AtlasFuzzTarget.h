@@ -14,7 +14,7 @@
 #include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Trace.h"
 
 namespace atlasfuzz {

@@ -38,7 +38,7 @@
 #include "engine/math/KsRandom.h"
 #include "engine/services/KsSave.h"
 #include "platform/backend/UrlOpener.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
 #include "tests/fuzz/ConsoleLineMutator.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display/Font.h"
-#include "platform/display/FontFace.h"
-#include "platform/display/GlyphCache.h"
+#include "platform/display/text/Font.h"
+#include "platform/display/text/FontFace.h"
+#include "platform/display/text/GlyphCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto font = platform::Font::fromBytes(std::vector<std::uint8_t>(data, data + size));

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display/FormattedText.h"
-#include "platform/display/HtmlText.h"
-#include "platform/display/TextFormat.h"
+#include "platform/display/text/FormattedText.h"
+#include "platform/display/text/HtmlText.h"
+#include "platform/display/text/TextFormat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/KsState.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/ToInt.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 
 namespace testsupport {
 

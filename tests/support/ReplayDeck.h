@@ -11,7 +11,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/RuntimeRandom.h"
 

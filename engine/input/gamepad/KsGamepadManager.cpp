@@ -5,8 +5,8 @@
 #include "engine/input/gamepad/KsGamepadButton.h"
 #include "engine/math/KsPoint.h"
 #include "platform/backend/Application.h"
-#include "platform/display/JoystickEvent.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/JoystickEvent.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/EnumInfo.h"
 

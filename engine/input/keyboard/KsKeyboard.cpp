@@ -10,7 +10,7 @@
 #include "engine/input/KsInput.h"
 #include "engine/input/keyboard/KsKey.h"
 #include "engine/input/keyboard/KsKeyList.h"
-#include "platform/display/KeyboardEvent.h"
+#include "platform/display/list/KeyboardEvent.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

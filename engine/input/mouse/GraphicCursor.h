@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 
 namespace kestrel {
 

@@ -9,7 +9,7 @@
 #include "engine/core/KsGame.h"
 #include "engine/graphics/KsDrawStackItem.h"
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/ClassInfo.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/services/KsPath.h"
 #include "engine/services/KsTimer.h"
 #include "engine/services/KsTween.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "support/HeadlessGame.h"
 
 namespace {

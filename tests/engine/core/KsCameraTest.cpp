@@ -7,8 +7,8 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Transform.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Transform.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Rectangle.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/SignalFrontEnd.h"
 #include "engine/core/VCRFrontEnd.h"
 #include "engine/system/KsFocusLostScreen.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "support/HeadlessGameFixture.h"
 

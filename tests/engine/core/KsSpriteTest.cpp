@@ -9,7 +9,7 @@
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
-#include "platform/display/BlendMode.h"
+#include "platform/display/list/BlendMode.h"
 #include "platform/runtime/ByteArray.h"
 #include "platform/system/EmbeddedResources.h"
 

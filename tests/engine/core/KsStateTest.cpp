@@ -11,7 +11,7 @@
 #include "engine/core/KsSubState.h"
 #include "engine/graphics/KsDrawStackItem.h"
 #include "engine/graphics/KsFrame.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "support/HeadlessGameFixture.h"
 

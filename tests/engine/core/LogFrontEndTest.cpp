@@ -14,7 +14,7 @@
 #include "engine/debug/LogStyle.h"
 #include "engine/system/KsSound.h"
 #include "platform/media/Sound.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetCache.h"

@@ -25,7 +25,7 @@
 #include "engine/debug/GraphicStop.h"
 #include "engine/debug/GraphicWatch.h"
 #include "engine/debug/GraphicWindowHandle.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ByteArray.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/debug/KsSystemButton.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/BitmapData.h"
 
 namespace {
 

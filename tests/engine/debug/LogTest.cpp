@@ -5,7 +5,7 @@
 #include "DebugWindowFixture.h"
 #include "engine/debug/Log.h"
 #include "engine/debug/LogStyle.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 
 namespace {
 

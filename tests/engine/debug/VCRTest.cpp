@@ -10,9 +10,9 @@
 #include "engine/debug/VCR.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "platform/backend/Cursor.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/MouseEvent.h"
 #include "support/HeadlessGameFixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/debug/Stats.h"
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/geom/Rectangle.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsRandom.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
 #include "support/EngineWorld.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Ref.h"
 #include "support/EngineWorld.h"
 

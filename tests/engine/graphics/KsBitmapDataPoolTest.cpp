@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 
 using kestrel::KsBitmapDataPool;
 using platform::BitmapData;

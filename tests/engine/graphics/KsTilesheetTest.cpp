@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 
 using kestrel::KsTilesheet;
 using platform::BitmapData;

@@ -10,7 +10,7 @@
 #include "engine/input/gamepad/KsGamepadManager.h"
 #include "engine/math/KsPoint.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/JoystickEvent.h"
+#include "platform/display/list/JoystickEvent.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Reflect.h"
 #include "support/HeadlessGameFixture.h"

@@ -15,8 +15,8 @@
 #include "platform/backend/Cursor.h"
 #include "engine/math/KsPoint.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/Sprite.h"
 #include "platform/runtime/ClassInfo.h"
 #include "support/HeadlessGameFixture.h"
 

@@ -9,8 +9,8 @@
 #include "engine/math/KsPoint.h"
 #include "engine/services/KsPath.h"
 #include "engine/services/KsPathManager.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/Sprite.h"
 
 namespace {
 

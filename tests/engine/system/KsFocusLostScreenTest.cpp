@@ -7,8 +7,8 @@
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsFocusLostScreen.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/GraphicsCommand.h"
+#include "platform/display/list/Graphics.h"
+#include "platform/display/list/GraphicsCommand.h"
 #include "support/HeadlessGameFixture.h"
 
 namespace {

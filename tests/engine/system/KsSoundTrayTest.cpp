@@ -8,7 +8,7 @@
 #include "engine/services/KsSave.h"
 #include "engine/system/KsSound.h"
 #include "engine/system/KsSoundTray.h"
-#include "platform/display/Bitmap.h"
+#include "platform/display/list/Bitmap.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/system/Assets.h"
 #include "platform/system/SharedObject.h"

@@ -11,8 +11,8 @@
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/math/KsPoint.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/Stage.h"
 
 namespace battletest {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/KsGame.h"
 #include "engine/math/KsRandom.h"
 #include "platform/backend/Application.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassInfo.h"
 #include "support/ProgramBoot.h"
 

@@ -18,12 +18,12 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/Timer.h"
 #include "platform/backend/UrlOpener.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/FocusEvent.h"
-#include "platform/display/KeyboardEvent.h"
-#include "platform/display/MouseEvent.h"
-#include "platform/display/Shape.h"
-#include "platform/display/StageScaleMode.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/FocusEvent.h"
+#include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/MouseEvent.h"
+#include "platform/display/list/Shape.h"
+#include "platform/display/list/StageScaleMode.h"
 #include "support/TemporaryFolder.h"
 
 using namespace platform;

@@ -11,9 +11,9 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/InputScript.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/KeyboardEvent.h"
-#include "platform/display/MouseEvent.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/MouseEvent.h"
 #include "support/TemporaryFolder.h"
 
 using namespace platform;

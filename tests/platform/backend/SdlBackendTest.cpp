@@ -10,12 +10,12 @@
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
 #include "platform/backend/WindowFlags.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/FocusEvent.h"
-#include "platform/display/KeyboardEvent.h"
-#include "platform/display/Shape.h"
-#include "platform/display/StageDisplayState.h"
-#include "platform/display/StageScaleMode.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/FocusEvent.h"
+#include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/Shape.h"
+#include "platform/display/list/StageDisplayState.h"
+#include "platform/display/list/StageScaleMode.h"
 #include "support/PrivateXServer.h"
 
 // Last: Xlib defines macros such as None and Bool.

@@ -9,9 +9,9 @@
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/Timer.h"
 #include "platform/backend/WindowFlags.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/OpenGLView.h"
-#include "platform/display/Shape.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/OpenGLView.h"
+#include "platform/display/list/Shape.h"
 #include "platform/gl/GL.h"
 #include "support/GLTestSupport.h"
 

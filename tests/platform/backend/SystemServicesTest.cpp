@@ -6,7 +6,7 @@
 #include "platform/backend/Multitouch.h"
 #include "platform/backend/SdlKeyMap.h"
 #include "platform/backend/UrlOpener.h"
-#include "platform/display/KeyLocation.h"
+#include "platform/display/list/KeyLocation.h"
 
 using namespace platform;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/display/Shape.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
+#include "platform/display/list/Shape.h"
+#include "platform/display/list/Sprite.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
 #include "support/DisplayBoot.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/PngCodec.h"
+#include "platform/display/list/PngCodec.h"
 #include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/AssetWarning.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/PngCodec.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/PngCodec.h"
 #include "platform/system/AssetLibrary.h"
 #include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"

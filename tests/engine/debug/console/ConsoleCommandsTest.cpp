@@ -16,7 +16,7 @@
 #include "engine/extras/KsTilemap.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsPoint.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DynamicArray.h"

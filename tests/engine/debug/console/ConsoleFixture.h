@@ -14,7 +14,7 @@
 #include "engine/debug/Window.h"
 #include "engine/math/KsRandom.h"
 #include "platform/backend/UrlOpener.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/RuntimeRandom.h"
 

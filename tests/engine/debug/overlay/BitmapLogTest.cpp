@@ -10,9 +10,9 @@
 #include "engine/debug/KsSystemButton.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsStringUtil.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/MouseEvent.h"
-#include "platform/display/TextField.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/MouseEvent.h"
+#include "platform/display/text/TextField.h"
 #include "support/Pixels.h"
 
 namespace overlaytest {

@@ -19,7 +19,7 @@
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/system/KsVersion.h"
 #include "platform/backend/UrlOpener.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 
 namespace overlaytest {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/DebuggerFrontEnd.h"
 #include "engine/debug/DebugWindowFixture.h"
 #include "engine/debug/Window.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/list/Stage.h"
 
 namespace overlaytest {
 

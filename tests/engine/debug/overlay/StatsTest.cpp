@@ -10,9 +10,9 @@
 #include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Stats.h"
 #include "engine/debug/StatsGraph.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Shape.h"
-#include "platform/display/TextField.h"
+#include "platform/display/list/Bitmap.h"
+#include "platform/display/list/Shape.h"
+#include "platform/display/text/TextField.h"
 
 namespace overlaytest {
 namespace {

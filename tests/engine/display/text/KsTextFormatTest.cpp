@@ -5,8 +5,8 @@
 #include "engine/display/KsTextFormat.h"
 #include "engine/display/KsTextFormatMarkerPair.h"
 #include "engine/display/KsTextFormatRange.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
+#include "platform/display/text/TextField.h"
+#include "platform/display/text/TextFormat.h"
 
 namespace texttest {
 namespace {

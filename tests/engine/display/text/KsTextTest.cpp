@@ -5,7 +5,7 @@
 #include "engine/display/KsTextAlign.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
-#include "platform/display/TextField.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ToInt.h"
 #include "TextWorld.h"
 #include "engine/system/KsAssets.h"

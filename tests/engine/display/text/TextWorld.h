@@ -5,7 +5,7 @@
 
 #include "engine/display/KsText.h"
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Ref.h"
 #include "support/EngineWorld.h"
 #include "support/Pixels.h"

@@ -9,7 +9,7 @@
 #include "engine/graphics/KsFrameType.h"
 #include "engine/math/KsCallbackPoint.h"
 #include "engine/math/KsSignal2.h"
-#include "platform/display/BlendMode.h"
+#include "platform/display/list/BlendMode.h"
 
 namespace {
 

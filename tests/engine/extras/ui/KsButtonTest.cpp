@@ -23,7 +23,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/system/SoundTestSupport.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/media/Mixer.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ByteArray.h"

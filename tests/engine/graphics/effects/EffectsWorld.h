@@ -4,7 +4,7 @@
 
 #include "engine/core/KsSprite.h"
 #include "engine/graphics/KsGraphic.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Ref.h"
 #include "support/EngineWorld.h"
 #include "support/Pixels.h"

@@ -1,0 +1,106 @@
+#include "platform/display/text/GlyphCache.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr double FIXED_26_6 = 64.0;
+
+}  // namespace
+
+GlyphCache::GlyphCache(FT_Face face, double size, bool emboldened, bool slanted)
+    : _face(face), _size(size), _emboldened(emboldened), _slanted(slanted) {
+    if (FT_New_Size(_face, &_ftSize) != 0) _ftSize = nullptr;
+    activate();
+    FT_Set_Char_Size(_face, 0, static_cast<FT_F26Dot6>(std::lround(size * FIXED_26_6)), 72, 72);
+    const FT_Size_Metrics& m = _face->size->metrics;
+    _ascent = m.ascender / FIXED_26_6;
+    _descent = -m.descender / FIXED_26_6;
+    if (_ascent <= 0 && _descent <= 0) {  // fonts without usable metrics
+        _ascent = std::ceil(size * 0.8);
+        _descent = std::ceil(size * 0.2);
+    }
+    if (FT_IS_SCALABLE(_face)) {
+        double scale = m.y_scale / 65536.0 / FIXED_26_6;
+        _underlineThickness =
+            std::max(1, static_cast<int>(std::lround(_face->underline_thickness * scale)));
+        _underlinePosition =
+            std::max(1, static_cast<int>(std::lround(-_face->underline_position * scale)));
+    }
+}
+
+GlyphCache::~GlyphCache() {
+    if (_ftSize) FT_Done_Size(_ftSize);
+}
+
+void GlyphCache::activate() {
+    if (_ftSize) FT_Activate_Size(_ftSize);
+}
+
+const GlyphCache::Glyph& GlyphCache::glyph(char32_t c) {
+    if (c < DIRECT) {
+        if (_direct.empty()) {
+            _direct.resize(DIRECT);
+            _directLoaded.assign(DIRECT, false);
+        }
+        if (!_directLoaded[c]) {
+            _direct[c] = rasterise(c);
+            _directLoaded[c] = true;
+        }
+        return _direct[c];
+    }
+    auto found = _glyphs.find(c);
+    if (found != _glyphs.end()) return found->second;
+    return _glyphs.emplace(c, rasterise(c)).first->second;
+}
+
+GlyphCache::Glyph GlyphCache::rasterise(char32_t c) {
+    Glyph g;
+    activate();
+    g.index = FT_Get_Char_Index(_face, c);
+    if (FT_Load_Glyph(_face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0 &&
+        FT_Load_Glyph(_face, g.index, FT_LOAD_DEFAULT) != 0)
+        return g;
+    FT_GlyphSlot slot = _face->glyph;
+    if (_slanted && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+    if (_emboldened) FT_GlyphSlot_Embolden(slot);
+    g.advance = static_cast<int>(std::lround(slot->advance.x / FIXED_26_6));
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        } else {
+            std::memcpy(out, row, static_cast<std::size_t>(g.width));
+        }
+    }
+    return g;
+}
+
+int GlyphCache::kerning(char32_t left, char32_t right) {
+    if (!FT_HAS_KERNING(_face)) return 0;
+    activate();
+    FT_Vector delta{};
+    if (FT_Get_Kerning(_face, glyph(left).index, glyph(right).index, FT_KERNING_DEFAULT, &delta) !=
+        0)
+        return 0;
+    return static_cast<int>(std::lround(delta.x / FIXED_26_6));
+}
+
+}  // namespace platform
