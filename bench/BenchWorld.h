@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/Ref.h"

@@ -3,7 +3,7 @@
 // the item's storage is reused, so the steady state allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include "engine/graphics/KsDrawStackItem.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 

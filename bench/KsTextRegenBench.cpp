@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
-#include "engine/display/KsText.h"
-#include "engine/display/KsTextBorderStyle.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/display/text/KsText.h"
+#include "engine/display/text/KsTextBorderStyle.h"
 #include "engine/graphics/KsGraphic.h"
 #include "tests/support/EngineBoot.h"
 #include "tests/support/FreshBitmapCache.h"

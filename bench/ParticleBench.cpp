@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/BitmapFrontEnd.h"
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
-#include "engine/display/KsParticle.h"
-#include "engine/display/KsTypedEmitter.h"
+#include "engine/display/particles/KsParticle.h"
+#include "engine/display/particles/KsTypedEmitter.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "platform/display/list/BitmapData.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/KsG.h"
-#include "engine/extras/PostProcess.h"
+#include "engine/extras/postprocess/PostProcess.h"
 #include "platform/backend/Application.h"
 #include "platform/display/list/Bitmap.h"
 #include "platform/display/list/BitmapData.h"

@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/KsObject.h"
-#include "engine/core/KsQuadTree.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
+#include "engine/core/system/KsQuadTree.h"
 #include "engine/math/KsPoint.h"
 
 namespace {

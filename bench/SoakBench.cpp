@@ -26,7 +26,7 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "engine/math/KsVector.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/LabelValuePair.h"
 #include "platform/backend/Memory.h"
 #include "platform/runtime/ObjectStorage.h"
 #include "platform/runtime/Process.h"

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "engine/core/BitmapFrontEnd.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "platform/display/list/Graphics.h"

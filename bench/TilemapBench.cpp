@@ -12,14 +12,14 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/BitmapFrontEnd.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
-#include "engine/extras/KsTilemap.h"
-#include "engine/graphics/KsDrawStackItem.h"
+#include "engine/extras/tile/KsTilemap.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "platform/display/list/BitmapData.h"

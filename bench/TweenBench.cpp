@@ -10,10 +10,10 @@
 #include <new>
 
 #include "engine/core/KsG.h"
-#include "engine/services/KsTimer.h"
-#include "engine/services/KsTimerManager.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
+#include "engine/services/util/KsTimer.h"
+#include "engine/services/util/KsTimerManager.h"
 #include "tests/support/EngineBoot.h"
 
 namespace {

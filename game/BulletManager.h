@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {

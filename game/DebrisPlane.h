@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/display/KsExtendedSprite.h"
+#include "engine/display/addons/display/KsExtendedSprite.h"
 #include "platform/runtime/Ref.h"
 
 namespace kestrel {

@@ -2,8 +2,8 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
-#include "engine/display/KsTypedEmitter.h"
-#include "engine/graphics/KsAnimationController.h"
+#include "engine/display/particles/KsTypedEmitter.h"
+#include "engine/graphics/animation/KsAnimationController.h"
 #include "engine/math/KsRandom.h"
 
 using kestrel::KsTypedEmitter;

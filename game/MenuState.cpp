@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsSubState.h"
-#include "engine/core/SoundFrontEnd.h"
-#include "engine/display/KsText.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
+#include "engine/display/text/KsText.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"

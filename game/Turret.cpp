@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SoundFrontEnd.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/input/KsInputState.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/input/mouse/KsMouseButton.h"

@@ -1,9 +1,9 @@
 #include "game/TurretBoat.h"
 
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/math/KsAngle.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"

@@ -1,10 +1,10 @@
 #include "game/Wave.h"
 
 #include "engine/core/KsG.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsRandom.h"
 #include "game/Embed.h"

@@ -1,9 +1,9 @@
 #include "game/WeaponClasses.h"
 
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/system/KsSound.h"
 #include "game/Boat.h"

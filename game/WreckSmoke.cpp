@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/display/KsTypedEmitter.h"
-#include "engine/math/KsPointRangeBounds.h"
+#include "engine/display/particles/KsTypedEmitter.h"
+#include "engine/math/helpers/KsPointRangeBounds.h"
 #include "game/Embed.h"
 #include "game/PlayState.h"
 

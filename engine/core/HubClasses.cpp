@@ -1,16 +1,16 @@
 #include "engine/core/HubClasses.h"
 
-#include "engine/core/InputFrontEnd.h"
-#include "engine/core/KsBGSprite.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsState.h"
 #include "engine/core/KsSubState.h"
-#include "engine/core/PluginFrontEnd.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/frontEnds/InputFrontEnd.h"
+#include "engine/core/frontEnds/PluginFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
-#include "engine/extras/PostProcess.h"
+#include "engine/core/system/KsBGSprite.h"
+#include "engine/extras/postprocess/PostProcess.h"
 #include "engine/input/KsSwipe.h"
 
 namespace kestrel {

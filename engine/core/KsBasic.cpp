@@ -1,8 +1,8 @@
 #include "engine/core/KsBasic.h"
 
 #include "engine/core/KsCamera.h"
-#include "engine/math/KsStringUtil.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsStringUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/KsType.h"
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 

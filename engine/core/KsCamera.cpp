@@ -5,15 +5,15 @@
 #include <limits>
 #include <utility>
 
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/KsSprite.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
-#include "engine/graphics/KsDrawStackItem.h"
 #include "engine/graphics/KsGraphic.h"
-#include "engine/graphics/KsTilesheet.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
+#include "engine/graphics/tile/KsTilesheet.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
-#include "engine/core/KsTypedGroup.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/extras/KsBaseTilemap.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/core/group/KsTypedGroup.h"
+#include "engine/extras/tile/KsBaseTilemap.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
-#include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVelocity.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsStringUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 #include "platform/display/list/Graphics.h"
 #include "platform/display/list/Sprite.h"
 #include "platform/runtime/ClassBuilder.h"

@@ -1,10 +1,10 @@
 #include "engine/core/KsState.h"
 
-#include "engine/core/CameraFrontEnd.h"
-#include "engine/core/InputFrontEnd.h"
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSubState.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
+#include "engine/core/frontEnds/InputFrontEnd.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

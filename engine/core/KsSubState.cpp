@@ -1,6 +1,6 @@
 #include "engine/core/KsSubState.h"
 
-#include "engine/core/KsBGSprite.h"
+#include "engine/core/system/KsBGSprite.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"

@@ -1,13 +1,13 @@
 #include "engine/core/ObjectClasses.h"
 
 #include "engine/core/KsBasic.h"
-#include "engine/core/KsLinkedList.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/KsQuadTree.h"
 #include "engine/core/KsType.h"
-#include "engine/core/KsTypedGroup.h"
-#include "engine/core/KsTypedGroupIterator.h"
-#include "engine/core/KsTypedSpriteGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroupIterator.h"
+#include "engine/core/group/KsTypedSpriteGroup.h"
+#include "engine/core/system/KsLinkedList.h"
+#include "engine/core/system/KsQuadTree.h"
 
 namespace kestrel {
 

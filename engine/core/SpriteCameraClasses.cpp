@@ -1,10 +1,10 @@
 #include "engine/core/SpriteCameraClasses.h"
 
-#include "engine/core/BitmapFrontEnd.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/GraphicDefault.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsSprite.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 
 namespace kestrel {
 

@@ -2,15 +2,15 @@
 
 #include <cctype>
 
-#include "engine/core/BitmapLogFrontEnd.h"
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/KsState.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/core/VCRFrontEnd.h"
+#include "engine/core/frontEnds/BitmapLogFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/ConsoleUtil.h"
@@ -18,7 +18,7 @@
 #include "engine/debug/ResolvedVariable.h"
 #include "engine/debug/Tracker.h"
 #include "engine/debug/Watch.h"
-#include "engine/services/KsSave.h"
+#include "engine/services/util/KsSave.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/NumberParse.h"

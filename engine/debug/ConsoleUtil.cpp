@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/core/KsG.h"
-#include "engine/core/LogFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/LogStyle.h"
 #include "engine/debug/ResolvedVariable.h"

@@ -29,7 +29,6 @@
 #include "engine/debug/KsButtonAlignment.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/KsDebuggerLayout.h"
-#include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Log.h"
 #include "engine/debug/LogStyle.h"
 #include "engine/debug/ResolvedVariable.h"
@@ -41,6 +40,7 @@
 #include "engine/debug/Watch.h"
 #include "engine/debug/WatchEntry.h"
 #include "engine/debug/Window.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "platform/runtime/EnumInfo.h"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 
 #include "engine/debug/GraphicLog.h"
 #include "engine/debug/LogStyle.h"
-#include "engine/math/KsStringUtil.h"
+#include "engine/math/util/KsStringUtil.h"
 #include "engine/system/KsAssets.h"
 #include "platform/display/text/TextField.h"
 #include "platform/display/text/TextFormat.h"

@@ -1,7 +1,7 @@
 #include "engine/debug/TrackerProfile.h"
 
-#include "engine/math/KsStringUtil.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsStringUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

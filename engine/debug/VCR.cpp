@@ -1,13 +1,13 @@
 #include "engine/debug/VCR.h"
 
 #include "engine/core/KsG.h"
-#include "engine/core/VCRFrontEnd.h"
+#include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/GraphicArrowRight.h"
 #include "engine/debug/GraphicPause.h"
 #include "engine/debug/GraphicRestart.h"
 #include "engine/debug/GraphicStep.h"
 #include "engine/debug/KsDebugger.h"
-#include "engine/debug/KsSystemButton.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 

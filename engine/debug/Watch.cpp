@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/GraphicWatch.h"
 #include "engine/debug/ResolvedVariable.h"

@@ -4,13 +4,13 @@
 #include <exception>
 
 #include "engine/core/KsG.h"
-#include "engine/core/LogFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/LogStyle.h"
 #include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/math/KsPoint.h"
-#include "engine/math/KsStringUtil.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsStringUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 #include "engine/system/KsAssets.h"
 #include "platform/display/list/KeyboardEvent.h"
 #include "platform/display/list/MouseEvent.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"

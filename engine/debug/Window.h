@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/debug/KsSystemButton.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "platform/display/list/Bitmap.h"
 #include "platform/display/list/Sprite.h"
 #include "platform/display/text/TextField.h"

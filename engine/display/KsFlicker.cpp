@@ -4,8 +4,8 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
-#include "engine/math/KsPool.h"
-#include "engine/services/KsTimer.h"
+#include "engine/math/util/KsPool.h"
+#include "engine/services/util/KsTimer.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 

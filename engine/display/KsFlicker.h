@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 #include "platform/runtime/Callback.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"

@@ -1,12 +1,12 @@
 #include "engine/display/ParticleClasses.h"
 
-#include "engine/display/KsExtendedSprite.h"
-#include "engine/display/KsMouseControl.h"
-#include "engine/display/KsMouseSpring.h"
-#include "engine/display/KsParticle.h"
-#include "engine/display/KsTypedEmitter.h"
+#include "engine/display/addons/display/KsExtendedSprite.h"
+#include "engine/display/addons/display/KsMouseSpring.h"
+#include "engine/display/addons/plugin/KsMouseControl.h"
+#include "engine/display/particles/KsParticle.h"
+#include "engine/display/particles/KsTypedEmitter.h"
 #include "engine/math/KsPoint.h"
-#include "engine/math/KsRange.h"
+#include "engine/math/helpers/KsRange.h"
 
 namespace kestrel {
 

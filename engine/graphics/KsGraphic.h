@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graphics/KsFrameCollectionType.h"
+#include "engine/graphics/frames/KsFrameCollectionType.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 

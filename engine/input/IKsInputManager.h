@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 
 namespace kestrel {
 

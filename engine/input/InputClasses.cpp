@@ -1,6 +1,6 @@
 #include "engine/input/InputClasses.h"
 
-#include "engine/debug/ReplayRecordClasses.h"
+#include "engine/debug/replay/ReplayRecordClasses.h"
 #include "engine/input/KsBaseKeyList.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/KsKeyManager.h"

@@ -5,8 +5,8 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/math/KsPoint.h"
-#include "engine/math/KsStringUtil.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsStringUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {

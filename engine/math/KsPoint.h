@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/math/IKsPooled.h"
-#include "engine/math/KsPool.h"
+#include "engine/math/util/IKsPooled.h"
+#include "engine/math/util/KsPool.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/runtime/Object.h"

@@ -7,8 +7,8 @@
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ToInt.h"
 #include "engine/math/KsPoint.h"
-#include "engine/math/KsStringUtil.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsStringUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 
 namespace kestrel {
 

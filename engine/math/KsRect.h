@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/math/IKsPooled.h"
-#include "engine/math/KsPool.h"
+#include "engine/math/util/IKsPooled.h"
+#include "engine/math/util/KsPool.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"

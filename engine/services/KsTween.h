@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 #include "engine/services/TweenOptions.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Object.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SignalFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/motion/CircularMotion.h"
 #include "engine/services/motion/CubicMotion.h"

@@ -1,11 +1,6 @@
 #include "engine/services/ServiceClasses.h"
 
 #include "engine/services/KsEase.h"
-#include "engine/services/KsPath.h"
-#include "engine/services/KsPathManager.h"
-#include "engine/services/KsSave.h"
-#include "engine/services/KsTimer.h"
-#include "engine/services/KsTimerManager.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
 #include "engine/services/motion/CircularMotion.h"
@@ -19,6 +14,11 @@
 #include "engine/services/tweens/ColorTween.h"
 #include "engine/services/tweens/NumTween.h"
 #include "engine/services/tweens/VarTween.h"
+#include "engine/services/util/KsPath.h"
+#include "engine/services/util/KsPathManager.h"
+#include "engine/services/util/KsSave.h"
+#include "engine/services/util/KsTimer.h"
+#include "engine/services/util/KsTimerManager.h"
 
 namespace kestrel {
 

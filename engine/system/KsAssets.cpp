@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graphics/KsAtlasFrames.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/frames/KsAtlasFrames.h"
 #include "engine/system/FontDebugger.h"
 #include "engine/system/FontDefault.h"
 #include "engine/system/GraphicVirtualInput.h"

@@ -8,8 +8,8 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/tweens/NumTween.h"
 #include "platform/media/Sound.h"

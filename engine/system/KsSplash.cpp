@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/input/keyboard/KsKeyboard.h"
-#include "engine/services/KsTimer.h"
+#include "engine/services/util/KsTimer.h"
 #include "engine/services/KsEase.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/TweenOptions.h"

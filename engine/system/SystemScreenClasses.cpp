@@ -5,11 +5,11 @@
 #include "engine/system/GraphicLogo.h"
 #include "engine/system/GraphicVirtualInput.h"
 #include "engine/system/KsAssets.h"
-#include "engine/system/KsFocusLostScreen.h"
-#include "engine/system/KsSoundTray.h"
 #include "engine/system/KsSplash.h"
 #include "engine/system/KsVersion.h"
 #include "engine/system/VirtualInputData.h"
+#include "engine/system/ui/KsFocusLostScreen.h"
+#include "engine/system/ui/KsSoundTray.h"
 
 namespace kestrel {
 

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "engine/core/KsG.h"
-#include "engine/display/KsMouseSpring.h"
-#include "engine/core/KsTypedSpriteGroup.h"
-#include "engine/display/KsTypedEmitter.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
+#include "engine/display/addons/display/KsMouseSpring.h"
+#include "engine/core/group/KsTypedSpriteGroup.h"
+#include "engine/display/particles/KsTypedEmitter.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/display/KsExtendedSprite.h"
+#include "engine/display/addons/display/KsExtendedSprite.h"
 #include "platform/runtime/Ref.h"
 
 namespace kestrel {

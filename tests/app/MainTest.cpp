@@ -8,7 +8,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsState.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "platform/backend/Application.h"

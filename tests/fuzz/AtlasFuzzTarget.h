@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
-#include "engine/graphics/KsAtlasFrames.h"
-#include "engine/graphics/KsFrame.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/frames/KsAtlasFrames.h"
+#include "engine/graphics/frames/KsFrame.h"
 #include "engine/math/KsRect.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Trace.h"

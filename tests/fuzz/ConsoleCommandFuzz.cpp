@@ -25,10 +25,10 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/core/VCRFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/KsDebugger.h"
@@ -36,7 +36,7 @@
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
 #include "engine/math/KsRandom.h"
-#include "engine/services/KsSave.h"
+#include "engine/services/util/KsSave.h"
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/text/TextField.h"
 #include "platform/runtime/RuntimeRandom.h"

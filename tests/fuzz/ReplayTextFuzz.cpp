@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/debug/KsReplay.h"
+#include "engine/debug/replay/KsReplay.h"
 
 namespace {
 

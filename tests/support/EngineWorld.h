@@ -4,8 +4,8 @@
 
 #include "EngineBoot.h"
 #include "FreshBitmapCache.h"
-#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
 #include "platform/runtime/Ref.h"
 
 namespace testsupport {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/runtime/Ref.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"
-#include "engine/core/PluginFrontEnd.h"
+#include "engine/core/frontEnds/PluginFrontEnd.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
-#include "engine/debug/KsReplay.h"
+#include "engine/debug/replay/KsReplay.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "platform/backend/HeadlessBackend.h"

@@ -6,7 +6,7 @@
 #include "engine/input/KsInputState.h"
 #include "engine/input/gamepad/KsAxes.h"
 #include "engine/input/gamepad/KsGamepadDeadZoneMode.h"
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 

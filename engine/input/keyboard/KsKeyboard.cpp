@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
-#include "engine/debug/CodeValuePair.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
+#include "engine/debug/replay/CodeValuePair.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/keyboard/KsKey.h"
 #include "engine/input/keyboard/KsKeyList.h"

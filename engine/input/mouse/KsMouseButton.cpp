@@ -1,9 +1,9 @@
 #include "engine/input/mouse/KsMouseButton.h"
 
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/Watch.h"
 #include "engine/input/KsSwipe.h"

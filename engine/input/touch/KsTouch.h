@@ -2,7 +2,7 @@
 
 #include "engine/input/IKsInput.h"
 #include "engine/input/KsPointer.h"
-#include "engine/math/IKsDestroyable.h"
+#include "engine/math/util/IKsDestroyable.h"
 #include "platform/runtime/Ref.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/KsColor.h"
+#include "engine/graphics/util/KsColor.h"
 #include "engine/core/KsSprite.h"
 #include "engine/services/KsTween.h"
 

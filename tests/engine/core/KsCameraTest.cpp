@@ -2,8 +2,8 @@
 
 #include "KsSpriteTestFixture.h"
 #include "engine/core/KsObject.h"
-#include "engine/graphics/KsDrawStackItem.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/math/KsRect.h"

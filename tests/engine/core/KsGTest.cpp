@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/InputFrontEnd.h"
+#include "engine/core/frontEnds/InputFrontEnd.h"
 #include "engine/core/KsSubState.h"
 #include "engine/input/gamepad/KsGamepadManager.h"
 #include "engine/input/keyboard/KsKeyboard.h"
@@ -12,7 +12,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
 #include "engine/core/KsState.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"

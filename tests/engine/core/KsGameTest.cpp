@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsState.h"
 #include "engine/core/KsSubState.h"
-#include "engine/core/SignalFrontEnd.h"
-#include "engine/core/VCRFrontEnd.h"
-#include "engine/system/KsFocusLostScreen.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
+#include "engine/core/frontEnds/VCRFrontEnd.h"
+#include "engine/system/ui/KsFocusLostScreen.h"
 #include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "support/HeadlessGameFixture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/Error.h"
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/KsLinkedList.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/KsQuadTree.h"
 #include "engine/core/KsState.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
+#include "engine/core/system/KsLinkedList.h"
+#include "engine/core/system/KsQuadTree.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "support/HeadlessGameFixture.h"
 

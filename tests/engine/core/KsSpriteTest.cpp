@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "KsSpriteTestFixture.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsDrawStackItem.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "platform/display/list/BlendMode.h"

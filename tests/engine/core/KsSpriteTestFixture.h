@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "support/EngineWorld.h"
-#include "engine/core/BitmapFrontEnd.h"
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/GraphicDefault.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/math/KsPoint.h"
-#include "engine/graphics/KsTilesheet.h"
+#include "engine/graphics/tile/KsTilesheet.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/Sprite.h"
 #include "platform/geom/Matrix.h"

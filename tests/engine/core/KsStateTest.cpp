@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/CameraFrontEnd.h"
-#include "engine/core/KsBGSprite.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsState.h"
 #include "engine/core/KsSubState.h"
-#include "engine/graphics/KsDrawStackItem.h"
-#include "engine/graphics/KsFrame.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
+#include "engine/core/system/KsBGSprite.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "support/HeadlessGameFixture.h"

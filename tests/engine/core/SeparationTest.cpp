@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsObject.h"
-#include "engine/extras/KsBaseTilemap.h"
+#include "engine/extras/tile/KsBaseTilemap.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/Error.h"
 

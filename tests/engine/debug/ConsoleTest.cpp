@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DebugWindowFixture.h"
-#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/Log.h"
 #include "engine/input/keyboard/KsKeyboard.h"
-#include "engine/system/KsFocusLostScreen.h"
+#include "engine/system/ui/KsFocusLostScreen.h"
 #include "platform/display/list/Stage.h"
 #include "platform/display/text/TextField.h"
 #include "platform/geom/Point.h"

@@ -7,7 +7,7 @@
 #include "engine/core/KsObject.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsState.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "engine/debug/CommandEntry.h"
 #include "engine/debug/ConsoleUtil.h"
 #include "engine/debug/KsDebuggerLayout.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/LogFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
 #include "engine/core/KsGame.h"
 #include "engine/debug/KsDebugger.h"
-#include "engine/services/KsSave.h"
+#include "engine/services/util/KsSave.h"
 #include "platform/system/SharedObject.h"
 #include "support/HeadlessGameFixture.h"
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SignalFrontEnd.h"
-#include "engine/core/VCRFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
+#include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/GraphicArrowRight.h"
 #include "engine/debug/GraphicPause.h"
 #include "engine/debug/KsDebugger.h"
-#include "engine/debug/KsSystemButton.h"
 #include "engine/debug/VCR.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "platform/backend/Cursor.h"
 #include "platform/display/list/Bitmap.h"

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "DebugWindowFixture.h"
-#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/debug/BitmapLog.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/DebuggerUtil.h"
-#include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Log.h"
 #include "engine/debug/Stats.h"
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/geom/Rectangle.h"
 

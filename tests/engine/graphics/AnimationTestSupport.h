@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/math/KsRandom.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/KsBitmapDataPool.h"
-#include "engine/graphics/KsFrame.h"
 #include "engine/graphics/KsGraphic.h"
-#include "engine/graphics/KsTileFrames.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsTileFrames.h"
+#include "engine/graphics/util/KsBitmapDataPool.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/EnumValue.h"

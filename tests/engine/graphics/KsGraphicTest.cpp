@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/BitmapFrontEnd.h"
 #include "engine/core/KsG.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsImageFrame.h"
-#include "engine/graphics/KsTileFrames.h"
-#include "engine/graphics/KsTilesheet.h"
+#include "engine/core/frontEnds/BitmapFrontEnd.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsImageFrame.h"
+#include "engine/graphics/frames/KsTileFrames.h"
+#include "engine/graphics/tile/KsTilesheet.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "platform/system/AssetLibrary.h"

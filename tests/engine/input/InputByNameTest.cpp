@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/debug/CodeValuePair.h"
-#include "engine/debug/FrameRecord.h"
+#include "engine/debug/replay/CodeValuePair.h"
+#include "engine/debug/replay/FrameRecord.h"
 #include "engine/input/gamepad/KsGamepad.h"
 #include "engine/input/gamepad/KsGamepadManager.h"
 #include "engine/input/keyboard/KsKeyboard.h"

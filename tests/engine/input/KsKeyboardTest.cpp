@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
-#include "engine/debug/CodeValuePair.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/debug/KsDebugger.h"
+#include "engine/debug/replay/CodeValuePair.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/keyboard/KsKey.h"
 #include "engine/input/keyboard/KsKeyboard.h"

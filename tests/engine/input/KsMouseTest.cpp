@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsCamera.h"
 #include "engine/core/scaleModes/BaseScaleMode.h"
 #include "engine/debug/KsDebugger.h"
-#include "engine/debug/MouseRecord.h"
+#include "engine/debug/replay/MouseRecord.h"
 #include "engine/input/mouse/GraphicCursor.h"
 #include "engine/input/KsSwipe.h"
 #include "engine/input/mouse/KsMouse.h"

@@ -4,7 +4,7 @@
 #include "engine/core/KsCamera.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "engine/input/KsPointer.h"
 #include "engine/math/KsPoint.h"
 #include "platform/runtime/Error.h"

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "engine/math/KsCallbackPoint.h"
-#include "engine/math/KsDestroyUtil.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
-#include "engine/math/LabelValuePair.h"
+#include "engine/math/util/KsDestroyUtil.h"
+#include "engine/math/util/LabelValuePair.h"
 
 using kestrel::KsCallbackPoint;
 using kestrel::KsDestroyUtil;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/math/KsArrayUtil.h"
-#include "engine/math/KsBounds.h"
-#include "engine/math/KsPointRangeBounds.h"
-#include "engine/math/KsRange.h"
-#include "engine/math/KsRangeBounds.h"
-#include "engine/math/KsSort.h"
+#include "engine/math/helpers/KsBounds.h"
+#include "engine/math/helpers/KsPointRangeBounds.h"
+#include "engine/math/helpers/KsRange.h"
+#include "engine/math/helpers/KsRangeBounds.h"
+#include "engine/math/util/KsArrayUtil.h"
+#include "engine/math/util/KsSort.h"
 #include "tests/engine/math/FakeSprite.h"
 
 using kestrel::KsArrayUtil;

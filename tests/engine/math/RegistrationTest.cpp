@@ -2,14 +2,14 @@
 
 #include "engine/math/KsCallbackPoint.h"
 #include "engine/math/KsPoint.h"
-#include "engine/math/KsPointRangeBounds.h"
 #include "engine/math/KsRandom.h"
-#include "engine/math/KsRange.h"
 #include "engine/math/KsRect.h"
-#include "engine/math/KsSignal0.h"
-#include "engine/math/KsStringUtil.h"
 #include "engine/math/KsVector.h"
 #include "engine/math/MathClasses.h"
+#include "engine/math/helpers/KsPointRangeBounds.h"
+#include "engine/math/helpers/KsRange.h"
+#include "engine/math/util/KsSignal0.h"
+#include "engine/math/util/KsStringUtil.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
 

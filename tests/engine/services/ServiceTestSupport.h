@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SignalFrontEnd.h"
-#include "engine/services/KsPath.h"
-#include "engine/services/KsPathManager.h"
-#include "engine/services/KsTimer.h"
-#include "engine/services/KsTimerManager.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
+#include "engine/services/util/KsPath.h"
+#include "engine/services/util/KsPathManager.h"
+#include "engine/services/util/KsTimer.h"
+#include "engine/services/util/KsTimerManager.h"
 #include "platform/runtime/Ref.h"
 #include "support/EngineWorld.h"
 

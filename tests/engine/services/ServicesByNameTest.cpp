@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ServiceTestSupport.h"
-#include "engine/services/KsTimer.h"
 #include "engine/services/KsTween.h"
+#include "engine/services/util/KsTimer.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Reflect.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/graphics/KsAtlasFrames.h"
-#include "engine/graphics/KsFrame.h"
+#include "engine/graphics/frames/KsAtlasFrames.h"
+#include "engine/graphics/frames/KsFrame.h"
 #include "engine/system/GraphicLogo.h"
 #include "engine/system/KsAssets.h"
 #include "engine/system/KsVersion.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/services/KsTween.h"
 #include "engine/services/KsTweenManager.h"
 #include "engine/system/KsSound.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/CameraFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
 #include "engine/core/KsState.h"
-#include "engine/core/SignalFrontEnd.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/system/KsSound.h"
 #include "engine/system/KsSplash.h"

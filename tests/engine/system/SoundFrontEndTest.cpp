@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SoundFrontEnd.h"
-#include "engine/services/KsSave.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
+#include "engine/services/util/KsSave.h"
 #include "engine/system/KsSound.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Trace.h"

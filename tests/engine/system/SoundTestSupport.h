@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/input/KsInput.h"
 #include "engine/input/KsInputState.h"
 #include "engine/input/keyboard/KsKeyboard.h"
-#include "engine/services/KsSave.h"
+#include "engine/services/util/KsSave.h"
 #include "engine/system/KsSound.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"

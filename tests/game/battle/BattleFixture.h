@@ -5,7 +5,7 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "engine/math/KsRandom.h"
 #include "game/PlayState.h"
 #include "platform/runtime/ClassInfo.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsSprite.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsSound.h"
 #include "game/BulletManager.h"

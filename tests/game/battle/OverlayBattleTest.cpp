@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsObject.h"
-#include "engine/core/KsTypedSpriteGroup.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
+#include "engine/core/group/KsTypedSpriteGroup.h"
 #include "game/G.h"
 #include "platform/runtime/RuntimeRandom.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/KsState.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/system/KsSound.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/runtime/Dynamic.h"

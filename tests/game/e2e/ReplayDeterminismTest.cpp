@@ -10,7 +10,7 @@
 #include "GameRun.h"
 #include "engine/core/KsG.h"
 #include "engine/core/KsGame.h"
-#include "engine/debug/KsReplay.h"
+#include "engine/debug/replay/KsReplay.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/input/mouse/KsMouseButton.h"
 #include "engine/math/KsRandom.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BattleLayersFixture.h"
-#include "engine/display/KsTypedEmitter.h"
+#include "engine/display/particles/KsTypedEmitter.h"
 #include "engine/math/KsPoint.h"
 #include "game/Debris.h"
 #include "game/DebrisPlane.h"

@@ -2,8 +2,8 @@
 // to the battle without any further input.
 #include "SceneFixture.h"
 #include "engine/core/KsSprite.h"
-#include "engine/graphics/KsAnimation.h"
-#include "engine/graphics/KsAnimationController.h"
+#include "engine/graphics/animation/KsAnimation.h"
+#include "engine/graphics/animation/KsAnimationController.h"
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "game/PlayState.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/KsG.h"
-#include "engine/core/KsTypedGroup.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "engine/system/KsSound.h"
 #include "platform/media/Sound.h"
 #include "platform/tween/TweenService.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "engine/display/KsText.h"
+#include "engine/display/text/KsText.h"
 #include "game/G.h"
 #include "game/MenuState.h"
 #include "game/ScoreState.h"

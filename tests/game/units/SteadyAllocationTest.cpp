@@ -10,9 +10,9 @@
 #include "game/Sub.h"
 #include "game/Splash.h"
 #include "game/WreckSmoke.h"
-#include "engine/display/KsTypedEmitter.h"
-#include "engine/graphics/KsAnimationController.h"
-#include "engine/math/KsPointRangeBounds.h"
+#include "engine/display/particles/KsTypedEmitter.h"
+#include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/math/helpers/KsPointRangeBounds.h"
 
 namespace unitstest {
 namespace {

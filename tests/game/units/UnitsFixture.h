@@ -7,7 +7,7 @@
 
 #include "engine/core/KsG.h"
 #include "engine/core/KsSprite.h"
-#include "engine/core/SoundFrontEnd.h"
+#include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/input/KsInputState.h"
 #include "engine/input/mouse/KsMouse.h"
 #include "engine/input/mouse/KsMouseButton.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../DebugWindowFixture.h"
-#include "engine/core/DebuggerFrontEnd.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/core/VCRFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
 #include "engine/debug/LogStyle.h"
 #include "engine/debug/Tracker.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleFixture.h"
-#include "engine/core/DebuggerFrontEnd.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsState.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/debug/TrackerProfile.h"
 #include "engine/debug/WatchEntry.h"
 #include "engine/math/KsPoint.h"

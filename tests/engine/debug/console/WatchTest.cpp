@@ -6,7 +6,7 @@
 #include "ConsoleFixture.h"
 #include "engine/core/KsSprite.h"
 #include "engine/core/KsState.h"
-#include "engine/core/WatchFrontEnd.h"
+#include "engine/core/frontEnds/WatchFrontEnd.h"
 #include "engine/input/keyboard/KsKeyboard.h"
 #include "engine/math/KsPoint.h"
 #include "engine/debug/Watch.h"

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
-#include "engine/core/BitmapLogFrontEnd.h"
+#include "engine/core/frontEnds/BitmapLogFrontEnd.h"
 #include "engine/debug/BitmapLog.h"
-#include "engine/debug/KsSystemButton.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "engine/math/KsPoint.h"
-#include "engine/math/KsStringUtil.h"
+#include "engine/math/util/KsStringUtil.h"
 #include "platform/display/list/Bitmap.h"
 #include "platform/display/list/MouseEvent.h"
 #include "platform/display/text/TextField.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "engine/core/CameraFrontEnd.h"
-#include "engine/core/DebuggerFrontEnd.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
+#include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/debug/DebugWindowFixture.h"
 #include "engine/debug/Window.h"
 #include "platform/display/list/BitmapData.h"

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
-#include "engine/core/KsLinkedList.h"
-#include "engine/core/KsQuadTree.h"
+#include "engine/core/system/KsLinkedList.h"
+#include "engine/core/system/KsQuadTree.h"
 #include "engine/debug/GraphicMinimizeButton.h"
-#include "engine/debug/KsSystemButton.h"
 #include "engine/debug/Stats.h"
 #include "engine/debug/StatsGraph.h"
+#include "engine/debug/ui/KsSystemButton.h"
 #include "platform/display/list/Bitmap.h"
 #include "platform/display/list/Shape.h"
 #include "platform/display/text/TextField.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/InputFrontEnd.h"
 #include "engine/core/KsG.h"
-#include "engine/debug/KsReplay.h"
+#include "engine/core/frontEnds/InputFrontEnd.h"
+#include "engine/debug/replay/KsReplay.h"
 #include "engine/input/KsInputState.h"
 #include "engine/input/keyboard/KsKey.h"
 #include "engine/input/keyboard/KsKeyboard.h"

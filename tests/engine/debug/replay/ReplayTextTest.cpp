@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/debug/CodeValuePair.h"
-#include "engine/debug/FrameRecord.h"
-#include "engine/debug/KsReplay.h"
-#include "engine/debug/MouseRecord.h"
+#include "engine/debug/replay/CodeValuePair.h"
+#include "engine/debug/replay/FrameRecord.h"
+#include "engine/debug/replay/KsReplay.h"
+#include "engine/debug/replay/MouseRecord.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Reflect.h"
 #include "support/HeadlessGameFixture.h"

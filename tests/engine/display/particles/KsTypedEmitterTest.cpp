@@ -4,7 +4,7 @@
 
 #include "ParticleWorld.h"
 #include "engine/core/KsObject.h"
-#include "engine/display/KsEmitterMode.h"
+#include "engine/display/particles/KsEmitterMode.h"
 #include "engine/math/KsPoint.h"
 
 namespace particletest {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "TextWorld.h"
-#include "engine/display/KsTextFormat.h"
-#include "engine/display/KsTextFormatMarkerPair.h"
-#include "engine/display/KsTextFormatRange.h"
+#include "engine/display/text/KsTextFormat.h"
+#include "engine/display/text/KsTextFormatMarkerPair.h"
+#include "engine/display/text/KsTextFormatRange.h"
 #include "platform/display/text/TextField.h"
 #include "platform/display/text/TextFormat.h"
 

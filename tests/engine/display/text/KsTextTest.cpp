@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/display/KsTextAlign.h"
+#include "engine/display/text/KsTextAlign.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "platform/display/text/TextField.h"

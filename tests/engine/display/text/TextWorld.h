@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/display/KsText.h"
+#include "engine/display/text/KsText.h"
 #include "engine/graphics/KsGraphic.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Ref.h"

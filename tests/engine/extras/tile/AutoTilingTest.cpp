@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/extras/GraphicAuto.h"
+#include "engine/extras/tile/GraphicAuto.h"
 #include "platform/runtime/ClassInfo.h"
 
 void registerBuiltinBlocks();

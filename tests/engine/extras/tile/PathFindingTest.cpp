@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/extras/KsTilemapBuffer.h"
+#include "engine/extras/tile/KsTilemapBuffer.h"
 #include "engine/math/KsCallbackPoint.h"
 
 namespace {

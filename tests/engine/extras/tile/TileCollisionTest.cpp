@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/core/KsTypedGroup.h"
+#include "engine/core/group/KsTypedGroup.h"
 #include "platform/runtime/ClassInfo.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsSpriteTestFixture.h"
-#include "engine/core/LogFrontEnd.h"
-#include "engine/extras/KsTile.h"
-#include "engine/extras/KsTilemap.h"
-#include "engine/graphics/KsFrame.h"
-#include "engine/graphics/KsFramesCollection.h"
+#include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/extras/tile/KsTile.h"
+#include "engine/extras/tile/KsTilemap.h"
 #include "engine/graphics/KsGraphic.h"
+#include "engine/graphics/frames/KsFrame.h"
+#include "engine/graphics/frames/KsFramesCollection.h"
 #include "engine/math/KsRandom.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Dynamic.h"

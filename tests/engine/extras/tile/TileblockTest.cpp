@@ -1,8 +1,8 @@
 #include <set>
 
 #include "TileTestSupport.h"
-#include "engine/extras/KsTileblock.h"
-#include "engine/graphics/KsTileFrames.h"
+#include "engine/extras/tile/KsTileblock.h"
+#include "engine/graphics/frames/KsTileFrames.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/core/CameraFrontEnd.h"
 #include "engine/core/KsBasic.h"
-#include "engine/core/SignalFrontEnd.h"
-#include "engine/extras/KsTilemapBuffer.h"
-#include "engine/graphics/KsDrawStackItem.h"
-#include "engine/graphics/KsFrameType.h"
+#include "engine/core/frontEnds/CameraFrontEnd.h"
+#include "engine/core/frontEnds/SignalFrontEnd.h"
+#include "engine/extras/tile/KsTilemapBuffer.h"
+#include "engine/graphics/frames/KsFrameType.h"
+#include "engine/graphics/tile/KsDrawStackItem.h"
 #include "engine/math/KsCallbackPoint.h"
-#include "engine/math/KsSignal2.h"
+#include "engine/math/util/KsSignal2.h"
 #include "platform/display/list/BlendMode.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/extras/KsTilemapCsv.h"
+#include "engine/extras/tile/KsTilemapCsv.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"

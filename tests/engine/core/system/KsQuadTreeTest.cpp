@@ -1,0 +1,178 @@
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/KsObject.h"
+#include "engine/core/group/KsTypedGroup.h"
+#include "engine/core/system/KsLinkedList.h"
+#include "engine/core/system/KsQuadTree.h"
+#include "engine/math/KsPoint.h"
+#include "platform/runtime/Error.h"
+
+namespace {
+
+using kestrel::KsBasic;
+using kestrel::KsGroup;
+using kestrel::KsLinkedList;
+using kestrel::KsObject;
+using kestrel::KsQuadTree;
+using platform::Ref;
+
+using Pair = std::pair<KsObject*, KsObject*>;
+
+// Runs one tree over a 700 x 532 world the way an overlap call does, and records every pair
+// reported to the notify callback.
+class QuadTree : public ::testing::Test {
+protected:
+    std::vector<Pair> pairs;
+    KsQuadTree::NotifyCallback onPair;
+
+    void SetUp() override {
+        onPair = [this](Ref<KsObject> a, Ref<KsObject> b) { pairs.emplace_back(a.get(), b.get()); };
+    }
+
+    bool run(const Ref<KsBasic>& first, const Ref<KsBasic>& second = nullptr,
+             const KsQuadTree::NotifyCallback& notify = nullptr,
+             const KsQuadTree::ProcessCallback& process = nullptr, int divisions = 6) {
+        KsQuadTree::divisions = divisions;
+        Ref<KsQuadTree> root = KsQuadTree::recycle(0, 0, 700, 532);
+        root->load(first, second, notify ? notify : onPair, process);
+        bool result = root->execute();
+        root->destroy();
+        return result;
+    }
+
+    static Ref<KsObject> box(double x, double y, double width = 10, double height = 10) {
+        return platform::create<KsObject>(x, y, width, height);
+    }
+
+    static Ref<KsGroup> groupOf(std::initializer_list<Ref<KsObject>> objects) {
+        auto group = platform::create<KsGroup>();
+        for (const auto& o : objects) group->add(o);
+        return group;
+    }
+
+    int count(const Ref<KsObject>& a, const Ref<KsObject>& b) const {
+        int n = 0;
+        for (const Pair& p : pairs)
+            if ((p.first == a.get() && p.second == b.get()) ||
+                (p.first == b.get() && p.second == a.get()))
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(QuadTree, TheRootSizesTheSmallestDivisibleNode) {
+    KsQuadTree::divisions = 6;
+    Ref<KsQuadTree> root = KsQuadTree::recycle(0, 0, 700, 532);
+    EXPECT_EQ(KsQuadTree::_min, 102);
+    EXPECT_TRUE(root->_canSubdivide);
+    Ref<KsQuadTree> fourthLevel = KsQuadTree::recycle(0, 0, 87.5, 66.5, root.get());
+    EXPECT_FALSE(fourthLevel->_canSubdivide);
+    fourthLevel->destroy();
+    root->destroy();
+}
+
+TEST_F(QuadTree, ReportsEachOverlappingPairOfOneGroupOnce) {
+    auto a = box(100, 100), b = box(105, 105), c = box(400, 400), d = box(405, 395);
+    EXPECT_TRUE(run(groupOf({a, b, c, d})));
+    EXPECT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(count(a, b), 1);
+    EXPECT_EQ(count(c, d), 1);
+}
+
+TEST_F(QuadTree, WithTwoGroupsOnlyCrossPairsCountAndTheFirstGroupComesFirst) {
+    auto a1 = box(100, 100), a2 = box(102, 102), b1 = box(104, 104);
+    EXPECT_TRUE(run(groupOf({a1, a2}), groupOf({b1})));
+    ASSERT_EQ(pairs.size(), 2u);
+    for (const Pair& p : pairs) EXPECT_EQ(p.second, b1.get());
+}
+
+TEST_F(QuadTree, AFastObjectIsCaughtByItsSweptBox) {
+    // The bullet crossed the target completely during one update.
+    auto bullet = box(150, 100, 4, 4);
+    bullet->last->set(90, 100);
+    auto target = box(120, 98);
+    EXPECT_TRUE(run(bullet, groupOf({target})));
+    EXPECT_EQ(count(bullet, target), 1);
+}
+
+TEST_F(QuadTree, ObjectsCoveringTheRootArePairedAgainInEveryQuadrantMadeLater) {
+    // With one division the root's quadrants are leaves: the small box makes exactly one.
+    auto big1 = box(-10, -10, 720, 552), big2 = box(-5, -5, 710, 542), small = box(100, 100);
+    run(groupOf({big1, big2, small}), nullptr, nullptr, nullptr, 1);
+    EXPECT_EQ(count(big1, big2), 2);
+    EXPECT_EQ(count(big1, small), 1);
+
+    // Deeper trees copy the covering objects into every quadrant on the small box's path.
+    pairs.clear();
+    run(groupOf({big1, big2, small}));
+    EXPECT_EQ(count(big1, big2), 4);
+}
+
+TEST_F(QuadTree, ObjectsThatCannotTakePartAreNeverReported) {
+    auto outside = box(702, 100), inside = box(695, 100);
+    auto ghost = box(100, 100), solidless = box(100, 100), partner = box(102, 102),
+         buddy = box(104, 104);
+    ghost->exists = false;
+    solidless->allowCollisions = KsObject::NONE;
+    EXPECT_FALSE(run(groupOf({outside, ghost, solidless})));
+    EXPECT_TRUE(run(groupOf({inside, outside, ghost, solidless, partner, buddy})));
+    EXPECT_EQ(count(partner, buddy), 1);
+    EXPECT_EQ(count(outside, inside), 0);
+    EXPECT_EQ(count(ghost, partner), 0);
+    EXPECT_EQ(count(solidless, partner), 0);
+}
+
+TEST_F(QuadTree, TouchingEdgesAndARefusingProcessCallbackGiveNoPair) {
+    auto left = box(100, 100), right = box(110, 100);
+    EXPECT_FALSE(run(groupOf({left, right})));
+
+    auto a = box(100, 100), b = box(105, 100);
+    KsQuadTree::ProcessCallback refuse = [](Ref<KsObject>, Ref<KsObject>) { return false; };
+    EXPECT_FALSE(run(groupOf({a, b}), nullptr, nullptr, refuse));
+    EXPECT_TRUE(pairs.empty());
+}
+
+TEST_F(QuadTree, AnObjectKilledByACallbackLeavesTheRestOfTheWalk) {
+    auto hunter = box(100, 100), prey = box(104, 104), other = box(102, 102);
+    KsQuadTree::NotifyCallback killSecond = [this](Ref<KsObject> a, Ref<KsObject> b) {
+        pairs.emplace_back(a.get(), b.get());
+        b->kill();
+    };
+    run(groupOf({hunter, prey, other}), nullptr, killSecond);
+    // hunter-prey kills prey; other is then the only partner left.
+    EXPECT_EQ(count(hunter, prey), 1);
+    EXPECT_EQ(count(prey, other), 0);
+}
+
+TEST_F(QuadTree, NestedGroupsAreWalkedAndAPlainBasicIsAnInvalidCast) {
+    auto a = box(100, 100), b = box(104, 104);
+    auto outer = groupOf({a});
+    outer->add(groupOf({b}));
+    EXPECT_TRUE(run(outer));
+    EXPECT_EQ(count(a, b), 1);
+
+    auto bad = platform::create<KsGroup>();
+    bad->add(platform::make<KsBasic>());
+    EXPECT_THROW(run(bad), platform::InvalidCast);
+}
+
+TEST_F(QuadTree, NodesAndCellsAreRecycled) {
+    auto group = groupOf({box(100, 100), box(104, 104), box(600, 400), box(300, 300, 200, 200)});
+    run(group);
+    int nodes = KsQuadTree::_NUM_CACHED_QUAD_TREES;
+    int cells = KsLinkedList::_NUM_CACHED_KS_LIST;
+    EXPECT_GT(nodes, 1);
+    run(group);
+    EXPECT_EQ(KsQuadTree::_NUM_CACHED_QUAD_TREES, nodes);
+    EXPECT_EQ(KsLinkedList::_NUM_CACHED_KS_LIST, cells);
+
+    Ref<KsLinkedList> cell = KsLinkedList::recycle();
+    cell->destroy();
+    cell->destroy();  // a free cell is not freed twice
+    EXPECT_EQ(KsLinkedList::_NUM_CACHED_KS_LIST, cells);
+}
+
+}  // namespace
