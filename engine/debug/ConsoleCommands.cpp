@@ -37,10 +37,6 @@ using Args = std::vector<Dynamic>;
 
 void log(const std::string& text) { ConsoleUtil::log(Dynamic(text)); }
 
-void reportError(const std::string& text) {
-    if (KsG::log) KsG::log->error(Dynamic(text));
-}
-
 // The argument at the index; a word that was not typed arrives as null.
 Dynamic arg(const Args& args, std::size_t index) {
     return index < args.size() ? args[index] : Dynamic();
@@ -187,7 +183,7 @@ void ConsoleCommands::help(const Dynamic& alias) {
     const std::string name = alias.toString();
     Ref<CommandEntry> command = ConsoleUtil::findCommand(name, _console->commands);
     if (!command) {
-        reportError("A command named '" + name + "' does not exist");
+        logConsoleError("A command named '" + name + "' does not exist");
         return;
     }
     if (KsG::log) KsG::log->add(Dynamic(""));
@@ -276,7 +272,7 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         if (!indexText.empty()) indexText.pop_back();
         std::optional<int> parsed = platform::NumberParse::parseInt(indexText);
         if (!parsed) {
-            reportError("set: '" + pathText + "' invalid syntax");
+            logConsoleError("set: '" + pathText + "' invalid syntax");
             return;
         }
         index = *parsed;
@@ -290,7 +286,7 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         return;
     }
     if (variable.isNull()) {
-        reportError("set: '" + pathText + "' could not be found");
+        logConsoleError("set: '" + pathText + "' could not be found");
         return;
     }
 
@@ -299,8 +295,8 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         // A negative index is not refused here: its element reads as null, which is not a
         // simple value, so the command ends below without writing.
         if (!variable.isArray() || variable.length() <= index) {
-            reportError("set: '" + name + ":" + ConsoleUtil::shortClassName(variable) +
-                        "' cannot access indice " + std::to_string(index));
+            logConsoleError("set: '" + name + ":" + ConsoleUtil::shortClassName(variable) +
+                            "' cannot access indice " + std::to_string(index));
             return;
         }
         current = variable.at(index);
@@ -310,27 +306,30 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
     if (current.isArray()) {
         newValue = ConsoleUtil::parseArray(valueText);
         if (newValue.isNull()) {
-            reportError("set: '" + valueText + "' is not a valid value for Array '" + name + "'");
+            logConsoleError("set: '" + valueText + "' is not a valid value for Array '" + name +
+                            "'");
             return;
         }
     } else if (current.isBool()) {
         std::optional<bool> flag = ConsoleUtil::parseBool(valueText);
         if (!flag) {
-            reportError("set: '" + valueText + "' is not a valid value for Bool '" + name + "'");
+            logConsoleError("set: '" + valueText + "' is not a valid value for Bool '" + name +
+                            "'");
             return;
         }
         newValue = Dynamic(*flag);
     } else if (current.isNumber()) {
         if (std::isnan(platform::NumberParse::parseFloat(valueText))) {
-            reportError("set: '" + valueText + "' is not a valid value for number '" + name + "'");
+            logConsoleError("set: '" + valueText + "' is not a valid value for number '" + name +
+                            "'");
             return;
         }
         newValue = Dynamic(valueText);
     } else if (current.isString()) {
         newValue = Dynamic(valueText);
     } else {
-        reportError("set: '" + name + ":" + ConsoleUtil::shortClassName(current) +
-                    "' is not of a simple type (number, bool, string or array)");
+        logConsoleError("set: '" + name + ":" + ConsoleUtil::shortClassName(current) +
+                        "' is not of a simple type (number, bool, string or array)");
         return;
     }
 
@@ -393,28 +392,28 @@ void ConsoleCommands::call(const Dynamic& path, const Dynamic& params) {
         auto found = _console->registeredObjects.find(parts.front());
         Dynamic current = found == _console->registeredObjects.end() ? Dynamic() : found->second;
         if (!Reflect::isObject(current)) {
-            reportError("call: '" + ConsoleUtil::shortClassName(current) +
-                        "' is not a valid Object to call");
+            logConsoleError("call: '" + ConsoleUtil::shortClassName(current) +
+                            "' is not a valid Object to call");
             return;
         }
         for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
             try {
                 current = Reflect::getProperty(current, parts[i]);
             } catch (const std::exception&) {
-                reportError("call: " + ConsoleUtil::shortClassName(current) +
-                            " does not have a field '" + parts[i] + "' to call");
+                logConsoleError("call: " + ConsoleUtil::shortClassName(current) +
+                                " does not have a field '" + parts[i] + "' to call");
                 return;
             }
         }
         function = Reflect::field(current, parts.back());
         if (function.isNull()) {
-            reportError("call: " + ConsoleUtil::shortClassName(current) +
-                        " does not have a method '" + parts.back() + "' to call");
+            logConsoleError("call: " + ConsoleUtil::shortClassName(current) +
+                            " does not have a method '" + parts.back() + "' to call");
             return;
         }
     }
     if (!function.isFunction()) {
-        reportError("call: '" + pathText + "' is not a valid function");
+        logConsoleError("call: '" + pathText + "' is not a valid function");
         return;
     }
     if (!ConsoleUtil::callFunction(function, args)) return;

@@ -25,10 +25,6 @@ using platform::Ref;
 
 namespace {
 
-void reportError(const std::string& text) {
-    if (KsG::log) KsG::log->error(Dynamic(text));
-}
-
 std::string join(const std::vector<std::string>& parts, std::size_t from, char separator) {
     std::string text;
     for (std::size_t i = from; i < parts.size(); ++i) {
@@ -132,27 +128,28 @@ Dynamic ConsoleUtil::attemptToCreateInstance(const Dynamic& className,
     const std::string name = className.toString();
     const ClassInfo* cls = ClassInfo::resolve(name);
     if (!cls) {
-        reportError(name +
-                    "' is not a valid class name. Try passing the full class path. Also make sure "
-                    "the class is being compiled.");
+        logConsoleError(
+            name +
+            "' is not a valid class name. Try passing the full class path. Also make sure "
+            "the class is being compiled.");
         return nullptr;
     }
     // The class is checked before anything is made: a constructor may have effects of its own.
     if (requiredClass && cls != requiredClass && !cls->isSubclassOf(requiredClass)) {
-        reportError(name + "' is not a " + requiredClass->name());
+        logConsoleError(name + "' is not a " + requiredClass->name());
         return nullptr;
     }
     if (!cls->canCreate()) {
-        reportError(name + "' cannot be created by name");
+        logConsoleError(name + "' cannot be created by name");
         return nullptr;
     }
     try {
         return Dynamic(cls->createInstance(params));
     } catch (const platform::InvalidCast&) {
         // A word given where the constructor takes an object, a class or a function.
-        reportError(name + "' cannot take the arguments " + Dynamic::array(params).toString());
+        logConsoleError(name + "' cannot take the arguments " + Dynamic::array(params).toString());
     } catch (const std::exception& failure) {
-        reportError(name + "' could not be created: " + failure.what());
+        logConsoleError(name + "' could not be created: " + failure.what());
     }
     return nullptr;
 }
@@ -170,8 +167,8 @@ bool ConsoleUtil::callFunction(const Dynamic& function, const std::vector<Dynami
                                     std::vector<Dynamic>(args.begin(), args.begin() + expected));
             return true;
         }
-        reportError("Invalid number or parameters: " + std::to_string(expected) + " expected, " +
-                    std::to_string(given) + " passed");
+        logConsoleError("Invalid number or parameters: " + std::to_string(expected) +
+                        " expected, " + std::to_string(given) + " passed");
         return false;
     }
 }
@@ -191,7 +188,7 @@ Ref<ResolvedVariable> ConsoleUtil::resolveObjectAndVariable(const std::string& p
     std::vector<std::string> parts = split(path, '.');
     if (parts.size() == 1) return platform::make<ResolvedVariable>(object, path);
     if (!platform::Reflect::isObject(object)) {
-        reportError("'" + shortClassName(object) + "' is not a valid Object");
+        logConsoleError("'" + shortClassName(object) + "' is not a valid Object");
         return nullptr;
     }
     Dynamic current = object;
@@ -209,8 +206,8 @@ Dynamic ConsoleUtil::resolveProperty(const Dynamic& object, const std::string& p
     for (std::size_t i = 1; i < parts.size(); ++i) {
         std::optional<int> index = indexOfPart(parts[i]);
         if (!index) {
-            reportError("'" + shortClassName(object) + "' does not have a field '" + fieldName +
-                        "'");
+            logConsoleError("'" + shortClassName(object) + "' does not have a field '" + fieldName +
+                            "'");
             return nullptr;
         }
         indices.push_back(*index);
@@ -219,14 +216,15 @@ Dynamic ConsoleUtil::resolveProperty(const Dynamic& object, const std::string& p
     try {
         current = platform::Reflect::getProperty(object, fieldName);
     } catch (const std::exception&) {
-        reportError("'" + shortClassName(current) + "' does not have a field '" + fieldName + "'");
+        logConsoleError("'" + shortClassName(current) + "' does not have a field '" + fieldName +
+                        "'");
         return nullptr;
     }
     for (int index : indices) {
         // A negative index passes (it is below the length) and reads as null.
         if (!current.isArray() || current.length() <= index) {
-            reportError("'" + shortClassName(current) + "' does not have index '" +
-                        std::to_string(index) + "' or is not an Array");
+            logConsoleError("'" + shortClassName(current) + "' does not have index '" +
+                            std::to_string(index) + "' or is not an Array");
             return nullptr;
         }
         current = current.at(index);
@@ -317,6 +315,10 @@ void ConsoleUtil::registerClass() {
         .staticMethod("parseBool", &U::parseBool)
         .staticMethod("parseArray", &U::parseArray)
         .staticMethod("log", &U::log);
+}
+
+void logConsoleError(const std::string& text) {
+    if (KsG::log) KsG::log->error(Dynamic(text));
 }
 
 }  // namespace kestrel

@@ -67,4 +67,7 @@ public:
     static std::string shortClassName(const platform::Dynamic& value);
 };
 
+// Writes the text to the log as an error line, when there is a log.
+void logConsoleError(const std::string& text);
+
 }  // namespace kestrel

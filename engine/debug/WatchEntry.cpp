@@ -57,10 +57,6 @@ double coordinateOf(const std::vector<std::string>& parts, std::size_t index) {
     return platform::NumberParse::parseFloat(std::string_view(parts[index]).substr(3));
 }
 
-void reportError(const std::string& text) {
-    if (KsG::log) KsG::log->error(Dynamic(text));
-}
-
 }  // namespace
 
 WatchEntry::WatchEntry(double y, double nameWidth, double valueWidth, const Dynamic& object,
@@ -193,7 +189,7 @@ void WatchEntry::submit() {
         writeValue(valueDisplay->get_text());
     } catch (const std::exception& failure) {
         // A setter that refuses the text must not end the program.
-        reportError("Watch: could not set '" + field.toString() + "': " + failure.what());
+        logConsoleError("Watch: could not set '" + field.toString() + "': " + failure.what());
     }
     doneEditing();
 }

@@ -16,8 +16,7 @@ namespace kestrel {
 using platform::Ref;
 
 namespace {
-constexpr double PI = std::numbers::pi;
-constexpr double TWO_PI = 2 * PI;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 // Past this many turns the step-by-step reduction gives way to a remainder.
 constexpr double STEPWISE_LIMIT = 64 * TWO_PI;
 }  // namespace
@@ -157,16 +156,16 @@ double KsPoint::fastSin(double v) {
 double KsPoint::reduceAngle(double r) {
     if (!std::isfinite(r)) return std::nan("");
     if (std::fabs(r) > STEPWISE_LIMIT) r = std::remainder(r, TWO_PI);
-    while (r < -PI) r += TWO_PI;
-    while (r > PI) r -= TWO_PI;
+    while (r < -std::numbers::pi) r += TWO_PI;
+    while (r > std::numbers::pi) r -= TWO_PI;
     return r;
 }
 
 KsPoint& KsPoint::rotate(const Ref<KsPoint>& pivot, double angle) {
-    double r = reduceAngle((PI / 180) * angle);
+    double r = reduceAngle((std::numbers::pi / 180) * angle);
     double sin = fastSin(r);
-    double r2 = r + PI / 2;
-    if (r2 > PI) r2 -= TWO_PI;
+    double r2 = r + std::numbers::pi / 2;
+    if (r2 > std::numbers::pi) r2 -= TWO_PI;
     double cos = fastSin(r2);
     double dx = x - pivot->x;
     double dy = y - pivot->y;
@@ -181,11 +180,11 @@ double KsPoint::angleBetween(const Ref<KsPoint>& point) {
     double dy = point->y - y;
     double result = 0;
     if (dx != 0 || dy != 0) {
-        double q = PI * 0.25;
+        double q = std::numbers::pi * 0.25;
         double ay = std::fabs(dy);
         double a = dx >= 0 ? q - q * (dx - ay) / (dx + ay) : 3 * q - q * (dx + ay) / (ay - dx);
         if (dy < 0) a = -a;
-        double deg = a * (180 / PI);
+        double deg = a * (180 / std::numbers::pi);
         result = deg > 90 ? deg - 270 : deg + 90;
     }
     point->putWeak();

@@ -9,7 +9,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 // The bounce curve's parabola factor.
 constexpr double BOUNCE_K = 7.5625;
 // The back functions' overshoot s and 1 + s.
@@ -21,8 +20,8 @@ double pow5(double v) { return v * v * v * v * v; }
 
 }  // namespace
 
-double KsEase::PI2 = PI / 2;
-double KsEase::EL = 2 * PI / 0.45;
+double KsEase::PI2 = std::numbers::pi / 2;
+double KsEase::EL = 2 * std::numbers::pi / 0.45;
 double KsEase::B1 = 1 / 2.75;
 double KsEase::B2 = 2 / 2.75;
 double KsEase::B3 = 1.5 / 2.75;
@@ -64,7 +63,7 @@ double KsEase::quintInOut(double t) {
 
 double KsEase::sineIn(double t) { return 1 - std::cos(PI2 * t); }
 double KsEase::sineOut(double t) { return std::sin(PI2 * t); }
-double KsEase::sineInOut(double t) { return -0.5 * std::cos(PI * t) + 0.5; }
+double KsEase::sineInOut(double t) { return -0.5 * std::cos(std::numbers::pi * t) + 0.5; }
 
 double KsEase::bounce(double x) {
     if (x < B1) return BOUNCE_K * x * x;
@@ -109,19 +108,19 @@ double KsEase::backInOut(double t) {
 
 double KsEase::elasticIn(double t) {
     const double u = t - 1;
-    const double s = ELASTIC_PERIOD / (2 * PI) * std::asin(1 / ELASTIC_AMPLITUDE);
+    const double s = ELASTIC_PERIOD / (2 * std::numbers::pi) * std::asin(1 / ELASTIC_AMPLITUDE);
     return -(ELASTIC_AMPLITUDE * std::pow(2, 10 * u) *
-             std::sin((u - s) * (2 * PI) / ELASTIC_PERIOD));
+             std::sin((u - s) * (2 * std::numbers::pi) / ELASTIC_PERIOD));
 }
 double KsEase::elasticOut(double t) {
-    const double s = ELASTIC_PERIOD / (2 * PI) * std::asin(1 / ELASTIC_AMPLITUDE);
+    const double s = ELASTIC_PERIOD / (2 * std::numbers::pi) * std::asin(1 / ELASTIC_AMPLITUDE);
     return ELASTIC_AMPLITUDE * std::pow(2, -10 * t) *
-               std::sin((t - s) * (2 * PI) / ELASTIC_PERIOD) +
+               std::sin((t - s) * (2 * std::numbers::pi) / ELASTIC_PERIOD) +
            1;
 }
 double KsEase::elasticInOut(double t) {
     const double v = t - 0.5;
-    const double g = (v - ELASTIC_PERIOD / 4) * (2 * PI) / ELASTIC_PERIOD;
+    const double g = (v - ELASTIC_PERIOD / 4) * (2 * std::numbers::pi) / ELASTIC_PERIOD;
     return t < 0.5 ? -0.5 * std::pow(2, 10 * v) * std::sin(g)
                    : 0.5 * std::pow(2, -10 * v) * std::sin(g) + 1;
 }

@@ -13,6 +13,9 @@ inline std::uint32_t pixelAt(const platform::BitmapData& bitmap, int x, int y) {
     return static_cast<std::uint32_t>(bitmap.getPixel32(x, y));
 }
 
+// A 0xAARRGGBB literal as the signed int the bitmap calls take and return.
+inline int argb(std::uint32_t value) { return static_cast<int>(value); }
+
 // Channels of a 0xAARRGGBB pixel as 0-255.
 inline int alphaOf(std::uint32_t argb) { return static_cast<int>((argb >> 24) & 0xFF); }
 inline int redOf(std::uint32_t argb) { return static_cast<int>((argb >> 16) & 0xFF); }

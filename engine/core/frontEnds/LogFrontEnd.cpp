@@ -26,7 +26,7 @@ using platform::Ref;
 namespace {
 
 // The overlay that lines go to, or null before the game object has built it.
-KsDebugger* overlay() { return KsG::game ? KsG::game->debugger.get() : nullptr; }
+KsDebugger* overlayOrNull() { return KsG::game ? KsG::game->debugger.get() : nullptr; }
 
 // Set while the standard trace writes, so that a redirect sink does not feed the line back
 // into the log (which would loop when the log itself falls back to the standard trace).
@@ -64,7 +64,7 @@ void LogFrontEnd::error(const Dynamic& data) { advanced(data, LogStyle::ERROR, t
 void LogFrontEnd::notice(const Dynamic& data) { advanced(data, LogStyle::NOTICE, false); }
 
 void LogFrontEnd::advanced(const Dynamic& data, const Ref<LogStyle>& style, bool fireOnce) {
-    KsDebugger* debugger = overlay();
+    KsDebugger* debugger = overlayOrNull();
     if (!debugger || !debugger->log) {
         if (_standardTraceFunction) _standardTraceFunction(data, nullptr);
         return;
@@ -91,7 +91,7 @@ void LogFrontEnd::playErrorSound(const std::string& soundId) {
 }
 
 void LogFrontEnd::clear() {
-    KsDebugger* debugger = overlay();
+    KsDebugger* debugger = overlayOrNull();
     if (debugger && debugger->log) debugger->log->clear();
 }
 

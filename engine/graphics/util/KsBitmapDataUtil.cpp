@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 
 #include "engine/math/KsMatrix.h"
@@ -14,8 +15,6 @@
 namespace kestrel {
 
 namespace {
-
-constexpr double PI = 3.141592653589793;
 
 int roundHalfUp(double value) { return platform::toInt(std::floor(value + 0.5)); }
 
@@ -252,7 +251,7 @@ platform::Ref<platform::BitmapData> KsBitmapDataUtil::generateRotations(
         for (int column = 0; column < columns; ++column) {
             matrix.identity();
             matrix.translate(-halfBrushWidth, -halfBrushHeight);
-            matrix.rotate(angle * PI / 180);
+            matrix.rotate(angle * std::numbers::pi / 180);
             matrix.translate(centerX, centerY);
             angle += step;
             result->draw(*brush, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr,

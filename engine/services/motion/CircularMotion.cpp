@@ -9,9 +9,7 @@ namespace kestrel {
 
 using platform::Ref;
 
-namespace {
-constexpr double PI = std::numbers::pi;
-}
+namespace {}
 
 CircularMotion::CircularMotion(std::optional<TweenOptions> options) : Motion(std::move(options)) {}
 
@@ -22,8 +20,8 @@ Ref<CircularMotion> CircularMotion::setMotion(double centerX, double centerY, do
     _centerY = centerY;
     _radius = radius;
     // Degrees counted counter-clockwise on screen, so 90 is straight above the centre.
-    _angleStart = angle = -startAngle * PI / 180;
-    _angleFinish = clockwise ? 2 * PI : -2 * PI;
+    _angleStart = angle = -startAngle * std::numbers::pi / 180;
+    _angleFinish = clockwise ? 2 * std::numbers::pi : -2 * std::numbers::pi;
     x = _centerX + std::cos(angle) * _radius;
     y = _centerY + std::sin(angle) * _radius;
     duration = useDuration ? durationOrSpeed : get_circumference() / durationOrSpeed;
@@ -31,7 +29,7 @@ Ref<CircularMotion> CircularMotion::setMotion(double centerX, double centerY, do
     return Ref<CircularMotion>(this);
 }
 
-double CircularMotion::get_circumference() { return 2 * PI * _radius; }
+double CircularMotion::get_circumference() { return 2 * std::numbers::pi * _radius; }
 
 void CircularMotion::update(double elapsed) {
     Motion::update(elapsed);

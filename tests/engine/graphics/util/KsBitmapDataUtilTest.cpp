@@ -9,6 +9,7 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "support/Pixels.h"
 
 using kestrel::KsBitmapDataUtil;
 using platform::BitmapData;
@@ -16,7 +17,7 @@ using platform::Ref;
 
 namespace {
 
-int argb(unsigned value) { return static_cast<int>(value); }
+using testsupport::argb;
 
 Ref<BitmapData> filled(int width, int height, unsigned color) {
     return platform::make<BitmapData>(width, height, true, argb(color));

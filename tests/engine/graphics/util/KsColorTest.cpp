@@ -7,12 +7,13 @@
 #include "engine/graphics/util/ColorHarmony.h"
 #include "engine/graphics/util/ColorTriad.h"
 #include "engine/graphics/util/KsColor.h"
+#include "support/Pixels.h"
 
 using kestrel::KsColor;
 
 namespace {
 
-int argb(unsigned value) { return static_cast<int>(value); }
+using testsupport::argb;
 
 TEST(KsColorTest, ChannelArithmeticClampsAndIsOpaque) {
     struct Case {

@@ -17,7 +17,7 @@ namespace {
 
 using testsupport::pixelAt;
 
-int argb(unsigned v) { return static_cast<int>(v); }
+using testsupport::argb;
 
 // Counts pixels of `b` equal to `value`.
 int countPixels(const BitmapData& b, unsigned value) {

@@ -8,12 +8,13 @@
 #include "platform/display/list/Tilesheet.h"
 #include "platform/display/renderer/RenderList.h"
 #include "platform/display/renderer/SoftwareRenderer.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 
 namespace {
 
-int argb(unsigned v) { return static_cast<int>(v); }
+using testsupport::argb;
 
 // Tile 0: a 4 x 4 tile of 2 x 2 quadrants (red, green / blue, white), centre (2, 2).
 // Tile 1: a 4 x 4 grey tile, centre (2, 2).
