@@ -34,6 +34,8 @@ protected:
         EmptyHubTest::SetUp();
         BaseScaleMode::gWidth = 680;
         BaseScaleMode::gHeight = 512;
+        // A game sets the default zoom when it starts; without one it is still 0.
+        KsCamera::defaultZoom = 1.0;
     }
     void TearDown() override {
         KsCamera::defaultZoom = 1.0;
