@@ -5,7 +5,7 @@
 namespace kestrel {
 
 // The 11 x 11 left arrow of the bitmap log's previous button.
-inline constexpr DebugIconSpec ICON_ARROW_LEFT{
+inline constexpr DebugIconDescription ICON_ARROW_LEFT{
     "kestrel.system.debug.GraphicArrowLeft",
     "__ASSET__:bitmap_kestrel_system_debug_GraphicArrowLeft", 11};
 using GraphicArrowLeft = DebugIcon<ICON_ARROW_LEFT>;

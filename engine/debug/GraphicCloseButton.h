@@ -5,7 +5,7 @@
 namespace kestrel {
 
 // The 8 x 8 icon of a debugger window's close button.
-inline constexpr DebugIconSpec ICON_CLOSE_BUTTON{
+inline constexpr DebugIconDescription ICON_CLOSE_BUTTON{
     "kestrel.system.debug._Window.GraphicCloseButton",
     "__ASSET__:bitmap_kestrel_system_debug__Window_GraphicCloseButton", 8};
 using GraphicCloseButton = DebugIcon<ICON_CLOSE_BUTTON>;

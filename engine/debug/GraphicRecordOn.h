@@ -5,7 +5,7 @@
 namespace kestrel {
 
 // The 11 x 11 recording-on icon of the VCR set (registered; no button shows it).
-inline constexpr DebugIconSpec ICON_RECORD_ON{
+inline constexpr DebugIconDescription ICON_RECORD_ON{
     "kestrel.system.debug._VCR.GraphicRecordOn",
     "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRecordOn", 11};
 using GraphicRecordOn = DebugIcon<ICON_RECORD_ON>;

@@ -5,7 +5,7 @@
 namespace kestrel {
 
 // The 11 x 11 icon of the VCR's restart button.
-inline constexpr DebugIconSpec ICON_RESTART{
+inline constexpr DebugIconDescription ICON_RESTART{
     "kestrel.system.debug._VCR.GraphicRestart",
     "__ASSET__:bitmap_kestrel_system_debug__VCR_GraphicRestart", 11};
 using GraphicRestart = DebugIcon<ICON_RESTART>;
