@@ -25,7 +25,10 @@ unsigned argbOf(int rgb, double alpha) {
 int segmentsForArc(double radius, double sweep) {
     if (!(radius > kFlatness)) return 4;
     const double step = 2 * std::acos(1 - kFlatness / radius);
-    return std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / step)), 4, 2048);
+    // Clamped before the conversion: a huge radius makes the step 0 and the count infinite.
+    const double count = std::ceil(std::abs(sweep) / step);
+    if (!(count > 4)) return 4;
+    return count < 2048 ? static_cast<int>(count) : 2048;
 }
 
 bool finite(double v) { return std::isfinite(v); }
