@@ -116,9 +116,11 @@ protected:
     void SetUp() override {
         stage->addChild(outer);
         outer->addChild(inner);
-        for (auto [node, name] : {std::pair<EventDispatcher*, std::string>{stage.get(), "stage"},
-                                  {outer.get(), "outer"},
-                                  {inner.get(), "inner"}}) {
+        for (const auto& [node, label] :
+             {std::pair<EventDispatcher*, std::string>{stage.get(), "stage"},
+              {outer.get(), "outer"},
+              {inner.get(), "inner"}}) {
+            const std::string name = label;
             node->addEventListener("x", [this, name](Event* e) {
                 j.entries.push_back(name + ":" + std::to_string(e->get_eventPhase()));
             });

@@ -395,7 +395,7 @@ TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboard) {
     ctrl(88);  // cut
     EXPECT_EQ(input->get_text(), "twoone");
     std::string system;
-    TextField::setClipboard([&system] { return std::string("sys\ntem"); },
+    TextField::setClipboard([] { return std::string("sys\ntem"); },
                             [&system](const std::string& t) { system = t; });
     input->setSelection(0, 3);
     ctrl(67);
