@@ -94,34 +94,26 @@ public:
     // A plain data member; a const one is read-only.
     template <typename C, typename M>
     requires(!std::is_function_v<M>) ClassBuilder& field(std::string name, M C::*member) {
-        auto m = newMember(std::move(name), ClassInfo::MemberKind::Field);
-        m.get = [member](Object& o) {
-            return Convert<std::remove_cv_t<M>>::to(self<C>(o).*member);
-        };
-        if constexpr (!std::is_const_v<M>)
-            m.set = [member](Object& o, const Dynamic& v) {
-                self<C>(o).*member = Convert<std::remove_cv_t<M>>::from(v);
-            };
-        _info.addMember(std::move(m));
+        ClassInfo::Setter set;
+        if constexpr (!std::is_const_v<M>) set = fieldWriter(member);
+        _info.addMember(std::move(name), ClassInfo::MemberKind::Field, fieldReader(member),
+                        std::move(set), nullptr);
         return *this;
     }
 
     // A read-only property.
     template <typename G>
     ClassBuilder& property(std::string name, G getter) {
-        auto m = newMember(std::move(name), ClassInfo::MemberKind::Property);
-        m.get = getterOf(getter);
-        _info.addMember(std::move(m));
+        _info.addMember(std::move(name), ClassInfo::MemberKind::Property, getterOf(getter), nullptr,
+                        nullptr);
         return *this;
     }
 
     // A property: reads run the getter, writes run the setter (whose result is ignored).
     template <typename G, typename S>
     ClassBuilder& property(std::string name, G getter, S setter) {
-        auto m = newMember(std::move(name), ClassInfo::MemberKind::Property);
-        m.get = getterOf(getter);
-        m.set = setterOf(setter);
-        _info.addMember(std::move(m));
+        _info.addMember(std::move(name), ClassInfo::MemberKind::Property, getterOf(getter),
+                        setterOf(setter), nullptr);
         return *this;
     }
 
@@ -130,14 +122,7 @@ public:
     requires(!std::is_function_v<M>) ClassBuilder& property(std::string name, G getter, S setter,
                                                             M C::*storage) {
         property(name, getter, setter);
-        ClassInfo::Member m = *_info.findMember(name);
-        m.getPlain = [storage](Object& o) {
-            return Convert<std::remove_cv_t<M>>::to(self<C>(o).*storage);
-        };
-        m.setPlain = [storage](Object& o, const Dynamic& v) {
-            self<C>(o).*storage = Convert<std::remove_cv_t<M>>::from(v);
-        };
-        _info.addMember(std::move(m));
+        _info.setPlainAccess(name, fieldReader(storage), fieldWriter(storage));
         return *this;
     }
 
@@ -147,11 +132,12 @@ public:
     // (T&, const std::vector<Dynamic>&) and returning Dynamic, for overloads and variadics.
     template <typename F>
     ClassBuilder& method(std::string name, F fn, std::vector<Dynamic> defaults = {}) {
-        auto m = newMember(std::move(name), ClassInfo::MemberKind::Method);
+        ClassInfo::Invoker call;
         if constexpr (std::is_member_function_pointer_v<F>) {
             using Traits = MethodTraits<F>;
             using C = typename Traits::Class;
-            m.call = [fn, defaults](Object& o, const std::vector<Dynamic>& args) {
+            call = [fn, defaults = std::move(defaults)](Object& o,
+                                                        const std::vector<Dynamic>& args) {
                 C& target = self<C>(o);
                 auto bound = [&](auto&&... a) -> decltype(auto) {
                     return (target.*fn)(std::forward<decltype(a)>(a)...);
@@ -159,54 +145,53 @@ public:
                 return reflection_detail::callWithTraits<Traits>(bound, args, defaults);
             };
         } else {
-            m.call = [fn](Object& o, const std::vector<Dynamic>& args) -> Dynamic {
+            call = [fn](Object& o, const std::vector<Dynamic>& args) -> Dynamic {
                 return fn(static_cast<T&>(o), args);
             };
         }
-        _info.addMember(std::move(m));
+        _info.addMember(std::move(name), ClassInfo::MemberKind::Method, nullptr, nullptr,
+                        std::move(call));
         return *this;
     }
 
     // A static variable; a const one is read-only.
     template <typename V>
     ClassBuilder& staticField(std::string name, V* variable) {
-        auto s = newStatic(std::move(name), ClassInfo::MemberKind::Field);
-        s.get = [variable]() { return Convert<std::remove_cv_t<V>>::to(*variable); };
+        ClassInfo::StaticSetter set;
         if constexpr (!std::is_const_v<V>)
-            s.set = [variable](const Dynamic& v) {
+            set = [variable](const Dynamic& v) {
                 *variable = Convert<std::remove_cv_t<V>>::from(v);
             };
-        _info.addStatic(std::move(s));
+        _info.addStatic(
+            std::move(name), ClassInfo::MemberKind::Field,
+            [variable]() { return Convert<std::remove_cv_t<V>>::to(*variable); }, std::move(set),
+            nullptr);
         return *this;
     }
 
     // A static property from free (static member) functions; the setter is optional.
     template <typename G>
     ClassBuilder& staticProperty(std::string name, G getter) {
-        auto s = newStatic(std::move(name), ClassInfo::MemberKind::Property);
-        s.get = [getter]() { return Convert<std::decay_t<decltype(getter())>>::to(getter()); };
-        _info.addStatic(std::move(s));
+        _info.addStatic(std::move(name), ClassInfo::MemberKind::Property, staticGetterOf(getter),
+                        nullptr, nullptr);
         return *this;
     }
     template <typename G, typename S>
     ClassBuilder& staticProperty(std::string name, G getter, S setter) {
-        staticProperty(name, getter);
-        ClassInfo::StaticMember s = *_info.findStatic(name);
-        s.set = [setter](const Dynamic& v) {
-            using V = std::tuple_element_t<0, typename MethodTraits<S>::Args>;
-            setter(Convert<V>::from(v));
-        };
-        _info.addStatic(std::move(s));
+        using V = std::tuple_element_t<0, typename MethodTraits<S>::Args>;
+        _info.addStatic(
+            std::move(name), ClassInfo::MemberKind::Property, staticGetterOf(getter),
+            [setter](const Dynamic& v) { setter(Convert<V>::from(v)); }, nullptr);
         return *this;
     }
 
     template <typename F>
     ClassBuilder& staticMethod(std::string name, F fn, std::vector<Dynamic> defaults = {}) {
-        auto s = newStatic(std::move(name), ClassInfo::MemberKind::Method);
-        s.call = [fn, defaults](const std::vector<Dynamic>& args) {
-            return reflection_detail::callWithTraits<MethodTraits<F>>(fn, args, defaults);
-        };
-        _info.addStatic(std::move(s));
+        _info.addStatic(std::move(name), ClassInfo::MemberKind::Method, nullptr, nullptr,
+                        [fn, defaults = std::move(defaults)](const std::vector<Dynamic>& args) {
+                            return reflection_detail::callWithTraits<MethodTraits<F>>(fn, args,
+                                                                                      defaults);
+                        });
         return *this;
     }
 
@@ -243,23 +228,27 @@ public:
     }
 
 private:
-    static ClassInfo::Member newMember(std::string name, ClassInfo::MemberKind kind) {
-        ClassInfo::Member m;
-        m.name = std::move(name);
-        m.kind = kind;
-        return m;
-    }
-    static ClassInfo::StaticMember newStatic(std::string name, ClassInfo::MemberKind kind) {
-        ClassInfo::StaticMember s;
-        s.name = std::move(name);
-        s.kind = kind;
-        return s;
-    }
-
     // Members are looked up only on objects of T or of classes derived from it.
     template <typename C>
     static C& self(Object& o) {
         return static_cast<C&>(static_cast<T&>(o));
+    }
+
+    template <typename C, typename M>
+    static ClassInfo::Getter fieldReader(M C::*member) {
+        return [member](Object& o) { return Convert<std::remove_cv_t<M>>::to(self<C>(o).*member); };
+    }
+
+    template <typename C, typename M>
+    static ClassInfo::Setter fieldWriter(M C::*member) {
+        return [member](Object& o, const Dynamic& v) {
+            self<C>(o).*member = Convert<std::remove_cv_t<M>>::from(v);
+        };
+    }
+
+    template <typename G>
+    static ClassInfo::StaticGetter staticGetterOf(G getter) {
+        return [getter]() { return Convert<std::decay_t<decltype(getter())>>::to(getter()); };
     }
 
     template <typename G>

@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/runtime/Assert.h"
 #include "platform/runtime/DynamicArray.h"
 #include "platform/runtime/Error.h"
 
@@ -38,6 +39,18 @@ void upsert(std::deque<Entry>& entries, std::map<std::string, std::size_t, std::
     }
     index.emplace(entry.name, entries.size());
     entries.push_back(std::move(entry));
+}
+
+// A member or static entry from its parts.
+template <typename Entry, typename Get, typename Set, typename Call>
+Entry entryOf(std::string name, ClassInfo::MemberKind kind, Get get, Set set, Call call) {
+    Entry entry;
+    entry.name = std::move(name);
+    entry.kind = kind;
+    entry.get = std::move(get);
+    entry.set = std::move(set);
+    entry.call = std::move(call);
+    return entry;
 }
 
 const ClassInfo* findNearest(const Object& object) {
@@ -210,6 +223,25 @@ void ClassInfo::addMember(Member member) { upsert(_members, _memberIndex, std::m
 
 void ClassInfo::addStatic(StaticMember member) {
     upsert(_statics, _staticIndex, std::move(member));
+}
+
+void ClassInfo::addMember(std::string name, MemberKind kind, Getter get, Setter set, Invoker call) {
+    addMember(
+        entryOf<Member>(std::move(name), kind, std::move(get), std::move(set), std::move(call)));
+}
+
+void ClassInfo::setPlainAccess(std::string_view name, Getter get, Setter set) {
+    auto it = _memberIndex.find(name);
+    KS_ASSERT(it != _memberIndex.end());
+    Member& member = _members[it->second];
+    member.getPlain = std::move(get);
+    member.setPlain = std::move(set);
+}
+
+void ClassInfo::addStatic(std::string name, MemberKind kind, StaticGetter get, StaticSetter set,
+                          StaticInvoker call) {
+    addStatic(entryOf<StaticMember>(std::move(name), kind, std::move(get), std::move(set),
+                                    std::move(call)));
 }
 
 }  // namespace platform

@@ -32,6 +32,9 @@ public:
     using Factory = std::function<Ref<Object>(const std::vector<Dynamic>&)>;
     using EmptyFactory = std::function<Ref<Object>()>;
     using InstanceTest = bool (*)(const Object&);
+    using StaticGetter = std::function<Dynamic()>;
+    using StaticSetter = std::function<void(const Dynamic&)>;
+    using StaticInvoker = std::function<Dynamic(const std::vector<Dynamic>&)>;
 
     struct Member {
         std::string name;
@@ -46,9 +49,9 @@ public:
     struct StaticMember {
         std::string name;
         MemberKind kind = MemberKind::Field;
-        std::function<Dynamic()> get;
-        std::function<void(const Dynamic&)> set;
-        std::function<Dynamic(const std::vector<Dynamic>&)> call;
+        StaticGetter get;
+        StaticSetter set;
+        StaticInvoker call;
     };
 
     ClassInfo(std::string dottedName, const std::type_info& type, InstanceTest isInstance);
@@ -122,6 +125,13 @@ public:
     }
     void addMember(Member member);
     void addStatic(StaticMember member);
+    // The same, out of line: ClassBuilder makes only the accessors in its per-member templates,
+    // so a registration does not expand a whole Member (five functions) for every member.
+    void addMember(std::string name, MemberKind kind, Getter get, Setter set, Invoker call);
+    // Gives the own member `name` its reads and writes "without accessors".
+    void setPlainAccess(std::string_view name, Getter get, Setter set);
+    void addStatic(std::string name, MemberKind kind, StaticGetter get, StaticSetter set,
+                   StaticInvoker call);
     void setFactory(Factory factory) { _factory = std::move(factory); }
     void setEmptyFactory(EmptyFactory factory) { _emptyFactory = std::move(factory); }
 
