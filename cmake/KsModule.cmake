@@ -33,6 +33,16 @@ if(KS_PRECOMPILE)
   add_compile_options(-Winvalid-pch)
 endif()
 
+# ks_test_optimization(<target>): in the checked configurations (test, fuzz, tsan: Debug, -O1),
+# the tests' own sources compile without optimisation. They hold assertions and set-up; the hot
+# loops they drive are in the modules, which stay at -O1, and an unoptimised test source
+# compiles in about two thirds of the time.
+function(ks_test_optimization target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # ks_precompile_donor(<name> <headers...>): an object library that only builds the precompiled
 # header the others reuse.
 function(ks_precompile_donor name)
@@ -51,6 +61,7 @@ function(ks_precompile_std target kind)
     if(NOT TARGET ks_pch_test)
       ks_precompile_donor(ks_pch_test ${KS_PRECOMPILED_STD} <gtest/gtest.h>)
       target_link_libraries(ks_pch_test PRIVATE GTest::gtest)
+      ks_test_optimization(ks_pch_test)
     endif()
     set(donor ks_pch_test)
   else()
@@ -138,6 +149,7 @@ function(ks_add_test_dir dir)
     # only means something for a real header.
     target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
   endif()
+  ks_test_optimization(${exe})
   ks_precompile_std(${exe} TEST)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${KS_RUNTIME_DIR})
