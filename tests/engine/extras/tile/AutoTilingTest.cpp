@@ -5,8 +5,6 @@
 #include "engine/extras/tile/GraphicAuto.h"
 #include "platform/runtime/ClassInfo.h"
 
-void registerBuiltinBlocks();
-
 namespace {
 
 using kestrel::KsTilemapAutoTiling;
@@ -59,9 +57,7 @@ TEST_F(AutoTiling, NegativeCellsAreEmpty) {
 }
 
 TEST_F(AutoTiling, TheBuiltInSheetsServeAsTileGraphics) {
-    static bool blocks = false;
-    if (!blocks) registerBuiltinBlocks();
-    blocks = true;
+    tiletest::useBuiltinBlocks();
     for (const platform::ClassInfo* sheetClass :
          {platform::ClassInfo::of<kestrel::GraphicAuto>(),
           platform::ClassInfo::of<kestrel::GraphicAutoAlt>()}) {

@@ -16,7 +16,17 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/Dynamic.h"
 
+// Registers the engine's built-in images (ks_builtin_blocks, generated at build time).
+void registerBuiltinBlocks();
+
 namespace tiletest {
+
+// The built-in images (the auto-tile sheets) as assets, registered once per process: a test
+// that loads one calls this itself, whatever ran before it.
+inline void useBuiltinBlocks() {
+    static const bool registered = (registerBuiltinBlocks(), true);
+    static_cast<void>(registered);
+}
 
 // Keeps the error lines instead of showing them.
 class RecordingLog : public kestrel::LogFrontEnd {

@@ -294,6 +294,7 @@ namespace {
 // collide index 1), and each answers the map itself.
 TEST_F(TilemapLoad, LoadersAreCallableByNameWithDefaultsForMissingArguments) {
     using platform::Dynamic;
+    tiletest::useBuiltinBlocks();  // the auto-tile sheet of the last case
     const Dynamic sheetArg(sheet(4));
     const Dynamic autoMode = platform::Convert<KsTilemapAutoTiling>::to(KsTilemapAutoTiling::AUTO);
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineBoot.h"
 #include "platform/display/list/BitmapData.h"
 
 using kestrel::KsBitmapDataPool;
@@ -15,6 +16,7 @@ namespace {
 class KsBitmapDataPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::bootEngineForTests();  // the pool's statics
         KsBitmapDataPool::clear();
         KsBitmapDataPool::set_maxLength(8);
     }
