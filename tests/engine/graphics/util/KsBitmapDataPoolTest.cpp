@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/EngineBoot.h"
 #include "platform/display/list/BitmapData.h"
+#include "support/EngineBoot.h"
 
 using kestrel::KsBitmapDataPool;
 using platform::BitmapData;
