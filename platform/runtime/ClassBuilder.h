@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -51,6 +53,59 @@ Dynamic callWithTraits(F&& f, const std::vector<Dynamic>& args,
         std::forward<F>(f), args, defaults, std::make_index_sequence<Traits::arity>{});
 }
 
+// The bytes of a member pointer or a function pointer. Every registered member is stored as
+// one of the few callables below, which hold the pointer as bytes and a plain function made
+// for its signature: std::function's machinery is then made once for the program instead of
+// once for every signature of every class, and only the small adapters differ.
+class PointerBytes {
+public:
+    template <typename P>
+    static PointerBytes of(P pointer) {
+        static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= kSize);
+        PointerBytes stored;
+        std::memcpy(stored._bytes, &pointer, sizeof(P));
+        return stored;
+    }
+    template <typename P>
+    P as() const {
+        P pointer;
+        std::memcpy(&pointer, _bytes, sizeof(P));
+        return pointer;
+    }
+
+private:
+    static constexpr std::size_t kSize = 2 * sizeof(void*);
+    alignas(void*) unsigned char _bytes[kSize] = {};
+};
+
+// The plain functions made for each signature; `target` holds the member's pointer.
+using ReadAdapter = Dynamic (*)(const PointerBytes& target, Object& o);
+using WriteAdapter = void (*)(const PointerBytes& target, Object& o, const Dynamic& v);
+using CallAdapter = Dynamic (*)(const PointerBytes& target, Object& o,
+                                const std::vector<Dynamic>& args,
+                                const std::vector<Dynamic>& defaults);
+using StaticReadAdapter = Dynamic (*)(const PointerBytes& target);
+using StaticWriteAdapter = void (*)(const PointerBytes& target, const Dynamic& v);
+using StaticCallAdapter = Dynamic (*)(const PointerBytes& target, const std::vector<Dynamic>& args,
+                                      const std::vector<Dynamic>& defaults);
+
+// Out of line: a registration's per-member code is one call with the adapters' addresses.
+// A null write adapter makes the member read-only.
+void addField(ClassInfo& info, std::string_view name, ReadAdapter read, WriteAdapter write,
+              PointerBytes member);
+void addProperty(ClassInfo& info, std::string_view name, ReadAdapter read, PointerBytes getter,
+                 WriteAdapter write, PointerBytes setter);
+void setPlainAccess(ClassInfo& info, std::string_view name, ReadAdapter read, WriteAdapter write,
+                    PointerBytes storage);
+void addMethod(ClassInfo& info, std::string_view name, CallAdapter call, PointerBytes method,
+               std::vector<Dynamic> defaults);
+void addStaticField(ClassInfo& info, std::string_view name, StaticReadAdapter read,
+                    StaticWriteAdapter write, PointerBytes variable);
+void addStaticProperty(ClassInfo& info, std::string_view name, StaticReadAdapter read,
+                       PointerBytes getter, StaticWriteAdapter write, PointerBytes setter);
+void addStaticMethod(ClassInfo& info, std::string_view name, StaticCallAdapter call,
+                     PointerBytes function, std::vector<Dynamic> defaults);
+
 }  // namespace reflection_detail
 
 // The registration of one class, written as a chain next to the class:
@@ -93,36 +148,35 @@ public:
 
     // A plain data member; a const one is read-only.
     template <typename C, typename M>
-    requires(!std::is_function_v<M>) ClassBuilder& field(std::string name, M C::*member) {
-        ClassInfo::Setter set;
-        if constexpr (!std::is_const_v<M>) set = fieldWriter(member);
-        _info.addMember(std::move(name), ClassInfo::MemberKind::Field, fieldReader(member),
-                        std::move(set), nullptr);
+    requires(!std::is_function_v<M>) ClassBuilder& field(std::string_view name, M C::*member) {
+        reflection_detail::addField(_info, name, &readField<C, M>, writerOf<C, M>(),
+                                    PointerBytes::of(member));
         return *this;
     }
 
     // A read-only property.
     template <typename G>
-    ClassBuilder& property(std::string name, G getter) {
-        _info.addMember(std::move(name), ClassInfo::MemberKind::Property, getterOf(getter), nullptr,
-                        nullptr);
+    ClassBuilder& property(std::string_view name, G getter) {
+        reflection_detail::addProperty(_info, name, &callGetter<G>, PointerBytes::of(getter),
+                                       nullptr, {});
         return *this;
     }
 
     // A property: reads run the getter, writes run the setter (whose result is ignored).
     template <typename G, typename S>
-    ClassBuilder& property(std::string name, G getter, S setter) {
-        _info.addMember(std::move(name), ClassInfo::MemberKind::Property, getterOf(getter),
-                        setterOf(setter), nullptr);
+    ClassBuilder& property(std::string_view name, G getter, S setter) {
+        reflection_detail::addProperty(_info, name, &callGetter<G>, PointerBytes::of(getter),
+                                       &callSetter<S>, PointerBytes::of(setter));
         return *this;
     }
 
     // A property with a storage field, which reads and writes "without accessors" reach.
     template <typename G, typename S, typename C, typename M>
-    requires(!std::is_function_v<M>) ClassBuilder& property(std::string name, G getter, S setter,
-                                                            M C::*storage) {
+    requires(!std::is_function_v<M>) ClassBuilder& property(std::string_view name, G getter,
+                                                            S setter, M C::*storage) {
         property(name, getter, setter);
-        _info.setPlainAccess(name, fieldReader(storage), fieldWriter(storage));
+        reflection_detail::setPlainAccess(_info, name, &readField<C, M>, writerOf<C, M>(),
+                                          PointerBytes::of(storage));
         return *this;
     }
 
@@ -131,67 +185,71 @@ public:
     // Instead of a member-function pointer, `fn` may be any callable taking
     // (T&, const std::vector<Dynamic>&) and returning Dynamic, for overloads and variadics.
     template <typename F>
-    ClassBuilder& method(std::string name, F fn, std::vector<Dynamic> defaults = {}) {
-        ClassInfo::Invoker call;
+    ClassBuilder& method(std::string_view name, F fn, std::vector<Dynamic> defaults = {}) {
         if constexpr (std::is_member_function_pointer_v<F>) {
-            using Traits = MethodTraits<F>;
-            using C = typename Traits::Class;
-            call = [fn, defaults = std::move(defaults)](Object& o,
-                                                        const std::vector<Dynamic>& args) {
-                C& target = self<C>(o);
-                auto bound = [&](auto&&... a) -> decltype(auto) {
-                    return (target.*fn)(std::forward<decltype(a)>(a)...);
-                };
-                return reflection_detail::callWithTraits<Traits>(bound, args, defaults);
-            };
+            reflection_detail::addMethod(_info, name, &callMethod<F>, PointerBytes::of(fn),
+                                         std::move(defaults));
         } else {
-            call = [fn](Object& o, const std::vector<Dynamic>& args) -> Dynamic {
-                return fn(static_cast<T&>(o), args);
-            };
+            _info.addMember(std::string(name), ClassInfo::MemberKind::Method, nullptr, nullptr,
+                            [fn](Object& o, const std::vector<Dynamic>& args) -> Dynamic {
+                                return fn(static_cast<T&>(o), args);
+                            });
         }
-        _info.addMember(std::move(name), ClassInfo::MemberKind::Method, nullptr, nullptr,
-                        std::move(call));
         return *this;
     }
 
     // A static variable; a const one is read-only.
     template <typename V>
-    ClassBuilder& staticField(std::string name, V* variable) {
-        ClassInfo::StaticSetter set;
-        if constexpr (!std::is_const_v<V>)
-            set = [variable](const Dynamic& v) {
-                *variable = Convert<std::remove_cv_t<V>>::from(v);
-            };
-        _info.addStatic(
-            std::move(name), ClassInfo::MemberKind::Field,
-            [variable]() { return Convert<std::remove_cv_t<V>>::to(*variable); }, std::move(set),
-            nullptr);
+    ClassBuilder& staticField(std::string_view name, V* variable) {
+        reflection_detail::StaticWriteAdapter write = nullptr;
+        if constexpr (!std::is_const_v<V>) write = &writeStatic<V>;
+        reflection_detail::addStaticField(_info, name, &readStatic<V>, write,
+                                          PointerBytes::of(variable));
         return *this;
     }
 
-    // A static property from free (static member) functions; the setter is optional.
+    // A static property from functions (or other callables); the setter is optional.
     template <typename G>
-    ClassBuilder& staticProperty(std::string name, G getter) {
-        _info.addStatic(std::move(name), ClassInfo::MemberKind::Property, staticGetterOf(getter),
-                        nullptr, nullptr);
+    ClassBuilder& staticProperty(std::string_view name, G getter) {
+        if constexpr (isFunctionPointer<G>) {
+            reflection_detail::addStaticProperty(_info, name, &callStaticGetter<G>,
+                                                 PointerBytes::of(getter), nullptr, {});
+        } else {
+            _info.addStatic(
+                std::string(name), ClassInfo::MemberKind::Property,
+                [getter]() { return Convert<std::decay_t<decltype(getter())>>::to(getter()); },
+                nullptr, nullptr);
+        }
         return *this;
     }
     template <typename G, typename S>
-    ClassBuilder& staticProperty(std::string name, G getter, S setter) {
-        using V = std::tuple_element_t<0, typename MethodTraits<S>::Args>;
-        _info.addStatic(
-            std::move(name), ClassInfo::MemberKind::Property, staticGetterOf(getter),
-            [setter](const Dynamic& v) { setter(Convert<V>::from(v)); }, nullptr);
+    ClassBuilder& staticProperty(std::string_view name, G getter, S setter) {
+        if constexpr (isFunctionPointer<G> && isFunctionPointer<S>) {
+            reflection_detail::addStaticProperty(_info, name, &callStaticGetter<G>,
+                                                 PointerBytes::of(getter), &callStaticSetter<S>,
+                                                 PointerBytes::of(setter));
+        } else {
+            using V = std::tuple_element_t<0, typename MethodTraits<S>::Args>;
+            _info.addStatic(
+                std::string(name), ClassInfo::MemberKind::Property,
+                [getter]() { return Convert<std::decay_t<decltype(getter())>>::to(getter()); },
+                [setter](const Dynamic& v) { setter(Convert<V>::from(v)); }, nullptr);
+        }
         return *this;
     }
 
     template <typename F>
-    ClassBuilder& staticMethod(std::string name, F fn, std::vector<Dynamic> defaults = {}) {
-        _info.addStatic(std::move(name), ClassInfo::MemberKind::Method, nullptr, nullptr,
-                        [fn, defaults = std::move(defaults)](const std::vector<Dynamic>& args) {
-                            return reflection_detail::callWithTraits<MethodTraits<F>>(fn, args,
-                                                                                      defaults);
-                        });
+    ClassBuilder& staticMethod(std::string_view name, F fn, std::vector<Dynamic> defaults = {}) {
+        if constexpr (isFunctionPointer<F>) {
+            reflection_detail::addStaticMethod(_info, name, &callStatic<F>, PointerBytes::of(fn),
+                                               std::move(defaults));
+        } else {
+            _info.addStatic(std::string(name), ClassInfo::MemberKind::Method, nullptr, nullptr,
+                            [fn, defaults = std::move(defaults)](const std::vector<Dynamic>& args) {
+                                return reflection_detail::callWithTraits<MethodTraits<F>>(fn, args,
+                                                                                          defaults);
+                            });
+        }
         return *this;
     }
 
@@ -234,35 +292,75 @@ private:
         return static_cast<C&>(static_cast<T&>(o));
     }
 
+    using PointerBytes = reflection_detail::PointerBytes;
+
+    // Static members given as plain functions share the adapters; other callables (lambdas)
+    // are stored as they are.
+    template <typename F>
+    static constexpr bool isFunctionPointer =
+        std::is_pointer_v<F>&& std::is_function_v<std::remove_pointer_t<F>>;
+
+    // The adapters, one per signature: each takes the member's pointer back from its bytes.
     template <typename C, typename M>
-    static ClassInfo::Getter fieldReader(M C::*member) {
-        return [member](Object& o) { return Convert<std::remove_cv_t<M>>::to(self<C>(o).*member); };
+    static Dynamic readField(const PointerBytes& target, Object& o) {
+        return Convert<std::remove_cv_t<M>>::to(self<C>(o).*target.as<M C::*>());
     }
-
     template <typename C, typename M>
-    static ClassInfo::Setter fieldWriter(M C::*member) {
-        return [member](Object& o, const Dynamic& v) {
-            self<C>(o).*member = Convert<std::remove_cv_t<M>>::from(v);
-        };
+    static void writeField(const PointerBytes& target, Object& o, const Dynamic& v) {
+        self<C>(o).*target.as<M C::*>() = Convert<std::remove_cv_t<M>>::from(v);
     }
-
-    template <typename G>
-    static ClassInfo::StaticGetter staticGetterOf(G getter) {
-        return [getter]() { return Convert<std::decay_t<decltype(getter())>>::to(getter()); };
+    // A const field has no writer.
+    template <typename C, typename M>
+    static reflection_detail::WriteAdapter writerOf() {
+        if constexpr (std::is_const_v<M>) return nullptr;
+        else return &writeField<C, M>;
     }
-
     template <typename G>
-    static ClassInfo::Getter getterOf(G getter) {
+    static Dynamic callGetter(const PointerBytes& target, Object& o) {
         using C = typename MethodTraits<G>::Class;
         using R = std::decay_t<typename MethodTraits<G>::Result>;
-        return [getter](Object& o) { return Convert<R>::to((self<C>(o).*getter)()); };
+        return Convert<R>::to((self<C>(o).*target.as<G>())());
     }
-
     template <typename S>
-    static ClassInfo::Setter setterOf(S setter) {
+    static void callSetter(const PointerBytes& target, Object& o, const Dynamic& v) {
         using C = typename MethodTraits<S>::Class;
         using V = std::tuple_element_t<0, typename MethodTraits<S>::Args>;
-        return [setter](Object& o, const Dynamic& v) { (self<C>(o).*setter)(Convert<V>::from(v)); };
+        (self<C>(o).*target.as<S>())(Convert<V>::from(v));
+    }
+    template <typename F>
+    static Dynamic callMethod(const PointerBytes& target, Object& o,
+                              const std::vector<Dynamic>& args,
+                              const std::vector<Dynamic>& defaults) {
+        using Traits = MethodTraits<F>;
+        auto& object = self<typename Traits::Class>(o);
+        F fn = target.as<F>();
+        auto bound = [&](auto&&... a) -> decltype(auto) {
+            return (object.*fn)(std::forward<decltype(a)>(a)...);
+        };
+        return reflection_detail::callWithTraits<Traits>(bound, args, defaults);
+    }
+    template <typename V>
+    static Dynamic readStatic(const PointerBytes& target) {
+        return Convert<std::remove_cv_t<V>>::to(*target.as<V*>());
+    }
+    template <typename V>
+    static void writeStatic(const PointerBytes& target, const Dynamic& v) {
+        *target.as<V*>() = Convert<std::remove_cv_t<V>>::from(v);
+    }
+    template <typename G>
+    static Dynamic callStaticGetter(const PointerBytes& target) {
+        using R = std::decay_t<typename MethodTraits<G>::Result>;
+        return Convert<R>::to(target.as<G>()());
+    }
+    template <typename S>
+    static void callStaticSetter(const PointerBytes& target, const Dynamic& v) {
+        using V = std::tuple_element_t<0, typename MethodTraits<S>::Args>;
+        target.as<S>()(Convert<V>::from(v));
+    }
+    template <typename F>
+    static Dynamic callStatic(const PointerBytes& target, const std::vector<Dynamic>& args,
+                              const std::vector<Dynamic>& defaults) {
+        return reflection_detail::callWithTraits<MethodTraits<F>>(target.as<F>(), args, defaults);
     }
 
     ClassInfo& _info;

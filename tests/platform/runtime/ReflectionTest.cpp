@@ -248,6 +248,51 @@ TEST(ReflectionConversions, CallbacksAndSequencesCrossTheDynamicBoundary) {
     EXPECT_EQ(Reflect::getProperty(target, "values").toString(), "[1,2,3]");
 }
 
+namespace {
+// A plain base that is not the first: its members sit at an offset inside the registered
+// class, and pointers to its member functions carry that adjustment.
+struct Padding {
+    double pad[3] = {};
+    virtual ~Padding() = default;
+};
+struct Score {
+    int points = 0;
+    virtual int add(int n) { return points += n; }
+    int get_doubled() const { return points * 2; }
+    void set_doubled(int v) { points = v / 2; }
+};
+struct Scoreboard : platform::Object, Padding, Score {
+    int add(int n) override { return Score::add(10 * n); }  // reached through Score's pointer
+};
+int gLevel = 1;
+int levelNow() { return gLevel; }
+void setLevel(int v) { gLevel = v; }
+}  // namespace
+
+TEST(ReflectionBases, MembersOfAnotherBaseAndStaticsFromFunctions) {
+    ClassInfo::define<Scoreboard>("test.Scoreboard")
+        .field("points", &Score::points)
+        .property("doubled", &Score::get_doubled, &Score::set_doubled)
+        .method("add", &Score::add)
+        .staticProperty("level", &levelNow, &setLevel)
+        .staticProperty("levelName", [] { return "level " + std::to_string(gLevel); });
+    auto board = make<Scoreboard>();
+    Dynamic target(board);
+    EXPECT_EQ(Reflect::callMethod(target, "add", {"2"}), Dynamic(20));  // the override ran
+    EXPECT_TRUE(Reflect::setProperty(target, "points", 7));
+    EXPECT_EQ(board->points, 7);
+    EXPECT_EQ(Reflect::getProperty(target, "doubled"), Dynamic(14));
+    EXPECT_TRUE(Reflect::setProperty(target, "doubled", 30));
+    EXPECT_EQ(Reflect::getProperty(target, "points"), Dynamic(15));
+
+    Dynamic cls(ClassInfo::of<Scoreboard>());
+    EXPECT_TRUE(Reflect::setProperty(cls, "level", 4.0));
+    EXPECT_EQ(gLevel, 4);
+    EXPECT_EQ(Reflect::getProperty(cls, "level"), Dynamic(4));
+    EXPECT_EQ(Reflect::getProperty(cls, "levelName"), Dynamic("level 4"));
+    EXPECT_FALSE(Reflect::setProperty(cls, "levelName", "x"));  // no setter: read-only
+}
+
 TEST(ClassNames, GenericCopiesJoinTheOperationAndTheElementType) {
     EXPECT_EQ(ClassInfo::genericName("setLength", "Int"), "setLength_Int");
     EXPECT_EQ(ClassInfo::genericName("get", "kestrel.math.KsPoint"), "get_kestrel_math_KsPoint");
