@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,14 +12,15 @@
 #include "engine/services/util/KsSave.h"
 #include "platform/system/SharedObject.h"
 #include "support/HeadlessGameFixture.h"
+#include "support/TemporaryFolder.h"
 
 void registerBuiltinBlocks();
 
 namespace debugtest {
 
-// A headless game with its debugger overlay, whose save slot lives in a folder of its own,
-// so that what one test stores never reaches another. restart() starts the program again
-// over the files written so far.
+// A headless game with its debugger overlay, whose save slot lives in a fresh folder of its
+// own, so that what one test stores never reaches another test, nor another run of the suite
+// at the same time. restart() starts the program again over the files written so far.
 class DebugWindowTest : public testsupport::HeadlessGameTest {
 protected:
     static void SetUpTestSuite() {
@@ -29,23 +30,18 @@ protected:
         blocks = true;
     }
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        _root = std::filesystem::path(::testing::TempDir()) / ("ks_debug_" + name);
-        std::filesystem::remove_all(_root);
+        _root = std::make_unique<testsupport::TemporaryFolder>("ks_debug");
+        ASSERT_FALSE(_root->path().empty()) << "no temporary folder";
         restart();
     }
     void TearDown() override {
         testsupport::HeadlessGameTest::TearDown();
         platform::SharedObject::setStorageRoot("");
-        std::filesystem::remove_all(_root);
+        _root.reset();
     }
     // A new game over the stored save slot, as at the next start of the program.
     void restart() {
-        platform::SharedObject::setStorageRoot(_root.string());  // forgets the open slots
+        platform::SharedObject::setStorageRoot(_root->path().string());  // forgets the open slots
         start();
     }
 
@@ -53,7 +49,7 @@ protected:
     platform::Dynamic saved(const char* key) { return kestrel::KsG::save->data.field(key); }
 
 private:
-    std::filesystem::path _root;
+    std::unique_ptr<testsupport::TemporaryFolder> _root;
 };
 
 }  // namespace debugtest

@@ -89,7 +89,10 @@ TEST_F(HeadlessBackendTest, DrawsASceneAndSavesItAsPng) {
 // way (a full disk, here a file size limit in a child process) leaves the earlier picture whole.
 TEST_F(HeadlessBackendTest, AFailedWriteKeepsTheEarlierScreenshotWhole) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / "headless_full_disk";
+    // Under the working directory (the build tree), not the shared temporary folder: a suite run
+    // from another checkout at the same time never meets it, and the death test's child, which
+    // runs this test again from its start in the same directory, writes to the same file.
+    const fs::path folder = fs::current_path() / "headless_full_disk";
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string path = (folder / "shot.png").string();

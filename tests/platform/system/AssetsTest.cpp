@@ -14,6 +14,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
+#include "support/TemporaryFolder.h"
 
 using platform::AssetLibrary;
 using platform::Assets;
@@ -273,7 +274,9 @@ TEST(AssetLibraryTest, BaseAnswersNothingAndLoadsCallBackAtOnce) {
 }
 
 TEST(AssetLibraryTest, FileLoadersReadFilesAndGiveNullWithoutOne) {
-    const std::string folder = testing::TempDir();
+    testsupport::TemporaryFolder scratch("asset_library_test");
+    const std::string folder = scratch.path().string();
+    ASSERT_FALSE(folder.empty());
     const std::string png = folder + "/asset_library_test.png";
     const std::string text = folder + "/asset_library_test.txt";
     const std::uint32_t pixels[] = {0xFF102030, 0x80FFFFFF};
@@ -303,7 +306,9 @@ TEST(AssetLibraryTest, FileLoadersReadFilesAndGiveNullWithoutOne) {
 
 // A file that cannot be loaded is named on standard error with the reason, once per run.
 TEST(AssetLibraryTest, FilesThatCannotBeLoadedAreNamedWithTheReasonOnce) {
-    const std::string folder = testing::TempDir() + "asset_warning_test";
+    testsupport::TemporaryFolder scratch("asset_warning_test");
+    const std::string folder = scratch.path().string();
+    ASSERT_FALSE(folder.empty());
     std::filesystem::create_directories(folder + "/folder.png");
     std::ofstream(folder + "/empty.png");
     std::ofstream(folder + "/text.png") << "not a picture";

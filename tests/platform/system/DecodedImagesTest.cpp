@@ -13,6 +13,7 @@
 #include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
 #include "platform/system/DecodedImages.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -28,18 +29,17 @@ using platform::Ref;
 // A folder of picture files, and a catalogue naming them ("ship" is "ship.png").
 class DecodedImagesTest : public ::testing::Test {
 protected:
-    const std::string folder = testing::TempDir() + "decoded_images_test";
+    testsupport::TemporaryFolder scratch{"decoded_images_test"};
+    const std::string folder = scratch.path().string();
 
     void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        ASSERT_FALSE(folder.empty());
         platform::AssetWarning::reset();
     }
     void TearDown() override {
         DecodedImages::clear();
         Assets::reset();
         platform::AssetWarning::reset();
-        fs::remove_all(folder);
     }
 
     std::string file(const std::string& name) const { return folder + "/" + name; }

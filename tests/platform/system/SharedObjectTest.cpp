@@ -50,7 +50,10 @@ protected:
 
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::path(::testing::TempDir()) / ("shared_object_" + name);
+        // Under the working directory (the build tree), not the shared temporary folder: a
+        // suite run from another checkout at the same time never meets it, and a death test's
+        // child, which runs the test again in the same directory, finds the same slot.
+        root = fs::current_path() / ("shared_object_" + name);
         fs::remove_all(root);
         fs::create_directories(root);
         platform::Application::setIdentity("Brisel", "VORNAK", "com.example.vornak", "0.0.1");

@@ -14,6 +14,7 @@
 #include "platform/runtime/Trace.h"
 #include "platform/system/SharedObject.h"
 #include "support/EngineWorld.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ class KsSaveTest : public testsupport::DefaultHubTest {
 protected:
     void SetUp() override {
         DefaultHubTest::SetUp();
-        root = fs::path(::testing::TempDir()) /
-               ("ks_save_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        ASSERT_FALSE(root.empty());
         SharedObject::setStorageRoot(root.string());
         platform::Trace::setSink([this](const std::string& line) { logged.push_back(line); });
         save = platform::make<KsSave>();
@@ -45,7 +43,6 @@ protected:
         platform::Trace::setSink(nullptr);
         SharedObject::setCommitHook(nullptr);
         SharedObject::setStorageRoot("");
-        fs::remove_all(root);
         DefaultHubTest::TearDown();
     }
     fs::path slotFile(const std::string& name) const {
@@ -55,7 +52,8 @@ protected:
         save->data.anonObject()->set(key, std::move(value));
     }
 
-    fs::path root;
+    testsupport::TemporaryFolder scratch{"ks_save"};
+    fs::path root = scratch.path();
     std::vector<std::string> logged;
     platform::Ref<KsSave> save;
 };

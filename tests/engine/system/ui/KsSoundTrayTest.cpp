@@ -14,6 +14,7 @@
 #include "platform/system/SharedObject.h"
 #include "../SoundTestSupport.h"
 #include "support/HeadlessGameFixture.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ TEST_F(KsSoundTrayTest, SlidesUpAtTwiceTheGameHeightPerSecond) {
 }
 
 TEST_F(KsSoundTrayTest, StaysASecondThenSlidesOutAndStoresTheSettings) {
-    // The slot lives in the test's temporary folder, never in the user's data.
-    platform::SharedObject::setStorageRoot(::testing::TempDir() + "ks_sound_tray");
+    // The slot lives in a fresh temporary folder, never in the user's data.
+    testsupport::TemporaryFolder scratch("ks_sound_tray");
+    ASSERT_FALSE(scratch.path().empty());
+    platform::SharedObject::setStorageRoot(scratch.path().string());
     KsG::save->bind("tray_test");
     KsG::sound->volume = 0.8;
     KsG::sound->muted = true;
@@ -124,7 +127,7 @@ TEST_F(KsSoundTrayTest, StaysASecondThenSlidesOutAndStoresTheSettings) {
     EXPECT_FALSE(tray().get_visible());
     EXPECT_LE(tray().get_y(), -tray().get_height());
     // Read back from the file, through a new slot object.
-    platform::SharedObject::setStorageRoot(::testing::TempDir() + "ks_sound_tray");
+    platform::SharedObject::setStorageRoot(scratch.path().string());
     KsG::save->bind("tray_test");
     EXPECT_TRUE(KsG::save->data.field("mute").toBool());
     EXPECT_DOUBLE_EQ(KsG::save->data.field("volume").toFloat(), 0.8);
