@@ -298,7 +298,7 @@ private:
     // are stored as they are.
     template <typename F>
     static constexpr bool isFunctionPointer =
-        std::is_pointer_v<F>&& std::is_function_v<std::remove_pointer_t<F>>;
+        std::conjunction_v<std::is_pointer<F>, std::is_function<std::remove_pointer_t<F>>>;
 
     // The adapters, one per signature: each takes the member's pointer back from its bytes.
     template <typename C, typename M>
