@@ -14,6 +14,7 @@
 #include "platform/system/Assets.h"
 #include "platform/system/SharedObject.h"
 #include "SoundTestSupport.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -122,12 +123,12 @@ TEST_F(SoundFrontEndTest, SavedPreferencesOfTheWrongKindKeepTheDefaults) {
     }
 }
 
-// The slot lives in the test's temporary folder, never in the user's data.
+// The slot lives in a fresh temporary folder, never in the user's data.
 class SoundSettingsStoreTest : public SoundFrontEndTest {
 protected:
     void SetUp() override {
         SoundFrontEndTest::SetUp();
-        platform::SharedObject::setStorageRoot(::testing::TempDir() + "ks_sound_settings");
+        ASSERT_FALSE(scratch().path().empty());
         bindSlot();
         KsG::save->erase();
         bindSlot();
@@ -139,9 +140,14 @@ protected:
     }
     // A new slot object over the stored file, as at the next start of the program.
     static void bindSlot() {
-        platform::SharedObject::setStorageRoot(::testing::TempDir() + "ks_sound_settings");
+        platform::SharedObject::setStorageRoot(scratch().path().string());
         KsG::save = platform::make<kestrel::KsSave>();
         KsG::save->bind("sound_settings_test");
+    }
+    // One folder for the whole run of this fixture's tests, removed when the program ends.
+    static const testsupport::TemporaryFolder& scratch() {
+        static const testsupport::TemporaryFolder folder("ks_sound_settings");
+        return folder;
     }
 };
 
