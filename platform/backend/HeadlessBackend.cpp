@@ -105,7 +105,8 @@ bool HeadlessBackend::saveFrame(const std::string& path, std::string* whyNot) co
         if (whyNot) *whyNot = "the frame could not be encoded as PNG";
         return false;
     }
-    // Through a temporary file: a failed write (a full disk) keeps an earlier picture whole.
+    // Through a temporary file: a failed write (a full disk) keeps an earlier picture whole. A
+    // link is written through, a pipe or a device into (AtomicFile).
     try {
         AtomicFile::write(
             path, std::string_view(reinterpret_cast<const char*>(png->data()), png->get_length()),

@@ -59,7 +59,8 @@ public:
     // The last drawn frame (stage size).
     Ref<BitmapData> frame() const;
     // Writes the last frame as a PNG file, replacing any file there only once the new one is
-    // complete; false, with the reason in `whyNot` when given, when it cannot be written.
+    // complete (the file a link names, the link staying), or straight into a pipe or a device;
+    // false, with the reason in `whyNot` when given, when it cannot be written.
     bool saveFrame(const std::string& path, std::string* whyNot = nullptr) const;
 
     bool cursorVisible() const { return _cursorVisible; }

@@ -1,7 +1,9 @@
 #include "platform/runtime/AtomicFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/runtime/AtomicFileTarget.h"
 #include "platform/runtime/Error.h"
 
 namespace platform {
@@ -27,11 +30,15 @@ constexpr std::string_view TEMPORARY_PREFIX = ".tmp-";
 
 // Beside the target (a rename stays within one file system), unique within the process and
 // across processes sharing the folder, and short, so that any target name that fits fits.
-std::string temporaryName(const std::string& path) {
+// `length` pads the count with zeros to a name of at least that many bytes (a probe for a
+// name that long), still one that removeStaleTemporaries knows.
+std::string temporaryName(const std::string& path, std::size_t length = 0) {
     static std::atomic<unsigned> counter{0};
-    const fs::path name = std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter++);
-    return (fs::path(path).parent_path() / name).string();
+    const std::string head = std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-";
+    std::string count = std::to_string(counter++);
+    if (head.size() + count.size() < length)
+        count.insert(0, length - head.size() - count.size(), '0');
+    return (fs::path(path).parent_path() / (head + count)).string();
 }
 
 // The process that wrote a temporary file named ".tmp-<pid>-<n>"; 0 for any other name.
@@ -56,6 +63,42 @@ fs::path folderOf(const std::string& path) {
 
 bool isRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// While alive, a write into a pipe whose reader went away fails with EPIPE in this thread
+// instead of raising the signal that ends the process; the signal it raised is then dropped.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&_pipe);
+        sigaddset(&_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &_pipe, &_before);
+        _wasPending = isPending();
+    }
+    ~PipeSignalHeld() {
+        if (!_wasPending && isPending()) {
+            const timespec now{};
+            sigtimedwait(&_pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &_before, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    static bool isPending() {
+        sigset_t pending;
+        return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+
+    sigset_t _pipe{};
+    sigset_t _before{};
+    bool _wasPending = false;
+};
+
+bool isPipe(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 void writeAll(int fd, std::string_view contents, const std::string& path) {
     while (!contents.empty()) {
         const ssize_t written = ::write(fd, contents.data(), contents.size());
@@ -76,6 +119,18 @@ void AtomicFile::write(const std::string& path, std::string_view contents,
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) throw Error("Cannot create folder " + folder.string() + ": " + ec.message());
 
+    const AtomicFileTarget target = AtomicFileTarget::of(path);
+    switch (target.way()) {
+        case AtomicFileTarget::Way::Refuse:
+            throw Error("Cannot write " + path + ", which " + target.whyRefused());
+        case AtomicFileTarget::Way::WriteInto: return writeInto(target.path(), contents);
+        case AtomicFileTarget::Way::Replace:
+            return replace(target.path(), contents, beforeRename, access);
+    }
+}
+
+void AtomicFile::replace(const std::string& path, std::string_view contents,
+                         const BeforeRename& beforeRename, Access access) {
     const std::string temp = writeTemporary(path, contents, access);
     try {
         if (beforeRename) beforeRename(temp);
@@ -87,16 +142,56 @@ void AtomicFile::write(const std::string& path, std::string_view contents,
     syncFolder(folderOf(path).string());
 }
 
+void AtomicFile::writeInto(const std::string& path, std::string_view contents) {
+    // Opened without waiting: a pipe no program reads would otherwise hold the program forever.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO && isPipe(path))
+        throw Error("Cannot write " + path + ": no program is reading the pipe");
+    if (fd < 0) fail("open", path, errno);
+    // Once a reader is there, the data goes at the reader's pace, as into any pipe.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    try {
+        const PipeSignalHeld held;
+        writeAll(fd, contents, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) fail("close", path, errno);
+}
+
 std::optional<std::string> AtomicFile::whyNotReplaceable(const std::string& path) {
     const fs::path folder = folderOf(path);
     std::error_code ec;
     const fs::file_status folderStatus = fs::status(folder, ec);
     if (!fs::exists(folderStatus)) return "the folder " + folder.string() + " does not exist";
     if (!fs::is_directory(folderStatus)) return folder.string() + " is not a folder";
-    if (fs::is_directory(fs::status(path, ec))) return path + " is a folder";
-    const std::string probe = temporaryName(path);
+    const AtomicFileTarget target = AtomicFileTarget::of(path);
+    switch (target.way()) {
+        case AtomicFileTarget::Way::Refuse: return path + " " + target.whyRefused();
+        case AtomicFileTarget::Way::WriteInto:
+            // Not opened: opening and closing a pipe would end the input of a waiting reader.
+            if (::access(path.c_str(), W_OK) != 0)
+                return path + " cannot be written: " + std::strerror(errno);
+            return std::nullopt;
+        case AtomicFileTarget::Way::Replace: return whyNoFileBeside(target.path());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AtomicFile::whyNoFileBeside(const std::string& path) {
+    // As long a name as the file's own (or the temporary file's, if longer), so that a name
+    // too long for the folder shows now rather than when the data is written.
+    const std::size_t length = fs::path(path).filename().string().size();
+    const std::string probe = temporaryName(path, length);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string named =
+            error == ENAMETOOLONG ? " with a name of " + std::to_string(length) + " bytes" : "";
+        return "cannot create a file" + named + " in " + folderOf(path).string() + ": " +
+               std::strerror(error);
+    }
     ::close(fd);
     ::unlink(probe.c_str());
     return std::nullopt;

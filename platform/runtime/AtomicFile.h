@@ -10,7 +10,9 @@ namespace platform {
 // Replaces a file's contents so that a crash or a failed write at any moment leaves either the
 // old contents or the new ones: the text is written to a fresh temporary file beside the target,
 // synced to disk, then renamed over the target, and the folder is synced so the rename lasts too.
-// The save slots and the headless screenshot both write this way.
+// The output goes where the path points (AtomicFileTarget): through a symbolic link to the file
+// it names, which is replaced there while the link stays; straight into a pipe or a device,
+// which is never replaced. The save slots and the headless screenshot both write this way.
 class AtomicFile {
 public:
     // Runs after the temporary file is complete, before the rename (tests simulate crashes).
@@ -20,16 +22,22 @@ public:
     // ordinary file, readable as the umask allows.
     enum class Access { OwnerOnly, AsUmaskAllows };
 
-    // Creates the folder when missing. Throws platform::Error, naming the file and the cause,
-    // when any step fails; the temporary file is then removed and the target left untouched.
+    // Creates the folder when missing (not the folder a link points into). Throws
+    // platform::Error, naming the file and the cause, when any step fails; the temporary file is
+    // then removed and the target left untouched. A pipe is opened without waiting: one that no
+    // program reads is refused ("no program is reading the pipe"); once a reader is there the
+    // data goes at its pace, and a reader that goes away is an error, not the end of the process.
     static void write(const std::string& path, std::string_view contents,
                       const BeforeRename& beforeRename = nullptr,
                       Access access = Access::OwnerOnly);
 
-    // Why write(path) could not replace the file, found before any data is ready and without
-    // touching the target: its folder is missing or no folder, the target is a folder, or no
-    // file can be created in the folder (tried with a temporary file, then removed). Nothing
-    // when the way is clear; a full disk only shows when the data is written.
+    // Why write(path) could not succeed, found before any data is ready and without touching
+    // the target: its folder is missing or no folder, the path is a folder or a socket, a link
+    // on the way cannot be followed (a loop), the name is too long, no file can be created where
+    // the file goes (tried with a temporary file as long as the name, then removed), or a pipe
+    // or a device cannot be written. Nothing when the way is clear; a pipe is not opened (that
+    // would end a waiting reader's input), so a missing reader, like a full disk, only shows
+    // when the data is written.
     static std::optional<std::string> whyNotReplaceable(const std::string& path);
 
     // Removes the temporary files that writes in `folder` left behind when their process died
@@ -37,6 +45,10 @@ public:
     static int removeStaleTemporaries(const std::string& folder);
 
 private:
+    static void replace(const std::string& path, std::string_view contents,
+                        const BeforeRename& beforeRename, Access access);
+    static void writeInto(const std::string& path, std::string_view contents);
+    static std::optional<std::string> whyNoFileBeside(const std::string& path);
     static std::string writeTemporary(const std::string& path, std::string_view contents,
                                       Access access);
     static void syncFolder(const std::string& folder);

@@ -15,11 +15,12 @@
 #include <sstream>
 
 #include "platform/backend/Application.h"
+#include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/AtomicFileTarget.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
-#include "platform/runtime/AtomicFile.h"
 
 namespace platform {
 
@@ -85,9 +86,16 @@ void traceToStandardError(int line, const std::string& text) {
     std::cerr << Trace::format(__FILE__, line, text) << std::endl;
 }
 
+// A pipe or a device: it holds no saved text to read, and saves are written into it.
+bool isStream(const fs::file_status& status) {
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status) &&
+           !fs::is_socket(status);
+}
+
 // Reads the slot file whole. Answers why it cannot be used as text, or nothing when it can:
-// what stands at the path is checked first, so a folder or a device is named as such (and a
-// pipe is never opened, which could block) rather than reported as text that does not parse.
+// what stands at the path is checked first, so a folder or a socket is named as such rather
+// than reported as text that does not parse (pipes and devices never come here: a pipe could
+// block the read).
 std::optional<std::string> readSlotFile(const std::string& path, std::string& text) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -140,6 +148,8 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
     auto& open = slotStore().open;
     if (auto it = open.find(path); it != open.end()) return it->second;
     removeStaleTemporaries(folder.string());
+    // A slot linked elsewhere is saved beside the file the link names.
+    removeStaleTemporaries(fs::path(AtomicFileTarget::followLinks(path)).parent_path().string());
     Ref<SharedObject> slot = make<SharedObject>(name, path);
     slot->readFile();
     open.emplace(path, slot);
@@ -151,6 +161,12 @@ void SharedObject::readFile() {
     const bool present =
         fs::exists(_path, ec) || ec;  // a file we cannot even look at counts as there
     if (!present) return;
+    if (isStream(fs::status(_path, ec))) {
+        traceToStandardError(__LINE__, "Shared object " + _path +
+                                           " is a pipe or a device: starting with empty data, "
+                                           "saves are written into it");
+        return;
+    }
     std::string text;
     if (auto problem = readSlotFile(_path, text)) return setAside(*problem);
     try {
@@ -163,11 +179,13 @@ void SharedObject::readFile() {
 }
 
 void SharedObject::setAside(const std::string& why) {
+    // What a link names is moved, beside itself; the link stays for the next save.
+    const std::string stored = AtomicFileTarget::followLinks(_path);
     std::error_code ec;
     for (int n = 1; n <= kMaxAsideCopies; ++n) {
-        const std::string aside = _path + kAsideMarker + std::to_string(n);
+        const std::string aside = stored + kAsideMarker + std::to_string(n);
         if (fs::exists(aside, ec) || ec) continue;
-        fs::rename(_path, aside, ec);
+        fs::rename(stored, aside, ec);
         if (ec) break;
         traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why +
                                            "); moved to " + aside + ", starting with empty data");
@@ -188,8 +206,10 @@ std::string SharedObject::flush(int) {
 }
 
 bool SharedObject::clear() {
+    const std::string stored = AtomicFileTarget::followLinks(_path);
     std::error_code ec;
-    fs::remove(_path, ec);  // false without error when there was nothing to remove
+    if (isStream(fs::status(stored, ec))) return true;  // never removed: it stores nothing
+    fs::remove(stored, ec);  // false without error when there was nothing to remove
     if (ec) return false;
     _writeBlockedBecause.clear();  // the file that had to be kept is gone on purpose
     return true;

@@ -15,9 +15,12 @@ namespace platform {
 // The data object is an anonymous object that the program reads and writes by field name;
 // flush writes the whole object in the text serializer's form. Writing is atomic: the text
 // goes to a temporary file in the same folder, is synced to disk, and replaces the slot file
-// by a rename, so a crash leaves either the old file or the new one, never a mix. A slot file
-// that cannot be read back is moved aside to "<name>.sol.corrupt-<n>" (kept for inspection,
-// never overwritten), reported on standard error, and the slot starts with empty data.
+// by a rename, so a crash leaves either the old file or the new one, never a mix. A slot that
+// is a symbolic link stays one: the file it names is read, replaced, set aside and deleted in
+// its place. A slot that is a pipe or a device is not read (the slot starts with empty data)
+// and is written into, never replaced. A slot file that cannot be read back is moved aside to
+// "<name>.sol.corrupt-<n>" (kept for inspection, never overwritten), reported on standard
+// error, and the slot starts with empty data.
 //
 // Slot names and local paths never leave the storage directory: separators in a name, and
 // ".." anywhere, are refused.
@@ -38,7 +41,8 @@ public:
     // the store never asks the user for space.
     std::string flush(int minDiskSpace = 0);
     // Deletes the slot's file (a slot never written counts as cleared); false when a file
-    // is there and cannot be deleted. The data object in memory is left as it is.
+    // is there and cannot be deleted. A pipe or a device holds no file and stays. The data
+    // object in memory is left as it is.
     bool clear();
 
     // The folder every slot lives under, before the application's company and file name:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "platform/display/list/MouseEvent.h"
 #include "platform/display/list/Shape.h"
 #include "platform/display/list/StageScaleMode.h"
+#include "support/PipeReader.h"
 #include "support/TemporaryFolder.h"
 
 using namespace platform;
@@ -114,6 +116,34 @@ TEST_F(HeadlessBackendTest, AFailedWriteKeepsTheEarlierScreenshotWhole) {
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"shot.png"}) << "the partial file is gone";
     fs::remove_all(folder);
+}
+
+// The screenshot goes where the path points: through a link to the file it names (the link
+// stays), into a pipe as it is, and a pipe nobody reads is refused with the reason.
+TEST_F(HeadlessBackendTest, TheScreenshotIsWrittenThroughALinkAndIntoAPipe) {
+    namespace fs = std::filesystem;
+    const testsupport::TemporaryFolder folder("headless-outputs");
+    const fs::path linked = folder.path() / "pictures" / "last.png";
+    fs::create_directories(linked.parent_path());
+    fs::create_symlink("pictures/last.png", folder.path() / "link.png");
+    stage().addChild(square(4, 4, 8, 0xFF0000));
+    backend.step();
+
+    ASSERT_TRUE(backend.saveFrame((folder.path() / "link.png").string()));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.path() / "link.png")));
+    Ref<BitmapData> back = BitmapData::fromFile(linked.string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getPixel32(8, 8), static_cast<int>(0xFFFF0000));
+
+    const fs::path pipe = folder.path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string whyNot;
+    EXPECT_FALSE(backend.saveFrame(pipe.string(), &whyNot));
+    EXPECT_EQ(whyNot, "Cannot write " + pipe.string() + ": no program is reading the pipe");
+    testsupport::PipeReader reader(pipe);
+    ASSERT_TRUE(backend.saveFrame(pipe.string(), &whyNot)) << whyNot;
+    EXPECT_EQ(reader.take(8), "\x89PNG\r\n\x1a\n");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
 }
 
 TEST_F(HeadlessBackendTest, TheClockMovesOneStageFramePerStep) {

@@ -183,6 +183,9 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
     const testsupport::TemporaryFolder scratch("driver_unwritable_shot");
     std::ofstream((scratch.path() / "plain.txt").string()) << "a file, no folder";
     fs::create_directories(scratch.path() / "taken.png");
+    fs::create_symlink("loop.png", scratch.path() / "loop.png");
+    fs::create_symlink("gone/shot.png", scratch.path() / "into-missing.png");
+    const std::string tooLong(300, 'n');
     const struct {
         fs::path shot;
         std::string reason;
@@ -192,6 +195,14 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
         {scratch.path() / "plain.txt" / "shot.png",
          (scratch.path() / "plain.txt").string() + " is not a folder"},
         {scratch.path() / "taken.png", (scratch.path() / "taken.png").string() + " is a folder"},
+        {scratch.path() / "loop.png",
+         (scratch.path() / "loop.png").string() +
+             " cannot be looked up: Too many levels of symbolic links"},
+        {scratch.path() / tooLong,
+         (scratch.path() / tooLong).string() + " cannot be looked up: File name too long"},
+        {scratch.path() / "into-missing.png", "cannot create a file in " +
+                                                  (scratch.path() / "gone").string() +
+                                                  ": No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
@@ -210,7 +221,9 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
     for (const auto& entry : fs::directory_iterator(scratch.path()))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"plain.txt", "taken.png"})) << "no probe file left";
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"into-missing.png", "loop.png", "plain.txt", "taken.png"}))
+        << "no probe file left";
 }
 
 // Relative paths on the command line name files from the folder the program was started in,

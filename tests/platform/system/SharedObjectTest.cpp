@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/backend/Application.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/SharedObject.h"
+#include "support/FileText.h"
+#include "support/PipeReader.h"
+#include "support/TemporaryFolder.h"
 
 using platform::Dynamic;
 using platform::Ref;
@@ -23,24 +24,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The message of the platform::Error a flush throws; empty when it writes.
+std::string flushFailure(SharedObject& slot) {
+    try {
+        slot.flush();
+    } catch (const platform::Error& error) {
+        return error.message();
+    }
+    return "";
 }
 
 class SharedObjectTest : public ::testing::Test {
@@ -84,7 +83,7 @@ TEST_F(SharedObjectTest, FlushWritesTheSerializerTextAndANewRunReadsItBack) {
     slot->get_data().setField("volume", 0.5);
     slot->get_data().setField("mute", false);
     EXPECT_EQ(slot->flush(), "flushed");
-    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.5y4:mutefg");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy6:volumed0.5y4:mutefg");
     EXPECT_EQ(fs::status(folder / "kestrel.sol").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
@@ -129,12 +128,12 @@ TEST_F(SharedObjectTest, CrashBeforeTheRenameLeavesTheOldFileWhole) {
     Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
     slot->get_data().setField("volume", 0.5);
     slot->flush();
-    const std::string before = readFile(folder / "kestrel.sol");
+    const std::string before = testsupport::fileText(folder / "kestrel.sol");
 
     std::string tempSeen;
     SharedObject::setCommitHook([&](const std::string& temp) {
         tempSeen = temp;
-        EXPECT_EQ(readFile(temp), "oy6:volumed0.25g")
+        EXPECT_EQ(testsupport::fileText(temp), "oy6:volumed0.25g")
             << "new text complete before it replaces the slot";
         throw std::runtime_error("power cut");
     });
@@ -143,13 +142,13 @@ TEST_F(SharedObjectTest, CrashBeforeTheRenameLeavesTheOldFileWhole) {
 
     EXPECT_EQ(fs::path(tempSeen).parent_path(), folder)
         << "beside the slot: the rename stays on one file system";
-    EXPECT_EQ(readFile(folder / "kestrel.sol"), before);
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), before);
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"});
     EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.5);
 
     SharedObject::setCommitHook(nullptr);
     slot->flush();
-    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.25g");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy6:volumed0.25g");
 }
 
 TEST_F(SharedObjectTest, ProcessKilledMidWriteLeavesTheOldSlotReadable) {
@@ -166,14 +165,15 @@ TEST_F(SharedObjectTest, ProcessKilledMidWriteLeavesTheOldSlotReadable) {
         },
         ::testing::ExitedWithCode(7), "");
 
-    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy6:volumed0.5g");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy6:volumed0.5g");
     std::vector<std::string> files = filesIn(folder);
     ASSERT_EQ(files.size(), 2u) << "the dead process's temporary file stays behind";
-    EXPECT_EQ(readFile(folder / files[0]), "oy6:volumed0.25g");
+    EXPECT_EQ(testsupport::fileText(folder / files[0]), "oy6:volumed0.25g");
     // The next run reads the old slot and removes the unfinished file; a running writer's
     // temporary file and files of other names stay.
-    writeFile(folder / (".tmp-" + std::to_string(::getpid()) + "-99"), "in progress");
-    writeFile(folder / ".tmp-notes", "x");
+    testsupport::putFileText(folder / (".tmp-" + std::to_string(::getpid()) + "-99"),
+                             "in progress");
+    testsupport::putFileText(folder / ".tmp-notes", "x");
     EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.5);
     const std::vector<std::string> expected = {".tmp-" + std::to_string(::getpid()) + "-99",
                                                ".tmp-notes", "kestrel.sol"};
@@ -188,10 +188,10 @@ TEST_F(SharedObjectTest, UnstorableDataOrUnwritableFolderThrowsAndKeepsTheOldFil
     slot->get_data().setField(
         "callback", Dynamic::function([](const std::vector<Dynamic>&) { return Dynamic(); }));
     EXPECT_THROW(slot->flush(), platform::Error);
-    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy4:mutetg");
 
     // A file where the folder should be: nothing can be written below it.
-    writeFile(folder / "blocked", "x");
+    testsupport::putFileText(folder / "blocked", "x");
     Ref<SharedObject> nowhere = SharedObject::getLocal("kestrel", "blocked");
     EXPECT_THROW(nowhere->flush(), platform::Error);
 }
@@ -202,7 +202,7 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndReadsAsEmptyData) {
     for (const auto& text : unreadable) {
         SCOPED_TRACE(text);
         ++n;
-        writeFile(folder / "kestrel.sol", text);
+        testsupport::putFileText(folder / "kestrel.sol", text);
         testing::internal::CaptureStderr();
         Ref<SharedObject> slot = reopen("kestrel");
         const std::string trace = testing::internal::GetCapturedStderr();
@@ -210,7 +210,7 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndReadsAsEmptyData) {
         EXPECT_TRUE(slot->get_data().isAnon());
         EXPECT_TRUE(slot->get_data().fieldNames().empty());
         const fs::path aside = folder / ("kestrel.sol.corrupt-" + std::to_string(n));
-        EXPECT_EQ(readFile(aside), text) << "kept as it was";
+        EXPECT_EQ(testsupport::fileText(aside), text) << "kept as it was";
         EXPECT_FALSE(fs::exists(folder / "kestrel.sol"));
         EXPECT_NE(trace.find("SharedObject.cpp:"), std::string::npos) << trace;
         EXPECT_NE(trace.find(aside.string()), std::string::npos) << trace;
@@ -220,8 +220,8 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndReadsAsEmptyData) {
     Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
     slot->get_data().setField("mute", true);
     slot->flush();
-    EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
-    EXPECT_EQ(readFile(folder / "kestrel.sol.corrupt-1"), "garbage");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy4:mutetg");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol.corrupt-1"), "garbage");
 }
 
 // The line that reports a slot set aside gives the real cause: what stands at the slot's path
@@ -232,13 +232,13 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
         void (*make)(const fs::path& slot);
         const char* reason;
     } cases[] = {
-        {"a folder", [](const fs::path& slot) { writeFile(slot / "inside.txt", "kept"); },
+        {"a folder",
+         [](const fs::path& slot) { testsupport::putFileText(slot / "inside.txt", "kept"); },
          "(it is a folder, not a file)"},
-        {"a named pipe", [](const fs::path& slot) { ASSERT_EQ(::mkfifo(slot.c_str(), 0600), 0); },
-         "(it is not a regular file)"},
-        {"an empty file", [](const fs::path& slot) { writeFile(slot, ""); }, "(it is empty)"},
-        {"text that does not parse", [](const fs::path& slot) { writeFile(slot, "garbage"); },
-         "(Invalid char"},
+        {"an empty file", [](const fs::path& slot) { testsupport::putFileText(slot, ""); },
+         "(it is empty)"},
+        {"text that does not parse",
+         [](const fs::path& slot) { testsupport::putFileText(slot, "garbage"); }, "(Invalid char"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -255,34 +255,29 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
             << "set aside as it was";
         slot->get_data().setField("mute", true);
         slot->flush();
-        EXPECT_EQ(readFile(folder / "kestrel.sol"), "oy4:mutetg");
+        EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy4:mutetg");
         fs::remove(folder / "kestrel.sol");
     }
-    EXPECT_EQ(readFile(folder / "kestrel.sol.corrupt-1" / "inside.txt"), "kept");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol.corrupt-1" / "inside.txt"), "kept");
 }
 
 TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
     // The longest name that fits leaves no room for the set-aside suffix.
     const std::string name(255 - 4, 'k');
-    writeFile(folder / (name + ".sol"), "garbage");
+    testsupport::putFileText(folder / (name + ".sol"), "garbage");
     testing::internal::CaptureStderr();
     Ref<SharedObject> slot = SharedObject::getLocal(name);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not be overwritten"), std::string::npos);
     EXPECT_TRUE(slot->get_data().fieldNames().empty());
 
-    try {
-        slot->flush();
-        ADD_FAILURE() << "flush must refuse";
-    } catch (const platform::Error& error) {
-        EXPECT_NE(error.message().find("could not be moved aside"), std::string::npos)
-            << error.message();
-    }
-    EXPECT_EQ(readFile(folder / (name + ".sol")), "garbage");
+    const std::string failure = flushFailure(*slot);
+    EXPECT_NE(failure.find("could not be moved aside"), std::string::npos) << failure;
+    EXPECT_EQ(testsupport::fileText(folder / (name + ".sol")), "garbage");
 
     // Clearing deletes it on purpose; then the slot can be written again.
     EXPECT_TRUE(slot->clear());
     EXPECT_EQ(slot->flush(), "flushed");
-    EXPECT_EQ(readFile(folder / (name + ".sol")), "og");
+    EXPECT_EQ(testsupport::fileText(folder / (name + ".sol")), "og");
 }
 
 TEST_F(SharedObjectTest, ClearDeletesTheFileAndKeepsTheDataInMemory) {
@@ -321,4 +316,76 @@ TEST_F(SharedObjectTest, StorageDirectoryFollowsTheUserDataDirectoryAndIdentity)
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
+}
+
+// A slot linked into another folder (a synced one) stays linked: it is read, saved, set aside
+// and cleared where the link leads, and the link is never replaced by a file of its own.
+TEST_F(SharedObjectTest, ASlotLinkedElsewhereIsSavedAndClearedWhereTheLinkLeads) {
+    const testsupport::TemporaryFolder synced("synced-saves");
+    const fs::path stored = synced.path() / "kestrel.sol";
+    fs::create_directories(folder);
+    fs::create_symlink(stored, folder / "kestrel.sol");  // dangling until the first save
+
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("volume", 0.5);
+    EXPECT_EQ(slot->flush(), "flushed");
+    EXPECT_EQ(testsupport::fileText(stored), "oy6:volumed0.5g");
+    EXPECT_EQ(fs::status(stored).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    slot->get_data().setField("volume", 0.25);
+    slot->flush();
+    EXPECT_EQ(testsupport::fileText(stored), "oy6:volumed0.25g")
+        << "the linked file keeps being updated";
+    EXPECT_EQ(reopen("kestrel")->get_data().field("volume").toFloat(), 0.25);
+
+    EXPECT_TRUE(slot->clear());
+    EXPECT_FALSE(fs::exists(stored));
+    slot->flush();
+    EXPECT_EQ(testsupport::fileText(stored), "oy6:volumed0.25g");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "kestrel.sol")));
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"});
+    EXPECT_EQ(filesIn(synced.path()), std::vector<std::string>{"kestrel.sol"});
+}
+
+TEST_F(SharedObjectTest, AnUnreadableLinkedSlotIsSetAsideWhereTheLinkLeads) {
+    testsupport::putFileText(folder / "real" / "kestrel.sol", "garbage");
+    fs::create_symlink("real/kestrel.sol", folder / "kestrel.sol");
+    testing::internal::CaptureStderr();
+    Ref<SharedObject> slot = reopen("kestrel");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("moved to " + (folder / "real/kestrel.sol.corrupt-1").string()),
+              std::string::npos)
+        << trace;
+
+    slot->get_data().setField("mute", true);
+    slot->flush();
+    EXPECT_EQ(testsupport::fileText(folder / "real" / "kestrel.sol"), "oy4:mutetg");
+    EXPECT_EQ(testsupport::fileText(folder / "real" / "kestrel.sol.corrupt-1"), "garbage");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "kestrel.sol")));
+}
+
+// A pipe at the slot holds nothing to read and is never replaced: saves are written into it,
+// refused with the reason while no program reads it, and clear leaves it.
+TEST_F(SharedObjectTest, ASlotThatIsAPipeIsWrittenIntoAndNeverReplaced) {
+    fs::create_directories(folder);
+    const fs::path pipe = folder / "kestrel.sol";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    Ref<SharedObject> slot = reopen("kestrel");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(pipe.string() + " is a pipe or a device: starting with empty data"),
+              std::string::npos)
+        << trace;
+    EXPECT_TRUE(slot->get_data().fieldNames().empty());
+
+    slot->get_data().setField("mute", true);
+    const std::string failure = flushFailure(*slot);
+    EXPECT_NE(failure.find("no program is reading the pipe"), std::string::npos) << failure;
+    testsupport::PipeReader reader(pipe);
+    EXPECT_EQ(slot->flush(), "flushed");
+    EXPECT_EQ(reader.take(10), "oy4:mutetg");
+
+    EXPECT_TRUE(slot->clear());
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "nothing set aside";
 }
