@@ -1,12 +1,9 @@
 #include "platform/backend/HeadlessDriver.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -44,6 +41,9 @@ struct Option {
     // Stores the value; false when it is not acceptable. Null: the switch is kept in
     // `arguments` for whoever reads the process arguments.
     bool (*apply)(HeadlessOptions&, const std::string& value);
+    // Means something only in a headless run: refused without --headless rather than ignored
+    // while a window runs until it is closed.
+    bool headlessOnly = false;
 };
 
 const Option kOptions[] = {
@@ -55,13 +55,13 @@ const Option kOptions[] = {
      nullptr, [](HeadlessOptions& o, const std::string&) { return o.headless = true; }},
     {"--frames", "N", "with --headless: stop after N frames",
      "--frames needs a whole number of frames",
-     [](HeadlessOptions& o, const std::string& v) { return parseFrames(v, o.frames); }},
+     [](HeadlessOptions& o, const std::string& v) { return parseFrames(v, o.frames); }, true},
     {"--screenshot", "PATH", "with --headless: save the last frame as a PNG file",
      "--screenshot needs a file path",
-     [](HeadlessOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+     [](HeadlessOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }, true},
     {"--input", "FILE", "with --headless: play the timed input events in FILE",
      "--input needs a file path",
-     [](HeadlessOptions& o, const std::string& v) { return !(o.input = v).empty(); }},
+     [](HeadlessOptions& o, const std::string& v) { return !(o.input = v).empty(); }, true},
     {"--threads", "N", "draw each frame on N threads (default: the machine's cores, at most 8)",
      "--threads needs a whole number from 1 to 256",
      [](HeadlessOptions& o, const std::string& v) { return parseThreads(v, o.threads); }},
@@ -78,6 +78,14 @@ const Option* findOption(const std::string& word) {
     return nullptr;
 }
 
+// Why a word that is no option is refused: the program takes no other words, and a word it
+// ignored would hide a mistake (a value given to the wrong switch, a lost switch name).
+std::string notAnOption(const std::string& word) {
+    if (word.empty()) return "empty argument";
+    if (word[0] == '-') return "unknown option: " + word;
+    return "unexpected argument: " + word;
+}
+
 // Reads the option's value from "--name=value" or the next word; advances i past what it used.
 bool takeValue(const Option& option, int argc, const char* const* argv, int& i,
                std::string& value) {
@@ -91,17 +99,6 @@ bool takeValue(const Option& option, int argc, const char* const* argv, int& i,
     return true;
 }
 
-// Why the input file cannot be used, or nothing when it is a readable file.
-std::optional<std::string> inputFileProblem(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return std::string("no such file");
-    if (std::filesystem::is_directory(status)) return std::string("is a directory");
-    std::ifstream in(path);
-    if (!in) return std::string(std::strerror(errno));
-    return std::nullopt;
-}
-
 // The path as the user meant it: from the folder the program was started in, which it leaves
 // for its own folder before the first frame.
 std::string fromStartingFolder(const std::string& path) {
@@ -112,15 +109,12 @@ std::string fromStartingFolder(const std::string& path) {
 }
 
 bool loadInput(const std::string& shown, const std::string& path, HeadlessBackend& backend) {
-    if (auto problem = inputFileProblem(path)) {
-        std::fprintf(stderr, "headless: cannot use the input file %s: %s\n", shown.c_str(),
-                     problem->c_str());
-        return false;
-    }
     InputScript script;
     std::vector<std::string> errors;
-    if (!InputScript::load(path, script, &errors)) {
-        std::fprintf(stderr, "headless: cannot read the input file %s\n", shown.c_str());
+    std::string problem;
+    if (!InputScript::load(path, script, &errors, &problem)) {
+        std::fprintf(stderr, "headless: cannot use the input file %s: %s\n", shown.c_str(),
+                     problem.c_str());
         return false;
     }
     for (const auto& e : errors)
@@ -143,18 +137,19 @@ bool screenshotWritable(const std::string& shown, const std::string& path) {
 HeadlessOptions HeadlessDriver::parse(int argc, const char* const* argv) {
     HeadlessOptions options;
     if (argc > 0) options.arguments.push_back(argv[0] ? argv[0] : "");
+    const Option* needsHeadless = nullptr;  // the first option given that only a headless run uses
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i] ? argv[i] : "";
         const Option* option = findOption(word);
         if (!option) {
-            if (word.rfind('-', 0) == 0) options.error = "unknown option: " + word;
-            options.arguments.push_back(word);
+            options.error = notAnOption(word);
             continue;
         }
         if (!option->apply) {
             options.arguments.push_back(word);
             continue;
         }
+        if (option->headlessOnly && !needsHeadless) needsHeadless = option;
         std::string value;
         if (option->value && !takeValue(*option, argc, argv, i, value)) {
             options.error = option->badValue;
@@ -162,6 +157,10 @@ HeadlessOptions HeadlessDriver::parse(int argc, const char* const* argv) {
         }
         if (!option->apply(options, value)) options.error = option->badValue;
     }
+    if (options.error.empty() && needsHeadless && !options.headless)
+        options.error = std::string(needsHeadless->name) +
+                        " needs --headless (without it a window opens and runs until it is "
+                        "closed)";
     return options;
 }
 

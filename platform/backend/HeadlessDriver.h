@@ -8,14 +8,18 @@ namespace platform {
 // The program's command line: the headless switches, --help and the switches other parts read
 // from the process arguments themselves.
 struct HeadlessOptions {
-    bool help = false;                   // --help: print the usage and exit
-    bool headless = false;               // --headless
-    int frames = -1;                     // --frames N: stop after N frames (-1: run until stopped)
-    std::string screenshot;              // --screenshot PATH: the last frame as PNG
-    std::string input;                   // --input FILE: timed input (see InputScript)
-    int threads = 0;                     // --threads N: threads that draw a frame (0: the default)
-    std::vector<std::string> arguments;  // everything else, in order (program name first)
-    std::string error;  // set for an unknown option or a switch with a missing or bad value
+    bool help = false;       // --help: print the usage and exit
+    bool headless = false;   // --headless
+    int frames = -1;         // --frames N: stop after N frames (-1: run until stopped)
+    std::string screenshot;  // --screenshot PATH: the last frame as PNG
+    std::string input;       // --input FILE: timed input (see InputScript)
+    int threads = 0;         // --threads N: threads that draw a frame (0: the default)
+    // The program name, then the switches read elsewhere from the process arguments
+    // ("-livereload"), in order.
+    std::vector<std::string> arguments;
+    // Set for an unknown option, a word or an empty argument that is no option, a switch with
+    // a missing or bad value, or a headless switch without --headless.
+    std::string error;
 };
 
 // Runs the program without a window, as fast as the machine allows, its clock advancing one
@@ -33,8 +37,9 @@ public:
     static std::string usage(const std::string& program);
     // Makes a headless backend from the options the application's backend. Relative paths are
     // taken from the working directory now: call it before the program enters its own folder.
-    // False, with the reason on standard error, when the input file cannot be read or the
-    // screenshot could not be written (checked now, before any frame runs).
+    // False, with the reason on standard error, when the input file cannot be used (see
+    // InputScript::load) or the screenshot could not be written (checked now, before any
+    // frame runs).
     static bool install(const HeadlessOptions& options);
 };
 

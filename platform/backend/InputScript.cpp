@@ -1,8 +1,13 @@
 #include "platform/backend/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -54,6 +59,45 @@ bool parseLine(const std::string& line, InputScript::Entry& entry, std::string& 
     return true;
 }
 
+std::string tooLarge() {
+    return "is larger than " + std::to_string(InputScript::MAX_FILE_BYTES >> 20) +
+           " MiB, more than any input script needs";
+}
+
+// Why the opened file is no script to read, or nothing.
+std::string refusalOf(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "is a directory";
+    if (!S_ISREG(info.st_mode)) return "is not a regular file (a device or a pipe)";
+    if (info.st_size > InputScript::MAX_FILE_BYTES) return tooLarge();
+    return "";
+}
+
+// Reads to the end, never past the bound: the file may grow while it is read.
+std::string readBounded(int fd, std::string& text) {
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) return "";
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::strerror(errno);
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (static_cast<long long>(text.size()) > InputScript::MAX_FILE_BYTES) return tooLarge();
+    }
+}
+
+// Reads a script file into `text`; the reason when it cannot. Opened without blocking, so a
+// pipe nobody writes to is refused instead of waited on.
+std::string readScriptFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
+    std::string why = refusalOf(fd);
+    if (why.empty()) why = readBounded(fd, text);
+    ::close(fd);
+    return why;
+}
+
 }  // namespace
 
 int InputScript::defaultCharCode(int keyCode) {
@@ -91,13 +135,13 @@ InputScript InputScript::parse(const std::string& text, std::vector<std::string>
     return script;
 }
 
-bool InputScript::load(const std::string& path, InputScript& out,
-                       std::vector<std::string>* errors) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = parse(text.str(), errors);
+bool InputScript::load(const std::string& path, InputScript& out, std::vector<std::string>* errors,
+                       std::string* problem) {
+    std::string text;
+    std::string why = readScriptFile(path, text);
+    if (problem) *problem = why;
+    if (!why.empty()) return false;
+    out = parse(text, errors);
     return true;
 }
 

@@ -30,9 +30,16 @@ public:
         double a = 0, b = 0;
     };
 
+    // The largest input file read: a script holds a few lines a frame, so anything bigger is
+    // the wrong file, and reading it would only fill the memory.
+    static constexpr long long MAX_FILE_BYTES = 16LL << 20;
+
     static InputScript parse(const std::string& text, std::vector<std::string>* errors);
-    // False when the file cannot be read.
-    static bool load(const std::string& path, InputScript& out, std::vector<std::string>* errors);
+    // Reads a script file. False, with the reason in `problem`, when it does not exist, is
+    // no regular file (a folder, a device such as /dev/zero, a pipe: never waited on), is
+    // larger than MAX_FILE_BYTES or cannot be read.
+    static bool load(const std::string& path, InputScript& out, std::vector<std::string>* errors,
+                     std::string* problem = nullptr);
 
     const std::vector<Entry>& entries() const { return _entries; }
     // Injects the events of `frame` into the backend.

@@ -21,8 +21,10 @@ public:
     virtual ~AudioDecoder() = default;
 
     // Picks the decoder from the first bytes (RIFF/WAVE or Ogg Vorbis). Null when the data is
-    // of neither kind or its header is malformed.
-    static std::unique_ptr<AudioDecoder> open(std::unique_ptr<ByteSource> source);
+    // of neither kind or its header is malformed; then `problem`, when given, says which.
+    static std::unique_ptr<AudioDecoder> open(std::unique_ptr<ByteSource> source,
+                                              std::string* problem = nullptr);
+    static constexpr const char* NOT_AUDIO = "Sound data is not WAV or Ogg Vorbis, or is damaged.";
 
     virtual int sampleRate() const = 0;
     // Frames at the native rate, or -1 when the source cannot tell.
@@ -33,9 +35,13 @@ public:
     virtual bool seek(std::int64_t frame) = 0;
 
     const Tags& tags() const { return _tags; }
+    // What is wrong with a file that still decodes, as far as it goes (it ends before its
+    // header says it does), or empty.
+    const std::string& damage() const { return _damage; }
 
 protected:
     Tags _tags;
+    std::string _damage;
 };
 
 }  // namespace platform

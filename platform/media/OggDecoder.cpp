@@ -1,10 +1,12 @@
 #include "platform/media/OggDecoder.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -44,6 +46,58 @@ int rightChannelOf(int channels) {
 
 float finite(float sample) { return std::isfinite(sample) ? sample : 0.0f; }
 
+// Why libvorbisfile refused to open a stream.
+std::string refusalOf(int code) {
+    switch (code) {
+        case OV_EREAD: return "the Ogg file could not be read";
+        case OV_ENOTVORBIS: return "the Ogg file holds no Vorbis sound";
+        case OV_EVERSION: return "the Vorbis version is not supported";
+        case OV_EBADHEADER: return "the Vorbis headers are damaged";
+        default:
+            return "the Ogg Vorbis stream cannot be decoded (error " + std::to_string(code) + ")";
+    }
+}
+
+// Walks the pages from the start (libogg checks each page's checksum) and tells what is wrong:
+// no page at all, an end before the page that closes the stream, or bytes that are no valid
+// page. Nothing for a whole stream. The source is left at its start.
+std::string pageProblem(ByteSource& source) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    long pages = 0;
+    bool closed = false;  // the last page read ends its stream
+    long damaged = 0;     // bytes skipped as no valid page
+    constexpr long CHUNK = 65536;
+    source.seek(0);
+    for (;;) {
+        const long found = ogg_sync_pageseek(&sync, &page);
+        if (found > 0) {
+            ++pages;
+            closed = ogg_page_eos(&page) != 0;
+        }
+        if (found < 0) damaged -= found;
+        if (found != 0) continue;
+        char* buffer = ogg_sync_buffer(&sync, CHUNK);
+        const std::size_t got = buffer ? source.read(buffer, CHUNK) : 0;
+        if (got == 0) break;
+        ogg_sync_wrote(&sync, static_cast<long>(got));
+    }
+    // What is left is the start of a page the file cuts off, or a few bytes of no page.
+    const long left = sync.fill - sync.returned;
+    const bool cutPage =
+        left > 0 && std::memcmp(sync.data + sync.returned, "OggS", std::min(left, 4L)) == 0;
+    if (!cutPage) damaged += left;
+    ogg_sync_clear(&sync);
+    source.seek(0);
+    if (pages == 0 && !cutPage) return "the file holds no valid Ogg page";
+    if (cutPage || !closed)
+        return "the Ogg stream ends before its last page (the file is cut short)";
+    if (damaged > 0)
+        return "the Ogg stream is damaged: " + std::to_string(damaged) + " bytes are no valid page";
+    return "";
+}
+
 }  // namespace
 
 OggDecoder::OggDecoder(std::unique_ptr<ByteSource> source)
@@ -51,19 +105,28 @@ OggDecoder::OggDecoder(std::unique_ptr<ByteSource> source)
 
 OggDecoder::~OggDecoder() = default;
 
-std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source) {
+std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source,
+                                             std::string* problem) {
     std::unique_ptr<OggDecoder> decoder(new OggDecoder(std::move(source)));
+    decoder->_damage = pageProblem(*decoder->_source);
+    auto refuse = [&](const std::string& why) -> std::unique_ptr<OggDecoder> {
+        // A stream cut short inside its headers is better told by the cut.
+        if (problem) *problem = decoder->_damage.empty() ? why : decoder->_damage;
+        return nullptr;
+    };
     ov_callbacks callbacks{readBytes, seekBytes, closeNothing, tellBytes};
     Vorbis& v = *decoder->_vorbis;
-    if (ov_open_callbacks(decoder->_source.get(), &v.file, nullptr, 0, callbacks) != 0)
-        return nullptr;
+    const int opened = ov_open_callbacks(decoder->_source.get(), &v.file, nullptr, 0, callbacks);
+    if (opened != 0) return refuse(refusalOf(opened));
     v.open = true;
     const vorbis_info* info = ov_info(&v.file, -1);
     // Rates beyond a million are not audio any player makes; refusing them keeps the rate
     // conversion's arithmetic in range.
     constexpr long MAX_SAMPLE_RATE = 1'000'000;
-    if (!info || info->rate <= 0 || info->rate > MAX_SAMPLE_RATE || info->channels < 1)
-        return nullptr;
+    if (!info || info->channels < 1) return refuse("the Vorbis stream has no channels");
+    if (info->rate <= 0 || info->rate > MAX_SAMPLE_RATE)
+        return refuse("the Vorbis sample rate " + std::to_string(info->rate) +
+                      " Hz is not supported");
     decoder->_sampleRate = static_cast<int>(info->rate);
     ogg_int64_t total = ov_pcm_total(&v.file, -1);
     decoder->_frameCount = total >= 0 ? total : -1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/media/AudioDecoder.h"
 
@@ -11,8 +12,11 @@ namespace platform {
 // The Vorbis comments supply the tags.
 class OggDecoder : public AudioDecoder {
 public:
-    // Null when the data is not a readable Vorbis stream.
-    static std::unique_ptr<OggDecoder> open(std::unique_ptr<ByteSource> source);
+    // Null when the data is not a readable Vorbis stream; then `problem`, when given, says
+    // what is wrong. A stream that is cut short or has damaged pages still opens, its
+    // damage() telling so, and gives what can be decoded.
+    static std::unique_ptr<OggDecoder> open(std::unique_ptr<ByteSource> source,
+                                            std::string* problem = nullptr);
     ~OggDecoder() override;
 
     int sampleRate() const override { return _sampleRate; }

@@ -88,6 +88,7 @@ void Sound::clear() {
     _frameCount = 0;
     _id3 = make<ID3Info>();
     _loadError.clear();
+    _damage.clear();
     _bytesTotal = 0;
 }
 
@@ -99,7 +100,7 @@ void Sound::load(const std::string& url, const Ref<SoundLoaderContext>&, bool fo
     auto file = FileByteSource::open(path);
     if (!file) return fail("Error #2032: Stream Error. URL: " + url);
     _bytesTotal = static_cast<int>(std::min<std::int64_t>(file->size(), INT32_MAX));
-    loadFromDecoder(AudioDecoder::open(std::move(file)), forcePlayAsMusic);
+    loadFrom(std::move(file), forcePlayAsMusic);
     if (!_loadError.empty()) return fail(_loadError);
     if (forcePlayAsMusic) _streamPath = path;
     postLoadEvents();
@@ -127,16 +128,14 @@ void Sound::loadCompressedData(const void* data, std::size_t length, bool forceP
     auto begin = static_cast<const std::uint8_t*>(data);
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + length);
     _bytesTotal = static_cast<int>(std::min<std::size_t>(length, INT32_MAX));
-    loadFromDecoder(AudioDecoder::open(std::make_unique<MemoryByteSource>(bytes)),
-                    forcePlayAsMusic);
+    loadFrom(std::make_unique<MemoryByteSource>(bytes), forcePlayAsMusic);
     if (_loadError.empty() && forcePlayAsMusic) _streamBytes = bytes;
 }
 
-void Sound::loadFromDecoder(std::unique_ptr<AudioDecoder> decoder, bool stream) {
-    if (!decoder) {
-        _loadError = "Sound data is not WAV or Ogg Vorbis, or is damaged.";
-        return;
-    }
+void Sound::loadFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
+    auto decoder = AudioDecoder::open(std::move(bytes), &_loadError);
+    if (!decoder) return;
+    _damage = decoder->damage();
     _id3 = ID3Info::fromTags(decoder->tags());
     if (stream) {
         _frameCount = std::max<std::int64_t>(ResampledStream(std::move(decoder)).frameCount(), 0);

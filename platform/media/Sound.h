@@ -64,11 +64,14 @@ public:
 
     // Empty after a successful load; otherwise why the last load failed.
     const std::string& loadError() const { return _loadError; }
+    // What is wrong with a file that loaded all the same (it ends before its header says it
+    // does, so it plays only what it holds), or empty.
+    const std::string& damage() const { return _damage; }
     bool isLoaded() const { return _frameCount > 0 || _pcm || isStream(); }
 
 private:
     void clear();
-    void loadFromDecoder(std::unique_ptr<AudioDecoder> decoder, bool stream);
+    void loadFrom(std::unique_ptr<ByteSource> bytes, bool stream);
     void fail(std::string why);
     bool isStream() const { return !_streamPath.empty() || _streamBytes; }
     std::unique_ptr<AudioDecoder> openStream() const;
@@ -81,6 +84,7 @@ private:
     Ref<ID3Info> _id3 = make<ID3Info>();
     std::string _url;
     std::string _loadError;
+    std::string _damage;
     int _bytesTotal = 0;
 };
 

@@ -37,40 +37,63 @@ const char* tagNameFor(const char id[4]) {
 
 }  // namespace
 
-std::unique_ptr<WavDecoder> WavDecoder::open(std::unique_ptr<ByteSource> source) {
+std::unique_ptr<WavDecoder> WavDecoder::open(std::unique_ptr<ByteSource> source,
+                                             std::string* problem) {
     std::unique_ptr<WavDecoder> decoder(new WavDecoder(std::move(source)));
-    if (!decoder->parseChunks()) return nullptr;
+    if (!decoder->parseChunks()) {
+        if (problem) *problem = decoder->_refusal;
+        return nullptr;
+    }
     decoder->seek(0);
     return decoder;
 }
 
+bool WavDecoder::refuse(std::string why) {
+    _refusal = std::move(why);
+    return false;
+}
+
+void WavDecoder::noteShortfall(const std::string& what, std::int64_t claimed, std::int64_t held) {
+    if (!_damage.empty() || held >= claimed) return;
+    _damage = what + " claims " + std::to_string(claimed) + " bytes but the file holds " +
+              std::to_string(std::max<std::int64_t>(held, 0)) +
+              " of them (the file is cut short, or its header is wrong)";
+}
+
 bool WavDecoder::parseChunks() {
     std::uint8_t header[12];
-    if (!_source->seek(0) || !_source->readExact(header, sizeof header)) return false;
+    if (!_source->seek(0) || !_source->readExact(header, sizeof header))
+        return refuse("the file ends inside its RIFF header");
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
-        return false;
+        return refuse("a RIFF file that holds no WAVE sound");
 
     const std::int64_t end = _source->size();
     std::int64_t offset = 12;
     while (offset + 8 <= end) {
         std::uint8_t chunk[8];
         if (!_source->seek(offset) || !_source->readExact(chunk, sizeof chunk)) break;
-        std::int64_t size = le32(chunk + 4);
-        std::int64_t body = offset + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (!parseFormat(std::min(size, end - body))) return false;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            // Writers that stream often leave the size wrong: trust only what the file holds.
-            size = std::min(size, end - body);
+        const std::string id(reinterpret_cast<const char*>(chunk), 4);
+        const std::int64_t size = le32(chunk + 4);
+        const std::int64_t body = offset + 8;
+        // Writers that stream often leave the size wrong: only what the file holds is read.
+        const std::int64_t held = std::min(size, end - body);
+        noteShortfall("its \"" + id + "\" chunk", size, held);
+        if (id == "fmt ") {
+            if (!parseFormat(held)) return _damage.empty() ? false : refuse(_damage);
+        } else if (id == "data") {
             _dataOffset = body;
-            _dataSize = size;
-        } else if (std::memcmp(chunk, "LIST", 4) == 0) {
-            parseInfoList(std::min(size, end - body));
+            _dataSize = held;
+        } else if (id == "LIST") {
+            parseInfoList(held);
         }
         offset = body + size + (size & 1);  // chunks are padded to even sizes
     }
-    if (!_haveFormat || _dataOffset < 0) return false;
+    if (!_haveFormat) return refuse(_damage.empty() ? "the WAV file has no format chunk" : _damage);
+    if (_dataOffset < 0)
+        return refuse(_damage.empty() ? "the WAV file has no sound data chunk" : _damage);
+    noteShortfall("its RIFF header", static_cast<std::int64_t>(le32(header + 4)) + 8, end);
     _frameCount = _dataSize / _format.blockAlign;
+    if (_frameCount == 0 && _damage.empty()) _damage = "the WAV file holds no sound";
     return true;
 }
 
@@ -78,10 +101,10 @@ bool WavDecoder::parseFormat(std::int64_t size) {
     std::uint8_t f[40] = {};
     if (size < 16 ||
         !_source->readExact(f, static_cast<std::size_t>(std::min<std::int64_t>(size, 40))))
-        return false;
+        return refuse("the WAV format chunk is too short");
     int tag = static_cast<int>(le16(f));
     if (tag == FORMAT_EXTENSIBLE) {
-        if (size < 40) return false;
+        if (size < 40) return refuse("the WAV format chunk is too short");
         tag = static_cast<int>(le16(f + 24));  // first two bytes of the sub-format GUID
     }
     Format format;
@@ -93,11 +116,19 @@ bool WavDecoder::parseFormat(std::int64_t size) {
 
     bool integer = tag == FORMAT_PCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     bool floating = tag == FORMAT_FLOAT && (bits == 32 || bits == 64);
-    if (!integer && !floating) return false;
+    if (!integer && !floating)
+        return refuse("the WAV sample format is not supported (format " + std::to_string(tag) +
+                      ", " + std::to_string(bits) + " bits)");
     format.encoding = floating ? Encoding::Float : Encoding::Integer;
-    if (format.channels < 1 || format.channels > MAX_CHANNELS) return false;
-    if (format.sampleRate < 1 || format.sampleRate > MAX_SAMPLE_RATE) return false;
-    if (format.blockAlign < format.channels * format.bytesPerSample) return false;
+    if (format.channels < 1 || format.channels > MAX_CHANNELS)
+        return refuse("the WAV channel count " + std::to_string(format.channels) +
+                      " is not supported");
+    if (format.sampleRate < 1 || format.sampleRate > MAX_SAMPLE_RATE)
+        return refuse("the WAV sample rate " + std::to_string(le32(f + 4)) +
+                      " Hz is not supported");
+    if (format.blockAlign < format.channels * format.bytesPerSample)
+        return refuse("the WAV block size " + std::to_string(format.blockAlign) +
+                      " is too small for its samples");
     _format = format;
     _haveFormat = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/media/AudioDecoder.h"
@@ -13,8 +14,11 @@ namespace platform {
 // demand; the LIST/INFO chunk supplies the tags.
 class WavDecoder : public AudioDecoder {
 public:
-    // Null when the header is malformed or the sample format is not one of the above.
-    static std::unique_ptr<WavDecoder> open(std::unique_ptr<ByteSource> source);
+    // Null when the header is malformed or the sample format is not one of the above; then
+    // `problem`, when given, says what is wrong. A file that ends before its header says it
+    // does still opens, its damage() telling so, and gives the frames it holds.
+    static std::unique_ptr<WavDecoder> open(std::unique_ptr<ByteSource> source,
+                                            std::string* problem = nullptr);
 
     int sampleRate() const override { return _format.sampleRate; }
     std::int64_t frameCount() const override { return _frameCount; }
@@ -35,6 +39,9 @@ private:
 
     bool parseChunks();
     bool parseFormat(std::int64_t size);
+    // Notes a size the file does not hold, the first one only.
+    void noteShortfall(const std::string& what, std::int64_t claimed, std::int64_t held);
+    bool refuse(std::string why);
     void parseInfoList(std::int64_t size);
     float sampleAt(const std::uint8_t* p) const;
 
@@ -46,6 +53,7 @@ private:
     std::int64_t _frameCount = 0;
     std::int64_t _frame = 0;
     std::vector<std::uint8_t> _scratch;
+    std::string _refusal;  // why the file cannot be opened
 };
 
 }  // namespace platform

@@ -91,7 +91,9 @@ Ref<Sound> AssetLibrary::soundFromFile(const std::optional<std::string>& path, b
     if (!path) return nullptr;
     const bool found = readable(*path);
     Ref<Sound> sound = make<Sound>(*path, nullptr, stream);
-    if (found && !sound->loadError().empty()) AssetWarning::report(*path, sound->loadError());
+    if (!found) return sound;
+    if (!sound->loadError().empty()) AssetWarning::report(*path, sound->loadError());
+    else if (!sound->damage().empty()) AssetWarning::reportDamaged(*path, sound->damage());
     return sound;
 }
 

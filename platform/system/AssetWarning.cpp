@@ -23,17 +23,26 @@ Reported& reported() {
     return *instance;
 }
 
-}  // namespace
-
-void AssetWarning::report(const std::string& file, const std::string& reason) {
+// Writes the line unless the file was named before.
+void sayOnce(const std::string& file, const std::string& line) {
     auto& state = reported();
     {
         std::lock_guard<std::mutex> guard(state.lock);
         if (!state.files.insert(file).second) return;
     }
-    std::fprintf(stderr, "Warning: could not load asset \"%s\": %s\n", file.c_str(),
-                 reason.c_str());
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
+}
+
+}  // namespace
+
+void AssetWarning::report(const std::string& file, const std::string& reason) {
+    sayOnce(file, "Warning: could not load asset \"" + file + "\": " + reason + "\n");
+}
+
+void AssetWarning::reportDamaged(const std::string& file, const std::string& damage) {
+    sayOnce(file, "Warning: damaged asset \"" + file + "\": " + damage +
+                      "; it is used as far as it goes\n");
 }
 
 std::optional<std::string> AssetWarning::fileProblem(const std::string& path) {

@@ -14,6 +14,8 @@ public:
     static constexpr const char* EMPTY = "the file is empty";
 
     static void report(const std::string& file, const std::string& reason);
+    // For an asset that loaded all the same, as far as it goes (a sound cut short).
+    static void reportDamaged(const std::string& file, const std::string& damage);
     // Why the file cannot be read whole ("no such file", "is a directory", "the file is empty",
     // the system's reason), or nothing when it can.
     static std::optional<std::string> fileProblem(const std::string& path);

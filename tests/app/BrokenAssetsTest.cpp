@@ -45,10 +45,14 @@ public:
         fs::remove(_folder / file);
         std::ofstream(_folder / file, std::ios::binary) << bytes;
     }
+    // The built file's bytes.
+    std::string original(const std::string& file) const {
+        std::ifstream in(_from / file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }
     // Keeps the first half of the file's bytes.
     void truncate(const std::string& file) {
-        std::ifstream in(_from / file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = original(file);
         replace(file, bytes.substr(0, bytes.size() / 2));
     }
 
@@ -110,6 +114,37 @@ TEST(BrokenAssets, EachKindMissingOrCorruptIsNamedAndTheGameGoesOn) {
             EXPECT_NE(named, std::string::npos) << file << " in:\n" << run.output;
         }
     }
+}
+
+// A sound that ends before its header says it does plays what it holds; the warning names the
+// file and what is wrong, where the game once went on in silence (the battle without music).
+TEST(BrokenAssets, ASoundCutShortOrClaimingTooMuchIsNamedAndTheGameGoesOn) {
+    ProgramCopy program("sounds");
+    program.replace("assets/air.wav", program.original("assets/air.wav").substr(0, 60));
+    std::string speech = program.original("assets/sounds/introSpeech.wav");
+    const auto data = speech.find("data");
+    ASSERT_NE(data, std::string::npos);
+    speech.replace(data + 4, 4, "\xFF\xFF\xFF\xFF");  // 4 GB of samples, it says
+    program.replace("assets/sounds/introSpeech.wav", speech);
+    program.truncate("assets/sounds/cannon3.ogg");
+    const apptest::RunResult run = program.run();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const struct {
+        const char* file;
+        const char* damage;
+    } expected[] = {
+        {"assets/air.wav", "its \"data\" chunk claims "},
+        {"assets/sounds/introSpeech.wav", "its \"data\" chunk claims 4294967295 bytes but the "},
+        {"assets/sounds/cannon3.ogg",
+         "the Ogg stream ends before its last page (the file is cut short); it is used as far "
+         "as it goes"},
+    };
+    for (const auto& e : expected) {
+        const std::string line =
+            std::string("Warning: damaged asset \"") + e.file + "\": " + e.damage;
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << " in:\n" << run.output;
+    }
+    EXPECT_NE(run.output.find("but the file holds 16 of them"), std::string::npos) << run.output;
 }
 
 TEST(BrokenAssets, AMissingOrBrokenManifestIsNamedAndTheGameGoesOn) {

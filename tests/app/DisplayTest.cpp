@@ -148,8 +148,8 @@ TEST(Display, WithoutAUsableDisplayTheProgramSaysSoAndPointsToHeadless) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // `timeout` ends a program that would run unseen forever (exit code 124).
-        const apptest::RunResult run = apptest::runCommand(
-            c.environment + " timeout 60 '" + std::string(KS_VORNAK_PATH) + "' --frames 10");
+        const apptest::RunResult run = apptest::runCommand(c.environment + " timeout 60 '" +
+                                                           std::string(KS_VORNAK_PATH) + "'");
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Run with --headless"), std::string::npos) << run.output;

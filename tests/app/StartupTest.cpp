@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +49,12 @@ TEST(Startup, HelpAndBadCommandLines) {
         {"--bogus", 2, "unknown option: --bogus"},
         {"--headless --frames 5 -x", 2, "unknown option: -x"},
         {"--headless --frames many", 2, "--frames"},
+        // No word is ignored, nor a switch that a window would not follow.
+        {"--headless --frames 5 shot.png", 2, "vornak: unexpected argument: shot.png\n"},
+        {"--headless ''", 2, "vornak: empty argument\n"},
+        {"--frames 5", 2, "vornak: --frames needs --headless"},
+        {"--screenshot shot.png", 2, "vornak: --screenshot needs --headless"},
+        {"-livereload --input keys.txt", 2, "vornak: --input needs --headless"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -67,6 +75,22 @@ TEST(Startup, HelpAndBadCommandLines) {
             EXPECT_NE(run.output.find("` or \\ (on release)"), std::string::npos);
             EXPECT_NE(run.output.find("KS_THREADS=N"), std::string::npos);
         }
+    }
+}
+
+// An input file that never ends or would fill the memory stops the start with the reason.
+TEST(Startup, AnInputFileThatIsNoRegularFileIsRefused) {
+    const testsupport::TemporaryFolder scratch("vornak-input");
+    const std::string pipe = (scratch.path() / "keys").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& input : {std::string("/dev/zero"), pipe}) {
+        SCOPED_TRACE(input);
+        const RunResult run = runProgram("--headless --frames 5 --input '" + input + "'", true);
+        EXPECT_EQ(run.exitCode, 2) << run.output << run.errors;
+        EXPECT_NE(run.errors.find("headless: cannot use the input file " + input +
+                                  ": is not a regular file (a device or a pipe)\n"),
+                  std::string::npos)
+            << run.errors;
     }
 }
 

@@ -2,12 +2,14 @@
 
 // The shared body of the sound-decoder fuzz targets: every input is opened as a sound file the
 // way a damaged sound reaches the decoders from the asset folder, then decoded whole (a sound)
-// and streamed at the mixer's rate (music). A decoder must refuse or decode, never crash, never
-// hand out more frames than asked for, and decode the same frames again after a seek to 0.
+// and streamed at the mixer's rate (music). A decoder must refuse, saying why, or decode, never
+// crash, never hand out more frames than asked for, and decode the same frames again after a
+// seek to 0.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/media/AudioDecoder.h"
@@ -17,7 +19,8 @@
 
 namespace audiofuzz {
 
-using Opener = std::unique_ptr<platform::AudioDecoder> (*)(std::unique_ptr<platform::ByteSource>);
+using Opener = std::unique_ptr<platform::AudioDecoder> (*)(std::unique_ptr<platform::ByteSource>,
+                                                           std::string* problem);
 
 // Enough to pass every branch of a small input; a file that claims more is cut short here.
 constexpr int MAX_FRAMES = 1 << 16;
@@ -43,8 +46,12 @@ std::vector<float> readAll(Source& source) {
 }
 
 inline int decodeOne(Opener open, const std::uint8_t* data, std::size_t size) {
-    auto decoder = open(sourceOf(data, size));
-    if (!decoder) return 0;
+    std::string problem;
+    auto decoder = open(sourceOf(data, size), &problem);
+    if (!decoder) {
+        if (problem.empty()) __builtin_trap();  // a refusal always says what is wrong
+        return 0;
+    }
     if (decoder->sampleRate() <= 0) __builtin_trap();
     const std::vector<float> first = readAll(*decoder);
     if (decoder->seek(0)) {
@@ -55,7 +62,7 @@ inline int decodeOne(Opener open, const std::uint8_t* data, std::size_t size) {
                         [](float a, float b) { return a == b || (a != a && b != b); }))
             __builtin_trap();
     }
-    if (auto streamed = open(sourceOf(data, size))) {
+    if (auto streamed = open(sourceOf(data, size), nullptr)) {
         platform::ResampledStream stream(std::move(streamed));
         readAll(stream);
     }

@@ -4,8 +4,9 @@
 
 namespace {
 
-std::unique_ptr<platform::AudioDecoder> openOgg(std::unique_ptr<platform::ByteSource> source) {
-    return platform::OggDecoder::open(std::move(source));
+std::unique_ptr<platform::AudioDecoder> openOgg(std::unique_ptr<platform::ByteSource> source,
+                                                std::string* problem) {
+    return platform::OggDecoder::open(std::move(source), problem);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 namespace {
 
-std::unique_ptr<platform::AudioDecoder> openWav(std::unique_ptr<platform::ByteSource> source) {
-    return platform::WavDecoder::open(std::move(source));
+std::unique_ptr<platform::AudioDecoder> openWav(std::unique_ptr<platform::ByteSource> source,
+                                                std::string* problem) {
+    return platform::WavDecoder::open(std::move(source), problem);
 }
 
 }  // namespace

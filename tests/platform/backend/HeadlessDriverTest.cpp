@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "support/TemporaryFolder.h"
 
 using namespace platform;
+namespace fs = std::filesystem;
 
 TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
     const char* argv[] = {
@@ -46,11 +49,40 @@ TEST(HeadlessDriverTest, UnknownOptionsAndBadValuesAreReported) {
     }
     const char* unknown[] = {"v", "--headless", "--fast"};
     EXPECT_NE(HeadlessDriver::parse(3, unknown).error.find("--fast"), std::string::npos);
-    // Words that are no options stay arguments.
-    const char* plain[] = {"v", "level2"};
-    const HeadlessOptions o = HeadlessDriver::parse(2, plain);
-    EXPECT_TRUE(o.error.empty());
-    EXPECT_EQ(o.arguments, (std::vector<std::string>{"v", "level2"}));
+}
+
+// No word of the command line is ignored: a stray word or an empty argument is refused, and
+// so is a switch that only a headless run reads when the run would open a window instead.
+TEST(HeadlessDriverTest, WordsThatAreNoOptionsAndHeadlessSwitchesAloneAreRefused) {
+    const std::string needsHeadless =
+        " needs --headless (without it a window opens and runs until it is closed)";
+    const struct {
+        std::vector<const char*> argv;
+        std::string error;  // empty: taken
+    } cases[] = {
+        {{"v", "--headless", "--frames", "5", "shot.png"}, "unexpected argument: shot.png"},
+        {{"v", "level2"}, "unexpected argument: level2"},
+        {{"v", "--headless", ""}, "empty argument"},
+        {{"v", "", "--headless"}, "empty argument"},
+        {{"v", "--frames", "5"}, "--frames" + needsHeadless},
+        {{"v", "--screenshot", "shot.png"}, "--screenshot" + needsHeadless},
+        {{"v", "--input=keys.txt", "-livereload"}, "--input" + needsHeadless},
+        {{"v", "--input", "keys.txt", "--frames", "5"}, "--input" + needsHeadless},
+        // A bad value is told before the missing --headless.
+        {{"v", "--frames", "many"}, "--frames needs a whole number of frames"},
+        {{"v", "--frames", "5", "--headless"}, ""},    // in any order
+        {{"v", "--threads", "2", "-livereload"}, ""},  // windows draw on threads too
+        {{"v"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : "no arguments");
+        const HeadlessOptions o =
+            HeadlessDriver::parse(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(o.error, c.error);
+        // Only the program and the switches read from the process arguments are kept.
+        for (std::size_t i = 1; i < o.arguments.size(); ++i)
+            EXPECT_EQ(o.arguments[i], "-livereload");
+    }
 }
 
 TEST(HeadlessDriverTest, HelpIsAskedForAndTheUsageListsEveryOption) {
@@ -90,6 +122,23 @@ TEST(InputScriptTest, ReadsEventsInFrameOrderAndSkipsBadLines) {
     EXPECT_EQ(script.entries()[3].frame, 9);
     ASSERT_EQ(errors.size(), 6u);
     EXPECT_EQ(errors[0].rfind("line 6:", 0), 0u);
+}
+
+// The file's size is bounded where it is read, so every reader of a script has the bound.
+TEST(InputScriptTest, AFileUpToTheBoundIsReadAndOneByteMoreIsNot) {
+    const testsupport::TemporaryFolder scratch("input_script_bound");
+    const std::string path = (scratch.path() / "keys.txt").string();
+    std::ofstream(path) << "0 focusin\n";
+    fs::resize_file(path, InputScript::MAX_FILE_BYTES);  // the rest: zero bytes, a bad line
+    InputScript script;
+    std::vector<std::string> errors;
+    std::string problem;
+    ASSERT_TRUE(InputScript::load(path, script, &errors, &problem)) << problem;
+    EXPECT_EQ(script.entries().size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+    fs::resize_file(path, InputScript::MAX_FILE_BYTES + 1);
+    EXPECT_FALSE(InputScript::load(path, script, &errors, &problem));
+    EXPECT_EQ(problem, "is larger than 16 MiB, more than any input script needs");
 }
 
 TEST(InputScriptTest, KeysTypeTheirCharacterUnlessOneIsGiven) {
@@ -138,7 +187,15 @@ TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
     std::remove(shot.c_str());
 }
 
+// An input file is read whole before the first frame, so what never ends (a device, a pipe
+// nobody writes to) or what would fill the memory is refused with the reason instead.
 TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
+    const testsupport::TemporaryFolder scratch("driver_unreadable_input");
+    const std::string pipe = (scratch.path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = (scratch.path() / "huge.txt").string();
+    std::ofstream(huge) << "0 focusin\n";
+    fs::resize_file(huge, InputScript::MAX_FILE_BYTES + 1);  // sparse: no disk taken
     struct Case {
         std::string path;
         std::string reason;
@@ -146,6 +203,9 @@ TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
     const Case cases[] = {
         {::testing::TempDir() + "no/such/file.txt", "no such file"},
         {::testing::TempDir(), "is a directory"},  // an empty script, read silently before
+        {"/dev/zero", "is not a regular file (a device or a pipe)"},  // endless
+        {pipe, "is not a regular file (a device or a pipe)"},         // never waited on
+        {huge, "is larger than 16 MiB, more than any input script needs"},
     };
     for (const Case& c : cases) {
         HeadlessOptions options;
@@ -160,8 +220,6 @@ TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
 }
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Enters a folder for a while, as the program enters its own folder once its window exists.
 class InFolder {

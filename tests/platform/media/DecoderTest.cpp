@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "AudioFixtures.h"
 #include "platform/media/AudioDecoder.h"
@@ -23,6 +25,12 @@ namespace {
 std::unique_ptr<AudioDecoder> decoderFor(const Bytes& bytes) {
     auto shared = std::make_shared<const Bytes>(bytes);
     return AudioDecoder::open(std::make_unique<MemoryByteSource>(shared));
+}
+
+// The bytes with `patch` written over them at `offset`.
+Bytes patched(Bytes bytes, std::size_t offset, std::initializer_list<std::uint8_t> patch) {
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<long>(offset));
+    return bytes;
 }
 
 std::vector<float> readAll(platform::AudioSource& source, int chunk) {
@@ -120,29 +128,98 @@ TEST(AudioDecoder, RejectsWhatItCannotPlay) {
     Bytes valid = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.1, 8));
     Bytes ogg = makeOgg(44100, 1, constant(0.1, 4000, 1));
     auto with = [&](std::size_t offset, std::initializer_list<std::uint8_t> patch) {
-        Bytes b = valid;
-        std::copy(patch.begin(), patch.end(), b.begin() + static_cast<long>(offset));
-        return b;
+        return patched(valid, offset, patch);
     };
     // Layout of `valid`: RIFF header 0..11, "fmt " chunk header 12..19, fields from 20
     // (tag 20, channels 22, rate 24, block align 32, bits 34), "data" chunk at 36.
-    const std::vector<std::pair<const char*, Bytes>> cases = {
-        {"empty", {}},
-        {"unknown magic", Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}},
-        {"only the magic", Bytes{'R', 'I', 'F', 'F'}},
-        {"not WAVE", with(8, {'A', 'V', 'I', ' '})},
-        {"compressed format", with(20, {0x55, 0})},
-        {"12-bit samples", with(34, {12, 0})},
-        {"no channels", with(22, {0, 0})},
-        {"zero rate", with(24, {0, 0, 0, 0})},
-        {"block smaller than a frame", with(32, {1, 0})},
-        {"no data chunk", with(36, {'j', 'u', 'n', 'k'})},
-        {"truncated Ogg", Bytes(ogg.begin(), ogg.begin() + 30)},
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string problem;  // what the refusal says
+    } cases[] = {
+        {"empty", {}, AudioDecoder::NOT_AUDIO},
+        {"unknown magic", Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}, AudioDecoder::NOT_AUDIO},
+        {"only the magic", Bytes{'R', 'I', 'F', 'F'}, "the file ends inside its RIFF header"},
+        {"not WAVE", with(8, {'A', 'V', 'I', ' '}), "a RIFF file that holds no WAVE sound"},
+        {"compressed format", with(20, {0x55, 0}),
+         "the WAV sample format is not supported (format 85, 16 bits)"},
+        {"12-bit samples", with(34, {12, 0}),
+         "the WAV sample format is not supported (format 1, 12 bits)"},
+        {"no channels", with(22, {0, 0}), "the WAV channel count 0 is not supported"},
+        {"zero rate", with(24, {0, 0, 0, 0}), "the WAV sample rate 0 Hz is not supported"},
+        {"block smaller than a frame", with(32, {1, 0}),
+         "the WAV block size 1 is too small for its samples"},
+        {"no data chunk", with(36, {'j', 'u', 'n', 'k'}), "the WAV file has no sound data chunk"},
+        {"cut inside the format", Bytes(valid.begin(), valid.begin() + 30),
+         "its \"fmt \" chunk claims 16 bytes but the file holds 10 of them (the file is cut "
+         "short, or its header is wrong)"},
+        {"truncated Ogg", Bytes(ogg.begin(), ogg.begin() + 30),
+         "the Ogg stream ends before its last page (the file is cut short)"},
+        {"no Ogg page", with(0, {'O', 'g', 'g', 'S'}), "the file holds no valid Ogg page"},
     };
-    for (const auto& [name, bytes] : cases) EXPECT_FALSE(decoderFor(bytes)) << name;
+    for (const auto& c : cases) {
+        std::string problem;
+        auto shared = std::make_shared<const Bytes>(c.bytes);
+        EXPECT_FALSE(AudioDecoder::open(std::make_unique<MemoryByteSource>(shared), &problem))
+            << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
     EXPECT_TRUE(decoderFor(valid));
     EXPECT_FALSE(platform::FileByteSource::open("no/such/file.wav"));
     EXPECT_FALSE(platform::FileByteSource::open("."));
+}
+
+// A file that ends before its header says it does (cut short, or a header that claims 4 GB)
+// still gives the frames it holds, and says what is wrong with it; a whole file says nothing.
+TEST(AudioDecoder, AFileThatEndsEarlyGivesWhatItHoldsAndSaysSo) {
+    const Bytes wav = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 100));
+    // Noise, so that the sound takes many pages.
+    std::vector<double> noise(44100 * 2);
+    std::uint32_t seed = 777;
+    for (double& sample : noise)
+        sample = ((seed = seed * 1664525u + 1013904223u) >> 8) / 8388608.0 - 1;
+    const Bytes ogg = makeOgg(44100, 1, noise);
+    auto cut = [](const Bytes& bytes, std::size_t size) {
+        return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(size));
+    };
+    // Past the headers, in a page of sound: its checksum no longer holds.
+    const Bytes oggHit = patched(ogg, ogg.size() * 3 / 4, {0x5A, 0xA5, 0x5A, 0xA5});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string damage;   // empty: none
+        std::int64_t frames;  // -1: not checked
+    } cases[] = {
+        {"whole WAV", wav, "", 100},
+        {"WAV cut to 60 bytes", cut(wav, 60),
+         "its \"data\" chunk claims 400 bytes but the file holds 16 of them (the file is cut "
+         "short, or its header is wrong)",
+         4},
+        {"WAV data claiming 4 GB", patched(wav, 40, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "its \"data\" chunk claims 4294967295 bytes but the file holds 400 of them (the file "
+         "is cut short, or its header is wrong)",
+         100},
+        {"WAV whose RIFF header claims 4 GB", patched(wav, 4, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "its RIFF header claims 4294967303 bytes but the file holds 444 of them (the file is "
+         "cut short, or its header is wrong)",
+         100},
+        {"WAV without frames", patched(patched(cut(wav, 44), 40, {0, 0, 0, 0}), 4, {36, 0, 0, 0}),
+         "the WAV file holds no sound", 0},
+        {"whole Ogg", ogg, "", 44100 * 2},
+        {"Ogg cut in half", cut(ogg, ogg.size() / 2),
+         "the Ogg stream ends before its last page (the file is cut short)", -1},
+        {"Ogg with a damaged page", oggHit, "the Ogg stream is damaged: ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoder = decoderFor(c.bytes);
+        ASSERT_TRUE(decoder);
+        if (c.damage.empty()) EXPECT_EQ(decoder->damage(), "");
+        else EXPECT_EQ(decoder->damage().rfind(c.damage, 0), 0u) << decoder->damage();
+        if (c.frames >= 0) EXPECT_EQ(decoder->frameCount(), c.frames);
+        auto pcm = PcmBuffer::decode(std::move(decoder));
+        if (c.frames != 0) EXPECT_GT(pcm->frameCount(), 0) << "the frames it holds play";
+    }
 }
 
 TEST(OggDecoder, DecodesLengthLevelAndComments) {
