@@ -15,6 +15,25 @@ namespace {
 
 constexpr double FIXED_26_6 = 64.0;
 
+// Fills a glyph's size and coverage from its rendered bitmap.
+void copyCoverage(const FT_Bitmap& bm, GlyphCache::Glyph& g) {
+    // A glyph with no pixels (a space, or an outline with rows but no width) may come without a
+    // buffer at all: it keeps an empty coverage, whatever its sizes say.
+    if (!bm.buffer || bm.width == 0 || bm.rows == 0) return;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        } else {
+            std::memcpy(out, row, static_cast<std::size_t>(g.width));
+        }
+    }
+}
+
 }  // namespace
 
 GlyphCache::GlyphCache(FT_Face face, double size, bool emboldened, bool slanted)
@@ -75,21 +94,9 @@ GlyphCache::Glyph GlyphCache::rasterise(char32_t c) {
     if (_emboldened) FT_GlyphSlot_Embolden(slot);
     g.advance = static_cast<int>(std::lround(slot->advance.x / FIXED_26_6));
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
-    const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    g.width = static_cast<int>(bm.width);
-    g.height = static_cast<int>(bm.rows);
-    g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
-    for (int y = 0; y < g.height; ++y) {
-        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
-        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-            for (int x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-        } else {
-            std::memcpy(out, row, static_cast<std::size_t>(g.width));
-        }
-    }
+    copyCoverage(slot->bitmap, g);
     return g;
 }
 
