@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
@@ -14,6 +15,40 @@ namespace platform {
 namespace {
 
 constexpr double FIXED_26_6 = 64.0;
+
+// Fills a glyph's size and coverage from a bitmap of one byte a pixel, 0 to num_grays - 1.
+void copyGrayRows(const FT_Bitmap& gray, GlyphCache::Glyph& g) {
+    g.width = static_cast<int>(gray.width);
+    g.height = static_cast<int>(gray.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
+    const int darkest = std::max(1, gray.num_grays - 1);
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = gray.buffer + static_cast<std::ptrdiff_t>(y) * gray.pitch;
+        std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
+        if (darkest == 255) {
+            std::memcpy(out, row, static_cast<std::size_t>(g.width));
+        } else {
+            for (int x = 0; x < g.width; ++x) out[x] = std::min(255, row[x] * 255 / darkest);
+        }
+    }
+}
+
+// Fills a glyph's size and coverage from its rendered bitmap.
+void copyCoverage(FT_Library library, const FT_Bitmap& bm, GlyphCache::Glyph& g) {
+    // A glyph with no pixels (a space, or an outline with rows but no width) may come without a
+    // buffer at all: it keeps an empty coverage, whatever its sizes say.
+    if (!bm.buffer || bm.width == 0 || bm.rows == 0) return;
+    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.pitch >= static_cast<int>(bm.width)) {
+        copyGrayRows(bm, g);
+        return;
+    }
+    // A bitmap font's glyphs come as they are stored, 1, 2 or 4 bits a pixel (or rows stored
+    // bottom up): FreeType spreads them to a byte a pixel first.
+    FT_Bitmap gray;
+    FT_Bitmap_Init(&gray);
+    if (FT_Bitmap_Convert(library, &bm, &gray, 1) == 0 && gray.buffer) copyGrayRows(gray, g);
+    FT_Bitmap_Done(library, &gray);
+}
 
 }  // namespace
 
@@ -75,21 +110,9 @@ GlyphCache::Glyph GlyphCache::rasterise(char32_t c) {
     if (_emboldened) FT_GlyphSlot_Embolden(slot);
     g.advance = static_cast<int>(std::lround(slot->advance.x / FIXED_26_6));
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
-    const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    g.width = static_cast<int>(bm.width);
-    g.height = static_cast<int>(bm.rows);
-    g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
-    for (int y = 0; y < g.height; ++y) {
-        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
-        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-            for (int x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-        } else {
-            std::memcpy(out, row, static_cast<std::size_t>(g.width));
-        }
-    }
+    copyCoverage(slot->library, slot->bitmap, g);
     return g;
 }
 
