@@ -86,6 +86,18 @@ write("html_text", "paragraphs.html",
 write("html_text", "entities.html", "&#62; &#x41; &lt;&amp;&gt;&quot;&apos;&nbsp;&unknown; <!-- c --> a < b <b")
 write("html_text", "relative.html", "<font size='+2'>up</font><font size='-30'>down</font><FONT COLOR='#0f0'>x</FONT>")
 
+# ---- the XML atlas descriptions: plain, trimmed and rotated frames, a frame without a name
+
+write("atlas_sparrow", "trimmed.xml",
+      '<?xml version="1.0" encoding="UTF-8"?>\n<TextureAtlas imagePath="sheet.png">\n'
+      '<SubTexture name="run0" x="0" y="0" width="16" height="16"/>\n'
+      '<SubTexture name="run1" x="16.5" y="0" width="8" height="8" frameX="-2" frameY="-3" '
+      'frameWidth="12" frameHeight="14"/>\n</TextureAtlas>\n')
+write("atlas_texture_packer_xml", "rotated.xml",
+      '<?xml version="1.0" encoding="UTF-8"?>\n<TextureAtlas imagePath="sheet.png" width="64" height="64">\n'
+      '<sprite n="a" x="0" y="0" w="16" h="16"/>\n<sprite n="b" x="16" y="16" w="8" h="4" r="y"/>\n'
+      '<sprite x="1" y="2" w="3" h="4"/>\n</TextureAtlas>\n')
+
 # ---- the command line (arguments separated by NUL bytes)
 
 write("command_line", "headless.bin", "--headless\0--frames\0" "60\0--screenshot\0shot.png\0--input=in.txt\0-livereload")
