@@ -309,6 +309,8 @@ bool KsTypedSpriteGroup<KsSprite>::set_alive(bool value) {
 }
 
 bool KsTypedSpriteGroup<KsSprite>::set_exists(bool value) {
+    // A destroyed group stays gone: its next update would move it with its released velocity.
+    value = value && velocity;
     if (exists != value) transformChildren(&KsTypedSpriteGroup::existsTransform, value);
     return KsBasic::set_exists(value);
 }
