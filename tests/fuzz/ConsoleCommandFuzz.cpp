@@ -57,11 +57,10 @@ constexpr std::size_t MAX_LINE = 512;
 // Lines past this are not run: three lines already make an object, destroy it and call it.
 constexpr int MAX_LINES = 8;
 // One frame of game time: a little more than one update step (16 ms at the game's 61 updates a
-// second), so each frame runs exactly one update.
+// second), so each frame runs one update (the surplus adds a second one to about every 27th).
 constexpr int FRAME_MS = 17;
 // Frames run after the last line: about a second of game time, the length of the engine's
-// default tweens, flickers and timers. Cheap next to the lines: sixty frames cost about half
-// an input's time.
+// default tweens, flickers and timers. They take about a third of an input's time.
 constexpr int FRAMES_AFTER_LINES = 60;
 
 // The save slot's folder for this run; removed when the fuzzer ends. Every entered line flushes
