@@ -9,6 +9,13 @@
 using kestrel::KsTypedEmitter;
 using platform::Ref;
 
+namespace {
+// A destroyed emitter has given up its particles and its settings: it cannot be made new again.
+bool reusable(const KsTypedEmitter& emitter) {
+    return emitter.speed && emitter.members.length() >= emitter.length;
+}
+}  // namespace
+
 IdleEmitters::IdleEmitters(std::size_t capacity) : _capacity(capacity) {}
 
 IdleEmitters::~IdleEmitters() = default;
@@ -32,7 +39,8 @@ Ref<KsTypedEmitter> IdleEmitters::take(double x, double y) {
 }
 
 void IdleEmitters::give(Ref<KsTypedEmitter> emitter) {
-    if (!emitter) return;
+    // Destroyed elsewhere (with the battle it belonged to): nothing left to keep.
+    if (!emitter || !reusable(*emitter)) return;
     if (_idle.size() >= _capacity) {
         emitter->destroy();
         return;

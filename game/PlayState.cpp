@@ -310,8 +310,9 @@ void PlayState::destroy() {
     for (const Ref<platform::Object>& target : tweenedParts()) {
         if (target) TweenService::stop(target, nullptr, false, false);
     }
-    // The switch to the score screen comes after a reset of every tween: then there is nothing
-    // to stop, and no need to walk the battle's thousands of members looking for it.
+    // A state switch, whichever way it was asked for, resets every tween before it destroys the
+    // battle: then there is nothing to stop, and no need to walk the battle's thousands of
+    // members looking for it. This is for a battle destroyed some other way.
     if (TweenService::runningCount() > 0) stopTweensOfMembers(*this);
     TweenService::stop(Ref<platform::Object>(this), nullptr, false, false);
     if (strShake) strShake->put();

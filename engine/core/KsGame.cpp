@@ -39,6 +39,7 @@
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Assets.h"
+#include "platform/tween/TweenService.h"
 
 namespace kestrel {
 
@@ -246,6 +247,11 @@ void KsGame::switchState() {
     KsG::inputs->onStateSwitch();
     if (KsG::sound) KsG::sound->destroy();
     KsG::signals->stateSwitched->dispatch();
+    // The engine's tween, timer and path managers have just cleared themselves on the signal.
+    // The platform's tween service runs beside them on its own frame listener, and what the
+    // ending state started there (tweens, timers, delayed calls) would otherwise go on into the
+    // objects it is about to destroy: they end here too, whichever way the switch was asked for.
+    platform::TweenService::reset();
 
     if (_state) _state->destroy();
 

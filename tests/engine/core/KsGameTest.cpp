@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 #include "engine/system/ui/KsFocusLostScreen.h"
 #include "platform/display/list/Stage.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/tween/TweenService.h"
 #include "support/HeadlessGameFixture.h"
+#include "support/TestTweenClock.h"
 
 namespace {
 
@@ -29,6 +33,8 @@ std::vector<std::string> journal;
 class LoopState : public KsState {
 public:
     static inline int created = 0;
+    // Called as any state of this kind is created.
+    static inline std::function<void()> onCreate;
     int updates = 0;
     double lastElapsed = 0;
     bool focusLostSeen = false;
@@ -37,6 +43,7 @@ public:
     void create() override {
         ++created;
         journal.push_back("create " + name());
+        if (onCreate) onCreate();
     }
     void update(double elapsed) override {
         ++updates;
@@ -71,6 +78,12 @@ protected:
         testsupport::bootEngineForTests();
         registerTestStates();
         journal.clear();
+    }
+    void TearDown() override {
+        // What a test left on the tween service may call into its ended frame.
+        platform::TweenService::reset();
+        LoopState::onCreate = nullptr;
+        testsupport::HeadlessGameTest::TearDown();
     }
 
     testsupport::HeadlessGame& startLoop(int updateRate = 61, int drawRate = 61) {
@@ -257,6 +270,38 @@ TEST_F(KsGameTest, SwitchSignalsThenDestroysOldThenCreatesNew) {
     EXPECT_EQ(loopState()->name(), "A");
     EXPECT_EQ(journal, (std::vector<std::string>{"preReset", "postReset", "switched", "destroy B",
                                                  "create A", "started"}));
+}
+
+// The platform's tween service runs on a listener of its own, beside the loop: the tweens,
+// timers and delayed calls that a state started there end with the state, by whichever way it
+// ends, while those of the state that replaces it, started as it is created, go on.
+TEST_F(KsGameTest, EveryWayOfEndingAStateEndsItsTweenServiceWork) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"switchState", [] { KsG::switchState(platform::create<OtherState>()); }},
+        {"resetState", [] { KsG::resetState(); }},
+        {"resetGame", [] { KsG::resetGame(); }},
+    };
+    for (const auto& [name, endState] : ways) {
+        SCOPED_TRACE(name);
+        testsupport::TestTweenClock::start();
+        testsupport::HeadlessGame& h = startLoop();
+        const Ref<LoopState> old = loopState();
+        int oldCalls = 0;
+        int freshCalls = 0;
+        platform::TweenService::timer(0.5)->onComplete([&oldCalls] { ++oldCalls; });
+        platform::TweenService::tween(old, 0.5, {}, false)->onComplete([&oldCalls] { ++oldCalls; });
+        LoopState::onCreate = [&freshCalls] {
+            platform::TweenService::timer(0.5)->onComplete([&freshCalls] { ++freshCalls; });
+        };
+
+        endState();
+        h.frameAfter(20);
+        LoopState::onCreate = nullptr;
+        ASSERT_NE(loopState(), old);
+        testsupport::TestTweenClock::advance(1000);
+        EXPECT_EQ(oldCalls, 0);
+        EXPECT_EQ(freshCalls, 1);
+    }
 }
 
 TEST_F(KsGameTest, ResetRestoresTheHubDefaultsButASwitchKeepsThem) {

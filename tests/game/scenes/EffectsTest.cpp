@@ -84,6 +84,25 @@ TEST_F(EffectsTest, SplashRaisesMirroredColumnsAndSprayThenClearsEverything) {
     }
 }
 
+// An ended splash hands its spray to the battle for the next one, unless the spray was
+// destroyed meanwhile (with the battle it was made for): that one is never handed out again.
+TEST_F(EffectsTest, EndedSplashPassesOnItsSprayOnlyWhileTheSprayLives) {
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed spray" : "live spray");
+        auto first = platform::create<Splash>(100, 300, 5, 2);
+        const platform::Ref<kestrel::KsTypedEmitter> spray = first->emitWater;
+        if (destroyed) spray->destroy();
+        run(8.05);
+        EXPECT_EQ(battle->idleSpray.size(), destroyed ? 0u : 1u);
+
+        auto next = platform::create<Splash>(100, 300, 5, 2);
+        EXPECT_EQ(next->emitWater == spray, !destroyed);
+        EXPECT_EQ(next->emitWater->length, 75);
+        ASSERT_NO_THROW(run(8.05));
+        battle->idleSpray.clear();
+    }
+}
+
 TEST_F(EffectsTest, SplashColumnsPeakInTheMiddle) {
     auto splash = platform::create<Splash>(0, 300, 11, 2);
     run(1.0);  // every column has reached its height, none has fallen far
