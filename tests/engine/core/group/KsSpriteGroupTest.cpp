@@ -179,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, DestroyedSpriteGroup,
     ::testing::Values(Revival{"reset", [](KsSpriteGroup& g) { g.reset(3, 4); }},
                       Revival{"revive", [](KsSpriteGroup& g) { g.revive(); }},
-                      Revival{"existsSetter", [](KsSpriteGroup& g) { g.set_exists(true); }}),
+                      Revival{"existsSetter", [](KsSpriteGroup& g) { g.set_exists(true); }},
+                      Revival{"initVarsThenRevive",
+                              [](KsSpriteGroup& g) {
+                                  g.initVars();
+                                  g.revive();
+                              }}),
     [](const ::testing::TestParamInfo<Revival>& info) { return std::string(info.param.name); });
 
 class Ship : public KsSprite {};
