@@ -37,7 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
               {"create kestrel.group.KsTypedSpriteGroup", "call 1.destroy", "call 1.reset"}},
         // The missing format arrived as null and the next redraw read it.
         FoundInput{"TextFormatWithoutArguments",
-              {"cr kestrel.text.KsText  2 2  e", "call 1.addFormat"}}),
+              {"cr kestrel.text.KsText  2 2  e", "call 1.addFormat"}},
+        // initVars made the destroyed sprite's parts again but its screen point, and the revived
+        // sprite's drawing read that.
+        FoundInput{"DestroyedSpriteVarsMadeAgain",
+              {"create kestrel.KsSprite", "call 1.destroy", "call 1.initVars", "call 1.revive"}},
+        // An infinite multiplier, and one not a number ("hi"), reached the text's redrawing.
+        FoundInput{"ColourMultipliersOutOfRange",
+              {"create kestrel.text.KsText false 2 2 120 hi", "call 1.setColorTransform 1e999 hi"}}),
     [](const ::testing::TestParamInfo<FoundInput>& info) { return std::string(info.param.name); });
 // clang-format on
 
