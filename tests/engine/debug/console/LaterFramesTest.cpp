@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The missing format arrived as null and the next redraw read it.
         FoundInput{"TextFormatWithoutArguments",
               {"cr kestrel.text.KsText  2 2  e", "call 1.addFormat"}},
-        // initVars made the destroyed sprite's parts again but its screen point, and the revived
-        // sprite's drawing read that.
+        // initVars made the destroyed sprite's parts again but its screen point, and the drawing
+        // of the revived sprite read the missing point.
         FoundInput{"DestroyedSpriteVarsMadeAgain",
               {"create kestrel.KsSprite", "call 1.destroy", "call 1.initVars", "call 1.revive"}},
         // An infinite multiplier, and one not a number ("hi"), reached the text's redrawing.
