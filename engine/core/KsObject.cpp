@@ -76,8 +76,9 @@ void KsObject::destroy() {
 }
 
 bool KsObject::set_exists(bool value) {
-    // `last` is made by the set-up step and released only by destroy().
-    return KsBasic::set_exists(value && last);
+    // A destroyed object stays out of the frames. destroy() releases `last` and `_point`; a call
+    // by name to initVars makes `last` again, but only the constructor makes `_point`.
+    return KsBasic::set_exists(value && last && _point);
 }
 
 void KsObject::update(double elapsed) {

@@ -527,8 +527,11 @@ void KsSprite::updateColorTransform() {
 void KsSprite::setColorTransform(double redMultiplier, double greenMultiplier,
                                  double blueMultiplier, double alphaMultiplier, int redOffset,
                                  int greenOffset, int blueOffset, int alphaOffset) {
+    // Bounded before it becomes an integer: a typed multiplier may be huge, infinite or not a
+    // number (which gives 0).
     const auto channel = [](double multiplier) {
-        return std::clamp(static_cast<int>(std::floor(multiplier * 255 + 0.5)), 0, 255);
+        const double level = std::floor(multiplier * 255 + 0.5);
+        return level > 0 ? static_cast<int>(std::min(level, 255.0)) : 0;
     };
     set_color(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 |
               channel(blueMultiplier));

@@ -9,16 +9,19 @@ namespace platform {
 
 namespace {
 
+// A byte from any number: the fields are written freely (by name too), so a multiplier or offset
+// may be infinite or not a number; NaN, and infinity times 0, give 0.
+unsigned toByte(double v) { return v > 0 ? static_cast<unsigned>(std::min(v, 255.0)) : 0; }
+
 unsigned channel(unsigned value, double mult, double offset) {
-    const double v = std::floor(value * mult + offset);
-    return static_cast<unsigned>(std::clamp(v, 0.0, 255.0));
+    return toByte(std::floor(value * mult + offset));
 }
 
 }  // namespace
 
 int ColorTransform::get_color() const {
-    const auto clampByte = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0)); };
-    return clampByte(redOffset) << 16 | clampByte(greenOffset) << 8 | clampByte(blueOffset);
+    return static_cast<int>(toByte(redOffset) << 16 | toByte(greenOffset) << 8 |
+                            toByte(blueOffset));
 }
 
 void ColorTransform::set_color(int rgb) {

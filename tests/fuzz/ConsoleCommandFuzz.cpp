@@ -1,6 +1,7 @@
 // Feeds arbitrary lines to the debugger console of a running headless game, as typed or pasted
-// commands: every line must run, be refused or fail inside its command without a crash. The
-// save slot lives in a folder of its own and links are recorded, never opened.
+// commands: every line must run, be refused or fail inside its command, and whatever it left
+// must not fail in the frames after it: either would end the program. The save slot lives in a
+// folder of its own and links are recorded, never opened.
 //
 // The engine boots and the game starts once per process; before each input the game is reset
 // (a new initial state, the console's tables and history as they were at start, no watch lines
@@ -10,8 +11,9 @@
 // Speed decides what a short run finds, and drawing the stage's picture is what a frame costs
 // most (the software renderer, under the sanitizers; three times what the rest of an input
 // costs even when drawn once per input): after each line the game runs one frame without it
-// (its update, its drawing into the cameras, the overlay's update). The renderer has tests of
-// its own; the console's lines cannot reach it but through what the game draws.
+// (its update, its drawing into the cameras, the overlay's update), and after the last line
+// about a second more of such frames. The renderer has tests of its own; the console's lines
+// cannot reach it but through what the game draws.
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,8 +57,11 @@ constexpr std::size_t MAX_LINE = 512;
 // Lines past this are not run: three lines already make an object, destroy it and call it.
 constexpr int MAX_LINES = 8;
 // One frame of game time: a little more than one update step (16 ms at the game's 61 updates a
-// second), so each frame runs exactly one update.
+// second), so each frame runs one update (the surplus adds a second one to about every 27th).
 constexpr int FRAME_MS = 17;
+// Frames run after the last line: about a second of game time, the length of the engine's
+// default tweens, flickers and timers. They take about a third of an input's time.
+constexpr int FRAMES_AFTER_LINES = 60;
 
 // The save slot's folder for this run; removed when the fuzzer ends. Every entered line flushes
 // the slot (the console keeps its history there): in memory when the system has a memory-backed
@@ -221,5 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (enter(game, text.substr(begin, std::min(end - begin, MAX_LINE)))) step(game);
         begin = end + 1;
     }
+    // What the lines started runs on (tweens, flickers, timers, a switched-in state's first
+    // updates): a failure there ends the program just as well.
+    for (int frame = 0; frame < FRAMES_AFTER_LINES; ++frame) step(game);
     return 0;
 }

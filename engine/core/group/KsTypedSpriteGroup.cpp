@@ -309,6 +309,9 @@ bool KsTypedSpriteGroup<KsSprite>::set_alive(bool value) {
 }
 
 bool KsTypedSpriteGroup<KsSprite>::set_exists(bool value) {
+    // A destroyed group stays out of the frames: destroy() releases `_point`, which only the
+    // constructor makes (initVars, callable by name, makes the group's other parts again).
+    value = value && _point;
     if (exists != value) transformChildren(&KsTypedSpriteGroup::existsTransform, value);
     return KsBasic::set_exists(value);
 }

@@ -432,6 +432,9 @@ void KsText::applyFormats(const Ref<TextFormat>& FormatAdjusted, bool UseBorderC
 }
 
 void KsText::addFormat(const Ref<KsTextFormat>& Format, int Start, int End) {
+    // A range without a format would change nothing, and every later redraw would have to step
+    // over it.
+    if (!Format) return;
     _formatRanges.push_back(platform::make<KsTextFormatRange>(Format, Start, End));
     std::stable_sort(_formatRanges.begin(), _formatRanges.end(),
                      [](const Ref<KsTextFormatRange>& left, const Ref<KsTextFormatRange>& right) {

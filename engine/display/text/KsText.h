@@ -61,6 +61,7 @@ public:
     // markers. Null or empty rules change nothing.
     virtual void applyMarkup(const std::string& Input,
                              const std::vector<platform::Ref<KsTextFormatMarkerPair>>& Rules);
+    // A null format adds nothing.
     virtual void addFormat(const platform::Ref<KsTextFormat>& Format, int Start = -1, int End = -1);
     // Removes the ranges of that very format; with both bounds, only those overlapping them.
     virtual void removeFormat(const platform::Ref<KsTextFormat>& Format,

@@ -174,6 +174,21 @@ TEST(KsObject, DestroyGivesThePointsBack) {
     EXPECT_TRUE(velocity->_inPool);
 }
 
+// Revival by name after destroy: initVars makes the motion points and `last` again, but the
+// object's screen point stays released, and the frames would read it.
+TEST(KsObject, DestroyedObjectStaysGoneWhenItsVarsAreMadeAgain) {
+    auto o = object();
+    o->kill();
+    o->revive();
+    ASSERT_TRUE(o->exists) << "a live object comes back";
+    o->destroy();
+    o->initVars();
+    o->revive();
+    EXPECT_FALSE(o->exists);
+    o->reset(1, 2);
+    EXPECT_FALSE(o->exists);
+}
+
 class KsObjectOnScreen : public ::testing::Test {
 protected:
     Ref<kestrel::KsCamera> camera = platform::make<kestrel::KsCamera>(0, 0, 100, 80, 1);

@@ -333,6 +333,28 @@ TEST_F(KsSpriteTest, ColourAndAlphaSetters) {
     EXPECT_FALSE(tinted->useColorTransform);
 }
 
+// A multiplier typed into the console may be anything: the colour channel it gives stays a byte.
+struct ChannelCase {
+    double multiplier;
+    int red;
+};
+
+class ColourTransformChannel : public KsSpriteTest,
+                               public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(ColourTransformChannel, StaysWithinAByte) {
+    auto tinted = sprite();
+    tinted->setColorTransform(GetParam().multiplier, 1, 1, 1);
+    EXPECT_EQ(tinted->color >> 16 & 0xFF, GetParam().red);
+    EXPECT_EQ(tinted->color & 0xFFFF, 0xFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Multipliers, ColourTransformChannel,
+                         ::testing::Values(ChannelCase{0.5, 0x80}, ChannelCase{2, 0xFF},
+                                           ChannelCase{-2, 0}, ChannelCase{1e300, 0xFF},
+                                           ChannelCase{HUGE_VAL, 0xFF}, ChannelCase{-HUGE_VAL, 0},
+                                           ChannelCase{std::nan(""), 0}));
+
 TEST_F(KsSpriteTest, FacingAppliesItsFlips) {
     auto facing = sprite();
     facing->setFacingFlip(kestrel::KsObject::LEFT, true, false);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/geom/ColorTransform.h"
@@ -8,6 +10,22 @@ TEST(ColorTransformTest, TransformsAndClampsChannels) {
     const ColorTransform ct(0.5, 2, 1, 0.5, 10, 0, -300, 0);
     // a: 200*0.5 = 100; r: 100*0.5+10 = 60; g: 200*2 -> 255; b: 50-300 -> 0
     EXPECT_EQ(ct.transformPixel(0xC864C832u), 0x643CFF00u);
+}
+
+// The fields are written freely (a console line can set them by name): values that are infinite
+// or not a number still give bytes, NaN and infinity times 0 giving 0.
+TEST(ColorTransformTest, NonFiniteValuesGiveBytes) {
+    const double inf = HUGE_VAL;
+    const double nan = std::nan("");
+    const ColorTransform ct(inf, nan, 1, inf, 0, 0, -inf, 0);
+    // a: 0 * inf; r: 255 * inf; g: 16 * NaN; b: 255 - inf
+    EXPECT_EQ(ct.transformPixel(0x00FF10FFu), 0x00FF0000u);
+
+    ColorTransform offsets;
+    offsets.redOffset = nan;
+    offsets.greenOffset = inf;
+    offsets.blueOffset = -inf;
+    EXPECT_EQ(offsets.get_color(), 0x00FF00);
 }
 
 TEST(ColorTransformTest, ConcatAppliesTheChildFirst) {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/KsSprite.h"
@@ -154,6 +156,36 @@ TEST_F(SpriteGroup, DestroyEndsTheMembersToo) {
     EXPECT_FALSE(s->exists);
     EXPECT_EQ(group->_sprites(), nullptr);
 }
+
+// The ways back to life that a destroyed group refuses: its motion points are released, and the
+// frames update every group that exists.
+struct Revival {
+    const char* name;
+    void (*bringBack)(KsSpriteGroup&);
+};
+
+class DestroyedSpriteGroup : public SpriteGroup, public ::testing::WithParamInterface<Revival> {};
+
+TEST_P(DestroyedSpriteGroup, StaysGone) {
+    group->kill();
+    GetParam().bringBack(*group);
+    ASSERT_TRUE(group->exists) << "a live group comes back";
+    group->destroy();
+    GetParam().bringBack(*group);
+    EXPECT_FALSE(group->exists);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DestroyedSpriteGroup,
+    ::testing::Values(Revival{"reset", [](KsSpriteGroup& g) { g.reset(3, 4); }},
+                      Revival{"revive", [](KsSpriteGroup& g) { g.revive(); }},
+                      Revival{"existsSetter", [](KsSpriteGroup& g) { g.set_exists(true); }},
+                      Revival{"initVarsThenRevive",
+                              [](KsSpriteGroup& g) {
+                                  g.initVars();
+                                  g.revive();
+                              }}),
+    [](const ::testing::TestParamInfo<Revival>& info) { return std::string(info.param.name); });
 
 class Ship : public KsSprite {};
 

@@ -114,6 +114,19 @@ TEST_F(TextWorld, RangesStaySortedAndLaterOnesWinWhereTheyOverlap) {
     EXPECT_EQ(colourAt(*sprite, 5), BLUE);
 }
 
+// A null format (a call by name with its arguments left out) adds no range, so the next redraw
+// has nothing to step over and the ranges already there keep their colours.
+TEST_F(TextWorld, NullFormatAddsNoRange) {
+    const Ref<KsText> sprite = text(200, "abcdef");
+    sprite->addFormat(colourFormat(GREEN), 0, 2);
+    sprite->addFormat(nullptr);
+    sprite->addFormat(nullptr, 1, 4);
+    EXPECT_EQ(ranges(*sprite), (std::vector<std::pair<int, int>>{{0, 2}}));
+    sprite->calcFrame();
+    EXPECT_EQ(colourAt(*sprite, 1), GREEN);
+    EXPECT_EQ(colourAt(*sprite, 3), 0xFFFFFF);
+}
+
 TEST_F(TextWorld, RangeReachingPastTheTextIsCutAndOneStartingPastItIsSkipped) {
     const Ref<KsText> sprite = text(200, "abcdef");
     sprite->addFormat(colourFormat(GREEN), 4, 40);
