@@ -18,6 +18,7 @@
 #include "platform/runtime/IntMap.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/ObjectMap.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/StringMap.h"
 #include "platform/runtime/ThrownValue.h"
 
@@ -233,8 +234,9 @@ Dynamic TextUnserializer::readValue(int code) {
 
 void TextUnserializer::failInvalidChar() {
     --_pos;
-    std::string shown = _pos < _text.size() ? std::string(1, _text[_pos]) : std::string();
-    throw Error("Invalid char " + shown + " at position " + std::to_string(_pos));
+    std::string_view shown = _pos < _text.size() ? std::string_view(_text).substr(_pos, 1) : "";
+    throw Error("Invalid char " + PrintableText::of(shown) + " at position " +
+                std::to_string(_pos));
 }
 
 Dynamic TextUnserializer::readFloat() {
@@ -331,14 +333,14 @@ void TextUnserializer::readFields(const Dynamic& target, const ClassInfo* cls) {
 // A name that must be a String; anything else fails with `failure` and its text.
 std::string TextUnserializer::readName(const char* failure) {
     Dynamic name = unserialize();
-    if (!name.isString()) throw Error(failure + name.toString());
+    if (!name.isString()) throw Error(failure + PrintableText::of(name.toString()));
     return name.stringRef();
 }
 
 Dynamic TextUnserializer::readClassInstance(bool custom) {
     std::string name = readName("Class not found ");
     const ClassInfo* cls = _resolver->resolveClass(name);
-    if (!cls) throw Error("Class not found " + name);
+    if (!cls) throw Error("Class not found " + PrintableText::of(name));
     Dynamic instance(cls->createEmptyInstance());
     if (!instance.isReference()) throw Error("Cannot create an instance of " + name);
     remember(instance);
@@ -356,7 +358,7 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
 Dynamic TextUnserializer::readEnumByName() {
     std::string name = readName("Enum not found ");
     const EnumInfo* info = _resolver->resolveEnum(name);
-    if (!info) throw Error("Enum not found " + name);
+    if (!info) throw Error("Enum not found " + PrintableText::of(name));
     Dynamic constructor = unserialize();
     int index = constructor.isString() ? info->indexOf(constructor.stringRef()) : -1;
     return readEnumValue(*info, index);
@@ -365,7 +367,7 @@ Dynamic TextUnserializer::readEnumByName() {
 Dynamic TextUnserializer::readEnumByIndex() {
     std::string name = readName("Enum not found ");
     const EnumInfo* info = _resolver->resolveEnum(name);
-    if (!info) throw Error("Enum not found " + name);
+    if (!info) throw Error("Enum not found " + PrintableText::of(name));
     ++_pos;  // the ":" before the index
     std::int32_t index = readInt();
     if (index < 0 || static_cast<std::size_t>(index) >= info->constructors().size()) {
@@ -439,7 +441,7 @@ Dynamic TextUnserializer::readDate() {
     try {
         date = Date::fromString(text);
     } catch (const std::invalid_argument&) {
-        throw Error("Invalid date " + std::string(text));
+        throw Error("Invalid date " + PrintableText::of(text));
     }
     _pos += DATE_LENGTH;
     return remember(Dynamic(date));

@@ -3,24 +3,20 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <set>
 #include <sstream>
 
 #include "platform/backend/Application.h"
 #include "platform/runtime/AtomicFile.h"
-#include "platform/runtime/AtomicFileTarget.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
+#include "platform/system/SharedObjectFile.h"
 
 namespace platform {
 
@@ -86,33 +82,6 @@ void traceToStandardError(int line, const std::string& text) {
     std::cerr << Trace::format(__FILE__, line, text) << std::endl;
 }
 
-// A pipe or a device: it holds no saved text to read, and saves are written into it.
-bool isStream(const fs::file_status& status) {
-    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status) &&
-           !fs::is_socket(status);
-}
-
-// Reads the slot file whole. Answers why it cannot be used as text, or nothing when it can:
-// what stands at the path is checked first, so a folder or a socket is named as such rather
-// than reported as text that does not parse (pipes and devices never come here: a pipe could
-// block the read).
-std::optional<std::string> readSlotFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec) return "it cannot be examined: " + ec.message();
-    if (fs::is_directory(status)) return std::string("it is a folder, not a file");
-    if (!fs::is_regular_file(status)) return std::string("it is not a regular file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("it cannot be opened: ") + std::strerror(errno);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::string("it cannot be read: ") + std::strerror(errno);
-    text = content.str();
-    if (text.empty()) return std::string("it is empty");
-    return std::nullopt;
-}
-
 // A save killed mid-write leaves its temporary file beside the slot: the first slot opened in
 // a folder clears what earlier runs left there.
 void removeStaleTemporaries(const std::string& folder) {
@@ -147,9 +116,8 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
 
     auto& open = slotStore().open;
     if (auto it = open.find(path); it != open.end()) return it->second;
+    // Only the game's own folder: where a slot's link leads belongs to the user.
     removeStaleTemporaries(folder.string());
-    // A slot linked elsewhere is saved beside the file the link names.
-    removeStaleTemporaries(fs::path(AtomicFileTarget::followLinks(path)).parent_path().string());
     Ref<SharedObject> slot = make<SharedObject>(name, path);
     slot->readFile();
     open.emplace(path, slot);
@@ -157,34 +125,37 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
 }
 
 void SharedObject::readFile() {
-    std::error_code ec;
-    const bool present =
-        fs::exists(_path, ec) || ec;  // a file we cannot even look at counts as there
-    if (!present) return;
-    if (isStream(fs::status(_path, ec))) {
-        traceToStandardError(__LINE__, "Shared object " + _path +
-                                           " is a pipe or a device: starting with empty data, "
-                                           "saves are written into it");
-        return;
+    const SharedObjectFile file = SharedObjectFile::at(_path);
+    switch (file.kind()) {
+        case SharedObjectFile::Kind::Missing: return;
+        case SharedObjectFile::Kind::Stream:
+            traceToStandardError(__LINE__, "Shared object " + _path +
+                                               " is a pipe or a device: starting with empty data, "
+                                               "saves are written into it");
+            return;
+        case SharedObjectFile::Kind::Unusable:
+            return setAside(file.storedPath(), file.whyUnusable());
+        case SharedObjectFile::Kind::File: break;
     }
     std::string text;
-    if (auto problem = readSlotFile(_path, text)) return setAside(*problem);
+    if (auto problem = file.readText(text)) return setAside(file.storedPath(), *problem);
     try {
         Dynamic value = TextUnserializer::runUntrusted(std::move(text));
-        if (!value.isAnon()) return setAside("does not hold an object");
+        if (!value.isAnon()) return setAside(file.storedPath(), "does not hold an object");
         _data = value;
     } catch (const Error& error) {
-        setAside(error.message());
+        setAside(file.storedPath(), error.message());
     }
 }
 
-void SharedObject::setAside(const std::string& why) {
-    // What a link names is moved, beside itself; the link stays for the next save.
-    const std::string stored = AtomicFileTarget::followLinks(_path);
+// `stored` is renamed beside itself: a link to a file stays for the next save while the file it
+// names is moved; a link that is not followed is itself moved, and what it points at stays.
+void SharedObject::setAside(const std::string& stored, const std::string& why) {
     std::error_code ec;
     for (int n = 1; n <= kMaxAsideCopies; ++n) {
         const std::string aside = stored + kAsideMarker + std::to_string(n);
-        if (fs::exists(aside, ec) || ec) continue;
+        // Taken (a dangling link too), or not to be looked at: never renamed over.
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
         fs::rename(stored, aside, ec);
         if (ec) break;
         traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why +
@@ -201,15 +172,20 @@ std::string SharedObject::flush(int) {
         throw Error("Cannot write shared object: " + _writeBlockedBecause);
     // Serialize first: data that cannot be stored must not cost the old file anything.
     const std::string text = TextSerializer::run(_data);
+    // What was put at the slot since it was read is looked at again: a link is still followed
+    // only to a file.
+    const SharedObjectFile file = SharedObjectFile::at(_path);
+    if (file.kind() == SharedObjectFile::Kind::Unusable)
+        throw Error("Cannot write shared object " + _path + ": " + file.whyUnusable());
     AtomicFile::write(_path, text, slotStore().commitHook);
     return SharedObjectFlushStatus::FLUSHED;
 }
 
 bool SharedObject::clear() {
-    const std::string stored = AtomicFileTarget::followLinks(_path);
+    const SharedObjectFile file = SharedObjectFile::at(_path);
+    if (file.kind() == SharedObjectFile::Kind::Stream) return true;  // it stores nothing
     std::error_code ec;
-    if (isStream(fs::status(stored, ec))) return true;  // never removed: it stores nothing
-    fs::remove(stored, ec);  // false without error when there was nothing to remove
+    fs::remove(file.storedPath(), ec);  // false without error when there was nothing to remove
     if (ec) return false;
     _writeBlockedBecause.clear();  // the file that had to be kept is gone on purpose
     return true;

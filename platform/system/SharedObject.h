@@ -16,11 +16,12 @@ namespace platform {
 // flush writes the whole object in the text serializer's form. Writing is atomic: the text
 // goes to a temporary file in the same folder, is synced to disk, and replaces the slot file
 // by a rename, so a crash leaves either the old file or the new one, never a mix. A slot that
-// is a symbolic link stays one: the file it names is read, replaced, set aside and deleted in
-// its place. A slot that is a pipe or a device is not read (the slot starts with empty data)
-// and is written into, never replaced. A slot file that cannot be read back is moved aside to
-// "<name>.sol.corrupt-<n>" (kept for inspection, never overwritten), reported on standard
-// error, and the slot starts with empty data.
+// is a symbolic link to a file (or to nothing yet) stays one: the file it names is read,
+// replaced, set aside and deleted in its place. A link to anything else is never followed
+// (SharedObjectFile). A slot that is itself a pipe or a device is not read (the slot starts with
+// empty data) and is written into, never replaced. A slot file that cannot be read back, or is
+// larger than any save, is moved aside to "<name>.sol.corrupt-<n>" (kept for inspection, never
+// overwritten), reported on standard error, and the slot starts with empty data.
 //
 // Slot names and local paths never leave the storage directory: separators in a name, and
 // ".." anywhere, are refused.
@@ -41,8 +42,9 @@ public:
     // the store never asks the user for space.
     std::string flush(int minDiskSpace = 0);
     // Deletes the slot's file (a slot never written counts as cleared); false when a file
-    // is there and cannot be deleted. A pipe or a device holds no file and stays. The data
-    // object in memory is left as it is.
+    // is there and cannot be deleted. A pipe or a device holds no file and stays; a link that
+    // leads to no file is deleted itself, and what it points at stays. The data object in
+    // memory is left as it is.
     bool clear();
 
     // The folder every slot lives under, before the application's company and file name:
@@ -61,7 +63,7 @@ public:
 
 private:
     void readFile();
-    void setAside(const std::string& why);
+    void setAside(const std::string& stored, const std::string& why);
 
     std::string _name;
     std::string _path;

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
 #include "engine/core/frontEnds/LogFrontEnd.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/debug/Log.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Error.h"
@@ -31,12 +34,20 @@ void logWarning(const char* text) {
     if (KsG::log) KsG::log->warn(Dynamic(text));
 }
 
+// The log shows its lines in the debugger's overlay. Until the game has built it, the log hands
+// them to the trace output: standard output, with no source position ("?:0: ...").
+bool logHasOverlay() {
+    return KsG::log && KsG::game && KsG::game->debugger && KsG::game->debugger->log;
+}
+
+// A failure is always said on standard error (reportFailure); the log adds it to the overlay,
+// and is left out before there is one, where it would only repeat it on standard output.
 void logError(const char* text) {
-    if (KsG::log) KsG::log->error(Dynamic(text));
+    if (logHasOverlay()) KsG::log->error(Dynamic(text));
 }
 
 // The log is only seen with the debugger open: a save that fails says so, with the cause, on
-// standard error too.
+// standard error too, as one line.
 void reportFailure(const char* text, const std::exception& error) {
     std::string line = text;
     std::replace(line.begin(), line.end(), '\n', ' ');

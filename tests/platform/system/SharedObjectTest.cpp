@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/backend/Application.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/SharedObject.h"
+#include "platform/system/SharedObjectFile.h"
 #include "support/FileText.h"
 #include "support/PipeReader.h"
 #include "support/TemporaryFolder.h"
@@ -40,6 +45,26 @@ std::string flushFailure(SharedObject& slot) {
         return error.message();
     }
     return "";
+}
+
+// A socket bound at `path`; it stays in the file system once its descriptor is closed.
+void makeSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+void makePipe(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
+
+// A file of `size` bytes, all zero, that takes no room on the disk.
+void putSparseFile(const fs::path& path, std::uintmax_t size) {
+    testsupport::putFileText(path, "");
+    fs::resize_file(path, size);
 }
 
 class SharedObjectTest : public ::testing::Test {
@@ -230,7 +255,7 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
     const struct {
         const char* what;
         void (*make)(const fs::path& slot);
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"a folder",
          [](const fs::path& slot) { testsupport::putFileText(slot / "inside.txt", "kept"); },
@@ -239,6 +264,24 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
          "(it is empty)"},
         {"text that does not parse",
          [](const fs::path& slot) { testsupport::putFileText(slot, "garbage"); }, "(Invalid char"},
+        // The bad text quoted in the reader's error is shown escaped and shortened: a NUL byte
+        // would cut the line short.
+        {"a NUL byte where a value belongs",
+         [](const fs::path& slot) { testsupport::putFileText(slot, std::string("o\0g", 3)); },
+         "(Invalid char \\x00 at position 1)"},
+        {"a class name holding a NUL byte",
+         [](const fs::path& slot) { testsupport::putFileText(slot, "cy5:a%00bg"); },
+         "(Class not found a\\x00b)"},
+        {"a long class name",
+         [](const fs::path& slot) {
+             testsupport::putFileText(slot, "cy300:" + std::string(300, 'k') + "g");
+         },
+         "(Class not found " + std::string(80, 'k') + "\xE2\x80\xA6 (300 bytes in all))"},
+        {"a file larger than any save",
+         [](const fs::path& slot) {
+             putSparseFile(slot, platform::SharedObjectFile::MAX_BYTES + 1);
+         },
+         "(it is larger than 16 MiB, more than any save holds)"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -247,8 +290,7 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
         testing::internal::CaptureStderr();
         Ref<SharedObject> slot = reopen("kestrel");
         const std::string trace = testing::internal::GetCapturedStderr();
-        EXPECT_NE(trace.find("could not be read " + std::string(c.reason)), std::string::npos)
-            << trace;
+        EXPECT_NE(trace.find("could not be read " + c.reason), std::string::npos) << trace;
         EXPECT_TRUE(slot->get_data().fieldNames().empty());
         EXPECT_TRUE(
             fs::exists(fs::symlink_status(folder / ("kestrel.sol.corrupt-" + std::to_string(++n)))))
@@ -259,6 +301,21 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
         fs::remove(folder / "kestrel.sol");
     }
     EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol.corrupt-1" / "inside.txt"), "kept");
+    EXPECT_EQ(fs::file_size(folder / "kestrel.sol.corrupt-7"),
+              platform::SharedObjectFile::MAX_BYTES + 1)
+        << "the large file is kept whole";
+}
+
+// The bound is on the file's size: a save of exactly that many bytes is still read.
+TEST_F(SharedObjectTest, ASlotFileAtTheSizeBoundIsRead) {
+    const std::size_t bound = platform::SharedObjectFile::MAX_BYTES;
+    const std::string frame = "oy1:ay" + std::to_string(bound) + ":g";  // the text around it
+    const std::size_t length = bound - frame.size();
+    ASSERT_EQ(std::to_string(length).size(), std::to_string(bound).size());
+    testsupport::putFileText(folder / "kestrel.sol", "oy1:ay" + std::to_string(length) + ":" +
+                                                         std::string(length, 'a') + "g");
+    ASSERT_EQ(fs::file_size(folder / "kestrel.sol"), bound);
+    EXPECT_EQ(reopen("kestrel")->get_data().field("a").asString().size(), length);
 }
 
 TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
@@ -362,6 +419,109 @@ TEST_F(SharedObjectTest, AnUnreadableLinkedSlotIsSetAsideWhereTheLinkLeads) {
     EXPECT_EQ(testsupport::fileText(folder / "real" / "kestrel.sol"), "oy4:mutetg");
     EXPECT_EQ(testsupport::fileText(folder / "real" / "kestrel.sol.corrupt-1"), "garbage");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "kestrel.sol")));
+}
+
+// A slot linked to anything but a file is not followed: the link itself is set aside in the
+// storage folder, what it points at stays where it is as it was, and the next save makes a file
+// of the slot's own.
+TEST_F(SharedObjectTest, ALinkToAnythingButAFileIsSetAsideAndWhatItLeadsToStays) {
+    const testsupport::TemporaryFolder elsewhere("slot-links");
+    const fs::path there = elsewhere.path();
+    ASSERT_FALSE(there.empty());
+    const fs::path slotPath = folder / "kestrel.sol";
+    const struct {
+        const char* what;
+        fs::path target;
+        void (*make)(const fs::path& target);
+        const char* reason;
+    } cases[] = {
+        {"a folder", there / "folder",
+         [](const fs::path& target) { testsupport::putFileText(target / "inside.txt", "kept"); },
+         "it is a link to a folder, not to a file"},
+        {"an empty folder", there / "empty",
+         [](const fs::path& target) { fs::create_directories(target); },
+         "it is a link to a folder, not to a file"},
+        {"a socket", there / "socket", makeSocket, "it is a link to a socket, not to a file"},
+        {"a pipe", there / "pipe", makePipe, "it is a link to a pipe, not to a file"},
+        {"a device", "/dev/null", [](const fs::path&) {},
+         "it is a link to a device, not to a file"},
+        {"itself", slotPath, [](const fs::path&) {},
+         "it is a link that cannot be followed: Too many levels of symbolic links"},
+    };
+    fs::create_directories(folder);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(c.target);
+        const fs::file_type before = fs::symlink_status(c.target).type();
+        fs::create_symlink(c.target, slotPath);
+        testing::internal::CaptureStderr();
+        Ref<SharedObject> slot = reopen("kestrel");
+        const std::string trace = testing::internal::GetCapturedStderr();
+
+        const fs::path aside = folder / ("kestrel.sol.corrupt-" + std::to_string(++n));
+        EXPECT_NE(trace.find("could not be read (" + std::string(c.reason) + "); moved to " +
+                             aside.string()),
+                  std::string::npos)
+            << trace;
+        std::error_code notALink;
+        EXPECT_EQ(fs::read_symlink(aside, notALink), c.target) << "the link itself is set aside";
+        EXPECT_EQ(fs::symlink_status(c.target).type(), before) << "what it leads to stays";
+        EXPECT_TRUE(slot->get_data().fieldNames().empty());
+        slot->get_data().setField("mute", true);
+        EXPECT_EQ(slot->flush(), "flushed");
+        EXPECT_EQ(testsupport::fileText(slotPath), "oy4:mutetg");
+        fs::remove(slotPath);
+    }
+    EXPECT_EQ(testsupport::fileText(there / "folder" / "inside.txt"), "kept");
+    EXPECT_EQ(filesIn(there), (std::vector<std::string>{"empty", "folder", "pipe", "socket"}));
+}
+
+// A link put at the slot while the program runs is followed, to write or to clear, only to a
+// file too; clearing deletes such a link itself, never the folder it leads to.
+TEST_F(SharedObjectTest, ALinkMadeWhileRunningIsFollowedOnlyToAFile) {
+    const testsupport::TemporaryFolder elsewhere("slot-links");
+    const fs::path empty = elsewhere.path() / "empty";
+    const fs::path pipe = elsewhere.path() / "pipe";
+    fs::create_directories(empty);
+    makePipe(pipe);
+    const fs::path slotPath = folder / "kestrel.sol";
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");  // nothing there yet
+    fs::create_directories(folder);
+
+    fs::create_symlink(empty, slotPath);
+    EXPECT_TRUE(slot->clear());
+    EXPECT_TRUE(fs::is_directory(empty)) << "the folder the link led to stays";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(slotPath)));
+
+    fs::create_symlink(pipe, slotPath);
+    testsupport::PipeReader reader(pipe);
+    slot->get_data().setField("mute", true);
+    const std::string failure = flushFailure(*slot);
+    EXPECT_NE(failure.find("it is a link to a pipe, not to a file"), std::string::npos) << failure;
+    EXPECT_EQ(fs::read_symlink(slotPath), pipe);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+}
+
+// Unfinished saves are cleared from the game's own storage folder only: where a slot's link
+// leads, files of that name are the user's.
+TEST_F(SharedObjectTest, StaleTemporariesAreRemovedFromTheStorageFolderOnly) {
+    // No process ever has the largest id, so this name is one a dead writer left.
+    const std::string stale = ".tmp-" + std::to_string(std::numeric_limits<pid_t>::max()) + "-0";
+    const testsupport::TemporaryFolder synced("synced-saves");
+    testsupport::putFileText(synced.path() / "kestrel.sol", "oy4:mutetg");
+    testsupport::putFileText(synced.path() / stale, "the user's");
+    testsupport::putFileText(folder / stale, "left by a crash");
+    fs::create_symlink(synced.path() / "kestrel.sol", folder / "kestrel.sol");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(reopen("kestrel")->get_data().field("mute"), Dynamic(true));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("Removed 1 unfinished save file(s) from " + folder.string()),
+              std::string::npos)
+        << trace;
+    EXPECT_FALSE(fs::exists(folder / stale));
+    EXPECT_EQ(testsupport::fileText(synced.path() / stale), "the user's");
 }
 
 // A pipe at the slot holds nothing to read and is never replaced: saves are written into it,

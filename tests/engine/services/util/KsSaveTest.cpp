@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/debug/Log.h"
 #include "engine/services/util/KsSave.h"
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/Dynamic.h"
@@ -14,6 +18,7 @@
 #include "platform/runtime/Trace.h"
 #include "platform/system/SharedObject.h"
 #include "support/EngineWorld.h"
+#include "support/HeadlessGameFixture.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -136,8 +141,9 @@ TEST_F(KsSaveTest, DoneReportsFollowTheStatus) {
     const Case cases[] = {
         {KsSaveStatus::SUCCESS, true, nullptr},
         {KsSaveStatus::PENDING, false, "?:0: KsSave is requesting extra storage space."},
-        {KsSaveStatus::ERROR, false,
-         "?:0: There was a problem flushing\nthe shared object data from KsSave."},
+        // A failure is said on standard error where it happens (below); without the overlay
+        // the log would only repeat it, position-less, on the trace output.
+        {KsSaveStatus::ERROR, false, nullptr},
     };
     ASSERT_TRUE(save->bind("slot"));
     for (const Case& c : cases) {
@@ -155,18 +161,22 @@ TEST_F(KsSaveTest, DoneReportsFollowTheStatus) {
     }
 }
 
+// Before the game has built its overlay (the program's start-up, tools, tests) the failure is one
+// line on standard error, with its cause, and nothing on standard output.
 TEST_F(KsSaveTest, AFailedWriteIsAnErrorAndKeepsTheSlotBoundWithItsData) {
     ASSERT_TRUE(save->bind("slot"));
     put("volume", Dynamic(0.3));
     SharedObject::setCommitHook([](const std::string&) { throw platform::Error("disk full"); });
+    platform::Trace::setSink(nullptr);  // the trace output as the program has it
     bool result = true;
+    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(save->flush(0, [&result](bool ok) { result = ok; }));
-    // Said on standard error too, with the cause: the log is seen only with the debugger open.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(errors,
               "There was a problem flushing the shared object data from KsSave. (disk full)\n");
     EXPECT_FALSE(result);
-    EXPECT_EQ(logged.size(), 1u);
     EXPECT_TRUE(save->_sharedObject);
     EXPECT_EQ(save->data.field("volume").toFloat(), 0.3);
 }
@@ -174,12 +184,58 @@ TEST_F(KsSaveTest, AFailedWriteIsAnErrorAndKeepsTheSlotBoundWithItsData) {
 TEST_F(KsSaveTest, ARefusedNameIsABindingError) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(save->bind("../escape"));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("../escape"), std::string::npos);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0],
-              "?:0: There was a problem binding to\nthe shared object data from KsSave.");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        errors.rfind("There was a problem binding to the shared object data from KsSave. (", 0), 0u)
+        << errors;
+    EXPECT_NE(errors.find("../escape"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(logged.empty()) << "nothing on the trace output";
     EXPECT_FALSE(save->_sharedObject);
     EXPECT_TRUE(save->name.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A save slot of a running game, whose debugger overlay shows the engine log.
+class KsSaveInAGameTest : public testsupport::HeadlessGameTest {
+protected:
+    void SetUp() override {
+        start();
+        ASSERT_FALSE(scratch.path().empty());
+        SharedObject::setStorageRoot(scratch.path().string());
+    }
+    void TearDown() override {
+        SharedObject::setCommitHook(nullptr);
+        SharedObject::setStorageRoot("");
+        testsupport::HeadlessGameTest::TearDown();
+    }
+
+    testsupport::TemporaryFolder scratch{"ks_save_game"};
+};
+
+TEST_F(KsSaveInAGameTest, AFailedWriteIsAnErrorLineInTheOverlayAndSaidOnStandardError) {
+    auto save = platform::make<KsSave>();
+    ASSERT_TRUE(save->bind("slot"));
+    SharedObject::setCommitHook([](const std::string&) { throw platform::Error("disk full"); });
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(save->flush());
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(errors.find("There was a problem flushing the shared object data from KsSave. "
+                          "(disk full)\n"),
+              std::string::npos)
+        << errors;
+    const std::vector<std::string>& lines = headless().game().debugger->log->_lines;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("[ERROR] There was a problem flushing") !=
+                                       std::string::npos;
+                            }),
+              1);
 }
 
 }  // namespace
