@@ -9,8 +9,8 @@
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/list/JoystickEvent.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/ByteArray.h"
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Startup.h"
 
 namespace platform {
@@ -59,7 +59,7 @@ int HeadlessBackend::run() {
     std::string whyNot;
     if (!_screenshotPath.empty() && !saveFrame(_screenshotPath, &whyNot)) {
         std::fprintf(stderr, "headless: cannot write the screenshot %s: %s\n",
-                     _screenshotPath.c_str(), whyNot.c_str());
+                     AtomicFileError::shown(_screenshotPath).c_str(), whyNot.c_str());
         return _exitCode != 0 ? _exitCode : 1;
     }
     return _exitCode;
@@ -106,13 +106,13 @@ bool HeadlessBackend::saveFrame(const std::string& path, std::string* whyNot) co
         return false;
     }
     // Through a temporary file: a failed write (a full disk) keeps an earlier picture whole. A
-    // link is written through, a pipe or a device into (AtomicFile).
+    // link is written through, a pipe, a device or an open descriptor into (AtomicFile).
     try {
         AtomicFile::write(
             path, std::string_view(reinterpret_cast<const char*>(png->data()), png->get_length()),
             nullptr, AtomicFile::Access::AsUmaskAllows);
-    } catch (const Error& error) {
-        if (whyNot) *whyNot = error.message();
+    } catch (const AtomicFileError& error) {
+        if (whyNot) *whyNot = error.reason();  // the caller names the file in its own words
         return false;
     }
     return true;

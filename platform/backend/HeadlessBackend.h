@@ -59,8 +59,9 @@ public:
     // The last drawn frame (stage size).
     Ref<BitmapData> frame() const;
     // Writes the last frame as a PNG file, replacing any file there only once the new one is
-    // complete (the file a link names, the link staying), or straight into a pipe or a device;
-    // false, with the reason in `whyNot` when given, when it cannot be written.
+    // complete (the file a link names, the link staying; keeping its mode), or straight into a
+    // pipe, a device or a file the process holds open (/dev/stdout); false, with the reason in
+    // `whyNot` when given (a phrase to follow the file's name), when it cannot be written.
     bool saveFrame(const std::string& path, std::string* whyNot = nullptr) const;
 
     bool cursorVisible() const { return _cursorVisible; }

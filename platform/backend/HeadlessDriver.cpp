@@ -11,6 +11,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/InputScript.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/AtomicFileError.h"
 
 namespace platform {
 
@@ -123,12 +124,24 @@ bool loadInput(const std::string& shown, const std::string& path, HeadlessBacken
     return true;
 }
 
+// The screenshot written over the input file (the same name, a link to it, a hard link) would
+// destroy the input the run was made from.
+std::optional<std::string> whyNotOverInput(const HeadlessOptions& options,
+                                           const std::string& screenshot,
+                                           const std::string& input) {
+    std::error_code error;
+    if (input.empty() || !std::filesystem::equivalent(screenshot, input, error)) return {};
+    return "it is the same file as the input " + AtomicFileError::shown(options.input);
+}
+
 // Checked before the first frame, so that a long run is not lost to a typo in the folder.
-bool screenshotWritable(const std::string& shown, const std::string& path) {
-    const auto problem = AtomicFile::whyNotReplaceable(path);
+bool screenshotWritable(const HeadlessOptions& options, const std::string& screenshot,
+                        const std::string& input) {
+    auto problem = AtomicFile::whyNotReplaceable(screenshot);
+    if (!problem) problem = whyNotOverInput(options, screenshot, input);
     if (!problem) return true;
-    std::fprintf(stderr, "headless: cannot write the screenshot %s: %s\n", shown.c_str(),
-                 problem->c_str());
+    std::fprintf(stderr, "headless: cannot write the screenshot %s: %s\n",
+                 AtomicFileError::shown(options.screenshot).c_str(), problem->c_str());
     return false;
 }
 
@@ -182,7 +195,7 @@ std::string HeadlessDriver::usage(const std::string& program) {
 bool HeadlessDriver::install(const HeadlessOptions& options) {
     const std::string screenshot = fromStartingFolder(options.screenshot);
     const std::string input = fromStartingFolder(options.input);
-    if (!screenshot.empty() && !screenshotWritable(options.screenshot, screenshot)) return false;
+    if (!screenshot.empty() && !screenshotWritable(options, screenshot, input)) return false;
     auto backend = std::make_unique<HeadlessBackend>();
     backend->setMaxFrames(options.frames);
     backend->setScreenshotPath(screenshot);

@@ -38,8 +38,8 @@ public:
     // Makes a headless backend from the options the application's backend. Relative paths are
     // taken from the working directory now: call it before the program enters its own folder.
     // False, with the reason on standard error, when the input file cannot be used (see
-    // InputScript::load) or the screenshot could not be written (checked now, before any
-    // frame runs).
+    // InputScript::load) or the screenshot could not be written or is the input file itself
+    // (checked now, before any frame runs).
     static bool install(const HeadlessOptions& options);
 };
 

@@ -9,12 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 
+#include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/AtomicFileTarget.h"
-#include "platform/runtime/Error.h"
 
 namespace platform {
 
@@ -22,23 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-    throw Error("Cannot " + what + " " + path + ": " + std::strerror(error));
-}
-
 constexpr std::string_view TEMPORARY_PREFIX = ".tmp-";
 
 // Beside the target (a rename stays within one file system), unique within the process and
 // across processes sharing the folder, and short, so that any target name that fits fits.
-// `length` pads the count with zeros to a name of at least that many bytes (a probe for a
-// name that long), still one that removeStaleTemporaries knows.
-std::string temporaryName(const std::string& path, std::size_t length = 0) {
+std::string temporaryName(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    const std::string head = std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-";
-    std::string count = std::to_string(counter++);
-    if (head.size() + count.size() < length)
-        count.insert(0, length - head.size() - count.size(), '0');
-    return (fs::path(path).parent_path() / (head + count)).string();
+    const std::string name = std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter++);
+    return (fs::path(path).parent_path() / name).string();
 }
 
 // The process that wrote a temporary file named ".tmp-<pid>-<n>"; 0 for any other name.
@@ -60,6 +53,8 @@ fs::path folderOf(const std::string& path) {
     const fs::path folder = fs::path(path).parent_path();
     return folder.empty() ? fs::path(".") : folder;
 }
+
+std::string shown(const fs::path& path) { return AtomicFileError::shown(path.string()); }
 
 bool isRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
@@ -94,127 +89,181 @@ private:
     bool _wasPending = false;
 };
 
+// A descriptor opened here, closed however the scope ends; close() tells whether the data
+// written through it was taken.
+class OpenedFile {
+public:
+    explicit OpenedFile(int fd) : _fd(fd) {}
+    ~OpenedFile() { close(); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    int fd() const { return _fd; }
+    // 0, or the system's error number.
+    int close() {
+        const int result = _fd >= 0 && ::close(_fd) != 0 ? errno : 0;
+        _fd = -1;
+        return result;
+    }
+
+private:
+    int _fd;
+};
+
 bool isPipe(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
-void writeAll(int fd, std::string_view contents, const std::string& path) {
+// Writes all of `contents`; answers 0 or the system's error number.
+int writeAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
         const ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail("write", path, errno);
-        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
         contents.remove_prefix(static_cast<std::size_t>(written));
     }
+    return 0;
+}
+
+// Creates the folder a file goes in when it is missing (not the folder a link points into).
+void makeFolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec)
+        throw AtomicFileError(path,
+                              "cannot create the folder " + shown(folder) + ": " + ec.message());
 }
 
 }  // namespace
 
 void AtomicFile::write(const std::string& path, std::string_view contents,
                        const BeforeRename& beforeRename, Access access) {
-    const fs::path folder = fs::path(path).parent_path();
-    std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) throw Error("Cannot create folder " + folder.string() + ": " + ec.message());
-
+    makeFolderOf(path);
     const AtomicFileTarget target = AtomicFileTarget::of(path);
     switch (target.way()) {
         case AtomicFileTarget::Way::Refuse:
-            throw Error("Cannot write " + path + ", which " + target.whyRefused());
-        case AtomicFileTarget::Way::WriteInto: return writeInto(target.path(), contents);
+            throw AtomicFileError(path, "it " + target.whyRefused());
+        case AtomicFileTarget::Way::Descriptor:
+            // Whatever the program printed before through the C library goes first.
+            std::fflush(nullptr);
+            return writeInto(target.descriptor(), path, contents);
+        case AtomicFileTarget::Way::WriteInto:
         case AtomicFileTarget::Way::Replace:
-            return replace(target.path(), contents, beforeRename, access);
+            return writeThroughOpening(path, target.path(), contents, beforeRename, access);
     }
 }
 
-void AtomicFile::replace(const std::string& path, std::string_view contents,
-                         const BeforeRename& beforeRename, Access access) {
-    const std::string temp = writeTemporary(path, contents, access);
+void AtomicFile::writeThroughOpening(const std::string& path, const std::string& final,
+                                     std::string_view contents, const BeforeRename& beforeRename,
+                                     Access access) {
+    // Neither created nor truncated, and opened without waiting (a pipe no program reads would
+    // hold the program forever): what it turns out to be decides the way, so a file put there
+    // since the path was looked at is still replaced whole. Opening it for writing is also the
+    // system's own check that its user may write it.
+    OpenedFile file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd() < 0) {
+        if (errno == ENOENT) return replace(path, final, contents, beforeRename, access, {});
+        if (errno == ENXIO && isPipe(path))
+            throw AtomicFileError(path, "no program is reading the pipe");
+        throw AtomicFileError(path, std::strerror(errno));
+    }
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) throw AtomicFileError(path, std::strerror(errno));
+    if (S_ISREG(status.st_mode)) {
+        file.close();
+        return replace(path, final, contents, beforeRename, access, status.st_mode & 0777);
+    }
+    // A pipe or a device: once a reader is there, the data goes at the reader's pace.
+    ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
+    writeInto(file.fd(), path, contents);
+    if (const int error = file.close()) throw AtomicFileError(path, std::strerror(error));
+}
+
+void AtomicFile::replace(const std::string& path, const std::string& final,
+                         std::string_view contents, const BeforeRename& beforeRename, Access access,
+                         std::optional<mode_t> keptMode) {
+    const std::string temp = writeTemporary(path, final, contents, access, keptMode);
     try {
         if (beforeRename) beforeRename(temp);
-        if (::rename(temp.c_str(), path.c_str()) != 0) fail("replace", path, errno);
+        if (::rename(temp.c_str(), final.c_str()) != 0)
+            throw AtomicFileError(path, std::strerror(errno));
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    syncFolder(folderOf(path).string());
+    syncFolder(folderOf(final).string());
 }
 
-void AtomicFile::writeInto(const std::string& path, std::string_view contents) {
-    // Opened without waiting: a pipe no program reads would otherwise hold the program forever.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == ENXIO && isPipe(path))
-        throw Error("Cannot write " + path + ": no program is reading the pipe");
-    if (fd < 0) fail("open", path, errno);
-    // Once a reader is there, the data goes at the reader's pace, as into any pipe.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    try {
-        const PipeSignalHeld held;
-        writeAll(fd, contents, path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::close(fd) != 0) fail("close", path, errno);
+void AtomicFile::writeInto(int fd, const std::string& path, std::string_view contents) {
+    const PipeSignalHeld held;
+    if (const int error = writeAll(fd, contents)) throw AtomicFileError(path, std::strerror(error));
 }
 
 std::optional<std::string> AtomicFile::whyNotReplaceable(const std::string& path) {
-    const fs::path folder = folderOf(path);
-    std::error_code ec;
-    const fs::file_status folderStatus = fs::status(folder, ec);
-    if (!fs::exists(folderStatus)) return "the folder " + folder.string() + " does not exist";
-    if (!fs::is_directory(folderStatus)) return folder.string() + " is not a folder";
+    if (auto problem = whyNoFolder(path)) return problem;
     const AtomicFileTarget target = AtomicFileTarget::of(path);
     switch (target.way()) {
-        case AtomicFileTarget::Way::Refuse: return path + " " + target.whyRefused();
+        case AtomicFileTarget::Way::Refuse: return shown(path) + " " + target.whyRefused();
+        case AtomicFileTarget::Way::Descriptor: return std::nullopt;
         case AtomicFileTarget::Way::WriteInto:
             // Not opened: opening and closing a pipe would end the input of a waiting reader.
-            if (::access(path.c_str(), W_OK) != 0)
-                return path + " cannot be written: " + std::strerror(errno);
-            return std::nullopt;
-        case AtomicFileTarget::Way::Replace: return whyNoFileBeside(target.path());
+            return whyNotWritable(path);
+        case AtomicFileTarget::Way::Replace:
+            if (auto problem = whyNotWritable(path)) return problem;
+            return whyNoFileBeside(target.path());
     }
     return std::nullopt;
 }
 
-std::optional<std::string> AtomicFile::whyNoFileBeside(const std::string& path) {
-    // As long a name as the file's own (or the temporary file's, if longer), so that a name
-    // too long for the folder shows now rather than when the data is written.
-    const std::size_t length = fs::path(path).filename().string().size();
-    const std::string probe = temporaryName(path, length);
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int error = errno;
-        const std::string named =
-            error == ENAMETOOLONG ? " with a name of " + std::to_string(length) + " bytes" : "";
-        return "cannot create a file" + named + " in " + folderOf(path).string() + ": " +
-               std::strerror(error);
+std::optional<std::string> AtomicFile::whyNoFolder(const std::string& path) {
+    const fs::path folder = folderOf(path);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        if (errno == ENOENT) return "the folder " + shown(folder) + " does not exist";
+        return "the folder " + shown(folder) + " cannot be looked up: " + std::strerror(errno);
     }
+    if (!S_ISDIR(status.st_mode)) return shown(folder) + " is not a folder";
+    return std::nullopt;
+}
+
+std::optional<std::string> AtomicFile::whyNotWritable(const std::string& path) {
+    // As the write's own opening would find it: with the rights the process acts with. A file
+    // that is not there yet is made by the write.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return shown(path) + " cannot be written: " + std::strerror(errno);
+}
+
+std::optional<std::string> AtomicFile::whyNoFileBeside(const std::string& path) {
+    const std::string probe = temporaryName(path);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return "cannot create a file in " + shown(folderOf(path)) + ": " + std::strerror(errno);
     ::close(fd);
     ::unlink(probe.c_str());
     return std::nullopt;
 }
 
-std::string AtomicFile::writeTemporary(const std::string& path, std::string_view contents,
-                                       Access access) {
-    const std::string temp = temporaryName(path);
+std::string AtomicFile::writeTemporary(const std::string& path, const std::string& final,
+                                       std::string_view contents, Access access,
+                                       std::optional<mode_t> keptMode) {
+    const std::string temp = temporaryName(final);
+    // A new file's mode: the umask still applies. A kept one is set exactly, as it was.
     const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) fail("create", temp, errno);
-    try {
-        writeAll(fd, contents, temp);
-        if (::fsync(fd) != 0) fail("sync", temp, errno);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
+    OpenedFile file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (file.fd() < 0) {
+        throw AtomicFileError(path, "cannot create a file in " + shown(folderOf(final)) + ": " +
+                                        std::strerror(errno));
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
+    int error = keptMode && ::fchmod(file.fd(), *keptMode) != 0 ? errno : 0;
+    if (!error) error = writeAll(file.fd(), contents);
+    if (!error && ::fsync(file.fd()) != 0) error = errno;
+    if (const int closeError = file.close(); !error) error = closeError;
+    if (error) {
         ::unlink(temp.c_str());
-        fail("close", temp, error);
+        throw AtomicFileError(path, std::strerror(error));
     }
     return temp;
 }

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "platform/display/list/PngCodec.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -22,6 +26,11 @@ using testsupport::TemporaryFolder;
 const std::string kProgram = "'" + std::string(KS_VORNAK_PATH) + "'";
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const fs::path& folder) {
@@ -54,34 +63,40 @@ TEST(HeadlessRun, RelativePathsAreFromTheFolderItWasStartedIn) {
     fs::remove(besideProgram);
 }
 
-// A screenshot that could never be written stops the start with the reason, before the first
-// of a billion frames (the time limit only ends a program that would run them).
+// A screenshot that could never be written, or that is the input file, stops the start with
+// the reason, before the first of a billion frames (the time limit only ends a program that
+// would run them).
 TEST(HeadlessRun, AScreenshotThatCannotBeWrittenStopsTheStart) {
     const TemporaryFolder scratch("vornak_unwritable_shot");
     std::ofstream((scratch.path() / "plain.txt").string()) << "a file, no folder";
+    const fs::path keys = scratch.path() / "keys.txt";
+    std::ofstream(keys.string()) << "0 focusin\n";
     const struct {
         fs::path shot;
         std::string reason;
+        std::string more = "";  // further arguments
     } cases[] = {
         {scratch.path() / "missing" / "shot.png",
          "the folder " + (scratch.path() / "missing").string() + " does not exist"},
         {scratch.path() / "plain.txt" / "shot.png",
          (scratch.path() / "plain.txt").string() + " is not a folder"},
+        {keys, "it is the same file as the input " + keys.string(), " --input " + quoted(keys)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
-        const RunResult run =
-            runCommand("timeout 120 " + kProgram +
-                           " --headless --frames 1000000000 --screenshot '" + c.shot.string() + "'",
-                       true);
+        const RunResult run = runCommand("timeout 120 " + kProgram +
+                                             " --headless --frames 1000000000 --screenshot '" +
+                                             c.shot.string() + "'" + c.more,
+                                         true);
         EXPECT_EQ(run.exitCode, 2) << run.output << run.errors;
         EXPECT_NE(run.errors.find("headless: cannot write the screenshot " + c.shot.string() +
                                   ": " + c.reason + "\n"),
                   std::string::npos)
             << run.errors;
     }
-    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"plain.txt"})
+    EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"keys.txt", "plain.txt"}))
         << "no folder was made";
+    EXPECT_EQ(readWholeFile(keys.string()), "0 focusin\n");
 }
 
 // A write that fails part way (a full disk; here the shell's file size limit of one block, well
@@ -95,13 +110,48 @@ TEST(HeadlessRun, AFailedScreenshotWriteKeepsTheEarlierOne) {
     const RunResult run = runCommand("trap '' XFSZ; ulimit -f 1; exec " + kProgram +
                                      " --headless --frames 5 --screenshot '" + shot.string() + "'");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("headless: cannot write the screenshot " + shot.string() + ": "),
+    // Said once, of the screenshot named, not of the temporary file it was written to first.
+    EXPECT_NE(run.output.find("headless: cannot write the screenshot " + shot.string() +
+                              ": File too large\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
     EXPECT_TRUE(readWholeFile(shot.string()) == earlier) << "the earlier file was changed";
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"shot.png"})
         << "no partial file left";
+}
+
+// "--screenshot /dev/stdout" writes into the file standard output is open on, where it stands:
+// after what a file opened for appending (>>) holds, after what was written into one opened
+// with ">". The file is not replaced, so what follows on standard output lands after the picture.
+TEST(HeadlessRun, AScreenshotToStandardOutputGoesIntoTheFileItIsOpenOn) {
+    const TemporaryFolder scratch("vornak_shot_to_stdout");
+    const fs::path log = scratch.path() / "run.log";
+    const std::string pngEnd("IEND\xAE\x42\x60\x82", 8);
+    for (const std::string redirect : {">>", ">"}) {
+        SCOPED_TRACE(redirect);
+        std::ofstream(log.string()) << "earlier\n";
+        const ino_t inode = inodeOf(log);
+        const RunResult run = runCommand("{ echo before; " + kProgram +
+                                             " --headless --frames 3 --screenshot /dev/stdout; "
+                                             "echo after; } " +
+                                             redirect + " " + quoted(log),
+                                         true);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        const std::string text = readWholeFile(log.string());
+        const std::string kept = redirect == ">>" ? "earlier\nbefore\n" : "before\n";
+        EXPECT_EQ(text.substr(0, kept.size()), kept);
+        const std::size_t picture = text.find("\x89PNG\r\n\x1a\n");
+        ASSERT_NE(picture, std::string::npos);
+        ASSERT_GE(text.size(), picture + pngEnd.size() + 6);
+        EXPECT_EQ(text.substr(text.size() - pngEnd.size() - 6), pngEnd + "after\n");
+        platform::PngCodec::Image image;
+        EXPECT_TRUE(
+            platform::PngCodec::decode(reinterpret_cast<const std::uint8_t*>(text.data()) + picture,
+                                       text.size() - 6 - picture, image));
+        EXPECT_EQ(image.width, 680);
+        EXPECT_EQ(inodeOf(log), inode) << "the file was replaced";
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"run.log"});
+    }
 }
 
 // A thread count from the environment that cannot be used is said, and the run goes on.

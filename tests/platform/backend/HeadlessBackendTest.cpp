@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/Application.h"
@@ -19,12 +21,14 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/Timer.h"
 #include "platform/backend/UrlOpener.h"
+#include "platform/display/list/Bitmap.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/FocusEvent.h"
 #include "platform/display/list/KeyboardEvent.h"
 #include "platform/display/list/MouseEvent.h"
 #include "platform/display/list/Shape.h"
 #include "platform/display/list/StageScaleMode.h"
+#include "platform/runtime/ByteArray.h"
 #include "support/PipeReader.h"
 #include "support/TemporaryFolder.h"
 
@@ -39,9 +43,9 @@ std::string readWholeFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// In a child process: saves the frame with files limited to `bytes`, gives the cause of a
-// failure (the end of the reason: the limit applies to the standard error file too) and exits
-// with 3 (0 when it was written).
+// In a child process: saves the frame with files limited to `bytes`, gives the reason of a
+// failure (a short one: the limit applies to the standard error file too) and exits with 3 (0
+// when it was written).
 [[noreturn]] void saveUnderSizeLimit(const HeadlessBackend& backend, const std::string& path,
                                      rlim_t bytes) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
@@ -49,8 +53,18 @@ std::string readWholeFile(const std::string& path) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string whyNot;
     const bool written = backend.saveFrame(path, &whyNot);
-    std::fprintf(stderr, "%s\n", whyNot.substr(whyNot.rfind(": ") + 2).c_str());
+    std::fprintf(stderr, "%s\n", whyNot.c_str());
     std::_Exit(written ? 0 : 3);
+}
+
+// Pixels of no pattern (seeded), which PNG cannot make much smaller.
+Ref<BitmapData> noise(int width, int height) {
+    auto bitmap = make<BitmapData>(width, height, false, 0);
+    std::minstd_rand random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap->setPixel32(x, y, static_cast<int>(0xFF000000u | (random() & 0xFFFFFFu)));
+    return bitmap;
 }
 
 Ref<Shape> square(double x, double y, double size, int rgb) {
@@ -108,7 +122,7 @@ TEST_F(HeadlessBackendTest, AFailedWriteKeepsTheEarlierScreenshotWhole) {
     backend.step();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(saveUnderSizeLimit(backend, path, 64), ::testing::ExitedWithCode(3),
-                "File too large");
+                "^File too large\n");
 
     EXPECT_EQ(readWholeFile(path), good);
     std::vector<std::string> left;
@@ -119,7 +133,8 @@ TEST_F(HeadlessBackendTest, AFailedWriteKeepsTheEarlierScreenshotWhole) {
 }
 
 // The screenshot goes where the path points: through a link to the file it names (the link
-// stays), into a pipe as it is, and a pipe nobody reads is refused with the reason.
+// stays), into a pipe as it is, at the reader's pace however large the picture, and a pipe
+// nobody reads is refused with the reason, a phrase to follow the file's name.
 TEST_F(HeadlessBackendTest, TheScreenshotIsWrittenThroughALinkAndIntoAPipe) {
     namespace fs = std::filesystem;
     const testsupport::TemporaryFolder folder("headless-outputs");
@@ -139,10 +154,26 @@ TEST_F(HeadlessBackendTest, TheScreenshotIsWrittenThroughALinkAndIntoAPipe) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string whyNot;
     EXPECT_FALSE(backend.saveFrame(pipe.string(), &whyNot));
-    EXPECT_EQ(whyNot, "Cannot write " + pipe.string() + ": no program is reading the pipe");
+    EXPECT_EQ(whyNot, "no program is reading the pipe");
+
+    // A picture larger than the pipe holds, read alongside the write, which waits for the reader.
+    backend.resizeWindow(256, 256);
+    stage().addChild(make<Bitmap>(noise(256, 256)));
+    backend.step();
+    const Ref<ByteArray> png = backend.frame()->encode(backend.frame()->get_rect());
+    const std::string expected(reinterpret_cast<const char*>(png->data()),
+                               static_cast<std::size_t>(png->get_length()));
+    ASSERT_GT(expected.size(), std::size_t{1} << 17);
     testsupport::PipeReader reader(pipe);
-    ASSERT_TRUE(backend.saveFrame(pipe.string(), &whyNot)) << whyNot;
-    EXPECT_EQ(reader.take(8), "\x89PNG\r\n\x1a\n");
+    std::string received;
+    bool written = false;
+    {
+        // Joined however the write ends: the reader gives up when no data comes.
+        const std::jthread reading([&] { received = reader.take(expected.size()); });
+        written = backend.saveFrame(pipe.string(), &whyNot);
+    }
+    EXPECT_TRUE(written) << whyNot;
+    EXPECT_TRUE(received == expected) << received.size() << " of " << expected.size() << " bytes";
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
 }
 

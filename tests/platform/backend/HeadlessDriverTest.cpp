@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/KeyboardEvent.h"
 #include "platform/display/list/MouseEvent.h"
+#include "platform/runtime/AtomicFileError.h"
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
 using namespace platform;
@@ -236,14 +239,18 @@ private:
 }  // namespace
 
 // The screenshot is checked when the backend is installed: a path that can never be written
-// stops the start with the reason, before any frame has run and without making any folder.
+// stops the start with the reason, before any frame has run and without making any folder. A
+// folder that cannot be looked up is said to be so, with the system's reason, not to be missing.
 TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
     const testsupport::TemporaryFolder scratch("driver_unwritable_shot");
     std::ofstream((scratch.path() / "plain.txt").string()) << "a file, no folder";
     fs::create_directories(scratch.path() / "taken.png");
     fs::create_symlink("loop.png", scratch.path() / "loop.png");
+    fs::create_symlink("looped", scratch.path() / "looped");
     fs::create_symlink("gone/shot.png", scratch.path() / "into-missing.png");
     const std::string tooLong(300, 'n');
+    fs::path pastPathMax = scratch.path();  // each name fits, the whole path does not
+    while (pastPathMax.string().size() <= PATH_MAX) pastPathMax /= std::string(NAME_MAX, 'd');
     const struct {
         fs::path shot;
         std::string reason;
@@ -258,6 +265,11 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
              " cannot be looked up: Too many levels of symbolic links"},
         {scratch.path() / tooLong,
          (scratch.path() / tooLong).string() + " cannot be looked up: File name too long"},
+        {scratch.path() / "looped" / "shot.png",
+         "the folder " + (scratch.path() / "looped").string() +
+             " cannot be looked up: Too many levels of symbolic links"},
+        {pastPathMax / "shot.png", "the folder " + AtomicFileError::shown(pastPathMax.string()) +
+                                       " cannot be looked up: File name too long"},
         {scratch.path() / "into-missing.png", "cannot create a file in " +
                                                   (scratch.path() / "gone").string() +
                                                   ": No such file or directory"},
@@ -270,17 +282,17 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
         options.screenshot = c.shot.string();
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(HeadlessDriver::install(options));
-        EXPECT_EQ(
-            ::testing::internal::GetCapturedStderr(),
-            "headless: cannot write the screenshot " + c.shot.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "headless: cannot write the screenshot " +
+                      AtomicFileError::shown(c.shot.string()) + ": " + c.reason + "\n");
     }
     EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(scratch.path()))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"into-missing.png", "loop.png", "plain.txt", "taken.png"}))
+    EXPECT_EQ(left, (std::vector<std::string>{"into-missing.png", "loop.png", "looped", "plain.txt",
+                                              "taken.png"}))
         << "no probe file left";
 }
 
@@ -308,4 +320,39 @@ TEST(HeadlessDriverTest, RelativePathsAreTakenFromTheStartingFolder) {
     EXPECT_EQ(keys, 1) << "the input file was read";
     EXPECT_TRUE(fs::exists(started.path() / "shot.png"));
     EXPECT_FALSE(fs::exists(own.path() / "shot.png"));
+}
+
+// A screenshot that is the input file itself (the same path, a link to it, a hard link, or an
+// input given through a link) would turn the input into a picture: it is refused before the
+// first frame, and the input stays as it was.
+TEST(HeadlessDriverTest, AScreenshotThatIsTheInputFileIsRefused) {
+    const testsupport::TemporaryFolder scratch("driver_shot_over_input");
+    const fs::path keys = scratch.path() / "keys.txt";
+    testsupport::putFileText(keys, "1 keydown 70\n");
+    fs::create_symlink("keys.txt", scratch.path() / "link.png");
+    fs::create_hard_link(keys, scratch.path() / "hard.png");
+    fs::create_symlink("keys.txt", scratch.path() / "input-link.txt");
+    const struct {
+        fs::path shot;
+        fs::path input;
+    } cases[] = {
+        {keys, keys},
+        {scratch.path() / "link.png", keys},
+        {scratch.path() / "hard.png", keys},
+        {keys, scratch.path() / "input-link.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot.filename().string() + " over " + c.input.filename().string());
+        HeadlessOptions options;
+        options.headless = true;
+        options.frames = 3;
+        options.screenshot = c.shot.string();
+        options.input = c.input.string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(HeadlessDriver::install(options));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "headless: cannot write the screenshot " + c.shot.string() +
+                      ": it is the same file as the input " + c.input.string() + "\n");
+    }
+    EXPECT_EQ(testsupport::fileText(keys), "1 keydown 70\n");
 }

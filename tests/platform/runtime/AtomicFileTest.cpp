@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,16 +14,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/Error.h"
 #include "support/FileText.h"
 #include "support/PipeReader.h"
 #include "support/TemporaryFolder.h"
 
 using platform::AtomicFile;
+using platform::AtomicFileError;
 using testsupport::fileText;
 using testsupport::PipeReader;
 using testsupport::putFileText;
@@ -52,6 +59,117 @@ std::string writeFailure(const fs::path& path, const std::string& contents) {
 bool pipeSignalPending() {
     sigset_t pending;
     return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A descriptor the test opened, closed however the test ends.
+class OpenFile {
+public:
+    OpenFile(const fs::path& path, int flags) : _fd(::open(path.c_str(), flags | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int fd() const { return _fd; }
+    bool put(std::string_view text) const {
+        return ::write(_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+
+private:
+    int _fd;
+};
+
+// A file held open by a child process that does nothing else, reachable while the object lives
+// as /proc/<child>/fd/<n>, the way the system itself follows it, even after the file's name is
+// removed.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const fs::path& file) {
+        const int fd = ::open(file.c_str(), O_RDWR);  // inherited by the child
+        int ends[2] = {-1, -1};
+        if (fd < 0 || ::pipe(ends) != 0) return;
+        _child = ::fork();
+        if (_child == 0) {  // holds the file until the test closes its end of the pipe
+            ::close(ends[1]);
+            char byte;
+            while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        ::close(fd);
+        _release = ends[1];
+        _path = "/proc/" + std::to_string(_child) + "/fd/" + std::to_string(fd);
+    }
+    ~HeldByAnotherProcess() {
+        if (_release >= 0) ::close(_release);
+        if (_child > 0) ::waitpid(_child, nullptr, 0);
+    }
+    HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+    HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+
+    const std::string& path() const { return _path; }
+
+private:
+    pid_t _child = -1;
+    int _release = -1;
+    std::string _path;
+};
+
+// The answers `work` gives when an ordinary user runs it: one who, unlike root, may not write a
+// file without its write bit nor search a folder without its search bit. These tests may run as
+// root; then a child process that has become the user "nobody" runs it, and its answers (no
+// line breaks in them) come back through a pipe.
+std::vector<std::string> asOrdinaryUser(const std::function<std::vector<std::string>()>& work) {
+    if (::geteuid() != 0) return work();
+    constexpr uid_t NOBODY = 65534;
+    int ends[2];
+    if (::pipe(ends) != 0) return {"no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string said;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0) {
+            said = "could not become an ordinary user\n";
+        } else {
+            try {
+                for (const std::string& answer : work()) said += answer + "\n";
+            } catch (...) {
+                said += "the work threw\n";
+            }
+        }
+        for (std::string_view rest = said; !rest.empty();) {
+            const ssize_t written = ::write(ends[1], rest.data(), rest.size());
+            if (written <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) said.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0 && errno != EINTR) break;
+    }
+    ::close(ends[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    std::vector<std::string> answers;
+    for (std::size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        answers.push_back(said.substr(start, end - start));
+    return answers;
 }
 
 class AtomicFileTest : public ::testing::Test {
@@ -120,34 +238,49 @@ TEST_F(AtomicFileTest, WritesThroughLinksToTheFileTheyName) {
 }
 
 // What the final write would meet is found by the check beforehand, and the write itself
-// refuses it the same way, leaving everything as it was.
+// refuses it the same way, naming the path it was given and the system's reason, and leaving
+// everything as it was. A folder that cannot be looked up is not said to be missing.
 TEST_F(AtomicFileTest, LoopsLongNamesAndMissingFoldersAreRefusedBeforeAndWhenWriting) {
     link("loop-b", "loop-a");
     link("loop-a", "loop-b");
     link("gone/shot.png", "into-missing.png");
     const std::string tooLong(300, 'n');
     link(tooLong, "to-long-name.png");
+    link("looped", "looped");
+    std::string pastPathMax;  // each name fits, the whole path does not
+    while (pastPathMax.size() <= PATH_MAX) pastPathMax += std::string(NAME_MAX, 'd') + "/";
+    const std::string deepFolder = pastPathMax.substr(0, pastPathMax.size() - 1);
     const std::vector<std::string> before = namesUnder(scratch.path());
     const std::string lookedUp = " cannot be looked up: ";
+    const std::string loop = "Too many levels of symbolic links";
+    const std::string tooLongForTheSystem = "File name too long";
+    const auto shown = [this](const std::string& name) {
+        return AtomicFileError::shown(at(name).string());
+    };
     const struct {
         std::string name;
         std::string checkSays;  // the whole answer of the check
-        std::string writeSays;  // in the write's error
+        std::string writeSays;  // the write's error, after "Cannot write <path>: "
     } cases[] = {
-        {"loop-a", at("loop-a").string() + lookedUp + "Too many levels of symbolic links",
-         "Too many levels of symbolic links"},
-        {tooLong, at(tooLong).string() + lookedUp + "File name too long", "File name too long"},
-        {"to-long-name.png", at("to-long-name.png").string() + lookedUp + "File name too long",
-         "File name too long"},
+        {"loop-a", shown("loop-a") + lookedUp + loop, "it" + lookedUp + loop},
+        {tooLong, shown(tooLong) + lookedUp + tooLongForTheSystem,
+         "it" + lookedUp + tooLongForTheSystem},
+        {"to-long-name.png", shown("to-long-name.png") + lookedUp + tooLongForTheSystem,
+         "it" + lookedUp + tooLongForTheSystem},
         {"into-missing.png",
-         "cannot create a file in " + at("gone").string() + ": No such file or directory",
-         "Cannot create " + at("gone").string() + "/.tmp-"},
+         "cannot create a file in " + shown("gone") + ": No such file or directory",
+         "cannot create a file in " + shown("gone") + ": No such file or directory"},
+        {"looped/shot.png", "the folder " + shown("looped") + lookedUp + loop,
+         "cannot create the folder " + shown("looped") + ": " + loop},
+        {pastPathMax + "shot.png",
+         "the folder " + shown(deepFolder) + lookedUp + tooLongForTheSystem,
+         "cannot create the folder " + shown(deepFolder) + ": " + tooLongForTheSystem},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));
         EXPECT_EQ(AtomicFile::whyNotReplaceable(at(c.name).string()), c.checkSays);
-        const std::string failure = writeFailure(at(c.name), "data");
-        EXPECT_NE(failure.find(c.writeSays), std::string::npos) << failure;
+        EXPECT_EQ(writeFailure(at(c.name), "data"),
+                  "Cannot write " + shown(c.name) + ": " + c.writeSays);
     }
     EXPECT_EQ(namesUnder(scratch.path()), before) << "nothing made, nothing replaced";
 }
@@ -180,9 +313,11 @@ TEST_F(AtomicFileTest, APipeWithAReaderGetsTheDataAndStaysAPipe) {
     std::string large(1 << 20, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
     std::string received;
-    std::thread reading([&] { received = reader.take(large.size()); });
-    AtomicFile::write(pipe.string(), large);
-    reading.join();
+    {
+        // Joined however the write ends: the reader gives up when no data comes.
+        const std::jthread reading([&] { received = reader.take(large.size()); });
+        AtomicFile::write(pipe.string(), large);
+    }
     EXPECT_TRUE(received == large) << received.size() << " bytes came";
 
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
@@ -198,12 +333,14 @@ TEST_F(AtomicFileTest, APipeWithoutAReaderIsRefusedAndAVanishingReaderIsAnError)
               "Cannot write " + pipe.string() + ": no program is reading the pipe");
 
     PipeReader reader(pipe);
-    std::thread reading([&] {
-        reader.take(1);
-        reader.close();
-    });
-    const std::string failure = writeFailure(pipe, std::string(1 << 20, 'x'));
-    reading.join();
+    std::string failure;
+    {
+        const std::jthread reading([&] {
+            reader.take(1);
+            reader.close();
+        });
+        failure = writeFailure(pipe, std::string(1 << 20, 'x'));
+    }
     EXPECT_EQ(failure, "Cannot write " + pipe.string() + ": Broken pipe");
     EXPECT_FALSE(pipeSignalPending()) << "the signal of the broken pipe is dropped";
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
@@ -224,4 +361,177 @@ TEST_F(AtomicFileTest, ADeviceIsWrittenIntoAndStaysADevice) {
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status(at("null"))));
     EXPECT_TRUE(isLink(at("link.png")));
     EXPECT_EQ(namesUnder(scratch.path()), (std::vector<std::string>{"link.png", "null"}));
+}
+
+// A path that names one of the process's own descriptors (/dev/fd/N, /proc/self/fd/N, a link
+// leading there, as /dev/stdout does) names a file already open: the data goes through the
+// descriptor where it stands, after what a file opened for appending holds or at the offset of
+// one opened otherwise, and the file is neither replaced nor truncated, so what is written
+// through the descriptor afterwards follows in the same file.
+TEST_F(AtomicFileTest, AnOpenDescriptorIsWrittenThroughWhereItStands) {
+    const struct {
+        const char* what;
+        int flags;
+        const char* holds;  // at the end
+    } openings[] = {
+        {"opened for appending", O_APPEND, "earlier\nbefore picture after"},
+        {"opened and truncated", O_TRUNC, "before picture after"},
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(int fd)> name;
+    } namings[] = {
+        {"/dev/fd", [](int fd) { return "/dev/fd/" + std::to_string(fd); }},
+        {"/proc/self/fd", [](int fd) { return "/proc/self/fd/" + std::to_string(fd); }},
+        {"/proc/thread-self/fd",
+         [](int fd) { return "/proc/thread-self/fd/" + std::to_string(fd); }},
+        {"a chain of links",
+         [this](int fd) {
+             link("/dev/fd/" + std::to_string(fd), "hop.png");
+             link("hop.png", "out.png");
+             return at("out.png").string();
+         }},
+    };
+    for (const auto& opening : openings) {
+        for (const auto& naming : namings) {
+            SCOPED_TRACE(std::string(naming.what) + ", " + opening.what);
+            fs::remove(at("hop.png"));
+            fs::remove(at("out.png"));
+            putFileText(at("run.log"), "earlier\n");
+            const ino_t inode = inodeOf(at("run.log"));
+            const OpenFile log(at("run.log"), O_WRONLY | opening.flags);
+            ASSERT_TRUE(log.put("before "));
+            const std::string path = naming.name(log.fd());
+
+            EXPECT_EQ(AtomicFile::whyNotReplaceable(path), std::nullopt);
+            AtomicFile::write(path, "picture");
+            ASSERT_TRUE(log.put(" after"));
+
+            EXPECT_EQ(fileText(at("run.log")), opening.holds);
+            EXPECT_EQ(inodeOf(at("run.log")), inode) << "the file was replaced";
+        }
+    }
+}
+
+// A descriptor that is not open, or open only for reading, cannot take the data: the check and
+// the write refuse it alike, and the file behind it stays as it was.
+TEST_F(AtomicFileTest, ADescriptorNotOpenForWritingIsRefused) {
+    putFileText(at("input.txt"), "kept");
+    const ino_t inode = inodeOf(at("input.txt"));
+    const OpenFile reading(at("input.txt"), O_RDONLY);
+    ASSERT_GE(reading.fd(), 0);
+    const std::string readOnly = std::to_string(reading.fd());
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {"/dev/fd/" + readOnly,
+         "names the descriptor " + readOnly + ", which is not open for writing"},
+        {"/proc/self/fd/1000000", "names the descriptor 1000000, which is not open"},
+        {"/dev/fd/99999999999999999999",
+         "names the descriptor 99999999999999999999, which is not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(AtomicFile::whyNotReplaceable(c.path), c.path + " " + c.why);
+        EXPECT_EQ(writeFailure(c.path, "data"), "Cannot write " + c.path + ": it " + c.why);
+    }
+    EXPECT_EQ(fileText(at("input.txt")), "kept");
+    EXPECT_EQ(inodeOf(at("input.txt")), inode);
+}
+
+// A regular file is only ever replaced whole, never truncated and written where it is. One the
+// system reaches through a link whose text leads elsewhere (here an open file of another process,
+// deleted since: its link reads "<path> (deleted)") has no path a new file could be put at, so it
+// is refused by the check and the write alike; neither it nor the file its link's text names is
+// touched. (A file renamed over the target between two looks at the path is the same case.)
+TEST_F(AtomicFileTest, AFileNoPathLeadsToIsRefusedNotWrittenInPlace) {
+    putFileText(at("held.txt"), "held data");
+    putFileText(at("held.txt (deleted)"), "another file");
+    const HeldByAnotherProcess held(at("held.txt"));
+    fs::remove(at("held.txt"));
+    const std::string path = held.path();
+    ASSERT_EQ(fileText(path), "held data") << path;
+    const std::string why = "leads to a file that no path names (it cannot be replaced whole)";
+
+    EXPECT_EQ(AtomicFile::whyNotReplaceable(path), path + " " + why);
+    EXPECT_EQ(writeFailure(path, "new"), "Cannot write " + path + ": it " + why);
+
+    EXPECT_EQ(fileText(path), "held data");
+    EXPECT_EQ(fileText(at("held.txt (deleted)")), "another file");
+    EXPECT_EQ(namesUnder(scratch.path()), std::vector<std::string>{"held.txt (deleted)"});
+}
+
+// A file that is replaced keeps its mode, whatever kind of file it is; a new file gets the mode
+// of its kind: saved data its owner's only, a picture as the umask allows. Through a link, the
+// mode kept is that of the file the link names.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsModeAndANewOneGetsThatOfItsKind) {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    using Access = AtomicFile::Access;
+    const struct {
+        Access access;
+        std::optional<mode_t> before;  // none: no file yet
+        mode_t after;
+        bool throughLink = false;
+    } cases[] = {
+        {Access::OwnerOnly, 0640, 0640},
+        {Access::AsUmaskAllows, 0640, 0640},
+        {Access::OwnerOnly, 0604, 0604},
+        {Access::AsUmaskAllows, 0660, 0660, true},
+        {Access::OwnerOnly, std::nullopt, 0600},
+        {Access::AsUmaskAllows, std::nullopt, 0666 & ~umask},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before ? std::to_string(*c.before) : "new");
+        fs::remove(at("file"));
+        fs::remove(at("link"));
+        if (c.before) {
+            putFileText(at("file"), "old");
+            ASSERT_EQ(::chmod(at("file").c_str(), *c.before), 0);
+        }
+        if (c.throughLink) link("file", "link");
+        AtomicFile::write(at(c.throughLink ? "link" : "file").string(), "new", nullptr, c.access);
+        EXPECT_EQ(fileText(at("file")), "new");
+        EXPECT_EQ(modeOf(at("file")), c.after);
+    }
+}
+
+// As an ordinary user (see asOrdinaryUser): a file without its write bit is refused, as the
+// shell's ">" refuses it, by the check and the write alike, and stays as it was; a folder below
+// one that cannot be searched cannot be looked up, and is said to be so, not to be missing. A
+// new file beside them is written, so the refusals are those of the file and the folder.
+TEST_F(AtomicFileTest, AsAnOrdinaryUserAReadOnlyFileAndAnUnsearchableFolderAreRefused) {
+    fs::permissions(scratch.path(), fs::perms::all);
+    putFileText(at("read-only.png"), "kept");
+    fs::permissions(at("read-only.png"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(at("locked/inner"));
+    fs::permissions(at("locked"), fs::perms::none);
+    const std::vector<std::string> names = {"read-only.png", "locked/inner/shot.png", "new.png"};
+
+    const std::vector<std::string> answers = asOrdinaryUser([&] {
+        std::vector<std::string> said;
+        for (const std::string& name : names) {
+            said.push_back(AtomicFile::whyNotReplaceable(at(name).string()).value_or("clear"));
+            said.push_back(writeFailure(at(name), "new"));
+        }
+        return said;
+    });
+    fs::permissions(at("locked"), fs::perms::owner_all);
+
+    const std::string readOnly = AtomicFileError::shown(at("read-only.png").string());
+    const std::string inner = AtomicFileError::shown(at("locked/inner").string());
+    const std::string shot = AtomicFileError::shown(at("locked/inner/shot.png").string());
+    EXPECT_EQ(answers, (std::vector<std::string>{
+                           readOnly + " cannot be written: Permission denied",
+                           "Cannot write " + readOnly + ": Permission denied",
+                           "the folder " + inner + " cannot be looked up: Permission denied",
+                           "Cannot write " + shot + ": cannot create the folder " + inner +
+                               ": Permission denied",
+                           "clear",
+                           "",
+                       }));
+    EXPECT_EQ(fileText(at("read-only.png")), "kept");
+    EXPECT_EQ(fileText(at("new.png")), "new");
 }
