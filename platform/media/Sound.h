@@ -72,6 +72,7 @@ public:
 private:
     void clear();
     void loadFrom(std::unique_ptr<ByteSource> bytes, bool stream);
+    void decodeFrom(std::unique_ptr<ByteSource> bytes, bool stream);
     void fail(std::string why);
     bool isStream() const { return !_streamPath.empty() || _streamBytes; }
     std::unique_ptr<AudioDecoder> openStream() const;
