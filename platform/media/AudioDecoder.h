@@ -18,12 +18,24 @@ public:
     // "GENRE", "TRACKNUMBER", "DATE").
     using Tags = std::vector<std::pair<std::string, std::string>>;
 
+    // How much of the data open() looks at: the whole of it, so that damage() can tell what is
+    // wrong (an Ogg stream's pages are all read), or only what decoding needs, for data that was
+    // checked before (a sound played as music opens its file again at each playback).
+    enum class Check { WholeFile, HeadersOnly };
+
+    // Sample rates, in Hz, that a sound may have. Below the floor there is no audio to hear, and
+    // bringing it to the mixer's 44100 Hz would multiply it many times over; above the ceiling
+    // no recorder works, and the rate conversion's arithmetic stays in range.
+    static constexpr int MIN_SAMPLE_RATE = 1000;
+    static constexpr int MAX_SAMPLE_RATE = 1'000'000;
+
     virtual ~AudioDecoder() = default;
 
     // Picks the decoder from the first bytes (RIFF/WAVE or Ogg Vorbis). Null when the data is
     // of neither kind or its header is malformed; then `problem`, when given, says which.
     static std::unique_ptr<AudioDecoder> open(std::unique_ptr<ByteSource> source,
-                                              std::string* problem = nullptr);
+                                              std::string* problem = nullptr,
+                                              Check check = Check::WholeFile);
     static constexpr const char* NOT_AUDIO = "Sound data is not WAV or Ogg Vorbis, or is damaged.";
 
     virtual int sampleRate() const = 0;
@@ -40,6 +52,10 @@ public:
     const std::string& damage() const { return _damage; }
 
 protected:
+    // Why a sound at `rate` cannot be played ("the WAV sample rate 1 Hz is not supported ..."),
+    // or empty when it can; `format` names the file's kind.
+    static std::string rateProblem(const std::string& format, std::int64_t rate);
+
     Tags _tags;
     std::string _damage;
 };

@@ -60,14 +60,16 @@ std::string refusalOf(int code) {
 
 // Walks the pages from the start (libogg checks each page's checksum) and tells what is wrong:
 // no page at all, an end before the page that closes the stream, or bytes that are no valid
-// page. Nothing for a whole stream. The source is left at its start.
+// page between pages. Nothing for a whole stream, nor for bytes after the page that closes it
+// (a tag or padding that some tools append). The source is left at its start.
 std::string pageProblem(ByteSource& source) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     ogg_page page;
     long pages = 0;
     bool closed = false;  // the last page read ends its stream
-    long damaged = 0;     // bytes skipped as no valid page
+    long damaged = 0;     // bytes skipped as no valid page, before a page
+    long skipped = 0;     // such bytes since the last page: damage only if a page follows
     constexpr long CHUNK = 65536;
     source.seek(0);
     for (;;) {
@@ -75,8 +77,10 @@ std::string pageProblem(ByteSource& source) {
         if (found > 0) {
             ++pages;
             closed = ogg_page_eos(&page) != 0;
+            damaged += skipped;
+            skipped = 0;
         }
-        if (found < 0) damaged -= found;
+        if (found < 0) skipped -= found;
         if (found != 0) continue;
         char* buffer = ogg_sync_buffer(&sync, CHUNK);
         const std::size_t got = buffer ? source.read(buffer, CHUNK) : 0;
@@ -87,7 +91,7 @@ std::string pageProblem(ByteSource& source) {
     const long left = sync.fill - sync.returned;
     const bool cutPage =
         left > 0 && std::memcmp(sync.data + sync.returned, "OggS", std::min(left, 4L)) == 0;
-    if (!cutPage) damaged += left;
+    if (!cutPage) skipped += left;
     ogg_sync_clear(&sync);
     source.seek(0);
     if (pages == 0 && !cutPage) return "the file holds no valid Ogg page";
@@ -106,9 +110,9 @@ OggDecoder::OggDecoder(std::unique_ptr<ByteSource> source)
 OggDecoder::~OggDecoder() = default;
 
 std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source,
-                                             std::string* problem) {
+                                             std::string* problem, Check check) {
     std::unique_ptr<OggDecoder> decoder(new OggDecoder(std::move(source)));
-    decoder->_damage = pageProblem(*decoder->_source);
+    if (check == Check::WholeFile) decoder->_damage = pageProblem(*decoder->_source);
     auto refuse = [&](const std::string& why) -> std::unique_ptr<OggDecoder> {
         // A stream cut short inside its headers is better told by the cut.
         if (problem) *problem = decoder->_damage.empty() ? why : decoder->_damage;
@@ -120,13 +124,9 @@ std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source,
     if (opened != 0) return refuse(refusalOf(opened));
     v.open = true;
     const vorbis_info* info = ov_info(&v.file, -1);
-    // Rates beyond a million are not audio any player makes; refusing them keeps the rate
-    // conversion's arithmetic in range.
-    constexpr long MAX_SAMPLE_RATE = 1'000'000;
     if (!info || info->channels < 1) return refuse("the Vorbis stream has no channels");
-    if (info->rate <= 0 || info->rate > MAX_SAMPLE_RATE)
-        return refuse("the Vorbis sample rate " + std::to_string(info->rate) +
-                      " Hz is not supported");
+    const std::string rateRefusal = rateProblem("Vorbis", info->rate);
+    if (!rateRefusal.empty()) return refuse(rateRefusal);
     decoder->_sampleRate = static_cast<int>(info->rate);
     ogg_int64_t total = ov_pcm_total(&v.file, -1);
     decoder->_frameCount = total >= 0 ? total : -1;

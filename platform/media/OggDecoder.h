@@ -15,8 +15,10 @@ public:
     // Null when the data is not a readable Vorbis stream; then `problem`, when given, says
     // what is wrong. A stream that is cut short or has damaged pages still opens, its
     // damage() telling so, and gives what can be decoded.
+    // With Check::HeadersOnly the pages are not all read beforehand, and damage() stays empty.
     static std::unique_ptr<OggDecoder> open(std::unique_ptr<ByteSource> source,
-                                            std::string* problem = nullptr);
+                                            std::string* problem = nullptr,
+                                            Check check = Check::WholeFile);
     ~OggDecoder() override;
 
     int sampleRate() const override { return _sampleRate; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <new>
 
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/FileByteSource.h"
@@ -133,16 +134,29 @@ void Sound::loadCompressedData(const void* data, std::size_t length, bool forceP
 }
 
 void Sound::loadFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
+    // Whatever a file claims, a failed allocation is told as this file's fault, never thrown
+    // at the game.
+    try {
+        decodeFrom(std::move(bytes), stream);
+    } catch (const std::bad_alloc&) {
+        _loadError = PcmBuffer::OUT_OF_MEMORY;
+    }
+}
+
+void Sound::decodeFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
     auto decoder = AudioDecoder::open(std::move(bytes), &_loadError);
     if (!decoder) return;
-    _damage = decoder->damage();
-    _id3 = ID3Info::fromTags(decoder->tags());
+    const std::string damage = decoder->damage();
+    auto id3 = ID3Info::fromTags(decoder->tags());
     if (stream) {
         _frameCount = std::max<std::int64_t>(ResampledStream(std::move(decoder)).frameCount(), 0);
-        return;
+    } else {
+        _pcm = PcmBuffer::decode(std::move(decoder), &_loadError);
+        if (!_pcm) return;
+        _frameCount = _pcm->frameCount();
     }
-    _pcm = PcmBuffer::decode(std::move(decoder));
-    _frameCount = _pcm->frameCount();
+    _damage = damage;
+    _id3 = id3;
 }
 
 void Sound::fail(std::string why) {
@@ -168,8 +182,11 @@ void Sound::postLoadEvents() {
 }
 
 std::unique_ptr<AudioDecoder> Sound::openStream() const {
-    if (_streamBytes) return AudioDecoder::open(std::make_unique<MemoryByteSource>(_streamBytes));
-    return AudioDecoder::open(FileByteSource::open(_streamPath));
+    // The file was checked whole when it loaded; each playback reads only what it plays.
+    constexpr auto check = AudioDecoder::Check::HeadersOnly;
+    if (_streamBytes)
+        return AudioDecoder::open(std::make_unique<MemoryByteSource>(_streamBytes), nullptr, check);
+    return AudioDecoder::open(FileByteSource::open(_streamPath), nullptr, check);
 }
 
 Ref<SoundChannel> Sound::play(double startTime, int loops,

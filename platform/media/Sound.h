@@ -22,7 +22,8 @@ class PcmBuffer;
 //
 // It is either decoded whole when loaded (short effects: playing it costs no decoding) or, when
 // loaded to play as music, kept as a file or compressed block that every playback decodes as it
-// goes. WAV and Ogg Vorbis are understood, at any sample rate.
+// goes. WAV and Ogg Vorbis are understood, at 1000 to 1000000 Hz; a sound decoded whole may last
+// 10 minutes (PcmBuffer::MAX_FRAMES), a longer one plays only as music.
 //
 // Loading a URL reads a local file (a path, or a "file:" URL) at once; the outcome is also
 // reported as events on the main thread, after the call returns, so listeners added just
@@ -72,6 +73,7 @@ public:
 private:
     void clear();
     void loadFrom(std::unique_ptr<ByteSource> bytes, bool stream);
+    void decodeFrom(std::unique_ptr<ByteSource> bytes, bool stream);
     void fail(std::string why);
     bool isStream() const { return !_streamPath.empty() || _streamBytes; }
     std::unique_ptr<AudioDecoder> openStream() const;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/runtime/PrintableText.h"
+
 namespace platform {
 
 namespace {
@@ -14,7 +16,9 @@ constexpr int FORMAT_PCM = 1;
 constexpr int FORMAT_FLOAT = 3;
 constexpr int FORMAT_EXTENSIBLE = 0xFFFE;
 constexpr int MAX_CHANNELS = 64;
-constexpr int MAX_SAMPLE_RATE = 1'000'000;
+// The RIFF and data sizes that a writer leaves when it cannot go back to fill them in (it
+// writes to a pipe, or records for as long as it is let): the data runs to the end of the file.
+constexpr std::uint32_t SIZE_NOT_KNOWN = 0xFFFFFFFF;
 
 std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t le32(const std::uint8_t* p) {
@@ -73,11 +77,12 @@ bool WavDecoder::parseChunks() {
         std::uint8_t chunk[8];
         if (!_source->seek(offset) || !_source->readExact(chunk, sizeof chunk)) break;
         const std::string id(reinterpret_cast<const char*>(chunk), 4);
-        const std::int64_t size = le32(chunk + 4);
         const std::int64_t body = offset + 8;
-        // Writers that stream often leave the size wrong: only what the file holds is read.
+        const bool open = id == "data" && le32(chunk + 4) == SIZE_NOT_KNOWN;
+        const std::int64_t size = open ? end - body : le32(chunk + 4);
+        // Only what the file holds is read; a size that claims more is damage, told once.
         const std::int64_t held = std::min(size, end - body);
-        noteShortfall("its \"" + id + "\" chunk", size, held);
+        noteShortfall("its \"" + PrintableText::of(id) + "\" chunk", size, held);
         if (id == "fmt ") {
             if (!parseFormat(held)) return _damage.empty() ? false : refuse(_damage);
         } else if (id == "data") {
@@ -91,7 +96,8 @@ bool WavDecoder::parseChunks() {
     if (!_haveFormat) return refuse(_damage.empty() ? "the WAV file has no format chunk" : _damage);
     if (_dataOffset < 0)
         return refuse(_damage.empty() ? "the WAV file has no sound data chunk" : _damage);
-    noteShortfall("its RIFF header", static_cast<std::int64_t>(le32(header + 4)) + 8, end);
+    if (le32(header + 4) != SIZE_NOT_KNOWN)
+        noteShortfall("its RIFF header", static_cast<std::int64_t>(le32(header + 4)) + 8, end);
     _frameCount = _dataSize / _format.blockAlign;
     if (_frameCount == 0 && _damage.empty()) _damage = "the WAV file holds no sound";
     return true;
@@ -109,7 +115,6 @@ bool WavDecoder::parseFormat(std::int64_t size) {
     }
     Format format;
     format.channels = static_cast<int>(le16(f + 2));
-    format.sampleRate = static_cast<int>(std::min<std::uint32_t>(le32(f + 4), MAX_SAMPLE_RATE + 1));
     format.blockAlign = static_cast<int>(le16(f + 12));
     int bits = static_cast<int>(le16(f + 14));
     format.bytesPerSample = bits / 8;
@@ -123,9 +128,9 @@ bool WavDecoder::parseFormat(std::int64_t size) {
     if (format.channels < 1 || format.channels > MAX_CHANNELS)
         return refuse("the WAV channel count " + std::to_string(format.channels) +
                       " is not supported");
-    if (format.sampleRate < 1 || format.sampleRate > MAX_SAMPLE_RATE)
-        return refuse("the WAV sample rate " + std::to_string(le32(f + 4)) +
-                      " Hz is not supported");
+    const std::string rateRefusal = rateProblem("WAV", le32(f + 4));
+    if (!rateRefusal.empty()) return refuse(rateRefusal);
+    format.sampleRate = static_cast<int>(le32(f + 4));
     if (format.blockAlign < format.channels * format.bytesPerSample)
         return refuse("the WAV block size " + std::to_string(format.blockAlign) +
                       " is too small for its samples");

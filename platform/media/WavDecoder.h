@@ -10,8 +10,9 @@
 namespace platform {
 
 // RIFF/WAVE reader: integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, plain
-// or in the extensible layout, any channel count and rate. Samples are read from the source on
-// demand; the LIST/INFO chunk supplies the tags.
+// or in the extensible layout, 1 to 64 channels, at the rates AudioDecoder allows. Samples are
+// read from the source on demand; the LIST/INFO chunk supplies the tags. A RIFF or data size of
+// 0xFFFFFFFF (a writer that could not go back to fill it in) means "to the end of the file".
 class WavDecoder : public AudioDecoder {
 public:
     // Null when the header is malformed or the sample format is not one of the above; then

@@ -124,7 +124,7 @@ TEST(BrokenAssets, ASoundCutShortOrClaimingTooMuchIsNamedAndTheGameGoesOn) {
     std::string speech = program.original("assets/sounds/introSpeech.wav");
     const auto data = speech.find("data");
     ASSERT_NE(data, std::string::npos);
-    speech.replace(data + 4, 4, "\xFF\xFF\xFF\xFF");  // 4 GB of samples, it says
+    speech.replace(data + 4, 4, "\xFF\xFF\xFF\x7F");  // 2 GB of samples, it says
     program.replace("assets/sounds/introSpeech.wav", speech);
     program.truncate("assets/sounds/cannon3.ogg");
     const apptest::RunResult run = program.run();
@@ -134,7 +134,7 @@ TEST(BrokenAssets, ASoundCutShortOrClaimingTooMuchIsNamedAndTheGameGoesOn) {
         const char* damage;
     } expected[] = {
         {"assets/air.wav", "its \"data\" chunk claims "},
-        {"assets/sounds/introSpeech.wav", "its \"data\" chunk claims 4294967295 bytes but the "},
+        {"assets/sounds/introSpeech.wav", "its \"data\" chunk claims 2147483647 bytes but the "},
         {"assets/sounds/cannon3.ogg",
          "the Ogg stream ends before its last page (the file is cut short); it is used as far "
          "as it goes"},
@@ -145,6 +145,36 @@ TEST(BrokenAssets, ASoundCutShortOrClaimingTooMuchIsNamedAndTheGameGoesOn) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << " in:\n" << run.output;
     }
     EXPECT_NE(run.output.find("but the file holds 16 of them"), std::string::npos) << run.output;
+}
+
+// A sound whose header claims a rate no player makes (the speech at 1 Hz would take 84 GB once
+// brought to the mixer's rate) is named with the reason, where the game once ended with a fatal
+// error, and the game goes on without it. Sizes that a streaming writer leaves unknown, and a
+// tag after an Ogg stream's last page, are no damage: those files are not named.
+TEST(BrokenAssets, ASoundAtAnUnplayableRateIsNamedAndWhatIsNotDamagedIsNot) {
+    ProgramCopy program("sound-rates");
+    std::string speech = program.original("assets/sounds/introSpeech.wav");
+    ASSERT_EQ(speech.compare(12, 4, "fmt "), 0);
+    speech.replace(24, 4, std::string("\x01\0\0\0", 4));  // the rate field: 1 Hz
+    program.replace("assets/sounds/introSpeech.wav", speech);
+    std::string music = program.original("assets/air.wav");
+    ASSERT_EQ(music.compare(36, 4, "data"), 0);
+    music.replace(4, 4, "\xFF\xFF\xFF\xFF");
+    music.replace(40, 4, "\xFF\xFF\xFF\xFF");
+    program.replace("assets/air.wav", music);
+    std::string tag = "TAGOcean of Guns";
+    tag.resize(128, '\0');
+    program.replace("assets/sounds/cannon3.ogg",
+                    program.original("assets/sounds/cannon3.ogg") + tag);
+
+    const apptest::RunResult run = program.run();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string refused =
+        "Warning: could not load asset \"assets/sounds/introSpeech.wav\": the WAV sample rate 1 "
+        "Hz is not supported";
+    EXPECT_NE(run.output.find(refused), std::string::npos) << run.output;
+    for (const char* file : {"\"assets/air.wav\"", "\"assets/sounds/cannon3.ogg\""})
+        EXPECT_EQ(run.output.find(file), std::string::npos) << file << " in:\n" << run.output;
 }
 
 TEST(BrokenAssets, AMissingOrBrokenManifestIsNamedAndTheGameGoesOn) {

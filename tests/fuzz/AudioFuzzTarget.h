@@ -4,7 +4,7 @@
 // way a damaged sound reaches the decoders from the asset folder, then decoded whole (a sound)
 // and streamed at the mixer's rate (music). A decoder must refuse, saying why, or decode, never
 // crash, never hand out more frames than asked for, and decode the same frames again after a
-// seek to 0.
+// seek to 0; a sound decoded whole into memory keeps within its bound or is refused, saying why.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +65,11 @@ inline int decodeOne(Opener open, const std::uint8_t* data, std::size_t size) {
     if (auto streamed = open(sourceOf(data, size), nullptr)) {
         platform::ResampledStream stream(std::move(streamed));
         readAll(stream);
+    }
+    if (auto whole = open(sourceOf(data, size), nullptr)) {
+        std::string tooLong;
+        auto buffer = platform::PcmBuffer::decode(std::move(whole), &tooLong, MAX_FRAMES);
+        if (buffer ? buffer->frameCount() > MAX_FRAMES : tooLong.empty()) __builtin_trap();
     }
     return 0;
 }

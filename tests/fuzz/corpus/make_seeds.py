@@ -67,6 +67,13 @@ write("wav", "f32_stereo.wav", riff(fmt(3, 2, 48000, 32), struct.pack("<4f", 0.5
 extensible = fmt(0xFFFE, 2, 44100, 16) + struct.pack("<HHI", 22, 16, 3) + \
     bytes.fromhex("0100000000001000800000aa00389b71")
 write("wav", "extensible.wav", riff(extensible, struct.pack("<4h", 1, 2, 3, 4)))
+# The lowest rate played, from a writer that left both sizes unknown (0xFFFFFFFF); a chunk id
+# with a NUL in it, whose size claims more than the file holds.
+unknown = riff(fmt(1, 1, 1000, 8), bytes([128, 255, 0, 128]))
+write("wav", "unknown_sizes_1000hz.wav",
+      unknown[:4] + b"\xff" * 4 + unknown[8:40] + b"\xff" * 4 + unknown[44:])
+write("wav", "nul_chunk_id.wav",
+      riff(fmt(1, 1, 8000, 8), bytes([128, 200])) + b"ju\x00k" + struct.pack("<I", 1000))
 
 # ---- the headless input script
 

@@ -197,6 +197,18 @@ Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const 
     return out;
 }
 
+Bytes withVorbisRate(Bytes ogg, std::uint32_t rate) {
+    // The first page holds the identification header alone: "\x01vorbis", the version (4
+    // bytes), the channels (1), then the rate. Its segment table gives the body's length.
+    const int segments = ogg[26];
+    long bodyLength = 0;
+    for (int i = 0; i < segments; ++i) bodyLength += ogg[27 + i];
+    ogg_page page{ogg.data(), 27 + segments, ogg.data() + 27 + segments, bodyLength};
+    for (int i = 0; i < 4; ++i) page.body[12 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
+    ogg_page_checksum_set(&page);
+    return ogg;
+}
+
 std::vector<double> constant(double value, int frames, int channels) {
     return std::vector<double>(static_cast<std::size_t>(frames) * channels, value);
 }

@@ -25,6 +25,9 @@ struct WavLayout {
 // `samples` holds channels x frames values in [-1, 1], interleaved.
 Bytes makeWav(const WavLayout& layout, const std::vector<double>& samples);
 Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags = {});
+// The Ogg Vorbis bytes with the rate in their identification header replaced (and the page's
+// checksum made to match), for rates that no encoder accepts.
+Bytes withVorbisRate(Bytes ogg, std::uint32_t rate);
 
 // Interleaved signals: the same value on every channel.
 std::vector<double> constant(double value, int frames, int channels = 2);

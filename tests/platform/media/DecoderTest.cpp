@@ -5,6 +5,7 @@
 #include <climits>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "AudioFixtures.h"
@@ -146,7 +147,19 @@ TEST(AudioDecoder, RejectsWhatItCannotPlay) {
         {"12-bit samples", with(34, {12, 0}),
          "the WAV sample format is not supported (format 1, 12 bits)"},
         {"no channels", with(22, {0, 0}), "the WAV channel count 0 is not supported"},
-        {"zero rate", with(24, {0, 0, 0, 0}), "the WAV sample rate 0 Hz is not supported"},
+        {"zero rate", with(24, {0, 0, 0, 0}),
+         "the WAV sample rate 0 Hz is not supported (only 1000 to 1000000 Hz)"},
+        // Brought to 44100 Hz, a sound at 1 Hz would take 44100 times its size in memory.
+        {"1 Hz", with(24, {1, 0, 0, 0}),
+         "the WAV sample rate 1 Hz is not supported (only 1000 to 1000000 Hz)"},
+        {"50 Hz", with(24, {50, 0, 0, 0}),
+         "the WAV sample rate 50 Hz is not supported (only 1000 to 1000000 Hz)"},
+        {"2 MHz", with(24, {0x80, 0x84, 0x1E, 0}),
+         "the WAV sample rate 2000000 Hz is not supported (only 1000 to 1000000 Hz)"},
+        {"Ogg at 1 Hz", withVorbisRate(ogg, 1),
+         "the Vorbis sample rate 1 Hz is not supported (only 1000 to 1000000 Hz)"},
+        {"Ogg at 50 Hz", withVorbisRate(ogg, 50),
+         "the Vorbis sample rate 50 Hz is not supported (only 1000 to 1000000 Hz)"},
         {"block smaller than a frame", with(32, {1, 0}),
          "the WAV block size 1 is too small for its samples"},
         {"no data chunk", with(36, {'j', 'u', 'n', 'k'}), "the WAV file has no sound data chunk"},
@@ -169,8 +182,9 @@ TEST(AudioDecoder, RejectsWhatItCannotPlay) {
     EXPECT_FALSE(platform::FileByteSource::open("."));
 }
 
-// A file that ends before its header says it does (cut short, or a header that claims 4 GB)
-// still gives the frames it holds, and says what is wrong with it; a whole file says nothing.
+// A file that ends before its header says it does (cut short, or a header that claims 2 GB)
+// still gives the frames it holds, and says what is wrong with it; a whole file says nothing,
+// nor do the sizes a streaming writer leaves unknown or bytes after an Ogg stream's last page.
 TEST(AudioDecoder, AFileThatEndsEarlyGivesWhatItHoldsAndSaysSo) {
     const Bytes wav = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 100));
     // Noise, so that the sound takes many pages.
@@ -184,6 +198,16 @@ TEST(AudioDecoder, AFileThatEndsEarlyGivesWhatItHoldsAndSaysSo) {
     };
     // Past the headers, in a page of sound: its checksum no longer holds.
     const Bytes oggHit = patched(ogg, ogg.size() * 3 / 4, {0x5A, 0xA5, 0x5A, 0xA5});
+    const Bytes streamed =
+        patched(patched(wav, 40, {0xFF, 0xFF, 0xFF, 0xFF}), 4, {0xFF, 0xFF, 0xFF, 0xFF});
+    auto appended = [](Bytes bytes, const std::string& tail) {
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    // An ID3v1 tag, as some taggers append to any sound file (its 'O's look for a page).
+    std::string tag = "TAGOcean of Guns";
+    tag.resize(128, '\0');
+    const std::string junkWithNul("ju\0k\xE8\x03\0\0", 8);  // claims 1000 bytes, holds none
     const struct {
         const char* name;
         Bytes bytes;
@@ -195,12 +219,20 @@ TEST(AudioDecoder, AFileThatEndsEarlyGivesWhatItHoldsAndSaysSo) {
          "its \"data\" chunk claims 400 bytes but the file holds 16 of them (the file is cut "
          "short, or its header is wrong)",
          4},
-        {"WAV data claiming 4 GB", patched(wav, 40, {0xFF, 0xFF, 0xFF, 0xFF}),
-         "its \"data\" chunk claims 4294967295 bytes but the file holds 400 of them (the file "
+        {"WAV data claiming 2 GB", patched(wav, 40, {0xFF, 0xFF, 0xFF, 0x7F}),
+         "its \"data\" chunk claims 2147483647 bytes but the file holds 400 of them (the file "
          "is cut short, or its header is wrong)",
          100},
-        {"WAV whose RIFF header claims 4 GB", patched(wav, 4, {0xFF, 0xFF, 0xFF, 0xFF}),
-         "its RIFF header claims 4294967303 bytes but the file holds 444 of them (the file is "
+        {"WAV whose RIFF header claims 2 GB", patched(wav, 4, {0xFF, 0xFF, 0xFF, 0x7F}),
+         "its RIFF header claims 2147483655 bytes but the file holds 444 of them (the file is "
+         "cut short, or its header is wrong)",
+         100},
+        // A writer that cannot seek back leaves 0xFFFFFFFF: the data runs to the file's end.
+        {"WAV data of unknown size", patched(wav, 40, {0xFF, 0xFF, 0xFF, 0xFF}), "", 100},
+        {"WAV of unknown sizes", streamed, "", 100},
+        {"WAV of unknown sizes, cut", cut(streamed, 60), "", 4},
+        {"WAV with a NUL in a chunk id", appended(wav, junkWithNul),
+         "its \"ju\\x00k\" chunk claims 1000 bytes but the file holds 0 of them (the file is "
          "cut short, or its header is wrong)",
          100},
         {"WAV without frames", patched(patched(cut(wav, 44), 40, {0, 0, 0, 0}), 4, {36, 0, 0, 0}),
@@ -209,6 +241,9 @@ TEST(AudioDecoder, AFileThatEndsEarlyGivesWhatItHoldsAndSaysSo) {
         {"Ogg cut in half", cut(ogg, ogg.size() / 2),
          "the Ogg stream ends before its last page (the file is cut short)", -1},
         {"Ogg with a damaged page", oggHit, "the Ogg stream is damaged: ", -1},
+        {"Ogg with a tag after its last page", appended(ogg, tag), "", 44100 * 2},
+        {"Ogg with a damaged page and a tag", appended(oggHit, tag),
+         "the Ogg stream is damaged: ", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,4 +349,53 @@ TEST(ResampledStream, AnAbsurdLengthClaimIsNotTrusted) {
     auto buffer = PcmBuffer::decode(std::make_unique<Boastful>());
     ASSERT_TRUE(buffer);
     EXPECT_EQ(buffer->frameCount(), 200);
+}
+
+// A decoded sound may take PcmBuffer::MAX_FRAMES frames; one that would take more, told by its
+// header or found on the way, and one for which memory runs out, are refused, saying why,
+// instead of taking all the memory there is or throwing at the game.
+TEST(PcmBuffer, ASoundTooLongOrTooLargeForMemoryIsRefusedSayingWhy) {
+    // Frames for as long as they are asked for, of a length it does not tell, or an allocation
+    // that fails on the first read.
+    class Endless : public AudioDecoder {
+    public:
+        explicit Endless(bool exhausted) : _exhausted(exhausted) {}
+        int sampleRate() const override { return 44100; }
+        std::int64_t frameCount() const override { return -1; }
+        int read(float* out, int frames) override {
+            if (_exhausted) throw std::bad_alloc();
+            std::fill(out, out + 2 * frames, 0.25f);
+            return frames;
+        }
+        bool seek(std::int64_t) override { return false; }
+
+    private:
+        bool _exhausted;
+    };
+    constexpr std::int64_t TEN_SECONDS = 10 * 44100;
+    // 10.001 seconds at 1000 Hz, which its header tells.
+    const Bytes longWav = makeWav({SampleFormat::U8, 1, 1000, false, {}}, constant(0, 10001, 1));
+    const std::string tooLong = "the sound is too long to decode whole (longer than 10 seconds)";
+    struct {
+        const char* name;
+        std::unique_ptr<AudioDecoder> decoder;
+        std::string problem;
+    } cases[] = {
+        {"length not told", std::make_unique<Endless>(false), tooLong},
+        {"length told", decoderFor(longWav), tooLong},
+        {"memory runs out", std::make_unique<Endless>(true), PcmBuffer::OUT_OF_MEMORY},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.decoder);
+        std::string problem;
+        EXPECT_FALSE(PcmBuffer::decode(std::move(c.decoder), &problem, TEN_SECONDS));
+        EXPECT_EQ(problem, c.problem);
+    }
+    // Ten seconds exactly are taken.
+    auto fits = PcmBuffer::decode(
+        decoderFor(makeWav({SampleFormat::U8, 1, 1000, false, {}}, constant(0, 10000, 1))), nullptr,
+        TEN_SECONDS);
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->frameCount(), TEN_SECONDS);
 }

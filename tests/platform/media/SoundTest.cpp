@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/MediaClasses.h"
 #include "platform/media/Mixer.h"
+#include "platform/media/PcmBuffer.h"
 #include "platform/media/SoftLimiter.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/ClassInfo.h"
@@ -26,6 +29,16 @@ using platform::SoundTransform;
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 61;
+
+// Bytes this process has read from files and pipes so far (Linux), or -1 where not told.
+std::int64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -313,4 +326,65 @@ TEST_F(SoundTest, APositionReadBackResumesOnTheSameFrame) {
             << frames;
         resumed->stop();
     }
+}
+
+// A sound whose rate no player makes, or too long to hold decoded, is refused with the reason,
+// where it once took all the memory there was (at 1 Hz, 44100 times its size). The long one
+// still plays as music, decoded as it plays.
+TEST_F(SoundTest, ASoundAtAnUnplayableRateOrTooLongToHoldIsRefusedSayingWhy) {
+    const Bytes tenMinutesAndAMillisecond =
+        makeWav({SampleFormat::U8, 1, 1000, false, {}}, constant(0, 600001, 1));
+    const std::string onlyPlayable = " is not supported (only 1000 to 1000000 Hz)";
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool stream;
+        std::string loadError;
+    } cases[] = {
+        {"WAV at 1 Hz", makeWav({SampleFormat::S16, 1, 1, false, {}}, constant(0.5, 100, 1)), false,
+         "the WAV sample rate 1 Hz" + onlyPlayable},
+        {"WAV at 50 Hz, as music",
+         makeWav({SampleFormat::S16, 1, 50, false, {}}, constant(0.5, 100, 1)), true,
+         "the WAV sample rate 50 Hz" + onlyPlayable},
+        {"Ogg at 1 Hz", withVorbisRate(makeOgg(44100, 1, constant(0.5, 200, 1)), 1), false,
+         "the Vorbis sample rate 1 Hz" + onlyPlayable},
+        {"longer than 10 minutes", tenMinutesAndAMillisecond, false,
+         "the sound is too long to decode whole (longer than 600 seconds)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sound = fromBytes(c.bytes, c.stream);
+        EXPECT_EQ(sound->loadError(), c.loadError);
+        EXPECT_FALSE(sound->isLoaded());
+        EXPECT_FALSE(sound->play());
+        EXPECT_EQ(sound->get_length(), 0);
+    }
+    auto music = fromBytes(tenMinutesAndAMillisecond, true);
+    EXPECT_EQ(music->loadError(), "");
+    EXPECT_NEAR(music->get_length(), 600001, 0.05);
+    EXPECT_TRUE(music->play());
+}
+
+// An Ogg file played as music has its pages checked once, when it loads (what is wrong is
+// told then); each playback opens the file again but reads only what it plays, not the whole
+// file again on the game's thread.
+TEST_F(SoundTest, AStreamedOggIsCheckedWhenItLoadsNotAtEachPlay) {
+    if (bytesReadSoFar() < 0) GTEST_SKIP() << "the system does not tell the bytes read";
+    std::vector<double> noise(44100 * 40);
+    std::uint32_t seed = 99;
+    for (double& sample : noise)
+        sample = ((seed = seed * 1664525u + 1013904223u) >> 8) / 8388608.0 - 1;
+    Bytes ogg = makeOgg(44100, 1, noise);
+    const std::size_t hit = ogg.size() / 2;
+    for (std::size_t i = hit; i < hit + 4; ++i) ogg[i] ^= 0x5A;  // one page's checksum fails
+    auto sound = make<Sound>(writeTempFile("checked-once.ogg", ogg), nullptr, true);
+    ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
+    EXPECT_EQ(sound->damage().rfind("the Ogg stream is damaged: ", 0), 0u) << sound->damage();
+
+    constexpr int PLAYS = 4;
+    const std::int64_t before = bytesReadSoFar();
+    for (int i = 0; i < PLAYS; ++i) ASSERT_TRUE(sound->play());
+    const std::int64_t read = bytesReadSoFar() - before;
+    EXPECT_LT(read, static_cast<std::int64_t>(ogg.size()) * PLAYS / 2)
+        << read << " bytes read for " << PLAYS << " playbacks of a file of " << ogg.size();
 }
