@@ -119,10 +119,10 @@ void waitForWriter(int fd, const std::function<void()>& waiting) {
 // Reads to the end, never past the bound: a file may grow while it is read, and a device or
 // a pipe may never end. A named pipe read before any program writes into it gives nothing yet:
 // then the writer is waited for, as any reader of a pipe does.
-std::string readBounded(int fd, bool pipe, std::string& text,
+std::string readBounded(int fd, bool fromPipe, std::string& text,
                         const std::function<void()>& waiting) {
     char chunk[65536];
-    bool writerMayCome = pipe;
+    bool writerMayCome = fromPipe;
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
