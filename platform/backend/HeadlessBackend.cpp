@@ -36,11 +36,12 @@ void HeadlessBackend::setAudioCallback(AudioCallback callback) {
 }
 
 void HeadlessBackend::step() {
-    Startup::guard([&] { _script.apply(*this, frameCount()); });
+    Startup::guard([&] { _script.apply(*this, _scriptInput, frameCount()); });
     const double ms = 1000.0 / _stage->get_frameRate();
     _clock += ms;
     pullAudio(ms);
     runFrame(_clock);
+    Startup::guard([&] { _scriptInput.frameRan(); });
 }
 
 void HeadlessBackend::pullAudio(double ms) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/InputPacer.h"
 #include "platform/backend/InputScript.h"
 #include "platform/display/list/BitmapData.h"
 
@@ -28,7 +29,8 @@ public:
     double now() const override { return _clock; }
 
     void setMaxFrames(int frames) { _maxFrames = frames; }
-    // Timed input injected before the frames it names.
+    // Timed input injected before the frames it names, paced as the window's input is: a press
+    // and a release of one button or key on the same frame reach the stage a frame apart.
     void setScript(InputScript script) { _script = std::move(script); }
     // Where run() writes its last frame as PNG when it ends (empty: nowhere). A relative path
     // is taken from the working directory at the end of the run.
@@ -41,7 +43,7 @@ public:
     // driven clock), and what it writes is dropped.
     void setAudioCallback(AudioCallback callback) override;
 
-    // Injected input, in stage pixels.
+    // Injected input, in stage pixels, delivered at once (the caller chooses the frames).
     void keyDown(int keyCode, int charCode = 0, int location = 0);
     void keyUp(int keyCode, int charCode = 0, int location = 0);
     void textInput(const std::string& text);
@@ -77,6 +79,7 @@ private:
     std::vector<float> _audioBuffer;
     int _maxFrames = -1;
     InputScript _script;
+    InputPacer _scriptInput;
     std::string _screenshotPath;
     bool _cursorVisible = true;
     std::string _displayState = "normal";

@@ -113,13 +113,20 @@ bool loadInput(const std::string& shown, const std::string& path, HeadlessBacken
     InputScript script;
     std::vector<std::string> errors;
     std::string problem;
-    if (!InputScript::load(path, script, &errors, &problem)) {
+    const auto waiting = [&] {
+        std::fprintf(stderr, "headless: waiting for a program to write into the input pipe %s\n",
+                     shown.c_str());
+    };
+    if (!InputScript::load(path, script, &errors, &problem, waiting)) {
         std::fprintf(stderr, "headless: cannot use the input file %s: %s\n", shown.c_str(),
                      problem.c_str());
         return false;
     }
     for (const auto& e : errors)
         std::fprintf(stderr, "headless: %s: %s (skipped)\n", shown.c_str(), e.c_str());
+    if (const long long rest = script.skippedLines() - static_cast<long long>(errors.size()))
+        std::fprintf(stderr, "headless: %s: %lld more lines that cannot be read (skipped)\n",
+                     shown.c_str(), rest);
     backend.setScript(std::move(script));
     return true;
 }

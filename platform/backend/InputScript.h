@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 class HeadlessBackend;
+class InputPacer;
 
 // Timed input for a headless run, read from text: one event a line, "frame kind values",
 // injected just before that frame (frames count from 0). Blank lines and lines starting
@@ -21,7 +24,8 @@ class HeadlessBackend;
 //  30 focusin
 //
 // A line that cannot be read is skipped and reported with its line number; the rest of the
-// script still runs.
+// script still runs. The events reach the stage as the window's do (InputPacer): a press and a
+// release of one button or key on the same frame are seen on two frames.
 class InputScript {
 public:
     struct Entry {
@@ -30,26 +34,36 @@ public:
         double a = 0, b = 0;
     };
 
-    // The largest input file read: a script holds a few lines a frame, so anything bigger is
-    // the wrong file, and reading it would only fill the memory.
+    // The largest input read: a script holds a few lines a frame, so anything bigger is the
+    // wrong file, and reading it would only fill the memory.
     static constexpr long long MAX_FILE_BYTES = 16LL << 20;
+    // How many skipped lines are reported one by one; skippedLines() counts them all.
+    static constexpr int MAX_REPORTED_ERRORS = 10;
 
-    static InputScript parse(const std::string& text, std::vector<std::string>* errors);
-    // Reads a script file. False, with the reason in `problem`, when it does not exist, is
-    // no regular file (a folder, a device such as /dev/zero, a pipe: never waited on), is
-    // larger than MAX_FILE_BYTES or cannot be read.
+    // `errors` gets the first MAX_REPORTED_ERRORS skipped lines, with the reason (the words
+    // quoted from the line escaped and shortened, see PrintableText).
+    static InputScript parse(std::string_view text, std::vector<std::string>* errors);
+    // Reads a script from a file, a pipe or a device, blocking until its end. False, with the
+    // reason in `problem`, when it does not exist, is a folder, gives more than MAX_FILE_BYTES
+    // (counted while it is read, so an endless device such as /dev/zero ends there) or cannot
+    // be read. A named pipe that no program writes into yet is waited on, after calling
+    // `waitingForWriter`.
     static bool load(const std::string& path, InputScript& out, std::vector<std::string>* errors,
-                     std::string* problem = nullptr);
+                     std::string* problem = nullptr,
+                     const std::function<void()>& waitingForWriter = {});
 
     const std::vector<Entry>& entries() const { return _entries; }
-    // Injects the events of `frame` into the backend.
-    void apply(HeadlessBackend& backend, int frame) const;
+    // The lines that could not be read, reported or not.
+    long long skippedLines() const { return _skippedLines; }
+    // Hands the events of `frame` to the backend through `pacer`.
+    void apply(HeadlessBackend& backend, InputPacer& pacer, int frame) const;
 
     // The character a key types without modifiers (letters lower case), or 0.
     static int defaultCharCode(int keyCode);
 
 private:
     std::vector<Entry> _entries;  // in frame order, file order within a frame
+    long long _skippedLines = 0;
 };
 
 }  // namespace platform

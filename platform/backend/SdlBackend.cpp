@@ -236,10 +236,11 @@ Ref<BitmapData> SdlBackend::readWindowPixels() const {
 
 void SdlBackend::handleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: setWindowFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: setWindowFocus(false); break;
+        // Focus changes and leaving keep their place after input held for the next frame.
+        case SDL_WINDOWEVENT_FOCUS_GAINED: _input.other([this] { setWindowFocus(true); }); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: _input.other([this] { setWindowFocus(false); }); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: syncStageSize(); break;
-        case SDL_WINDOWEVENT_LEAVE: _stage->handleMouseLeave(); break;
+        case SDL_WINDOWEVENT_LEAVE: _input.other([this] { _stage->handleMouseLeave(); }); break;
         case SDL_WINDOWEVENT_CLOSE: requestQuit(0); break;
         default: break;
     }
@@ -294,7 +295,54 @@ void SdlBackend::handleJoystickEvent(const SDL_Event& e) {
         }
         default: return;
     }
-    _stage->handleJoystick(event);
+    // The device is opened or closed now; the stage hears of it in its turn.
+    auto deliver = [this, event] { _stage->handleJoystick(event); };
+    if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP)
+        _input.change(
+            {InputPacer::Pressable::Kind::GAMEPAD_BUTTON, e.jbutton.button, e.jbutton.which},
+            deliver);
+    else _input.other(deliver);
+}
+
+void SdlBackend::handleMouseButton(const SDL_Event& e) {
+    const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                       : e.button.button == SDL_BUTTON_MIDDLE ? 1
+                       : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                                                              : -1;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    double x = 0, y = 0;
+    toStage(e.button.x, e.button.y, x, y);
+    _input.change({InputPacer::Pressable::Kind::MOUSE_BUTTON, button}, [this, x, y, button, down] {
+        _stage->handleMouseMove(x, y);
+        _stage->handleMouseButton(button, down);
+    });
+}
+
+void SdlBackend::handleKey(const SDL_Event& e) {
+    const SDL_Keysym& k = e.key.keysym;
+    const bool down = e.type == SDL_KEYDOWN;
+    const int keyCode = SdlKeyMap::keyCode(k), charCode = SdlKeyMap::charCode(k);
+    const int location = SdlKeyMap::location(k);
+    const bool ctrl = (k.mod & KMOD_CTRL) != 0, alt = (k.mod & KMOD_ALT) != 0;
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    _input.change({InputPacer::Pressable::Kind::KEY, keyCode},
+                  [this, down, keyCode, charCode, location, ctrl, alt, shift] {
+                      _stage->handleKey(down, keyCode, charCode, location, ctrl, alt, shift);
+                  });
+}
+
+void SdlBackend::handleFinger(const SDL_Event& e) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    double x = 0, y = 0;
+    toStage(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
+    const char* type = e.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
+                       : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                                : TouchEvent::TOUCH_MOVE;
+    const int id = static_cast<int>(e.tfinger.fingerId);
+    auto deliver = [this, type, id, x, y] { _stage->handleTouch(type, id, x, y, id == 0); };
+    if (e.type == SDL_FINGERMOTION) _input.other(deliver);
+    else _input.change({InputPacer::Pressable::Kind::TOUCH_POINT, id}, deliver);
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
@@ -304,47 +352,30 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT: handleWindowEvent(e); break;
         case SDL_MOUSEMOTION:
             toStage(e.motion.x, e.motion.y, x, y);
-            _stage->handleMouseMove(x, y);
+            _input.other([this, x, y] { _stage->handleMouseMove(x, y); });
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
-                               : e.button.button == SDL_BUTTON_MIDDLE ? 1
-                               : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                                                                      : -1;
-            toStage(e.button.x, e.button.y, x, y);
-            _stage->handleMouseMove(x, y);
-            _stage->handleMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEBUTTONUP: handleMouseButton(e); break;
+        case SDL_MOUSEWHEEL: {
+            const int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            _input.other([this, delta] { _stage->handleMouseWheel(delta); });
             break;
         }
-        case SDL_MOUSEWHEEL:
-            _stage->handleMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
-                                                                                 : e.wheel.y);
-            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keysym& k = e.key.keysym;
-            _stage->handleKey(e.type == SDL_KEYDOWN, SdlKeyMap::keyCode(k), SdlKeyMap::charCode(k),
-                              SdlKeyMap::location(k), (k.mod & KMOD_CTRL) != 0,
-                              (k.mod & KMOD_ALT) != 0, (k.mod & KMOD_SHIFT) != 0);
+        case SDL_KEYUP: handleKey(e); break;
+        case SDL_TEXTINPUT:
+            _input.other(
+                [this, text = std::string(e.text.text)] { _stage->handleTextInput(text); });
             break;
-        }
-        case SDL_TEXTINPUT: _stage->handleTextInput(e.text.text); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(_window, &ww, &wh);
-            toStage(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
-            const char* type = e.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
-                               : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
-                                                        : TouchEvent::TOUCH_MOVE;
-            _stage->handleTouch(type, static_cast<int>(e.tfinger.fingerId), x, y,
-                                e.tfinger.fingerId == 0);
-            break;
-        }
+        case SDL_FINGERMOTION: handleFinger(e); break;
         default: handleJoystickEvent(e); break;
     }
+}
+
+void SdlBackend::frameRan() {
+    Startup::guard([&] { _input.frameRan(); });
 }
 
 void SdlBackend::pumpAndStep() {
@@ -353,6 +384,7 @@ void SdlBackend::pumpAndStep() {
     if (quitting()) return;
     runFrame(now());
     present();
+    frameRan();
 }
 
 int SdlBackend::run() {
@@ -369,6 +401,7 @@ int SdlBackend::run() {
         }
         runFrame(t);
         present();
+        frameRan();
         next += period;
         if (next < t) next = t + period;  // fell behind: do not try to catch up
     }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/InputPacer.h"
 #include "platform/display/list/BitmapData.h"
 
 struct SDL_Window;
@@ -18,7 +19,9 @@ namespace platform {
 // With the NO_SCALE mode the stage takes the window's size (and "resize" follows it);
 // with the other modes the stage keeps its size and the picture is fitted to the window
 // (SHOW_ALL letterboxed, NO_BORDER cropped, EXACT_FIT stretched), pointer positions mapped
-// back. Frames run at the stage's frame rate. Joystick events carry SDL's raw numbers.
+// back. Frames run at the stage's frame rate. Joystick events carry SDL's raw numbers. Input
+// reaches the stage through an InputPacer: a key, button or touch pressed and released between
+// the same two frames (a touchpad's tap) is seen pressed in one frame and released in the next.
 class SdlBackend : public Backend {
 public:
     SdlBackend();
@@ -47,6 +50,11 @@ private:
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     void handleJoystickEvent(const SDL_Event& event);
+    void handleMouseButton(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleFinger(const SDL_Event& event);
+    // Lets the input held for this frame through; called once a frame has run.
+    void frameRan();
     void syncStageSize();
     Viewport viewport() const;
     void toStage(double windowX, double windowY, double& stageX, double& stageY) const;
@@ -59,6 +67,7 @@ private:
     int _textureWidth = 0, _textureHeight = 0;
     unsigned _audioDevice = 0;
     std::map<int, _SDL_Joystick*> _joysticks;
+    InputPacer _input;
 };
 
 }  // namespace platform

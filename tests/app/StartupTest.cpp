@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,19 +76,27 @@ TEST(Startup, HelpAndBadCommandLines) {
     }
 }
 
-// An input file that never ends or would fill the memory stops the start with the reason.
-TEST(Startup, AnInputFileThatIsNoRegularFileIsRefused) {
-    const testsupport::TemporaryFolder scratch("vornak-input");
-    const std::string pipe = (scratch.path() / "keys").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& input : {std::string("/dev/zero"), pipe}) {
-        SCOPED_TRACE(input);
-        const RunResult run = runProgram("--headless --frames 5 --input '" + input + "'", true);
-        EXPECT_EQ(run.exitCode, 2) << run.output << run.errors;
-        EXPECT_NE(run.errors.find("headless: cannot use the input file " + input +
-                                  ": is not a regular file (a device or a pipe)\n"),
-                  std::string::npos)
-            << run.errors;
+// An input that never ends stops the start with the reason once it has given more than any
+// script needs; a script piped in from another program is read whole before the first frame
+// (its bad line is told) and the run goes on.
+TEST(Startup, InputFromADeviceOrAPipeIsReadUpToTheBound) {
+    const std::string program = "'" + std::string(KS_VORNAK_PATH) + "' --headless --frames 3";
+    const struct {
+        std::string commandLine;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {program + " --input /dev/zero", 2,
+         "headless: cannot use the input file /dev/zero: is larger than 16 MiB, more than any "
+         "input script needs\n"},
+        {"printf '0 mousemove 10 10\\nnot an event\\n' | " + program + " --input /dev/stdin", 0,
+         "headless: /dev/stdin: line 2: expected a frame number and an event (skipped)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const RunResult run = runCommand(c.commandLine, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
     }
 }
 

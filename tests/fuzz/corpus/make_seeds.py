@@ -81,6 +81,11 @@ write("input_script", "every_kind.txt",
       "# a comment\n0 mousemove 340 256\n3 mousedown left\n4 mouseup 0\n9 keydown 70\n"
       "10 keyup 70 102\n12 wheel -3\n20 focusout\n30 focusin\n\n5 MouseDown right\n")
 write("input_script", "mistakes.txt", "x mousemove 1 2\n7 jump\n8 mousedown 3\n9 wheel\n-1 focusin\n1e3 keyup 1\n")
+# Words to quote with control bytes, a NUL and broken UTF-8 in them, a long one, and more bad
+# lines than are told one by one.
+write("input_script", "unprintable.txt",
+      b"5 ju\x00mp\n6 wheel \x1b[2J\n7 keydown \xff\xfe\n8 " + b"w" * 200 + b"\n" +
+      b"x\n" * 12 + b"9 mousedown\n9 mouseup\n")
 
 # ---- HTML text
 

@@ -190,12 +190,11 @@ TEST(HeadlessDriverTest, InstalledBackendRunsTheScriptAndWritesTheScreenshot) {
     std::remove(shot.c_str());
 }
 
-// An input file is read whole before the first frame, so what never ends (a device, a pipe
-// nobody writes to) or what would fill the memory is refused with the reason instead.
+// An input file is read whole before the first frame, so what would fill the memory, or never
+// end (a device such as /dev/zero, stopped at the bound as it is read), is refused with the
+// reason instead.
 TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
     const testsupport::TemporaryFolder scratch("driver_unreadable_input");
-    const std::string pipe = (scratch.path() / "pipe").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string huge = (scratch.path() / "huge.txt").string();
     std::ofstream(huge) << "0 focusin\n";
     fs::resize_file(huge, InputScript::MAX_FILE_BYTES + 1);  // sparse: no disk taken
@@ -206,8 +205,7 @@ TEST(HeadlessDriverTest, UnreadableInputFileIsRefused) {
     const Case cases[] = {
         {::testing::TempDir() + "no/such/file.txt", "no such file"},
         {::testing::TempDir(), "is a directory"},  // an empty script, read silently before
-        {"/dev/zero", "is not a regular file (a device or a pipe)"},  // endless
-        {pipe, "is not a regular file (a device or a pipe)"},         // never waited on
+        {"/dev/zero", "is larger than 16 MiB, more than any input script needs"},  // endless
         {huge, "is larger than 16 MiB, more than any input script needs"},
     };
     for (const Case& c : cases) {

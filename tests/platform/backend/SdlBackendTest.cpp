@@ -13,6 +13,7 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/FocusEvent.h"
 #include "platform/display/list/KeyboardEvent.h"
+#include "platform/display/list/MouseEvent.h"
 #include "platform/display/list/Shape.h"
 #include "platform/display/list/StageDisplayState.h"
 #include "platform/display/list/StageScaleMode.h"
@@ -221,4 +222,39 @@ TEST_F(SdlBackendTest, TheStageHasTheWindowsRealSizeThroughFullScreenChanges) {
             }
         }
     }
+}
+
+// A touchpad's tap sends a button's press and release between the same two frames: the release
+// reaches the stage after the frame, so the game, which reads its buttons once a frame, sees the
+// press. Keys alike.
+TEST_F(SdlBackendTest, ATapIsPressedInOneFrameAndReleasedInTheNext) {
+    std::string log;
+    Stage* stage = backend->stage();
+    for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK,
+                             KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP, Event::ENTER_FRAME})
+        stage->addEventListener(type, [&](Event* e) {
+            const std::string type = e->get_type();
+            log += (log.empty() ? "" : " ") + (type == Event::ENTER_FRAME ? "|" : type);
+        });
+    backend->pumpAndStep();  // the window's own first events
+    log.clear();
+    const Uint32 window = SDL_GetWindowID(backend->window());
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = window;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.x = 10, button.button.y = 10;
+        SDL_PushEvent(&button);
+    }
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event key{};
+        key.type = type;
+        key.key.windowID = window;
+        key.key.keysym = SDL_Keysym{SDL_SCANCODE_F, SDLK_f, 0, 0};
+        SDL_PushEvent(&key);
+    }
+    backend->pumpAndStep();
+    backend->pumpAndStep();
+    EXPECT_EQ(log, "mouseDown | mouseUp click keyDown | keyUp");
 }
