@@ -130,7 +130,9 @@ std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t lengt
 // a font is refused as damaged, alone or as the font of a collection.
 TEST_F(FontRegistryTest, AFontWhoseTablesRunPastTheEndOfTheFileIsRefusedAsDamaged) {
     using ::testing::MatchesRegex;
-    const std::vector<std::uint8_t> font = bytesOf(text_test::SANS);
+    // A font whose first 60,000 bytes FreeType takes for a whole font.
+    if (!text_test::exists(text_test::SERIF)) GTEST_SKIP() << "test font not installed";
+    const std::vector<std::uint8_t> font = bytesOf(text_test::SERIF);
     const std::vector<std::uint8_t> collection = asCollection(font);
     ASSERT_TRUE(Font::fromBytes(font));
     ASSERT_TRUE(Font::fromBytes(collection)) << "the whole collection loads";
