@@ -6,6 +6,7 @@
 #include "app/AssetSoundKestrelOgg.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
@@ -20,9 +21,35 @@ namespace {
 
 constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (";
 
+// The longest error of the text reader quoted whole (it may quote the manifest's text).
+constexpr std::size_t REASON_LIMIT = 200;
+
 void traceManifestWarning(const std::string& reason) {
-    KS_TRACE(std::string(WARNING_PREFIX) + reason + ")");
-    platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, reason);
+    const std::string printable = platform::PrintableText::of(reason, REASON_LIMIT);
+    KS_TRACE(std::string(WARNING_PREFIX) + printable + ")");
+    platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, printable);
+}
+
+// Outside text in quotes, fit to print.
+std::string quoted(const std::string& text) {
+    return "\"" + platform::PrintableText::of(text) + "\"";
+}
+
+// "record 2 ("ship")": counted from 1, with its identifier when it has one.
+std::string recordName(int index, const Dynamic& record) {
+    std::string name = "record " + std::to_string(index + 1);
+    if (record.isAnon() && record.field("id").isString())
+        name += " (" + quoted(record.field("id").stringRef()) + ")";
+    return name;
+}
+
+std::string assetKindNames() {
+    std::string names;
+    for (int kind = 0; kind <= static_cast<int>(AssetType::TEXT); ++kind) {
+        if (kind > 0) names += kind == static_cast<int>(AssetType::TEXT) ? " or " : ", ";
+        names += platform::assetTypeName(static_cast<AssetType>(kind));
+    }
+    return names;
 }
 
 bool isSoundKind(AssetType type) { return type == AssetType::SOUND || type == AssetType::MUSIC; }
@@ -93,32 +120,38 @@ bool DefaultAssetLibrary::readManifestText(const std::string& text) {
     }
     const int count = records.length();
     for (int i = 0; i < count; ++i) {
-        std::string reason;
-        if (!readRecord(records.at(i), reason)) {
-            KS_TRACE("Warning: Skipped asset manifest record " + std::to_string(i) + " (" + reason +
-                     ")");
-        }
+        const Dynamic record = records.at(i);
+        Skipped skipped;
+        if (readRecord(record, skipped)) continue;
+        KS_TRACE("Warning: Skipped asset manifest record " + std::to_string(i) + " (" +
+                 skipped.trace + ")");
+        platform::AssetWarning::reportSkipped(MANIFEST, recordName(i, record), skipped.words);
     }
     return true;
 }
 
-bool DefaultAssetLibrary::readRecord(const Dynamic& record, std::string& reason) {
+bool DefaultAssetLibrary::readRecord(const Dynamic& record, Skipped& skipped) {
     if (!record.isAnon()) {
-        reason = "record is no object";
+        skipped = {"record is no object",
+                   "it is no record (an object with the texts \"id\", "
+                   "\"path\" and \"type\")"};
         return false;
     }
     Dynamic id = record.field("id");
     Dynamic filePath = record.field("path");
     Dynamic typeName = record.field("type");
     if (!id.isString() || !filePath.isString() || !typeName.isString()) {
-        reason = "record needs the texts \"id\", \"path\" and \"type\"";
+        skipped = {"record needs the texts \"id\", \"path\" and \"type\"",
+                   "it needs the texts \"id\", \"path\" and \"type\""};
         return false;
     }
     AssetType assetType;
     try {
         assetType = platform::assetTypeFromName(typeName.stringRef());
     } catch (const std::exception& error) {
-        reason = error.what();
+        // The trace keeps the text reader's own words for an unknown enumeration name.
+        skipped = {error.what(), "its type " + quoted(typeName.stringRef()) +
+                                     " is not an asset kind (" + assetKindNames() + ")"};
         return false;
     }
     const std::string& key = id.stringRef();

@@ -59,7 +59,8 @@ public:
     void loadSound(const std::string& id, const Handler<platform::Sound>& handler) override;
     void loadText(const std::string& id, const TextHandler& handler) override;
 
-    // (Re)reads the manifest; a malformed record is skipped with a trace line.
+    // (Re)reads the manifest; a malformed record is skipped with a trace line and a warning on
+    // standard error that names it and says what is wrong.
     virtual void loadManifest();
     // One poll of the live reload: reloads and reports "change" when the manifest is newer.
     void liveReloadTick();
@@ -69,10 +70,16 @@ public:
     bool readManifestText(const std::string& text);
 
 private:
+    // Why a record was left out: for the trace, and in words for standard error.
+    struct Skipped {
+        std::string trace;
+        std::string words;
+    };
+
     // loadManifest; true when the file was read and its list of records parsed.
     bool readManifestFile();
     // Enters one record; false, with the reason, for a record that is not well formed.
-    bool readRecord(const platform::Dynamic& record, std::string& reason);
+    bool readRecord(const platform::Dynamic& record, Skipped& skipped);
     void enterBuiltIn(const std::string& id, const platform::ClassInfo* cls,
                       platform::AssetType assetType);
     void setType(const std::string& id, platform::AssetType assetType);

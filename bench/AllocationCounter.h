@@ -2,19 +2,31 @@
 
 // Counts every heap allocation of the program, for benchmarks that check a path allocates
 // nothing once warm. It replaces the global operator new and delete, so each benchmark
-// executable (one source file) includes it once.
+// executable (one source file) includes it once. Tests of what a failed allocation does refuse
+// large blocks through it too, as a machine short of memory would (the sanitizers end the
+// program instead of throwing std::bad_alloc).
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace benchalloc {
 
 inline std::atomic<long> allocations{0};
+// Blocks of more bytes than this are refused (std::bad_alloc, or null from the non-throwing
+// forms); 0 refuses none.
+inline std::atomic<std::size_t> refuseAbove{0};
+
+inline bool refused(std::size_t size) {
+    const std::size_t limit = refuseAbove.load(std::memory_order_relaxed);
+    return limit != 0 && size > limit;
+}
 
 }  // namespace benchalloc
 
 [[gnu::noinline]] void* operator new(std::size_t size) {
     benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (benchalloc::refused(size)) throw std::bad_alloc();
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
@@ -23,7 +35,7 @@ inline std::atomic<long> allocations{0};
 // released by the delete below, which must see blocks from malloc().
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
+    return benchalloc::refused(size) ? nullptr : std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);

@@ -1,11 +1,12 @@
 #include "platform/runtime/ByteArray.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
@@ -28,13 +29,11 @@ Ref<ByteArray> ByteArray::fromString(std::string_view text) {
     return fromBytes(text.data(), text.size());
 }
 
-Ref<ByteArray> ByteArray::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    if (in.bad() || bytes.size() > MAX_LENGTH) return nullptr;
-    return make<ByteArray>(std::move(bytes));
+Ref<ByteArray> ByteArray::readFile(const std::string& path, std::string* problem) {
+    std::string why;
+    std::optional<std::vector<std::uint8_t>> bytes = DataFile::readWhole(path, MAX_LENGTH, why);
+    if (problem) *problem = why;
+    return bytes ? make<ByteArray>(std::move(*bytes)) : nullptr;
 }
 
 void ByteArray::set_length(int length) {

@@ -22,8 +22,9 @@ public:
 
     static Ref<ByteArray> fromBytes(const void* data, std::size_t size);
     static Ref<ByteArray> fromString(std::string_view text);
-    // The whole file as a new buffer at position 0, or null when it cannot be read.
-    static Ref<ByteArray> readFile(const std::string& path);
+    // The whole file as a new buffer at position 0, or null when it cannot be read (it is no
+    // regular file, or longer than a buffer may be: DataFile); `problem` then says why.
+    static Ref<ByteArray> readFile(const std::string& path, std::string* problem = nullptr);
 
     int get_length() const { return static_cast<int>(_bytes.size()); }
     // Shrinks or grows (with zero bytes); the position is clamped to the new length.

@@ -1,5 +1,6 @@
 #include "platform/system/AssetLibrary.h"
 
+#include "platform/runtime/DataFile.h"
 #include "platform/system/AssetWarning.h"
 #include "platform/system/DecodedImages.h"
 
@@ -51,45 +52,50 @@ void AssetLibrary::notify(const std::string& type) {
 
 namespace {
 
-// Whether the file can be read; when not, the reason is on standard error. An empty file is no
-// picture, sound or font, but it is a valid (empty) run of bytes.
-bool readable(const std::string& path, bool emptyIsFine = false) {
-    auto problem = AssetWarning::fileProblem(path);
-    if (problem && emptyIsFine && *problem == AssetWarning::EMPTY) problem.reset();
-    if (problem) {
-        AssetWarning::report(path, *problem);
-        return false;
-    }
-    return true;
+// The file opened for reading; nothing when it cannot be, and the reason is on standard error.
+// An empty file is no picture, sound or font (but it is a valid, empty, run of bytes).
+std::optional<DataFile> openOrWarn(const std::string& path) {
+    DataFile file(path);
+    std::string problem = file.problem();
+    if (file.isOpen() && file.size() == 0) problem = DataFile::EMPTY;
+    if (problem.empty()) return file;
+    AssetWarning::report(path, problem);
+    return std::nullopt;
 }
 
 }  // namespace
 
 Ref<BitmapData> AssetLibrary::bitmapDataFromFile(const std::optional<std::string>& path) {
-    if (!path || !readable(*path)) return nullptr;
-    if (Ref<BitmapData> decodedAhead = DecodedImages::bitmapOf(*path)) return decodedAhead;
-    Ref<BitmapData> bitmap = BitmapData::fromFile(*path);
-    if (!bitmap) AssetWarning::report(*path, "not a PNG image, or damaged");
+    if (!path) return nullptr;
+    std::optional<DataFile> file = openOrWarn(*path);
+    if (!file) return nullptr;
+    if (Ref<BitmapData> decodedAhead = DecodedImages::bitmapOf(*path, *file)) return decodedAhead;
+    std::string problem;
+    Ref<BitmapData> bitmap = BitmapData::fromFile(*file, &problem);
+    if (!bitmap) AssetWarning::report(*path, problem);
     return bitmap;
 }
 
 Ref<ByteArray> AssetLibrary::bytesFromFile(const std::optional<std::string>& path) {
-    if (!path || !readable(*path, true)) return nullptr;
-    Ref<ByteArray> bytes = ByteArray::readFile(*path);
-    if (!bytes) AssetWarning::report(*path, "could not be read whole");
+    if (!path) return nullptr;
+    std::string problem;
+    Ref<ByteArray> bytes = ByteArray::readFile(*path, &problem);
+    if (!bytes) AssetWarning::report(*path, problem);
     return bytes;
 }
 
 Ref<Font> AssetLibrary::fontFromFile(const std::optional<std::string>& path) {
-    if (!path || !readable(*path)) return nullptr;
-    Ref<Font> font = Font::fromFile(*path);
-    if (!font) AssetWarning::report(*path, "not a font, or damaged");
+    if (!path) return nullptr;
+    std::string problem;
+    Ref<Font> font = Font::fromFile(*path, &problem);
+    if (!font) AssetWarning::report(*path, problem);
     return font;
 }
 
 Ref<Sound> AssetLibrary::soundFromFile(const std::optional<std::string>& path, bool stream) {
     if (!path) return nullptr;
-    const bool found = readable(*path);
+    // Only to name what is wrong: the sound opens the file itself, in the same careful way.
+    const bool found = openOrWarn(*path).has_value();
     Ref<Sound> sound = make<Sound>(*path, nullptr, stream);
     if (!found) return sound;
     if (!sound->loadError().empty()) AssetWarning::report(*path, sound->loadError());

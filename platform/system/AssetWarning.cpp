@@ -1,16 +1,17 @@
 #include "platform/system/AssetWarning.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <set>
-#include <system_error>
+
+#include "platform/runtime/PrintableText.h"
 
 namespace platform {
 
 namespace {
+
+// Longer names (paths deep in a folder tree) are shortened in the line.
+constexpr std::size_t NAME_LIMIT = 200;
 
 struct Reported {
     std::mutex lock;
@@ -34,29 +35,26 @@ void sayOnce(const std::string& file, const std::string& line) {
     std::fflush(stderr);
 }
 
+// The name in quotes, its control bytes and broken UTF-8 escaped.
+std::string quoted(const std::string& name) {
+    return "\"" + PrintableText::of(name, NAME_LIMIT) + "\"";
+}
+
 }  // namespace
 
 void AssetWarning::report(const std::string& file, const std::string& reason) {
-    sayOnce(file, "Warning: could not load asset \"" + file + "\": " + reason + "\n");
+    sayOnce(file, "Warning: could not load asset " + quoted(file) + ": " + reason + "\n");
 }
 
 void AssetWarning::reportDamaged(const std::string& file, const std::string& damage) {
-    sayOnce(file, "Warning: damaged asset \"" + file + "\": " + damage +
+    sayOnce(file, "Warning: damaged asset " + quoted(file) + ": " + damage +
                       "; it is used as far as it goes\n");
 }
 
-std::optional<std::string> AssetWarning::fileProblem(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) return std::string("no such file");
-    if (fs::is_directory(status)) return std::string("is a directory");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::string(std::strerror(errno));
-    const bool empty = std::fgetc(file) == EOF;
-    std::fclose(file);
-    if (empty) return std::string(EMPTY);
-    return std::nullopt;
+void AssetWarning::reportSkipped(const std::string& file, const std::string& record,
+                                 const std::string& reason) {
+    sayOnce(file + '\0' + record + '\0' + reason,
+            "Warning: skipped " + record + " of " + quoted(file) + ": " + reason + "\n");
 }
 
 void AssetWarning::reset() {

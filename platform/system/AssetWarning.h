@@ -1,24 +1,28 @@
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
 // Tells on standard error that an asset could not be loaded, naming the file (or the asset's
 // identifier) and the reason, so a broken installation shows what is wrong while the program
 // goes on without the asset. Each file is named once per run: a sound asked for on every shot
-// must not flood the output.
+// must not flood the output. A name comes from outside the program (the manifest) and is
+// quoted fit to print (PrintableText); a reason that quotes outside text must be made so by
+// its caller.
 class AssetWarning {
 public:
-    static constexpr const char* EMPTY = "the file is empty";
+    static constexpr const char* EMPTY = DataFile::EMPTY;
 
     static void report(const std::string& file, const std::string& reason);
     // For an asset that loaded all the same, as far as it goes (a sound cut short).
     static void reportDamaged(const std::string& file, const std::string& damage);
-    // Why the file cannot be read whole ("no such file", "is a directory", "the file is empty",
-    // the system's reason), or nothing when it can.
-    static std::optional<std::string> fileProblem(const std::string& path);
+    // For one record of a list of assets (the manifest) that was left out: `record` says which
+    // ("record 2 (\"ship\")"). Each record and reason is named once per run.
+    static void reportSkipped(const std::string& file, const std::string& record,
+                              const std::string& reason);
     // Forgets which files were named (tests).
     static void reset();
 };

@@ -3,40 +3,28 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
-#include <optional>
+#include <new>
 #include <stop_token>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/display/list/PngCodec.h"
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // What identifies one version of a file: a file rewritten since has another time or size.
 struct FileStamp {
-    fs::file_time_type time;
-    std::uintmax_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t size = 0;
 
     bool operator==(const FileStamp&) const = default;
 
-    static std::optional<FileStamp> of(const std::string& path) {
-        std::error_code error;
-        FileStamp stamp;
-        stamp.time = fs::last_write_time(path, error);
-        if (error) return std::nullopt;
-        stamp.size = fs::file_size(path, error);
-        if (error) return std::nullopt;
-        return stamp;
-    }
+    static FileStamp of(const DataFile& file) { return {file.modified(), file.size()}; }
 };
 
 struct Decoded {
@@ -71,15 +59,12 @@ Store& store() {
 
 // The file's pixels, or null when it cannot be read whole or is no picture.
 std::shared_ptr<Decoded> decodeFile(const std::string& path) {
-    const std::optional<FileStamp> stamp = FileStamp::of(path);
-    if (!stamp || stamp->size == 0) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!in.good() && !in.eof()) return nullptr;
+    DataFile file(path);
+    if (!file.isOpen() || file.size() == 0) return nullptr;
     PngCodec::Image image;
-    if (!PngCodec::decode(bytes.data(), bytes.size(), image)) return nullptr;
+    if (!PngCodec::decodeFile(file, image)) return nullptr;
     auto decoded = std::make_shared<Decoded>();
-    decoded->stamp = *stamp;
+    decoded->stamp = FileStamp::of(file);
     decoded->width = image.width;
     decoded->height = image.height;
     decoded->allOpaque = std::all_of(image.pixels.begin(), image.pixels.end(),
@@ -88,11 +73,21 @@ std::shared_ptr<Decoded> decodeFile(const std::string& path) {
     return decoded;
 }
 
+// Decodes one file; a picture whose memory cannot be had is left to its ordinary read, which
+// names the problem (an exception must not end the worker: that would end the program).
+std::shared_ptr<Decoded> decodeOrSkip(const std::string& path) {
+    try {
+        return decodeFile(path);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void decodeAll(const std::stop_token& stop, const std::vector<std::string>& paths) {
     Store& s = store();
     for (const std::string& path : paths) {
         if (stop.stop_requested()) break;
-        std::shared_ptr<Decoded> decoded = decodeFile(path);
+        std::shared_ptr<Decoded> decoded = decodeOrSkip(path);
         if (!decoded) continue;
         std::lock_guard<std::mutex> guard(s.lock);
         s.images[path] = std::move(decoded);
@@ -116,6 +111,11 @@ void DecodedImages::decodeAhead(std::vector<std::string> paths) {
 }
 
 Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path) {
+    const DataFile file(path);
+    return file.isOpen() ? bitmapOf(path, file) : nullptr;
+}
+
+Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path, const DataFile& file) {
     std::shared_ptr<const Decoded> decoded;
     {
         Store& s = store();
@@ -124,7 +124,7 @@ Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path) {
         if (it == s.images.end()) return nullptr;
         decoded = it->second;
     }
-    if (FileStamp::of(path) != decoded->stamp) return nullptr;
+    if (FileStamp::of(file) != decoded->stamp) return nullptr;
     auto bitmap = make<BitmapData>(0, 0, true, 0);
     bitmap->sharePixels(decoded->width, decoded->height, decoded->pixels, decoded->allOpaque);
     return bitmap;

@@ -1,5 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "platform/display/list/BitmapData.h"
 
 namespace {
 
@@ -41,6 +44,11 @@ public:
     ~ProgramCopy() { fs::remove_all(_folder); }
 
     void remove(const std::string& file) { fs::remove(_folder / file); }
+    // A pipe in the file's place, which no program writes to.
+    void pipe(const std::string& file) {
+        remove(file);
+        ASSERT_EQ(::mkfifo((_folder / file).c_str(), 0600), 0);
+    }
     void replace(const std::string& file, const std::string& bytes) {
         fs::remove(_folder / file);
         std::ofstream(_folder / file, std::ios::binary) << bytes;
@@ -55,13 +63,16 @@ public:
         const std::string bytes = original(file);
         replace(file, bytes.substr(0, bytes.size() / 2));
     }
+    std::string path(const std::string& file) const { return (_folder / file).string(); }
 
-    apptest::RunResult run() const {
+    // A run that hangs (on a file it waits for) ends after ten minutes, with a failed exit code.
+    apptest::RunResult run(int frames = FRAMES, const std::string& more = "") const {
         // Saved data goes to the copy's folder, not the user's.
-        return apptest::runCommand("XDG_DATA_HOME='" + (_folder / "data").string() + "' '" +
+        return apptest::runCommand("XDG_DATA_HOME='" + (_folder / "data").string() +
+                                   "' timeout 600 '" +
                                    (_folder / fs::path(KS_VORNAK_PATH).filename()).string() +
-                                   "' --headless --frames " + std::to_string(FRAMES) +
-                                   " --input '" + (_folder / "clicks.txt").string() + "'");
+                                   "' --headless --frames " + std::to_string(frames) +
+                                   " --input '" + (_folder / "clicks.txt").string() + "' " + more);
     }
 
 private:
@@ -180,6 +191,8 @@ TEST(BrokenAssets, ASoundAtAnUnplayableRateIsNamedAndWhatIsNotDamagedIsNot) {
 TEST(BrokenAssets, AMissingOrBrokenManifestIsNamedAndTheGameGoesOn) {
     const Case cases[] = {
         {"no-manifest", [](ProgramCopy& p, const std::string& f) { p.remove(f); }, "no such file"},
+        {"pipe-manifest", [](ProgramCopy& p, const std::string& f) { p.pipe(f); },
+         "is not a regular file (a device or a pipe)"},
         {"empty-manifest", [](ProgramCopy& p, const std::string& f) { p.replace(f, ""); },
          "the file is empty"},
         {"cut-manifest", [](ProgramCopy& p, const std::string& f) { p.truncate(f); }, ""},
@@ -197,6 +210,49 @@ TEST(BrokenAssets, AMissingOrBrokenManifestIsNamedAndTheGameGoesOn) {
                   std::string::npos)
             << run.output;
     }
+}
+
+// Through the battle to the score screen (the number is in place from about frame 10,900 on)
+// with game files that are pipes, which were once waited on before the first frame, and the
+// score's font cut short, which once loaded without a word and drew no number: each is named,
+// and the score is drawn in the fallback font.
+TEST(BrokenAssets, PipesAndAFontCutShortAreNamedAndTheScoreIsDrawnInTheFallbackFont) {
+    constexpr int SCORE_SHOWN = 11300;
+    ProgramCopy program("pipes-and-cut-font");
+    const std::vector<std::string> pipes = {
+        "assets/bullet.png",          // a picture of the battle
+        "assets/sounds/cannon3.ogg",  // a sound of every cannon shot
+        "assets/air.wav",             // the battle's music, streamed
+    };
+    for (const auto& file : pipes) program.pipe(file);
+    program.replace("assets/m23.ttf", program.original("assets/m23.ttf").substr(0, 60000));
+    const std::string shot = program.path("score.png");
+
+    const apptest::RunResult run = program.run(SCORE_SHOWN, "--screenshot '" + shot + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& file : pipes) {
+        EXPECT_NE(run.output.find("\"" + file + "\": is not a regular file (a device or a pipe)"),
+                  std::string::npos)
+            << file << " in:\n"
+            << run.output;
+    }
+    const auto font = run.output.find("\"assets/m23.ttf\": damaged: its table \"");
+    ASSERT_NE(font, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" of 60000)\n", font), std::string::npos) << run.output;
+
+    // The number's box on the score screen (x 350-515, y 258-328) holds nothing else that white.
+    const platform::Ref<platform::BitmapData> frame = platform::BitmapData::fromFile(shot);
+    ASSERT_TRUE(frame);
+    int white = 0;
+    for (int y = 258; y <= 328; ++y) {
+        for (int x = 350; x <= 515; ++x) {
+            const auto pixel = static_cast<std::uint32_t>(frame->getPixel32(x, y));
+            const bool bright =
+                ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 200;
+            white += bright ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 300) << "no number drawn";
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/DefaultAssetLibrary.h"
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Trace.h"
+#include "platform/system/AssetWarning.h"
 
 namespace {
 
@@ -24,9 +26,26 @@ DefaultAssetLibrary& catalogue() {
 
 }  // namespace
 
+// Every skipped record is named on standard error, once per record and reason: the target's
+// own output goes (-close_fd_mask=2, unless the command line says otherwise; libFuzzer's and the
+// sanitizers' reports stay), and the warnings named are forgotten after each input, so that
+// neither the output nor the memory grows with the inputs run.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static char quiet[] = "-close_fd_mask=2";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + 1);
+    arguments.push_back(quiet);
+    arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DefaultAssetLibrary& library = catalogue();
     library.readManifestText(std::string(reinterpret_cast<const char*>(data), size));
+    platform::AssetWarning::reset();
     for (const std::string& id : library.list(std::nullopt)) {
         if (!library.exists(id, std::nullopt)) std::abort();
         if (!library.getPath(id) && !library.className.count(id)) std::abort();

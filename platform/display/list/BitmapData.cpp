@@ -7,6 +7,7 @@
 #include "platform/display/renderer/PixelOps.h"
 #include "platform/display/renderer/RenderList.h"
 #include "platform/display/renderer/SoftwareRenderer.h"
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
@@ -65,8 +66,20 @@ Ref<BitmapData> BitmapData::fromBytes(const ByteArray& bytes) {
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-    const Ref<ByteArray> bytes = ByteArray::readFile(path);
-    return bytes ? fromBytes(*bytes) : nullptr;
+    DataFile file(path);
+    return fromFile(file);
+}
+
+Ref<BitmapData> BitmapData::fromFile(DataFile& file, std::string* problem) {
+    if (!file.isOpen()) {
+        if (problem) *problem = file.problem();
+        return nullptr;
+    }
+    PngCodec::Image image;
+    if (!PngCodec::decodeFile(file, image, problem)) return nullptr;
+    auto bitmap = make<BitmapData>(0, 0, true, 0);
+    bitmap->replacePixels(image.width, image.height, std::move(image.pixels));
+    return bitmap;
 }
 
 bool BitmapData::loadFromBytes(const std::uint8_t* data, std::size_t size) {

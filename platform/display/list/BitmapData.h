@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class DataFile;
+
 // A CPU surface of 32-bit ARGB pixels (not premultiplied), row after row.
 //
 // Colours are passed as signed 32-bit ints holding 0xAARRGGBB. An opaque bitmap
@@ -33,7 +35,10 @@ public:
     // A bitmap decoded from PNG bytes, or null when the data is not a readable image.
     static Ref<BitmapData> fromBytes(const std::uint8_t* data, std::size_t size);
     static Ref<BitmapData> fromBytes(const ByteArray& bytes);
+    // A bitmap decoded from a PNG file, or null when it cannot be read or decoded (within
+    // PngCodec's budget); `problem` (when given) then says why.
     static Ref<BitmapData> fromFile(const std::string& path);
+    static Ref<BitmapData> fromFile(DataFile& file, std::string* problem = nullptr);
     // Replaces this bitmap's pixels (and size) by a decoded PNG image; false, and nothing
     // changed, when the data is not a readable image.
     bool loadFromBytes(const std::uint8_t* data, std::size_t size);

@@ -2,43 +2,124 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstring>
+#include <new>
+#include <optional>
+
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
 namespace {
 
-// Images beyond this many pixels are refused rather than allocated.
-constexpr png_uint_32 kMaxPixels = 16384u * 16384u;
+// The signature and the header chunk (IHDR), which PNG requires first: length, type, width,
+// height, bit depth, colour type, compression, filter, interlace, CRC.
+constexpr std::size_t HEADER_BYTES = 33;
+constexpr std::uint8_t HEADER_CHUNK[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+// The most bytes deflate makes of one: a 258-byte match in two bits.
+constexpr std::uint64_t DEFLATE_MAX_RATIO = 1032;
 
-std::uint32_t fromRgba(const std::uint8_t* p) {
-    return std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+static_assert(PngCodec::MAX_PIXELS == 8192ull * 8192, "the refusal below names the budget");
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// Samples per pixel of each PNG colour type; 0 for a type PNG does not have.
+int channelsOf(std::uint8_t colourType) {
+    switch (colourType) {
+        case 0: return 1;  // grey
+        case 2: return 3;  // RGB
+        case 3: return 1;  // palette index
+        case 4: return 2;  // grey and alpha
+        case 6: return 4;  // RGBA
+        default: return 0;
+    }
+}
+
+std::string pixelCount(std::uint32_t width, std::uint32_t height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Why a picture whose file starts with these bytes and holds `fileSize` in all is not decoded:
+// no PNG header, or a header claiming more pixels than the budget or than the file can hold.
+// Empty when it may be decoded.
+std::string headerProblem(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize) {
+    if (!data || size < HEADER_BYTES || png_sig_cmp(data, 0, 8) != 0 ||
+        std::memcmp(data + 8, HEADER_CHUNK, sizeof HEADER_CHUNK) != 0)
+        return PngCodec::NOT_PNG;
+    const std::uint32_t width = bigEndian32(data + 16);
+    const std::uint32_t height = bigEndian32(data + 20);
+    const std::uint32_t bitDepth = data[24];
+    const int channels = channelsOf(data[25]);
+    if (width == 0 || height == 0 || channels == 0 || bitDepth == 0 || bitDepth > 16)
+        return PngCodec::NOT_PNG;
+    if (width > PngCodec::MAX_SIDE || height > PngCodec::MAX_SIDE ||
+        std::uint64_t(width) * height > PngCodec::MAX_PIXELS)
+        return "is too large: it claims " + pixelCount(width, height) +
+               ", more than a picture may have (" + std::to_string(PngCodec::MAX_SIDE) +
+               " on a side, 8192 x 8192 in all)";
+    // The filtered rows (a filter byte each) that the compressed data must unpack to.
+    const std::uint64_t rowBytes = (std::uint64_t(width) * channels * bitDepth + 7) / 8;
+    if (std::uint64_t(height) * (rowBytes + 1) > fileSize * DEFLATE_MAX_RATIO)
+        return "is damaged: it claims " + pixelCount(width, height) + ", more than its " +
+               DataFile::sizeInWords(fileSize) + " can hold";
+    return {};
+}
+
+// Decodes a picture whose header passed: straight into ARGB words, with no copy on the way.
+std::string decodePixels(const std::uint8_t* data, std::size_t size, PngCodec::Image& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return PngCodec::NOT_PNG;
+    // An ARGB word holds B, G, R, A in memory on a little-endian machine.
+    image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    std::vector<std::uint32_t> pixels;
+    try {
+        pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        return "there is not enough memory for its " + pixelCount(image.width, image.height);
+    }
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return PngCodec::NOT_PNG;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels = std::move(pixels);
+    return {};
+}
+
+bool answer(const std::string& why, std::string* problem) {
+    if (problem) *problem = why;
+    return why.empty();
 }
 
 }  // namespace
 
-bool PngCodec::decode(const std::uint8_t* data, std::size_t size, Image& out) {
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384 ||
-        image.width * image.height > kMaxPixels) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = fromRgba(&rgba[i * 4]);
-    return true;
+bool PngCodec::decode(const std::uint8_t* data, std::size_t size, Image& out,
+                      std::string* problem) {
+    std::string why = headerProblem(data, size, size);
+    if (why.empty()) why = decodePixels(data, size, out);
+    return answer(why, problem);
+}
+
+bool PngCodec::decodeFile(DataFile& file, Image& out, std::string* problem) {
+    std::uint8_t header[HEADER_BYTES];
+    const std::size_t got = file.seek(0) ? file.read(header, sizeof header) : 0;
+    if (!file.problem().empty()) return answer(file.problem(), problem);
+    std::string why = headerProblem(header, got, static_cast<std::uint64_t>(file.size()));
+    if (why.empty() && static_cast<std::uint64_t>(file.size()) > MAX_FILE_BYTES)
+        why = "is larger than " + DataFile::sizeInWords(MAX_FILE_BYTES) +
+              ", more than a picture file may be";
+    if (!why.empty()) return answer(why, problem);
+    file.seek(0);
+    const std::optional<std::vector<std::uint8_t>> bytes = file.readRest(MAX_FILE_BYTES);
+    if (!bytes) return answer(file.problem(), problem);
+    return decode(bytes->data(), bytes->size(), out, problem);
 }
 
 std::vector<std::uint8_t> PngCodec::encode(const std::uint32_t* pixels, int width, int height,

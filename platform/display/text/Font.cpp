@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cstdint>
 #include <map>
+#include <optional>
 
 #include "platform/display/text/FontStyle.h"
 #include "platform/display/text/FontType.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
@@ -18,14 +20,17 @@ std::vector<Ref<Font>>& registry() {
     return fonts;
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+// FreeType takes a font's length as a long; the fonts' buffers are Int-sized like any other.
+constexpr std::size_t MAX_FONT_BYTES = static_cast<std::size_t>(INT32_MAX);
+
+// The font file's bytes; false, with the reason, when it cannot be read or is empty.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& problem) {
+    std::optional<std::vector<std::uint8_t>> bytes =
+        DataFile::readWhole(path, MAX_FONT_BYTES, problem);
+    if (bytes && bytes->empty()) problem = DataFile::EMPTY;
+    if (!bytes || bytes->empty()) return false;
+    out = std::move(*bytes);
+    return true;
 }
 
 const char* styleOf(bool bold, bool italic) {
@@ -59,8 +64,8 @@ const char* const DEVICE_FONT_PATHS[] = {
 }  // namespace
 
 bool Font::load(std::vector<std::uint8_t> bytes, const std::string& familyName,
-                const char* fontType) {
-    Ref<FontFace> face = FontFace::load(std::move(bytes));
+                const char* fontType, std::string* problem) {
+    Ref<FontFace> face = FontFace::load(std::move(bytes), problem);
     if (!face) return false;
     _face = face;
     _fontName = familyName.empty() ? face->familyName() : familyName;
@@ -69,13 +74,17 @@ bool Font::load(std::vector<std::uint8_t> bytes, const std::string& familyName,
     return true;
 }
 
-Ref<Font> Font::fromFile(const std::string& path) {
+Ref<Font> Font::fromFile(const std::string& path, std::string* problem) {
     static std::map<std::string, Ref<Font>> loaded;  // fonts never change once loaded
     Ref<Font>& font = loaded[path];
     if (!font) {
+        std::string why;
         std::vector<std::uint8_t> bytes;
-        if (!readFile(path, bytes)) return nullptr;
-        font = fromBytes(std::move(bytes));
+        auto made = make<Font>();
+        if (readFile(path, bytes, why) &&
+            made->load(std::move(bytes), {}, FontType::EMBEDDED, &why))
+            font = made;
+        if (problem) *problem = why;
         if (!font) return nullptr;
     }
     // A font file is usable by its own family name, unless the program registered that
@@ -118,7 +127,8 @@ Ref<Font> Font::deviceFallback() {
     static Ref<Font> device = [] {
         for (const char* path : DEVICE_FONT_PATHS) {
             std::vector<std::uint8_t> bytes;
-            if (!readFile(path, bytes)) continue;
+            std::string ignored;
+            if (!readFile(path, bytes, ignored)) continue;
             auto font = make<Font>();
             if (font->load(std::move(bytes), {}, FontType::DEVICE)) return font;
         }

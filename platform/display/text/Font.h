@@ -22,10 +22,12 @@ class Font : public Object {
 public:
     Font() = default;
 
-    // Null when the file cannot be read or is not a font. The family is the file's own, and
-    // the font is registered under it unless that family and style are registered already.
-    // A path is read once; later calls return the same font.
-    static Ref<Font> fromFile(const std::string& path);
+    // Null when the file cannot be read or is not a font, or a damaged one (an sfnt font whose
+    // tables run past the end of the file: it would draw nothing); `problem` (when given) then
+    // says why. The family is the file's own, and the font is registered under it unless that
+    // family and style are registered already. A path is read once; later calls return the
+    // same font.
+    static Ref<Font> fromFile(const std::string& path, std::string* problem = nullptr);
     // Null when the bytes are not a font. An empty family keeps the name the data declares.
     static Ref<Font> fromBytes(std::vector<std::uint8_t> bytes, const std::string& familyName = {});
     static Ref<Font> fromBytes(const ByteArray& bytes, const std::string& familyName = {});
@@ -57,7 +59,7 @@ public:
 protected:
     // For fonts built from data the program carries: loads the face and takes its names.
     bool load(std::vector<std::uint8_t> bytes, const std::string& familyName,
-              const char* fontType = FontType::EMBEDDED);
+              const char* fontType = FontType::EMBEDDED, std::string* problem = nullptr);
 
 private:
     static Ref<Font> deviceFallback();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/text/FontTableDirectory.h"
 #include "platform/display/text/GlyphCache.h"
 
 namespace platform {
@@ -27,12 +28,17 @@ FT_Library library() {
 
 }  // namespace
 
-Ref<FontFace> FontFace::load(std::vector<std::uint8_t> bytes) {
+Ref<FontFace> FontFace::load(std::vector<std::uint8_t> bytes, std::string* problem) {
     FT_Library lib = library();
-    if (!lib || bytes.empty()) return nullptr;
+    std::string why =
+        bytes.empty() ? NOT_A_FONT : FontTableDirectory::problemIn(bytes.data(), bytes.size());
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
-        return nullptr;
+    if (why.empty() &&
+        (!lib ||
+         FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0))
+        why = NOT_A_FONT;
+    if (problem) *problem = why;
+    if (!why.empty()) return nullptr;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
         FT_Set_Charmap(face, face->charmaps[0]);
     return Ref<FontFace>::adopt(new FontFace(std::move(bytes), face));

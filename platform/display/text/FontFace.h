@@ -19,8 +19,11 @@ class GlyphCache;
 // bytes, and the glyph caches made from it, one per size and synthesised style.
 class FontFace : public Object {
 public:
-    // Null when FreeType cannot read the data.
-    static Ref<FontFace> load(std::vector<std::uint8_t> bytes);
+    static constexpr const char* NOT_A_FONT = "not a font, or damaged";
+
+    // Null when FreeType cannot read the data, or when it is an sfnt font whose tables run past
+    // its end (FontTableDirectory); `problem` (when given) then says why.
+    static Ref<FontFace> load(std::vector<std::uint8_t> bytes, std::string* problem = nullptr);
     ~FontFace() override;
 
     FontFace(const FontFace&) = delete;

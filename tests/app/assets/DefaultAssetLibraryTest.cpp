@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/runtime/Process.h"
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/Trace.h"
+#include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
 #include "support/GameAssetIds.h"
 
@@ -30,7 +33,7 @@ Dynamic record(const std::string& id, const std::string& path, const std::string
 }
 
 // Runs each test in a fresh folder of its own, where it writes the manifest and asset files,
-// and captures the trace lines.
+// and captures the trace lines. Warnings on standard error are said again in every test.
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,10 +46,12 @@ protected:
         fs::create_directories(_dir / "assets");
         fs::current_path(_dir);
         platform::Trace::setSink([this](const std::string& line) { traces.push_back(line); });
+        platform::AssetWarning::reset();
     }
     void TearDown() override {
         platform::Trace::setSink(nullptr);
         platform::Assets::reset();
+        platform::AssetWarning::reset();
         fs::current_path(_oldDir);
         fs::remove_all(_dir);
     }
@@ -120,8 +125,11 @@ TEST_F(CatalogueTest, AMalformedRecordIsSkippedAndTheRestStillLoad) {
     writeManifest({record("first", "assets/first.png", "IMAGE"),
                    record("second", "assets/second.png", "PICTURE"), Dynamic(12),
                    Dynamic::anon({{"id", "noPath"}, {"type", "IMAGE"}}),
+                   record("fourth", "assets/fourth.png", "PIC\x1BTURE"),
                    record("third", "assets/third.txt", "TEXT")});
+    testing::internal::CaptureStderr();
     auto library = platform::make<DefaultAssetLibrary>();
+    const std::string warnings = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(library->exists("first", AssetType::IMAGE));
     EXPECT_TRUE(library->exists("third", AssetType::TEXT));
@@ -129,8 +137,24 @@ TEST_F(CatalogueTest, AMalformedRecordIsSkippedAndTheRestStillLoad) {
     EXPECT_FALSE(library->exists("second", std::nullopt));
     EXPECT_EQ(library->getPath("second"), std::nullopt);
     EXPECT_FALSE(library->exists("noPath", std::nullopt));
-    EXPECT_EQ(traces.size(), 3u);
+    // The trace keeps the text reader's own words; standard error says in words which record was
+    // left out and why, quoting the manifest's text fit to print.
+    EXPECT_EQ(traces.size(), 4u);
     EXPECT_TRUE(traced("Invalid constructor"));
+    const std::string kinds = "(BINARY, FONT, IMAGE, MOVIE_CLIP, MUSIC, SOUND, TEMPLATE or TEXT)";
+    EXPECT_EQ(
+        warnings,
+        "Warning: skipped record 2 (\"second\") of \"manifest\": its type \"PICTURE\" is not "
+        "an asset kind " +
+            kinds +
+            "\n"
+            "Warning: skipped record 3 of \"manifest\": it is no record (an object with the "
+            "texts \"id\", \"path\" and \"type\")\n"
+            "Warning: skipped record 4 (\"noPath\") of \"manifest\": it needs the texts \"id\", "
+            "\"path\" and \"type\"\n"
+            "Warning: skipped record 5 (\"fourth\") of \"manifest\": its type \"PIC\\x1BTURE\" is "
+            "not an asset kind " +
+            kinds + "\n");
 }
 
 TEST_F(CatalogueTest, ABuiltInIdentifierIsNeverReplacedByTheManifest) {
@@ -152,6 +176,7 @@ TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
         {"missing", nullptr, "Warning: Could not load asset manifest (bytes was null)"},
         {"empty", "", nullptr},
         {"not serializer text", "Q", "Warning: Could not load asset manifest (Invalid char Q"},
+        {"a control byte", "\x01", "Warning: Could not load asset manifest (Invalid char \\x01"},
         {"no list", "i12", "Warning: Could not load asset manifest ("},
     };
     for (const Case& c : cases) {
@@ -167,6 +192,37 @@ TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
         } else {
             EXPECT_TRUE(traces.empty()) << c.name;
         }
+    }
+}
+
+// A manifest that is no regular file is not waited on (a pipe), and what stands in its place is
+// named on standard error, the system's reason for a link that leads nowhere included.
+TEST_F(CatalogueTest, AManifestThatIsNoRegularFileIsNamedWithTheReason) {
+    const struct {
+        const char* name;
+        void (*make)();
+        const char* reason;
+    } cases[] = {
+        {"pipe", [] { ASSERT_EQ(::mkfifo("manifest", 0600), 0); },
+         "is not a regular file (a device or a pipe)"},
+        {"device", [] { fs::create_symlink("/dev/zero", "manifest"); },
+         "is not a regular file (a device or a pipe)"},
+        {"link loop", [] { fs::create_symlink("manifest", "manifest"); },
+         "too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        traces.clear();
+        platform::AssetWarning::reset();
+        fs::remove("manifest");
+        c.make();
+        testing::internal::CaptureStderr();
+        auto library = platform::make<DefaultAssetLibrary>();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Warning: could not load asset \"manifest\": ") + c.reason + "\n");
+        EXPECT_EQ(library->list(std::nullopt).size(), 2u);
+        EXPECT_EQ(traces.size(), 1u);
+        EXPECT_TRUE(traced("Warning: Could not load asset manifest (bytes was null)"));
     }
 }
 

@@ -42,6 +42,26 @@ write("png", "palette2_trns.png",
           chunk(b"tRNS", bytes([0, 128]))))
 # Adam7: a 3 x 3 picture spreads over several passes.
 write("png", "interlaced.png", png(3, 3, 8, 0, [bytes([1, 2, 3])] * 3, interlace=1))
+# Headers that claim more than the decoder's budget, or than their few bytes can hold.
+write("png", "claims_too_large.png", png(16384, 16384, 8, 6, [bytes(8)] * 2))
+write("png", "claims_more_than_its_bytes.png", png(8192, 8192, 8, 6, [bytes(8)] * 2))
+
+# ---- fonts: the first font of a collection (the Atari Small font, its tables moved behind the
+# collection's header)
+
+
+def collection(font):
+    header = b"ttcf" + struct.pack(">III", 0x00010000, 1, 16)
+    tables = struct.unpack(">H", font[4:6])[0]
+    moved = bytearray(font)
+    for i in range(tables):
+        at = 12 + 16 * i + 8
+        moved[at:at + 4] = struct.pack(">I", struct.unpack(">I", font[at:at + 4])[0] + len(header))
+    return header + bytes(moved)
+
+
+with open(os.path.join(HERE, "font", "AtariSmall.ttf"), "rb") as atari:
+    write("font", "AtariSmall.ttc", collection(atari.read()))
 
 # ---- WAV: 8-bit mono, 16-bit stereo with tags, 24-bit, float, the extensible header
 

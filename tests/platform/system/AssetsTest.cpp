@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -356,6 +358,67 @@ TEST(AssetLibraryTest, FilesThatCannotBeLoadedAreNamedWithTheReasonOnce) {
               std::string::npos);
     platform::AssetWarning::reset();
     std::filesystem::remove_all(folder);
+}
+
+// A game file that is a pipe (which an ordinary open waits on for ever), a device or a link that
+// leads nowhere is named with what is wrong, for every kind of asset, and the load goes on.
+TEST(AssetLibraryTest, FilesThatAreNoRegularFileAreNamedForEveryKindWithoutWaiting) {
+    testsupport::TemporaryFolder scratch("asset_no_regular_file");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string folder = scratch.path().string();
+    struct Kind {
+        const char* extension;
+        std::function<bool(const std::string&)> load;  // true when something usable came back
+    };
+    const Kind kinds[] = {
+        {"png", [](const std::string& f) { return bool(AssetLibrary::bitmapDataFromFile(f)); }},
+        {"ttf", [](const std::string& f) { return bool(AssetLibrary::fontFromFile(f)); }},
+        {"ogg",
+         [](const std::string& f) {
+             return AssetLibrary::soundFromFile(f, false)->loadError().empty();
+         }},
+        {"wav",
+         [](const std::string& f) {
+             return AssetLibrary::soundFromFile(f, true)->loadError().empty();
+         }},
+        {"txt", [](const std::string& f) { return bool(AssetLibrary::bytesFromFile(f)); }},
+    };
+    struct Thing {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Thing things[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file (a device or a pipe)"},
+        {"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "is not a regular file (a device or a pipe)"},
+        {"loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+         "too many levels of symbolic links"},
+    };
+    platform::AssetWarning::reset();
+    for (const Kind& kind : kinds) {
+        for (const Thing& thing : things) {
+            const std::string path = folder + "/" + thing.name + "." + kind.extension;
+            SCOPED_TRACE(path);
+            thing.make(path);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(kind.load(path));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "Warning: could not load asset \"" + path + "\": " + thing.reason + "\n");
+        }
+    }
+    platform::AssetWarning::reset();
+}
+
+// A name from outside (the manifest's paths) is quoted fit to print.
+TEST(AssetLibraryTest, ANameWithControlBytesIsQuotedEscaped) {
+    platform::AssetWarning::reset();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AssetLibrary::bytesFromFile(std::string("no\x1B[2Jsuch\nfile.txt")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: could not load asset \"no\\x1B[2Jsuch\\x0Afile.txt\": no such file\n");
+    platform::AssetWarning::reset();
 }
 
 TEST(AssetTypeTest, NamesOrdinalsAndUnknownName) {

@@ -1,9 +1,18 @@
+// The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
+// short of memory would, for the tests of pictures too large for the memory there is: kept to
+// this one source file.
+#include "bench/AllocationCounter.h"
+
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,7 +33,15 @@ using platform::Assets;
 using platform::AssetType;
 using platform::BitmapData;
 using platform::DecodedImages;
+using platform::PngCodec;
 using platform::Ref;
+
+// The PNG file of the pixels, `width` a row.
+std::string encoded(const std::vector<std::uint32_t>& pixels, int width) {
+    const auto png = PngCodec::encode(pixels.data(), width, static_cast<int>(pixels.size()) / width,
+                                      width, true);
+    return std::string(png.begin(), png.end());
+}
 
 // A folder of picture files, and a catalogue naming them ("ship" is "ship.png").
 class DecodedImagesTest : public ::testing::Test {
@@ -44,10 +61,9 @@ protected:
 
     std::string file(const std::string& name) const { return folder + "/" + name; }
 
-    void writePng(const std::string& name, std::vector<std::uint32_t> pixels, int width) const {
-        auto encoded = platform::PngCodec::encode(
-            pixels.data(), width, static_cast<int>(pixels.size()) / width, width, true);
-        writeBytes(name, std::string(encoded.begin(), encoded.end()));
+    void writePng(const std::string& name, const std::vector<std::uint32_t>& pixels,
+                  int width) const {
+        writeBytes(name, encoded(pixels, width));
     }
     void writeBytes(const std::string& name, const std::string& bytes) const {
         std::ofstream(file(name), std::ios::binary) << bytes;
@@ -123,6 +139,144 @@ TEST_F(DecodedImagesTest, BrokenMissingAndRewrittenFilesGoTheOrdinaryWay) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(AssetLibrary::bitmapDataFromFile(file("ship.png")));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no such file"), std::string::npos);
+}
+
+// Far below what any refused file would have taken (a gigabyte and more), far above what a
+// refusal needs.
+constexpr std::size_t SCARCE_MEMORY = 16 << 20;
+
+// The heap refuses blocks larger than `bytes` while this lives.
+class ShortOfMemory {
+public:
+    explicit ShortOfMemory(std::size_t bytes) { benchalloc::refuseAbove = bytes; }
+    ~ShortOfMemory() { benchalloc::refuseAbove = 0; }
+    ShortOfMemory(const ShortOfMemory&) = delete;
+    ShortOfMemory& operator=(const ShortOfMemory&) = delete;
+};
+
+// A picture of noise (a fixed seed), about 32 KB of PNG.
+std::string noisePicture() {
+    std::minstd_rand random(7);
+    std::vector<std::uint32_t> pixels(100 * 80);
+    for (auto& p : pixels) p = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    return encoded(pixels, 100);
+}
+
+// The picture with its header claiming another size (its checksum made to match).
+std::string claiming(std::string png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    const uLong crc = ::crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// Picture files that claim or hold more than a picture may: refused from their first bytes,
+// before memory is taken for them, and named; a picture too large for the memory there is,
+// named too, on the ordinary read and without ending the background decode.
+class PictureBudgetTest : public DecodedImagesTest {
+protected:
+    // What the ordinary read says of the file on standard error.
+    std::string warningOf(const std::string& name) const {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(AssetLibrary::bitmapDataFromFile(file(name))) << name;
+        return testing::internal::GetCapturedStderr();
+    }
+    std::string warning(const std::string& name, const std::string& reason) const {
+        return "Warning: could not load asset \"" + file(name) + "\": " + reason + "\n";
+    }
+};
+
+// A header is believed only as far as the budget and the file's bytes go: a picture may have
+// 16384 pixels on a side and 8192 x 8192 in all, and deflate packs at most 1032 bytes into one.
+TEST_F(PictureBudgetTest, AHeaderClaimingTooMuchIsRefusedBeforeItsPixelsAreAllocated) {
+    const std::string picture = noisePicture();
+    const std::string size = std::to_string(picture.size()) + " bytes";
+    const std::string tooLarge =
+        " pixels, more than a picture may have (16384 on a side, "
+        "8192 x 8192 in all)";
+    struct Case {
+        std::uint32_t width, height;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {16384, 16384, "is too large: it claims 16384 x 16384" + tooLarge},
+        {16385, 1, "is too large: it claims 16385 x 1" + tooLarge},
+        {8192, 8193, "is too large: it claims 8192 x 8193" + tooLarge},
+        {8192, 8192,
+         "is damaged: it claims 8192 x 8192 pixels, more than its " + size + " can hold"},
+        {16384, 4096,
+         "is damaged: it claims 16384 x 4096 pixels, more than its " + size + " can hold"},
+    };
+    const ShortOfMemory memory(SCARCE_MEMORY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string png = claiming(picture, c.width, c.height);
+        PngCodec::Image image;
+        std::string problem;
+        EXPECT_FALSE(PngCodec::decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
+                                      image, &problem));
+        EXPECT_EQ(problem, c.reason);
+        writeBytes("claim.png", png);
+        decodeAhead({"claim.png"});
+        EXPECT_FALSE(DecodedImages::bitmapOf(file("claim.png")));
+        EXPECT_EQ(warningOf("claim.png"), warning("claim.png", c.reason));
+        platform::AssetWarning::reset();
+    }
+    // The file as it was decodes.
+    writeBytes("claim.png", picture);
+    const auto bitmap = AssetLibrary::bitmapDataFromFile(file("claim.png"));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->get_width(), 100);
+}
+
+// What is no picture is told from its first bytes, and a picture file is read only up to 256 MiB;
+// the big files here are sparse, so they take no disk.
+TEST_F(PictureBudgetTest, FilesThatAreNoPictureOrTooLargeAreRefusedWithoutReadingThemWhole) {
+    const std::string zeros = "zeros.png";
+    std::ofstream(file(zeros)).close();
+    fs::resize_file(file(zeros), std::uintmax_t(400) << 20);
+    const std::string padded = "padded.png";
+    writeBytes(padded, noisePicture());
+    fs::resize_file(file(padded), (std::uintmax_t(256) << 20) + 1);
+    fs::create_symlink("/dev/zero", file("endless.png"));
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {zeros, "not a PNG image, or damaged"},
+        {padded, "is larger than 256 MiB, more than a picture file may be"},
+        {"endless.png", "is not a regular file (a device or a pipe)"},
+    };
+    const ShortOfMemory memory(SCARCE_MEMORY);
+    decodeAhead({zeros, padded, "endless.png"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(DecodedImages::bitmapOf(file(c.name)));
+        EXPECT_EQ(warningOf(c.name), warning(c.name, c.reason));
+    }
+}
+
+// A real picture whose pixels the memory cannot hold: the background decode leaves it out and
+// goes on with the next file (a failed allocation there once ended the program), and the
+// ordinary read names it; once the memory is there, it loads.
+TEST_F(PictureBudgetTest, APictureTooLargeForTheMemoryIsNamedAndTheBackgroundDecodeGoesOn) {
+    writePng("large.png", std::vector<std::uint32_t>(4096 * 2048, 0xFF336699u), 4096);
+    writePng("small.png", {0xFF00FF00u}, 1);
+    {
+        const ShortOfMemory memory(SCARCE_MEMORY);
+        decodeAhead({"large.png", "small.png"});
+        EXPECT_FALSE(DecodedImages::bitmapOf(file("large.png")));
+        EXPECT_TRUE(DecodedImages::bitmapOf(file("small.png")));
+        EXPECT_EQ(warningOf("large.png"),
+                  warning("large.png", "there is not enough memory for its 4096 x 2048 pixels"));
+    }
+    const auto large = AssetLibrary::bitmapDataFromFile(file("large.png"));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(static_cast<std::uint32_t>(large->getPixel32(4095, 2047)), 0xFF336699u);
 }
 
 // A catalogue of files, as the program's own is.

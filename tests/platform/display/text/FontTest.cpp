@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "TextTestFonts.h"
 #include "platform/display/text/FontStyle.h"
 #include "platform/display/text/GlyphCache.h"
+#include "support/TemporaryFolder.h"
 
 using platform::Font;
 using platform::FontStyle;
@@ -87,6 +95,92 @@ TEST_F(FontRegistryTest, GlyphCacheGivesMetricsAndCoverage) {
     EXPECT_EQ(m.face->cache(1e300, false, false).size(), 1000);
     EXPECT_EQ(m.face->cache(NAN, false, false).size(), 12);
     EXPECT_EQ(m.face->cache(-3, false, false).size(), 1);
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The font as the one font of a collection: the collection's header before it, and every table
+// offset (counted from the start of the file) moved by the header's length.
+std::vector<std::uint8_t> asCollection(const std::vector<std::uint8_t>& font) {
+    constexpr std::uint32_t HEADER = 16;
+    std::vector<std::uint8_t> collection = {'t', 't', 'c', 'f', 0, 1, 0, 0,
+                                            0,   0,   0,   1,   0, 0, 0, 16};
+    collection.insert(collection.end(), font.begin(), font.end());
+    const int tables = font[4] << 8 | font[5];
+    for (int i = 0; i < tables; ++i) {
+        std::uint8_t* offset = &collection[HEADER + 12 + 16 * i + 8];
+        std::uint32_t value = std::uint32_t(offset[0]) << 24 | std::uint32_t(offset[1]) << 16 |
+                              std::uint32_t(offset[2]) << 8 | offset[3];
+        value += HEADER;
+        for (int b = 0; b < 4; ++b) offset[b] = static_cast<std::uint8_t>(value >> (24 - 8 * b));
+    }
+    return collection;
+}
+
+std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+// A font file cut short loads in FreeType without a word (it leaves out the tables that run past
+// the end) and then draws nothing; its table directory is checked against its length, and such
+// a font is refused as damaged, alone or as the font of a collection.
+TEST_F(FontRegistryTest, AFontWhoseTablesRunPastTheEndOfTheFileIsRefusedAsDamaged) {
+    using ::testing::MatchesRegex;
+    // A font whose first 60,000 bytes FreeType takes for a whole font.
+    if (!text_test::exists(text_test::SERIF)) GTEST_SKIP() << "test font not installed";
+    const std::vector<std::uint8_t> font = bytesOf(text_test::SERIF);
+    const std::vector<std::uint8_t> collection = asCollection(font);
+    ASSERT_TRUE(Font::fromBytes(font));
+    ASSERT_TRUE(Font::fromBytes(collection)) << "the whole collection loads";
+    const std::string aTable =
+        "damaged: its table \"[a-zA-Z0-9/ ]{4}\" runs past the end of the file ";
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string problem;  // a regular expression
+    };
+    const Case cases[] = {
+        {"font cut short", cut(font, 60000), aTable + "\\(to byte [0-9]+ of 60000\\)"},
+        {"font cut in its directory", cut(font, 12),
+         "damaged: its table directory runs past the end of the file \\(to byte [0-9]+ of 12\\)"},
+        {"collection cut short", cut(collection, 60016), aTable + "\\(to byte [0-9]+ of 60016\\)"},
+        {"collection cut in its header", cut(collection, 14),
+         "damaged: its collection header runs past the end of the file \\(to byte 16 of 14\\)"},
+    };
+    const testsupport::TemporaryFolder scratch("font_cut_short");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Font::fromBytes(c.bytes));
+        const std::string path = (scratch.path() / c.name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        std::string problem;
+        EXPECT_FALSE(Font::fromFile(path, &problem));
+        EXPECT_THAT(problem, MatchesRegex(c.problem));
+    }
+}
+
+// The file is read only if it is a regular file; what stands there instead is named.
+TEST_F(FontRegistryTest, AFontFileThatCannotBeReadSaysWhy) {
+    const testsupport::TemporaryFolder scratch("font_unreadable");
+    const std::string empty = (scratch.path() / "empty.ttf").string();
+    std::ofstream(empty).close();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/font.ttf", "no such file"},
+        {empty, "the file is empty"},
+        {"/dev/null", "is not a regular file (a device or a pipe)"},
+        {scratch.path().string(), "is a directory"},
+    };
+    for (const auto& [path, why] : cases) {
+        std::string problem;
+        EXPECT_FALSE(Font::fromFile(path, &problem)) << path;
+        EXPECT_EQ(problem, why) << path;
+    }
 }
 
 }  // namespace

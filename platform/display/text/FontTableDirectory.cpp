@@ -1,0 +1,70 @@
+#include "platform/display/text/FontTableDirectory.h"
+
+#include <string_view>
+
+#include "platform/runtime/PrintableText.h"
+
+namespace platform {
+
+namespace {
+
+// The offset table: version, number of tables, three search hints; then 16 bytes a table:
+// tag, checksum, offset, length.
+constexpr std::size_t OFFSET_TABLE_BYTES = 12;
+constexpr std::size_t TABLE_RECORD_BYTES = 16;
+// A collection's header: tag, version, number of fonts, then each font's offset table.
+constexpr std::size_t COLLECTION_HEADER_BYTES = 12;
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+std::uint16_t bigEndian16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
+
+std::string_view tagAt(const std::uint8_t* p) { return {reinterpret_cast<const char*>(p), 4}; }
+
+// The versions an sfnt font starts with: TrueType (1.0 and Apple's "true"), CFF ("OTTO") and
+// PostScript in an sfnt ("typ1").
+bool isSfntVersion(std::string_view tag) {
+    return tag == std::string_view("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" ||
+           tag == "typ1";
+}
+
+std::string pastTheEnd(const std::string& what, std::uint64_t end, std::size_t size) {
+    return "damaged: " + what + " runs past the end of the file (to byte " + std::to_string(end) +
+           " of " + std::to_string(size) + ")";
+}
+
+// The tables of the font whose offset table starts at `start`.
+std::string problemInFont(const std::uint8_t* data, std::size_t size, std::uint64_t start) {
+    if (start + OFFSET_TABLE_BYTES > size)
+        return pastTheEnd("its table directory", start + OFFSET_TABLE_BYTES, size);
+    const std::uint16_t tables = bigEndian16(data + start + 4);
+    const std::uint64_t records = start + OFFSET_TABLE_BYTES;
+    const std::uint64_t recordsEnd = records + std::uint64_t(tables) * TABLE_RECORD_BYTES;
+    if (recordsEnd > size) return pastTheEnd("its table directory", recordsEnd, size);
+    for (std::uint16_t i = 0; i < tables; ++i) {
+        const std::uint8_t* record = data + records + std::uint64_t(i) * TABLE_RECORD_BYTES;
+        const std::uint64_t end = std::uint64_t(bigEndian32(record + 8)) + bigEndian32(record + 12);
+        if (end > size)
+            return pastTheEnd("its table \"" + PrintableText::of(tagAt(record)) + "\"", end, size);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FontTableDirectory::problemIn(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 4) return {};
+    const std::string_view tag = tagAt(data);
+    if (isSfntVersion(tag)) return problemInFont(data, size, 0);
+    if (tag != "ttcf") return {};
+    // Of a collection, the first font is the one loaded (FontFace).
+    if (size < COLLECTION_HEADER_BYTES + 4)
+        return pastTheEnd("its collection header", COLLECTION_HEADER_BYTES + 4, size);
+    return problemInFont(data, size, bigEndian32(data + COLLECTION_HEADER_BYTES));
+}
+
+}  // namespace platform

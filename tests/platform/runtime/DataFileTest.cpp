@@ -1,0 +1,126 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/DataFile.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using platform::DataFile;
+
+class DataFileTest : public ::testing::Test {
+protected:
+    testsupport::TemporaryFolder scratch{"data_file_test"};
+
+    void SetUp() override { ASSERT_FALSE(scratch.path().empty()); }
+
+    std::string at(const std::string& name) const { return (scratch.path() / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+};
+
+// Whatever stands at the path, the open returns at once: only a regular file (or a link to one)
+// is kept, and what failed is said in words, the system's own where it has them.
+TEST_F(DataFileTest, OnlyARegularFileIsOpenedAndAnythingElseIsNamedAtOnce) {
+    write("picture.png", "0123456789");
+    fs::create_symlink("picture.png", at("link.png"));
+    fs::create_directory(at("folder.png"));
+    ASSERT_EQ(::mkfifo(at("pipe.png").c_str(), 0600), 0);  // nobody writes to it
+    fs::create_symlink("/dev/zero", at("endless.png"));
+    fs::create_symlink("loop.png", at("loop.png"));
+    fs::create_symlink("gone.png", at("dangling.png"));
+    struct Case {
+        std::string path;
+        std::string problem;  // empty: opened
+    };
+    const Case cases[] = {
+        {at("picture.png"), ""},
+        {at("link.png"), ""},
+        {at("missing.png"), "no such file"},
+        {at("dangling.png"), "no such file"},
+        {at("folder.png"), "is a directory"},
+        {at("pipe.png"), "is not a regular file (a device or a pipe)"},
+        {"/dev/zero", "is not a regular file (a device or a pipe)"},
+        {at("endless.png"), "is not a regular file (a device or a pipe)"},
+        {at("loop.png"), "too many levels of symbolic links"},
+        {at("picture.png/inside"), "not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const DataFile file(c.path);
+        EXPECT_EQ(file.isOpen(), c.problem.empty());
+        EXPECT_EQ(file.problem(), c.problem);
+        if (file.isOpen()) EXPECT_EQ(file.size(), 10);
+    }
+}
+
+TEST_F(DataFileTest, ReadsSeeksAndReadsTheRestWithinABound) {
+    write("data.bin", "0123456789");
+    DataFile file(at("data.bin"));
+    ASSERT_TRUE(file.isOpen());
+    char two[2];
+    EXPECT_EQ(file.read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "01");
+    EXPECT_EQ(file.tell(), 2);
+    EXPECT_FALSE(file.readRest(7)) << "8 bytes are left";
+    EXPECT_EQ(file.problem(), "is larger than 7 bytes");
+
+    DataFile again(at("data.bin"));
+    ASSERT_TRUE(again.seek(6));
+    const auto rest = again.readRest(4);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(std::string(rest->begin(), rest->end()), "6789");
+    EXPECT_TRUE(again.problem().empty());
+    EXPECT_EQ(again.read(two, 2), 0u) << "at the end";
+}
+
+// The bound holds for a file that grows after it was opened (a log, a download still coming).
+TEST_F(DataFileTest, AFileGrowingWhileItIsReadIsReadToItsEndButNeverPastTheBound) {
+    write("growing.txt", "0123456789");
+    DataFile whole(at("growing.txt"));
+    DataFile bounded(at("growing.txt"));
+    std::ofstream(at("growing.txt"), std::ios::binary | std::ios::app) << std::string(30, 'x');
+    EXPECT_EQ(whole.size(), 10) << "as it was opened";
+    const auto all = whole.readRest(40);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 40u);
+    EXPECT_FALSE(bounded.readRest(39));
+    EXPECT_EQ(bounded.problem(), "is larger than 39 bytes");
+}
+
+TEST_F(DataFileTest, ReadWholeGivesTheBytesOrTheReason) {
+    write("empty.txt", "");
+    write("text.txt", "h\xC3\xA9llo");
+    std::string problem;
+    const auto text = DataFile::readWhole(at("text.txt"), 100, problem);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), 6u);
+    EXPECT_EQ(problem, "");
+    const auto empty = DataFile::readWhole(at("empty.txt"), 100, problem);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    EXPECT_FALSE(DataFile::readWhole(scratch.path().string(), 100, problem));
+    EXPECT_EQ(problem, "is a directory");
+}
+
+TEST(DataFileSizes, InWords) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0 bytes"},         {1, "1 byte"},
+        {1500, "1500 bytes"},   {std::uint64_t(1) << 20, "1 MiB"},
+        {256 << 20, "256 MiB"}, {(256 << 20) + 1, "268435457 bytes"},
+    };
+    for (const auto& [bytes, words] : cases) EXPECT_EQ(DataFile::sizeInWords(bytes), words);
+}
+
+}  // namespace
