@@ -21,13 +21,10 @@ namespace {
 
 constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (";
 
-// The longest error of the text reader quoted whole (it may quote the manifest's text).
-constexpr std::size_t REASON_LIMIT = 200;
-
+// The text reader's errors quote the manifest's text already escaped and shortened.
 void traceManifestWarning(const std::string& reason) {
-    const std::string printable = platform::PrintableText::of(reason, REASON_LIMIT);
-    KS_TRACE(std::string(WARNING_PREFIX) + printable + ")");
-    platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, printable);
+    KS_TRACE(std::string(WARNING_PREFIX) + reason + ")");
+    platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, reason);
 }
 
 // Outside text in quotes, fit to print.
