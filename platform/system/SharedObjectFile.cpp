@@ -1,8 +1,6 @@
 #include "platform/system/SharedObjectFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,12 +8,11 @@
 #include <vector>
 
 #include "platform/runtime/AtomicFileTarget.h"
+#include "platform/runtime/DataFile.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 std::string systemReason(int error) { return std::strerror(error); }
 
@@ -31,32 +28,6 @@ std::string kindOfEntry(mode_t mode) {
 std::string tooLarge() {
     return "it is larger than " + std::to_string(SharedObjectFile::MAX_BYTES >> 20) +
            " MiB, more than any save holds";
-}
-
-// Why the opened slot file is no saved text to read, or nothing: it is checked as opened, so
-// that a file swapped in after the slot was looked at is judged by what is read.
-std::optional<std::string> refusalOf(int fd) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return "it cannot be examined: " + systemReason(errno);
-    if (!S_ISREG(status.st_mode)) return std::string("it is not a regular file");
-    if (status.st_size > SharedObjectFile::MAX_BYTES) return tooLarge();
-    return std::nullopt;
-}
-
-// Appends what is left of the file to `text`, never past the bound: the file may grow while it
-// is read.
-std::optional<std::string> readToEnd(int fd, std::string& text) {
-    std::vector<char> chunk(READ_CHUNK);
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return "it cannot be read: " + systemReason(errno);
-        if (got == 0) return std::nullopt;
-        const auto count = static_cast<std::size_t>(got);
-        if (text.size() + count > static_cast<std::size_t>(SharedObjectFile::MAX_BYTES))
-            return tooLarge();
-        text.append(chunk.data(), count);
-    }
 }
 
 }  // namespace
@@ -99,14 +70,19 @@ SharedObjectFile SharedObjectFile::throughLink(const std::string& slotPath) {
 }
 
 std::optional<std::string> SharedObjectFile::readText(std::string& text) const {
-    // Without waiting: a pipe swapped in for the file must not hold the program.
-    const int fd = ::open(_storedPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return "it cannot be opened: " + systemReason(errno);
-    std::optional<std::string> why = refusalOf(fd);
-    if (!why) why = readToEnd(fd, text);
-    ::close(fd);
-    if (!why && text.empty()) why = "it is empty";
-    return why;
+    // Judged as opened, so a pipe or a folder swapped in for the file since the slot was looked
+    // at is refused without waiting, and read within the bound even if the file grows meanwhile.
+    DataFile file(_storedPath);
+    const std::optional<std::vector<std::uint8_t>> bytes = file.readRest(MAX_BYTES);
+    if (!bytes) {
+        const std::string& problem = file.problem();
+        if (problem.rfind("is larger than", 0) == 0) return tooLarge();
+        if (problem.rfind("is ", 0) == 0) return "it " + problem;
+        return "it cannot be read: " + problem;
+    }
+    if (bytes->empty()) return std::string("it is empty");
+    text.assign(bytes->begin(), bytes->end());
+    return std::nullopt;
 }
 
 }  // namespace platform
