@@ -13,6 +13,9 @@
 #include "engine/core/KsObject.h"
 #include "engine/core/KsState.h"
 #include "engine/core/group/KsTypedGroup.h"
+#include "engine/core/system/KsQuadTree.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/debug/Log.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
@@ -158,6 +161,32 @@ TEST_F(KsGTest, OverlapInsideAnOverlapCallbackIsRefusedNotFatal) {
     EXPECT_FALSE(nested);
     // Once the outer call is over, overlap works again.
     EXPECT_TRUE(KsG::overlap(other));
+}
+
+// KsG.worldDivisions is a plain field that anything may write, a line typed in the console
+// among them. A value below 1 cannot divide the world: the next overlap reports it once and
+// puts back the divisions it used before, as the frame-rate setters keep their previous rate.
+TEST_F(KsGTest, UnusableWorldDivisionsAreReportedOnceAndThePreviousOnesKept) {
+    auto pair = overlappingPair();
+    KsG::worldDivisions = 5;
+    ASSERT_TRUE(KsG::overlap(pair));
+    const auto emptyGroup = platform::create<kestrel::KsGroup>();
+    for (int divisions : {-3, 0}) {
+        SCOPED_TRACE(divisions);
+        KsG::worldDivisions = divisions;
+        // Nothing to place, so this call ends even where the tree would divide without end.
+        EXPECT_FALSE(KsG::overlap(emptyGroup));
+        ASSERT_EQ(kestrel::KsQuadTree::divisions, 5) << "the divisions used before are kept";
+        EXPECT_EQ(KsG::worldDivisions, 5);
+        EXPECT_TRUE(KsG::overlap(pair));
+        const std::string report = "KsG.worldDivisions: " + std::to_string(divisions) +
+                                   " is not a usable number of world divisions (it must be at "
+                                   "least 1); the previous value 5 is kept.";
+        int reports = 0;
+        for (const std::string& line : KsG::game->debugger->log->_lines)
+            reports += line.find(report) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(reports, 1);
+    }
 }
 
 TEST_F(KsGTest, OpenUrlAddsTheSchemeUnlessLowerCaseHttpOrHttps) {
