@@ -46,6 +46,7 @@
 #include "platform/display/list/Stage.h"
 #include "platform/display/list/StageDisplayState.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/ScopedFlag.h"
 #include "platform/runtime/ToInt.h"
 #include "platform/system/Assets.h"
@@ -193,6 +194,9 @@ void KsG::shutdown() {
 }
 
 void KsG::init(KsGame* gameObject, int gameWidth, int gameHeight, double zoom) {
+    // Callable by name (the console's `call KsG.init` hands it no game): without a game the
+    // hub would be left without one, half set up, and the next state switch would fail.
+    if (!gameObject) throw platform::Error("KsG.init: no game object was given; nothing changed");
     game = gameObject;
     width = std::abs(gameWidth);
     height = std::abs(gameHeight);

@@ -14,6 +14,7 @@
 #include "engine/core/KsState.h"
 #include "engine/core/group/KsTypedGroup.h"
 #include "engine/core/system/KsQuadTree.h"
+#include "engine/debug/Console.h"
 #include "engine/debug/KsDebugger.h"
 #include "engine/debug/Log.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
@@ -21,6 +22,7 @@
 #include "engine/math/KsRect.h"
 #include "engine/system/KsVersion.h"
 #include "platform/backend/UrlOpener.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Reflect.h"
 #include "support/HeadlessGameFixture.h"
@@ -187,6 +189,28 @@ TEST_F(KsGTest, UnusableWorldDivisionsAreReportedOnceAndThePreviousOnesKept) {
             reports += line.find(report) != std::string::npos ? 1 : 0;
         EXPECT_EQ(reports, 1);
     }
+}
+
+// `call KsG.init` typed in the console hands the start-up no game object: it is refused before
+// anything changes, and the game goes on through its next switch.
+TEST_F(KsGTest, InitWithoutAGameIsRefusedAndChangesNothing) {
+    const Ref<kestrel::KsGame> game = KsG::game;
+    const Ref<kestrel::KsMouse> mouse = KsG::mouse;
+    kestrel::Console& console = *game->debugger->console;
+    console._input->set_text("call KsG.init");
+    console.processCommand();
+    ASSERT_EQ(KsG::game, game);
+    EXPECT_EQ(KsG::mouse, mouse);
+    EXPECT_EQ(KsG::width, 680);
+    bool refused = false;
+    for (const std::string& line : game->debugger->log->_lines)
+        refused |=
+            line.find("KsG.init: no game object was given; nothing changed") != std::string::npos;
+    EXPECT_TRUE(refused);
+
+    KsG::resetState();
+    EXPECT_NO_THROW(headless().frameAfter(20));
+    EXPECT_TRUE(KsG::get_state().as<HubState>());
 }
 
 TEST_F(KsGTest, OpenUrlAddsTheSchemeUnlessLowerCaseHttpOrHttps) {
