@@ -46,6 +46,7 @@
 #include "platform/display/list/Stage.h"
 #include "platform/display/list/StageDisplayState.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/ScopedFlag.h"
 #include "platform/runtime/ToInt.h"
 #include "platform/system/Assets.h"
@@ -112,7 +113,7 @@ void KsG::initClass() {
     timeScale = 1.0;
     autoPause = true;
     fixedTimestep = true;
-    worldDivisions = 6;
+    worldDivisions = DEFAULT_WORLD_DIVISIONS;
     VERSION = platform::make<KsVersion>(4, 0, 0);
     elapsed = 0;
     maxElapsed = 0.1;
@@ -193,6 +194,9 @@ void KsG::shutdown() {
 }
 
 void KsG::init(KsGame* gameObject, int gameWidth, int gameHeight, double zoom) {
+    // Callable by name (the console's `call KsG.init` hands it no game): without a game the
+    // hub would be left without one, half set up, and the next state switch would fail.
+    if (!gameObject) throw platform::Error("KsG.init: no game object was given; nothing changed");
     game = gameObject;
     width = std::abs(gameWidth);
     height = std::abs(gameHeight);
@@ -232,7 +236,7 @@ void KsG::reset() {
     fixedTimestep = true;
     maxElapsed = 0.1;
     worldBounds->set(-10, -10, width + 20, height + 20);
-    worldDivisions = 6;
+    worldDivisions = DEFAULT_WORLD_DIVISIONS;
 }
 
 void KsG::switchState(const Ref<KsState>& nextState) {
@@ -276,6 +280,7 @@ bool KsG::overlap(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& object
     if (!first) return false;
 
     platform::ScopedFlag running(_overlapRunning);
+    keepUsableWorldDivisions();
     KsQuadTree::divisions = worldDivisions;
     Ref<KsQuadTree> tree = KsQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width,
                                                worldBounds->height, nullptr);
@@ -283,6 +288,17 @@ bool KsG::overlap(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& object
     const bool result = tree->execute();
     tree->destroy();
     return result;
+}
+
+void KsG::keepUsableWorldDivisions() {
+    if (worldDivisions >= 1) return;
+    const int previous =
+        KsQuadTree::divisions >= 1 ? KsQuadTree::divisions : DEFAULT_WORLD_DIVISIONS;
+    warnOnce("KsG.worldDivisions: " + std::to_string(worldDivisions) +
+             " is not a usable number of world divisions (it must be at least 1); the previous "
+             "value " +
+             std::to_string(previous) + " is kept.");
+    worldDivisions = previous;
 }
 
 bool KsG::collide(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& objectOrGroup2,

@@ -66,7 +66,10 @@ public:
     static inline bool autoPause = true;
     static inline bool fixedTimestep = true;
     static inline double timeScale = 1.0;
-    static inline int worldDivisions = 6;
+    static constexpr int DEFAULT_WORLD_DIVISIONS = 6;
+    // A plain field, written by anything (the console too): overlap reports a value below 1
+    // and puts back the divisions it used before.
+    static inline int worldDivisions = DEFAULT_WORLD_DIVISIONS;
     static platform::Ref<KsCamera> camera;
     static platform::Ref<KsVersion> VERSION;
     static platform::Ref<KsGame> game;
@@ -156,6 +159,9 @@ public:
 
 private:
     static inline bool _overlapRunning = false;
+    // A worldDivisions below 1 is reported and replaced by the divisions of the last quad tree
+    // (the default before any), as the frame-rate setters keep their previous rate.
+    static void keepUsableWorldDivisions();
 };
 
 }  // namespace kestrel

@@ -24,6 +24,12 @@
 #include "engine/extras/postprocess/PostProcess.h"
 #include "engine/graphics/tile/KsTilesheet.h"
 #include "engine/input/KsSwipe.h"
+#include "engine/services/KsTween.h"
+#include "engine/services/KsTweenManager.h"
+#include "engine/services/util/KsPath.h"
+#include "engine/services/util/KsPathManager.h"
+#include "engine/services/util/KsTimer.h"
+#include "engine/services/util/KsTimerManager.h"
 #include "engine/math/util/KsArrayUtil.h"
 #include "engine/system/KsSplash.h"
 #include "engine/system/ui/KsFocusLostScreen.h"
@@ -248,12 +254,15 @@ void KsGame::switchState() {
     if (KsG::sound) KsG::sound->destroy();
     KsG::signals->stateSwitched->dispatch();
     // The engine's tween, timer and path managers have just cleared themselves on the signal.
-    // The platform's tween service runs beside them on its own frame listener, and what the
-    // ending state started there (tweens, timers, delayed calls) would otherwise go on into the
-    // objects it is about to destroy: they end here too, whichever way the switch was asked for.
+    // The platform's tween service runs beside them on its own frame listener: what the ending
+    // state started there ends before its destroy too, so the destroy finds nothing of it
+    // running.
     platform::TweenService::reset();
 
     if (_state) _state->destroy();
+    // What the destroy itself started (a completion it fired, an effect it left behind) would
+    // otherwise run on into the next state.
+    endStateWork();
 
     _state = _requestedState;
     _state->create();
@@ -263,6 +272,13 @@ void KsGame::switchState() {
     if (debugger && debugger->console) {
         debugger->console->registerObject("state", platform::Dynamic(_state));
     }
+}
+
+void KsGame::endStateWork() {
+    if (KsTimer::manager) KsTimer::manager->clear();
+    if (KsTween::manager) KsTween::manager->clear();
+    if (KsPath::manager) KsPath::manager->clear();
+    platform::TweenService::reset();
 }
 
 void KsGame::gameStart() {

@@ -79,6 +79,10 @@ public:
     virtual void updateInput();
     virtual void draw();
 
+    // Ends every timer, tween, path and delayed call still running on the engine's managers and
+    // on the platform's tween service: they belong to the state that is ending.
+    void endStateWork();
+
     std::string toString() const override { return "[object KsGame]"; }
 
 private:

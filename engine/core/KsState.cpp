@@ -2,6 +2,7 @@
 
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
 #include "engine/core/KsSubState.h"
 #include "engine/core/frontEnds/CameraFrontEnd.h"
 #include "engine/core/frontEnds/InputFrontEnd.h"
@@ -80,6 +81,9 @@ void KsState::destroy() {
         open->destroy();
     }
     KsTypedGroup<KsBasic>::destroy();
+    // The running state destroyed outside a switch (by name, from the console) leaves the game
+    // waiting; what it started must not go on calling into its destroyed objects meanwhile.
+    if (KsG::game && KsG::game->_state.get() == this) KsG::game->endStateWork();
 }
 
 int KsState::get_bgColor() { return KsG::cameras->get_bgColor(); }

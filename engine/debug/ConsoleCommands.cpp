@@ -84,6 +84,20 @@ Dynamic numberOfKind(const Dynamic& current, const std::string& word) {
     return Dynamic(platform::NumberParse::parseFloat(word));
 }
 
+// What the field (or its element at `index`, when not negative) holds once written: a setter
+// may keep its previous value or take only part of what it was given. `written` when the field
+// cannot be read back.
+Dynamic valueAfterWrite(const Dynamic& holder, const std::string& name, int index,
+                        const Dynamic& written) {
+    if (holder.isNull()) return written;
+    try {
+        const Dynamic field = ConsoleUtil::resolveProperty(holder, name);
+        return index < 0 ? field : field.at(index);
+    } catch (const std::exception&) {
+        return written;
+    }
+}
+
 }  // namespace
 
 ConsoleCommands::ConsoleCommands(Console* console) : _console(console) {
@@ -343,7 +357,8 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
 
     std::string report = "set: " + ConsoleUtil::shortClassName(holder) + "." + name;
     if (elementAccess) report += "[" + std::to_string(index) + "]";
-    log(report + " is now " + newValue.toString());
+    const Dynamic held = valueAfterWrite(holder, name, elementAccess ? index : -1, newValue);
+    log(report + " is now " + held.toString());
 
     if (!watchName.isNull()) {
         if (Watch* watch = overlayWatch()) watch->add(holder, name, watchName);

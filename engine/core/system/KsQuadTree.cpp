@@ -1,6 +1,8 @@
 #include "engine/core/system/KsQuadTree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/KsObject.h"
 #include "engine/core/group/KsTypedGroup.h"
@@ -55,7 +57,7 @@ void KsQuadTree::reset(double X, double Y, double Width, double Height, KsQuadTr
             for (KsLinkedList* cell = parent->_headB.get(); cell; cell = cell->next.get())
                 appendToList(B_LIST, cell->object);
     } else {
-        _min = static_cast<int>(std::floor((Width + Height) / (2 * divisions)));
+        _min = smallestDivisibleSize(Width, Height);
     }
     _canSubdivide = width > _min || height > _min;
 
@@ -68,6 +70,18 @@ void KsQuadTree::reset(double X, double Y, double Width, double Height, KsQuadTr
     _bottomEdge = y + height;
     _halfHeight = height * 0.5;
     _midpointY = _topEdge + _halfHeight;
+}
+
+int KsQuadTree::smallestDivisibleSize(double width, double height) {
+    // The divisions come from outside (KsG.worldDivisions may be set to anything): none would
+    // divide by zero, fewer would make the size negative and very many round it down to 0, and
+    // a branch would then divide without end. Below 1 they count as 1, and the size is at least
+    // two pixels, so the last nodes of every branch are a pixel or more across.
+    const double usableDivisions = std::max(divisions, 1);
+    const double size = std::floor((width + height) / (2 * usableDivisions));
+    if (!(size > MIN_DIVISIBLE_SIZE)) return MIN_DIVISIBLE_SIZE;
+    if (size >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(size);
 }
 
 void KsQuadTree::appendToList(int list, const Ref<KsObject>& object) {

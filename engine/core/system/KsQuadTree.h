@@ -26,10 +26,12 @@ public:
     static constexpr int A_LIST = 0;
     static constexpr int B_LIST = 1;
 
-    // Set from KsG::worldDivisions by the caller before each tree.
+    // Set from KsG::worldDivisions by the caller before each tree; below 1 counts as 1.
     static inline int divisions = 0;
-    // A node may be divided while its width or its height exceeds this.
+    // A node may be divided while its width or its height exceeds this; never below
+    // MIN_DIVISIBLE_SIZE, so that every branch ends at nodes a pixel or more across.
     static inline int _min = 0;
+    static constexpr int MIN_DIVISIBLE_SIZE = 2;
     static platform::Ref<KsObject> _object;
     static inline double _objectLeftEdge = 0;
     static inline double _objectTopEdge = 0;
@@ -98,6 +100,8 @@ public:
     void destroy() override;
 
 private:
+    // `_min` for a root of this size: the world's mean side over the divisions, bounded.
+    static int smallestDivisibleSize(double width, double height);
     // Stores the box of `_object` and places it, when it exists and can collide.
     void addMember(KsBasic* member);
     // Appends `_object` to list A or B of this node.

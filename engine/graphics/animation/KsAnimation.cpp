@@ -1,6 +1,7 @@
 #include "engine/graphics/animation/KsAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/KsG.h"
 #include "engine/graphics/animation/KsAnimationController.h"
@@ -8,6 +9,19 @@
 #include "platform/runtime/ClassBuilder.h"
 
 namespace kestrel {
+
+namespace {
+
+// Beyond two rounds of positions (`round` seconds each), every further round ends where it began:
+// a looped animation comes back to the same position, a once-through one stays at its end. A
+// huge time (a large time scale, a value typed in the console) keeps one round and the rest, so
+// that the positions are not passed one at a time without end.
+double withoutWholeRounds(double timer, double round) {
+    if (timer <= 2 * round) return timer;
+    return round + std::fmod(timer, round);
+}
+
+}  // namespace
 
 KsAnimation::KsAnimation(KsAnimationController* Parent, std::optional<std::string> Name,
                          platform::Ref<KsFrameList> Frames, int FrameRate, bool Looped)
@@ -82,7 +96,11 @@ void KsAnimation::stop() {
 
 void KsAnimation::update(double elapsed) {
     if (delay <= 0 || (!looped && finished) || paused) return;
+    // A time that is no number of seconds (an update called by name with one typed in the
+    // console) passes no position, and leaves the timer usable.
+    if (!std::isfinite(elapsed)) return;
     _frameTimer += elapsed;
+    _frameTimer = withoutWholeRounds(_frameTimer, delay * std::max(last() + 1, 1));
     while (_frameTimer > delay) {
         _frameTimer -= delay;
         set_curFrame(nextPosition());

@@ -13,11 +13,16 @@
 #include "engine/core/KsObject.h"
 #include "engine/core/KsState.h"
 #include "engine/core/group/KsTypedGroup.h"
+#include "engine/core/system/KsQuadTree.h"
+#include "engine/debug/Console.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/debug/Log.h"
 #include "engine/core/scaleModes/RatioScaleMode.h"
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "engine/system/KsVersion.h"
 #include "platform/backend/UrlOpener.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/Reflect.h"
 #include "support/HeadlessGameFixture.h"
@@ -158,6 +163,54 @@ TEST_F(KsGTest, OverlapInsideAnOverlapCallbackIsRefusedNotFatal) {
     EXPECT_FALSE(nested);
     // Once the outer call is over, overlap works again.
     EXPECT_TRUE(KsG::overlap(other));
+}
+
+// KsG.worldDivisions is a plain field that anything may write, a line typed in the console
+// among them. A value below 1 cannot divide the world: the next overlap reports it once and
+// puts back the divisions it used before, as the frame-rate setters keep their previous rate.
+TEST_F(KsGTest, UnusableWorldDivisionsAreReportedOnceAndThePreviousOnesKept) {
+    auto pair = overlappingPair();
+    KsG::worldDivisions = 5;
+    ASSERT_TRUE(KsG::overlap(pair));
+    const auto emptyGroup = platform::create<kestrel::KsGroup>();
+    for (int divisions : {-3, 0}) {
+        SCOPED_TRACE(divisions);
+        KsG::worldDivisions = divisions;
+        // Nothing to place, so this call ends even where the tree would divide without end.
+        EXPECT_FALSE(KsG::overlap(emptyGroup));
+        ASSERT_EQ(kestrel::KsQuadTree::divisions, 5) << "the divisions used before are kept";
+        EXPECT_EQ(KsG::worldDivisions, 5);
+        EXPECT_TRUE(KsG::overlap(pair));
+        const std::string report = "KsG.worldDivisions: " + std::to_string(divisions) +
+                                   " is not a usable number of world divisions (it must be at "
+                                   "least 1); the previous value 5 is kept.";
+        int reports = 0;
+        for (const std::string& line : KsG::game->debugger->log->_lines)
+            reports += line.find(report) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(reports, 1);
+    }
+}
+
+// `call KsG.init` typed in the console hands the start-up no game object: it is refused before
+// anything changes, and the game goes on through its next switch.
+TEST_F(KsGTest, InitWithoutAGameIsRefusedAndChangesNothing) {
+    const Ref<kestrel::KsGame> game = KsG::game;
+    const Ref<kestrel::KsMouse> mouse = KsG::mouse;
+    kestrel::Console& console = *game->debugger->console;
+    console._input->set_text("call KsG.init");
+    console.processCommand();
+    ASSERT_EQ(KsG::game, game);
+    EXPECT_EQ(KsG::mouse, mouse);
+    EXPECT_EQ(KsG::width, 680);
+    bool refused = false;
+    for (const std::string& line : game->debugger->log->_lines)
+        refused |=
+            line.find("KsG.init: no game object was given; nothing changed") != std::string::npos;
+    EXPECT_TRUE(refused);
+
+    KsG::resetState();
+    EXPECT_NO_THROW(headless().frameAfter(20));
+    EXPECT_TRUE(KsG::get_state().as<HubState>());
 }
 
 TEST_F(KsGTest, OpenUrlAddsTheSchemeUnlessLowerCaseHttpOrHttps) {

@@ -1,4 +1,6 @@
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +13,15 @@
 #include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/core/frontEnds/SignalFrontEnd.h"
 #include "engine/core/frontEnds/VCRFrontEnd.h"
+#include "engine/debug/Console.h"
+#include "engine/debug/KsDebugger.h"
+#include "engine/math/KsPoint.h"
+#include "engine/services/KsTween.h"
+#include "engine/services/util/KsPath.h"
+#include "engine/services/util/KsTimer.h"
 #include "engine/system/ui/KsFocusLostScreen.h"
 #include "platform/display/list/Stage.h"
+#include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/tween/TweenService.h"
 #include "support/HeadlessGameFixture.h"
@@ -35,6 +44,8 @@ public:
     static inline int created = 0;
     // Called as any state of this kind is created.
     static inline std::function<void()> onCreate;
+    // Called as any state of this kind is destroyed, after the state's own destroy.
+    static inline std::function<void()> onDestroy;
     int updates = 0;
     double lastElapsed = 0;
     bool focusLostSeen = false;
@@ -54,6 +65,7 @@ public:
     void destroy() override {
         journal.push_back("destroy " + name());
         KsState::destroy();
+        if (onDestroy) onDestroy();
     }
     void onFocusLost() override { focusLostSeen = true; }
     virtual std::string name() const { return "A"; }
@@ -72,6 +84,60 @@ void registerTestStates() {
     ClassInfo::define<OtherState>("test.core.OtherState").parent<LoopState>();
 }
 
+// One piece of each kind of work a state can leave running: a timer, a tween and a delayed call
+// on the platform's tween service, and a timer, a tween and a path of the engine's own. Each
+// piece counts its calls under its kind; all of them would call within a quarter of a second.
+class StartedWork {
+public:
+    using Calls = std::map<std::string, int>;
+
+    void start(const Ref<KsState>& owner) {
+        platform::TweenService::timer(0.1)->onComplete(counter("service timer"));
+        platform::TweenService::tween(owner, 0.1, {}, false)->onComplete(counter("service tween"));
+        platform::TweenService::tween(owner, 0.1, {}, false)
+            ->delay(0.1)
+            ->onComplete(counter("service delayed call"));
+        auto timerDone = counter("engine timer");
+        platform::make<kestrel::KsTimer>(
+            0.05, [timerDone](const Ref<kestrel::KsTimer>&) { timerDone(); });
+        auto tweenDone = counter("engine tween");
+        kestrel::KsTween::num(
+            0, 1, 0.05,
+            kestrel::TweenOptions{.onComplete = [tweenDone](const auto&) { tweenDone(); }});
+        // A path whose only node is where its object already is: it ends at its first update.
+        auto nodes = std::make_shared<std::vector<Ref<kestrel::KsPoint>>>();
+        nodes->push_back(kestrel::KsPoint::get(0, 0));
+        auto path = platform::make<kestrel::KsPath>(
+            platform::create<kestrel::KsObject>(0.0, 0.0, 0.0, 0.0), nodes);
+        auto pathDone = counter("engine path");
+        path->onComplete = [pathDone](const Ref<kestrel::KsPath>&) { pathDone(); };
+    }
+
+    // Every kind, each called once.
+    static Calls eachOnce() {
+        Calls all;
+        for (const char* kind : {"service timer", "service tween", "service delayed call",
+                                 "engine timer", "engine tween", "engine path"})
+            all[kind] = 1;
+        return all;
+    }
+
+    Calls calls;
+
+private:
+    std::function<void()> counter(const char* kind) {
+        return [this, kind] { ++calls[kind]; };
+    }
+};
+
+// Every way a state is ended by a switch: the game's own switch, a restart of the state (the
+// debugger's button, the console's resetState) and a reset of the game.
+const std::pair<const char*, std::function<void()>> WAYS_OF_ENDING_A_STATE[] = {
+    {"switchState", [] { KsG::switchState(platform::create<OtherState>()); }},
+    {"resetState", [] { KsG::resetState(); }},
+    {"resetGame", [] { KsG::resetGame(); }},
+};
+
 class KsGameTest : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override {
@@ -83,6 +149,7 @@ protected:
         // What a test left on the tween service may call into its ended frame.
         platform::TweenService::reset();
         LoopState::onCreate = nullptr;
+        LoopState::onDestroy = nullptr;
         testsupport::HeadlessGameTest::TearDown();
     }
 
@@ -94,6 +161,20 @@ protected:
     }
 
     Ref<LoopState> loopState() { return headless().state().as<LoopState>(); }
+
+    // Half a second of the game and of the tween service.
+    void runHalfASecond() {
+        for (int i = 0; i < 25; ++i) {
+            testsupport::TestTweenClock::advance(20);
+            headless().frameAfter(20);
+        }
+    }
+
+    void typeInConsole(const std::string& line) {
+        kestrel::Console& console = *headless().game().debugger->console;
+        console._input->set_text(line);
+        console.processCommand();
+    }
 
     void listen(const Ref<kestrel::KsSignal0>& signal, const std::string& entry) {
         signal->add([entry] { journal.push_back(entry); });
@@ -276,12 +357,7 @@ TEST_F(KsGameTest, SwitchSignalsThenDestroysOldThenCreatesNew) {
 // timers and delayed calls that a state started there end with the state, by whichever way it
 // ends, while those of the state that replaces it, started as it is created, go on.
 TEST_F(KsGameTest, EveryWayOfEndingAStateEndsItsTweenServiceWork) {
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"switchState", [] { KsG::switchState(platform::create<OtherState>()); }},
-        {"resetState", [] { KsG::resetState(); }},
-        {"resetGame", [] { KsG::resetGame(); }},
-    };
-    for (const auto& [name, endState] : ways) {
+    for (const auto& [name, endState] : WAYS_OF_ENDING_A_STATE) {
         SCOPED_TRACE(name);
         testsupport::TestTweenClock::start();
         testsupport::HeadlessGame& h = startLoop();
@@ -302,6 +378,55 @@ TEST_F(KsGameTest, EveryWayOfEndingAStateEndsItsTweenServiceWork) {
         EXPECT_EQ(oldCalls, 0);
         EXPECT_EQ(freshCalls, 1);
     }
+}
+
+// What the ending state starts while it is destroyed (a completion it fires, an effect it leaves
+// behind) ends with it as well, by every way of ending it, while what the state that replaces
+// it starts as it is created runs.
+TEST_F(KsGameTest, WorkTheEndingStateStartsInItsDestroyEndsWithIt) {
+    for (const auto& [name, endState] : WAYS_OF_ENDING_A_STATE) {
+        SCOPED_TRACE(name);
+        testsupport::TestTweenClock::start();
+        testsupport::HeadlessGame& h = startLoop();
+        const Ref<LoopState> old = loopState();
+        StartedWork oldWork;
+        StartedWork freshWork;
+        LoopState::onDestroy = [&oldWork, old] { oldWork.start(old); };
+        LoopState::onCreate = [this, &freshWork] { freshWork.start(loopState()); };
+
+        endState();
+        h.frameAfter(20);
+        LoopState::onDestroy = nullptr;
+        LoopState::onCreate = nullptr;
+        ASSERT_NE(loopState(), old);
+        runHalfASecond();
+        EXPECT_EQ(oldWork.calls, StartedWork::Calls{});
+        EXPECT_EQ(freshWork.calls, StartedWork::eachOnce());
+    }
+}
+
+// Destroying the state that is running, as `call state.destroy` typed in the console does, ends
+// the work it started, as a switch would: even when the state is typed back into existence, what
+// it left behind never calls into its destroyed objects. Any other state destroyed leaves the
+// running state's work alone.
+TEST_F(KsGameTest, DestroyingTheRunningStateEndsItsWork) {
+    testsupport::TestTweenClock::start();
+    startLoop();
+    StartedWork kept;
+    kept.start(loopState());
+    platform::create<OtherState>()->destroy();
+    runHalfASecond();
+    EXPECT_EQ(kept.calls, StartedWork::eachOnce());
+
+    StartedWork ended;
+    ended.start(loopState());
+    typeInConsole("call state.destroy");
+    EXPECT_FALSE(loopState()->exists);
+    runHalfASecond();
+    typeInConsole("set state.exists true");
+    ASSERT_TRUE(loopState()->exists);
+    runHalfASecond();
+    EXPECT_EQ(ended.calls, StartedWork::Calls{});
 }
 
 TEST_F(KsGameTest, ResetRestoresTheHubDefaultsButASwitchKeepsThem) {

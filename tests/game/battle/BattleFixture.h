@@ -59,6 +59,15 @@ protected:
         platform::TweenService::update(TweenClock::nowMs());
     }
 
+    // The game goes on with an empty state and leaves the battle alive but no longer running:
+    // the running state's destroy ends every tween and timer of the service, while the
+    // battle's own destroy ends only what belongs to it, which is what a test of it then sees.
+    static void setBattleAside() {
+        auto placeholder = platform::create<kestrel::KsState>();
+        kestrel::KsG::game->_state = placeholder;
+        kestrel::KsG::game->_requestedState = placeholder;
+    }
+
     static std::string currentStateName() {
         auto state = kestrel::KsG::game->_state;
         return state ? platform::ClassInfo::of(*state)->name() : std::string();

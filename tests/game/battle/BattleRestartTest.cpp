@@ -124,9 +124,13 @@ protected:
             debugger.vcr->restartBtn->onMouseUp(nullptr);
             return;
         }
-        debugger.console->_input->set_text(
-            path == RestartPath::ResetCommand ? "resetState" : "switchState PlayState");
-        debugger.console->processCommand();
+        typeInConsole(path == RestartPath::ResetCommand ? "resetState" : "switchState PlayState");
+    }
+
+    static void typeInConsole(const std::string& line) {
+        kestrel::Console& console = *kestrel::KsG::game->debugger->console;
+        console._input->set_text(line);
+        console.processCommand();
     }
 
     // What the battle has shown so far: the test is worth only as much as the play is busy.
@@ -195,6 +199,27 @@ TEST_F(BattleRestartTest, BattleRestartedInTheThickOfItPlaysOn) {
     }
     EXPECT_TRUE(_seen.guns && _seen.cannons && _seen.torpedoes && _seen.shards && _seen.splashes)
         << _seen.guns << _seen.cannons << _seen.torpedoes << _seen.shards << _seen.splashes;
+}
+
+// The battle destroyed from the console at the same moments: the program goes on, and nothing
+// the battle started (its shards turning white and shrinking, its splashes, its spawners and
+// timeline) reaches into its destroyed objects.
+TEST_F(BattleRestartTest, BattleDestroyedFromTheConsoleInTheThickOfItLeavesTheProgramRunning) {
+    for (double moment : RESTART_MOMENTS) {
+        SCOPED_TRACE("call state.destroy " + std::to_string(moment) + " s after the hits");
+        startBattle();
+        callInEnemies();
+        ASSERT_NO_THROW(play(1.5));
+        strikeEverything();
+        ASSERT_NO_THROW(play(moment));
+
+        typeInConsole("call state.destroy");
+        EXPECT_EQ(PlayState::current(), nullptr);
+        ASSERT_NO_THROW(play(5));
+        EXPECT_EQ(currentStateName(), "PlayState");
+        EXPECT_EQ(PlayState::current(), nullptr) << "the destroyed battle stays as it is";
+    }
+    EXPECT_TRUE(_seen.shards && _seen.splashes) << _seen.shards << _seen.splashes;
 }
 
 }  // namespace

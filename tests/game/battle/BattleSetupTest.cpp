@@ -137,6 +137,7 @@ TEST_F(BattleTest, DestroyedBattleNoLongerListensToTheStage) {
 
 TEST_F(BattleTest, DelayedCallsIntoADestroyedBattleDoNothing) {
     battle->shake(0.2, 8, 8);
+    setBattleAside();
     battle->destroy();
     // The spawners' timers, the shake's end and the whole timeline fire after the end.
     tweensTo(150);
@@ -163,6 +164,7 @@ TEST_F(BattleTest, DestroyedBattleStopsTheTweensOfItsMembersOnly) {
     platform::TweenService::tween(plane->scale, 5, {{"x", 2}}, false);
     platform::TweenService::tween(outsider, 5, {{"x", 300}}, false);
     ASSERT_EQ(platform::TweenService::runningCount(), 3);
+    setBattleAside();
     battle->destroy();
     EXPECT_EQ(platform::TweenService::runningCount(), 1);
     tweensTo(6);

@@ -1,3 +1,5 @@
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -157,6 +159,52 @@ TEST_F(QuadTree, NestedGroupsAreWalkedAndAPlainBasicIsAnInvalidCast) {
     auto bad = platform::create<KsGroup>();
     bad->add(platform::make<KsBasic>());
     EXPECT_THROW(run(bad), platform::InvalidCast);
+}
+
+// The divisions come from outside (KsG.worldDivisions, which the console may set to anything).
+// None, fewer than none, or so many that the smallest node would be narrower than a pixel are
+// bounded: every branch of the tree ends at a node of a pixel or more, and the pairs are still
+// found, in the game's world as in a huge one.
+TEST_F(QuadTree, AnyDivisionsEndEveryBranchAtAPixelOrMore) {
+    constexpr int INT_LOWEST = std::numeric_limits<int>::min();
+    constexpr int INT_HIGHEST = std::numeric_limits<int>::max();
+    // A branch this deep would hold nodes far below a pixel even in the huge world.
+    constexpr std::size_t DEPTH_LIMIT = 80;
+    const double worldSizes[] = {700, 1e9};
+    const int divisionCases[] = {-3, 617, 100000, INT_HIGHEST, INT_LOWEST, 0};
+    for (double worldSize : worldSizes) {
+        for (int divisions : divisionCases) {
+            SCOPED_TRACE(std::to_string(divisions) + " divisions of a world " +
+                         std::to_string(worldSize) + " wide");
+            KsQuadTree::divisions = divisions;
+            Ref<KsQuadTree> root = KsQuadTree::recycle(0, 0, worldSize, worldSize * 0.76);
+            // The branch that a small object in the north-west corner goes down, walked with a
+            // limit, so that a tree dividing without end fails here instead of hanging.
+            std::vector<Ref<KsQuadTree>> branch{root};
+            while (branch.back()->_canSubdivide && branch.size() < DEPTH_LIMIT) {
+                const KsQuadTree& node = *branch.back();
+                branch.push_back(KsQuadTree::recycle(0, 0, node._halfWidth, node._halfHeight,
+                                                     branch.back().get()));
+            }
+            const bool stillDividing = branch.back()->_canSubdivide;
+            const double leafWidth = branch.back()->width;
+            const double leafHeight = branch.back()->height;
+            for (auto node = branch.rbegin(); node != branch.rend(); ++node) (*node)->destroy();
+            ASSERT_FALSE(stillDividing) << "still dividing " << branch.size() << " levels deep";
+            EXPECT_GE(leafWidth, 1.0);
+            EXPECT_GE(leafHeight, 1.0);
+
+            auto a = box(100, 100), b = box(105, 105), c = box(400, 300);
+            root = KsQuadTree::recycle(0, 0, worldSize, worldSize * 0.76);
+            pairs.clear();
+            root->load(groupOf({a, b, c}), nullptr, onPair);
+            EXPECT_TRUE(root->execute());
+            root->destroy();
+            // Small nodes report a pair once in every node the two share.
+            EXPECT_GE(count(a, b), 1);
+            EXPECT_EQ(pairs.size(), static_cast<std::size_t>(count(a, b)));
+        }
+    }
 }
 
 TEST_F(QuadTree, NodesAndCellsAreRecycled) {

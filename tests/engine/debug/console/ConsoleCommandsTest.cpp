@@ -192,6 +192,30 @@ TEST_F(BuiltInCommandsTest, SetWritesFieldsListsAndElements) {
     EXPECT_EQ(sprite->x, 12.5);
 }
 
+// The report says what the field holds once written: a setter may keep its previous value
+// (an unusable frame rate, which it warns about), and an Int field keeps the integer part of
+// the number typed.
+TEST_F(BuiltInCommandsTest, SetReportsWhatTheFieldHoldsAfterTheWrite) {
+    struct Case {
+        const char* line;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"set KsG.updateFramerate 100000", "C:set: KsG.updateFramerate is now 62"},
+        {"set KsG.drawFramerate 0", "C:set: KsG.drawFramerate is now 61"},
+        {"set KsG.worldDivisions 2.5", "C:set: KsG.worldDivisions is now 2"},
+        {"set KsG.updateFramerate 100", "C:set: KsG.updateFramerate is now 100"},
+        {"set spr.x 1e2", "C:set: KsSprite.x is now 100"},
+    };
+    for (const Case& c : cases) {
+        const Lines lines = run(c.line);
+        ASSERT_FALSE(lines.empty()) << c.line;
+        EXPECT_EQ(lines.back(), c.report) << c.line;
+    }
+    EXPECT_EQ(KsG::get_updateFramerate(), 100);
+    EXPECT_EQ(KsG::drawFramerate, 61);
+}
+
 TEST_F(BuiltInCommandsTest, SetWithAThirdWordWatchesTheField) {
     watch().removeAll();
     run("set spr.y 7 SpriteY");

@@ -1,4 +1,6 @@
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -246,6 +248,35 @@ TEST_F(AnimationTest, StartFramesAndDirections) {
     empty->play(true);
     empty->update(1);
     EXPECT_TRUE(empty->finished);
+}
+
+// A time far beyond a round of positions (a large time scale, an update called by name with a
+// value typed in the console) ends where its last round would, without passing every position
+// one at a time; a time that is no finite number passes none and leaves the animation running.
+TEST_F(AnimationTest, AHugeOrEndlessTimeEndsWhereItsLastRoundDoes) {
+    int positionsShown = 0;
+    sprite->animation->callback = [&positionsShown](std::optional<std::string>, int, int) {
+        // Passing the positions one at a time would not end: a bounded count of them fails.
+        if (++positionsShown > 1000) throw std::runtime_error("every position passed in turn");
+    };
+    for (double time : {1e300, std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(time);
+        positionsShown = 0;
+        auto looped = make({0, 1, 2, 3, 4}, 10, true);
+        looped->play();
+        ASSERT_NO_THROW(looped->update(time));
+        EXPECT_LE(positionsShown, 3 * 5) << "at most three rounds";
+        const int before = looped->curFrame;
+        looped->update(0.15);
+        EXPECT_EQ(looped->curFrame, (before + 1) % 5) << "the animation runs on";
+    }
+
+    auto once = make({0, 1, 2, 3, 4}, 10, false);
+    once->play();
+    once->update(1e300);
+    EXPECT_EQ(once->curFrame, 4);
+    EXPECT_TRUE(once->finished);
 }
 
 TEST_F(AnimationTest, RestartKeepsTheDirectionAndCloneSharesTheList) {
