@@ -59,7 +59,10 @@ void KsQuadTree::reset(double X, double Y, double Width, double Height, KsQuadTr
     } else {
         _min = smallestDivisibleSize(Width, Height);
     }
-    _canSubdivide = width > _min || height > _min;
+    // A side without end (a world bound typed as 1e999) halves into sides without end: such a
+    // node is never divided, or its branch would never end.
+    _canSubdivide =
+        (width > _min || height > _min) && std::isfinite(width) && std::isfinite(height);
 
     _northWestTree = _northEastTree = _southEastTree = _southWestTree = nullptr;
     _leftEdge = x;

@@ -207,6 +207,32 @@ TEST_F(QuadTree, AnyDivisionsEndEveryBranchAtAPixelOrMore) {
     }
 }
 
+// The world's bounds come from outside too (KsG.worldBounds, typed in the console, where 1e999
+// reads as infinity). A side without end is never divided, and the pairs are still found.
+TEST_F(QuadTree, AWorldWithASideWithoutEndIsNotDividedAndStillFindsItsPairs) {
+    constexpr double ENDLESS = std::numeric_limits<double>::infinity();
+    const struct {
+        double width, height;
+    } worlds[] = {{ENDLESS, 500}, {700, ENDLESS}, {ENDLESS, ENDLESS}};
+    KsQuadTree::divisions = 6;
+    for (const auto& world : worlds) {
+        SCOPED_TRACE(std::to_string(world.width) + " x " + std::to_string(world.height));
+        Ref<KsQuadTree> root = KsQuadTree::recycle(0, 0, world.width, world.height);
+        const bool divisible = root->_canSubdivide;
+        root->destroy();
+        ASSERT_FALSE(divisible);
+
+        auto a = box(100, 100), b = box(105, 105), c = box(400, 300);
+        root = KsQuadTree::recycle(0, 0, world.width, world.height);
+        pairs.clear();
+        root->load(groupOf({a, b, c}), nullptr, onPair);
+        EXPECT_TRUE(root->execute());
+        root->destroy();
+        EXPECT_EQ(count(a, b), 1);
+        EXPECT_EQ(pairs.size(), 1u);
+    }
+}
+
 TEST_F(QuadTree, NodesAndCellsAreRecycled) {
     auto group = groupOf({box(100, 100), box(104, 104), box(600, 400), box(300, 300, 200, 200)});
     run(group);
