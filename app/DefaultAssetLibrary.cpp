@@ -27,16 +27,11 @@ void traceManifestWarning(const std::string& reason) {
     platform::AssetWarning::report(DefaultAssetLibrary::MANIFEST, reason);
 }
 
-// Outside text in quotes, fit to print.
-std::string quoted(const std::string& text) {
-    return "\"" + platform::PrintableText::of(text) + "\"";
-}
-
 // "record 2 ("ship")": counted from 1, with its identifier when it has one.
 std::string recordName(int index, const Dynamic& record) {
     std::string name = "record " + std::to_string(index + 1);
     if (record.isAnon() && record.field("id").isString())
-        name += " (" + quoted(record.field("id").stringRef()) + ")";
+        name += " (" + platform::PrintableText::quoted(record.field("id").stringRef()) + ")";
     return name;
 }
 
@@ -147,7 +142,8 @@ bool DefaultAssetLibrary::readRecord(const Dynamic& record, Skipped& skipped) {
         assetType = platform::assetTypeFromName(typeName.stringRef());
     } catch (const std::exception& error) {
         // The trace keeps the text reader's own words for an unknown enumeration name.
-        skipped = {error.what(), "its type " + quoted(typeName.stringRef()) +
+        skipped = {error.what(), "its type " +
+                                     platform::PrintableText::quoted(typeName.stringRef()) +
                                      " is not an asset kind (" + assetKindNames() + ")"};
         return false;
     }

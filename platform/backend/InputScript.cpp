@@ -61,9 +61,6 @@ std::string lowerCase(std::string_view word) {
     return lower;
 }
 
-// A word of the script quoted in a message: escaped, and shortened when it is long.
-std::string quoted(std::string_view word) { return "\"" + PrintableText::of(word) + "\""; }
-
 // Refuses a line; the reason is written out only when it is asked for (`error` not null), as a
 // wrong file may have millions of lines to refuse.
 template <typename Reason>
@@ -81,14 +78,15 @@ bool parseLine(std::string_view line, std::vector<std::string_view>& words,
     const std::string kind = lowerCase(words[1]);
     auto found = kinds().find(kind);
     if (found == kinds().end())
-        return refuse(error, [&] { return "unknown event " + quoted(words[1]); });
+        return refuse(error, [&] { return "unknown event " + PrintableText::quoted(words[1]); });
     const int count = static_cast<int>(words.size()) - 2;
     if (count < found->second.first || count > found->second.second)
         return refuse(error, [&] { return "wrong number of values for " + kind; });
     double values[2] = {0, -1};
     for (int i = 0; i < count; ++i)
         if (!readNumber(words[2 + i], values[i]))
-            return refuse(error, [&] { return "not a number: " + quoted(words[2 + i]); });
+            return refuse(error,
+                          [&] { return "not a number: " + PrintableText::quoted(words[2 + i]); });
     if ((kind == "mousedown" || kind == "mouseup") && (values[0] < 0 || values[0] > 2))
         return refuse(error, [] { return "mouse button must be 0, 1 or 2"; });
     entry = {static_cast<int>(frame), kind, values[0], values[1]};

@@ -68,4 +68,11 @@ std::string PrintableText::of(std::string_view text, std::size_t limit) {
     return out;
 }
 
+std::string PrintableText::quoted(std::string_view text, std::size_t limit) {
+    std::string out(1, '"');
+    out += of(text, limit);
+    out += '"';
+    return out;
+}
+
 }  // namespace platform

@@ -18,6 +18,8 @@ public:
     // (a backslash is written "\\"); well-formed UTF-8 stays as it is. Beyond `limit` bytes of
     // the text, the rest is left out and "… (N bytes in all)" follows.
     static std::string of(std::string_view text, std::size_t limit = DEFAULT_LIMIT);
+    // The same in double quotes, as a message quotes a name or a word from outside.
+    static std::string quoted(std::string_view text, std::size_t limit = DEFAULT_LIMIT);
 };
 
 }  // namespace platform

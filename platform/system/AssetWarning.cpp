@@ -36,9 +36,7 @@ void sayOnce(const std::string& file, const std::string& line) {
 }
 
 // The name in quotes, its control bytes and broken UTF-8 escaped.
-std::string quoted(const std::string& name) {
-    return "\"" + PrintableText::of(name, NAME_LIMIT) + "\"";
-}
+std::string quoted(const std::string& name) { return PrintableText::quoted(name, NAME_LIMIT); }
 
 }  // namespace
 

@@ -38,3 +38,9 @@ TEST(PrintableText, ShortensALongTextAndSaysHowLongItWas) {
     // A multi-byte character is never split: it is kept whole or left out.
     EXPECT_EQ(PrintableText::of("ab\xC3\xA9zz", 3), "ab\xC3\xA9\xE2\x80\xA6 (6 bytes in all)");
 }
+
+TEST(PrintableText, QuotedPutsTheEscapedTextInDoubleQuotes) {
+    using namespace std::string_literals;
+    EXPECT_EQ(PrintableText::quoted("id\0x"s), "\"id\\x00x\"");
+    EXPECT_EQ(PrintableText::quoted("abcdefg", 3), "\"abc\xE2\x80\xA6 (7 bytes in all)\"");
+}
