@@ -1,6 +1,7 @@
 #include "platform/backend/DisplayLoss.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,21 @@ int onConnectionLost(XDisplay*) {
     ::_exit(DisplayLoss::EXIT_CODE);
 }
 
+void onBrokenPipe(int) {}
+
+// The connection is a socket that xcb polls and then writes: when the server goes away between
+// the two, the write raises SIGPIPE, which would end the process silently before Xlib ever sees
+// the broken connection. Caught by a handler that does nothing, the write fails with EPIPE
+// instead and the handler above runs. A handler, unlike ignoring the signal, is not passed on
+// to the programs the process starts (the URL opener).
+void keepBrokenWritesFromEndingTheProcess() {
+    struct sigaction action {};
+    action.sa_handler = &onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace
 
 void DisplayLoss::endProcessOnLoss() {
@@ -30,7 +46,9 @@ void DisplayLoss::endProcessOnLoss() {
     void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!xlib) return;
     auto setHandler = reinterpret_cast<SetIOErrorHandler>(::dlsym(xlib, "XSetIOErrorHandler"));
-    if (setHandler) setHandler(&onConnectionLost);
+    if (!setHandler) return;
+    setHandler(&onConnectionLost);
+    keepBrokenWritesFromEndingTheProcess();
 }
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -257,4 +261,21 @@ TEST_F(SdlBackendTest, ATapIsPressedInOneFrameAndReleasedInTheNext) {
     backend->pumpAndStep();
     backend->pumpAndStep();
     EXPECT_EQ(log, "mouseDown | mouseUp click keyDown | keyUp");
+}
+
+// The window's connection to X is a socket. A server that goes away between xcb's poll and its
+// write leaves the write to a socket with no peer: that write must fail with EPIPE, so that
+// Xlib sees the broken connection and the program says the display was lost, instead of the
+// signal ending the program without a word.
+TEST_F(SdlBackendTest, AWriteToASocketWithNoPeerFailsInsteadOfEndingTheProcess) {
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::_Exit(2);
+            ::close(ends[1]);
+            const char byte = 0;
+            const bool failed = ::write(ends[0], &byte, 1) < 0 && errno == EPIPE;
+            std::_Exit(failed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
