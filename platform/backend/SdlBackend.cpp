@@ -325,10 +325,13 @@ void SdlBackend::handleKey(const SDL_Event& e) {
     const int location = SdlKeyMap::location(k);
     const bool ctrl = (k.mod & KMOD_CTRL) != 0, alt = (k.mod & KMOD_ALT) != 0;
     const bool shift = (k.mod & KMOD_SHIFT) != 0;
-    _input.change({InputPacer::Pressable::Kind::KEY, keyCode},
-                  [this, down, keyCode, charCode, location, ctrl, alt, shift] {
-                      _stage->handleKey(down, keyCode, charCode, location, ctrl, alt, shift);
-                  });
+    auto deliver = [this, down, keyCode, charCode, location, ctrl, alt, shift] {
+        _stage->handleKey(down, keyCode, charCode, location, ctrl, alt, shift);
+    };
+    // A key held down repeats its press without changing state: pacing the repeats a frame
+    // apart would only hold back all input behind them after a slow frame.
+    if (e.key.repeat) _input.other(deliver);
+    else _input.change({InputPacer::Pressable::Kind::KEY, keyCode}, deliver);
 }
 
 void SdlBackend::handleFinger(const SDL_Event& e) {

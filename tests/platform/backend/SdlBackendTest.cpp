@@ -279,3 +279,33 @@ TEST_F(SdlBackendTest, AWriteToASocketWithNoPeerFailsInsteadOfEndingTheProcess) 
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// A key held down repeats its press: the repeats change nothing and are not held apart, so a
+// slow frame's queue of them does not hold back the input behind them.
+TEST_F(SdlBackendTest, AHeldKeysRepeatsArriveInTheFrameTheyCameIn) {
+    std::string log;
+    Stage* stage = backend->stage();
+    for (const char* type : {KeyboardEvent::KEY_DOWN, MouseEvent::MOUSE_DOWN, Event::ENTER_FRAME})
+        stage->addEventListener(type, [&](Event* e) {
+            const std::string type = e->get_type();
+            log += (log.empty() ? "" : " ") + (type == Event::ENTER_FRAME ? "|" : type);
+        });
+    backend->pumpAndStep();  // the window's own first events
+    log.clear();
+    const Uint32 window = SDL_GetWindowID(backend->window());
+    for (const Uint8 repeat : {0, 1, 1}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = window;
+        key.key.repeat = repeat;
+        key.key.keysym = SDL_Keysym{SDL_SCANCODE_F, SDLK_f, 0, 0};
+        SDL_PushEvent(&key);
+    }
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.windowID = window;
+    button.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&button);
+    backend->pumpAndStep();
+    EXPECT_EQ(log, "keyDown keyDown keyDown mouseDown |");
+}
