@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,10 +19,10 @@ public:
     // "GENRE", "TRACKNUMBER", "DATE").
     using Tags = std::vector<std::pair<std::string, std::string>>;
 
-    // How much of the data open() looks at: the whole of it, so that damage() can tell what is
-    // wrong (an Ogg stream's pages are all read), or only what decoding needs, for data that was
-    // checked before (a sound played as music opens its file again at each playback).
-    enum class Check { WholeFile, HeadersOnly };
+    // Opens the same sound on a new source of the same bytes (not null) from what the first
+    // open found, without looking through them again: a sound played as music opens its file
+    // at each playback, on the game's thread. The decoder it gives tells no tags or damage.
+    using Reopener = std::function<std::unique_ptr<AudioDecoder>(std::unique_ptr<ByteSource>)>;
 
     // Sample rates, in Hz, that a sound may have. Below the floor there is no audio to hear, and
     // bringing it to the mixer's 44100 Hz would multiply it many times over; above the ceiling
@@ -34,8 +35,7 @@ public:
     // Picks the decoder from the first bytes (RIFF/WAVE or Ogg Vorbis). Null when the data is
     // of neither kind or its header is malformed; then `problem`, when given, says which.
     static std::unique_ptr<AudioDecoder> open(std::unique_ptr<ByteSource> source,
-                                              std::string* problem = nullptr,
-                                              Check check = Check::WholeFile);
+                                              std::string* problem = nullptr);
     static constexpr const char* NOT_AUDIO = "Sound data is not WAV or Ogg Vorbis, or is damaged.";
 
     virtual int sampleRate() const = 0;
@@ -45,6 +45,8 @@ public:
     virtual int read(float* out, int frames) = 0;
     // Moves to a native frame; false when the source cannot seek there.
     virtual bool seek(std::int64_t frame) = 0;
+    // What opens this sound again on another source of the same bytes.
+    virtual Reopener reopener() const = 0;
 
     const Tags& tags() const { return _tags; }
     // What is wrong with a file that still decodes, as far as it goes (it ends before its

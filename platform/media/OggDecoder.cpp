@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/media/PrefixByteSource.h"
+
 namespace platform {
 
 struct OggDecoder::Vorbis {
@@ -58,11 +60,19 @@ std::string refusalOf(int code) {
     }
 }
 
+// What the walk over an Ogg file's pages found.
+struct PageCheck {
+    std::string problem;     // what is wrong, or empty
+    std::int64_t kept = -1;  // when a chain has more streams than are played: the bytes
+                             // before the first stream left out; otherwise -1
+};
+
 // Walks the pages from the start (libogg checks each page's checksum) and tells what is wrong:
-// no page at all, an end before the page that closes the stream, or bytes that are no valid
-// page between pages. Nothing for a whole stream, nor for bytes after the page that closes it
-// (a tag or padding that some tools append). The source is left at its start.
-std::string pageProblem(ByteSource& source) {
+// no page at all, an end before the page that closes the stream, bytes that are no valid page
+// between pages, or more chained streams than are played (the walk ends at the first stream
+// left out). Nothing for a whole stream, nor for bytes after the page that closes it (a tag or
+// padding that some tools append). The source is left at its start.
+PageCheck checkPages(ByteSource& source) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     ogg_page page;
@@ -70,10 +80,17 @@ std::string pageProblem(ByteSource& source) {
     bool closed = false;  // the last page read ends its stream
     long damaged = 0;     // bytes skipped as no valid page, before a page
     long skipped = 0;     // such bytes since the last page: damage only if a page follows
+    int streams = 0;
+    std::int64_t offset = 0;  // where the next page or skipped run starts
+    PageCheck check;
     constexpr long CHUNK = 65536;
     source.seek(0);
-    for (;;) {
+    while (check.kept < 0) {
         const long found = ogg_sync_pageseek(&sync, &page);
+        if (found > 0 && ogg_page_bos(&page) && ++streams > OggDecoder::MAX_CHAINED_STREAMS) {
+            check.kept = offset;
+            break;
+        }
         if (found > 0) {
             ++pages;
             closed = ogg_page_eos(&page) != 0;
@@ -81,6 +98,7 @@ std::string pageProblem(ByteSource& source) {
             skipped = 0;
         }
         if (found < 0) skipped -= found;
+        offset += found < 0 ? -found : found;
         if (found != 0) continue;
         char* buffer = ogg_sync_buffer(&sync, CHUNK);
         const std::size_t got = buffer ? source.read(buffer, CHUNK) : 0;
@@ -88,18 +106,24 @@ std::string pageProblem(ByteSource& source) {
         ogg_sync_wrote(&sync, static_cast<long>(got));
     }
     // What is left is the start of a page the file cuts off, or a few bytes of no page.
-    const long left = sync.fill - sync.returned;
+    const long left = check.kept < 0 ? sync.fill - sync.returned : 0;
     const bool cutPage =
         left > 0 && std::memcmp(sync.data + sync.returned, "OggS", std::min(left, 4L)) == 0;
     if (!cutPage) skipped += left;
     ogg_sync_clear(&sync);
     source.seek(0);
-    if (pages == 0 && !cutPage) return "the file holds no valid Ogg page";
-    if (cutPage || !closed)
-        return "the Ogg stream ends before its last page (the file is cut short)";
-    if (damaged > 0)
-        return "the Ogg stream is damaged: " + std::to_string(damaged) + " bytes are no valid page";
-    return "";
+    if (check.kept >= 0)
+        check.problem = "the Ogg file chains more than " +
+                        std::to_string(OggDecoder::MAX_CHAINED_STREAMS) +
+                        " streams: only the first " +
+                        std::to_string(OggDecoder::MAX_CHAINED_STREAMS) + " are played";
+    else if (pages == 0 && !cutPage) check.problem = "the file holds no valid Ogg page";
+    else if (cutPage || !closed)
+        check.problem = "the Ogg stream ends before its last page (the file is cut short)";
+    else if (damaged > 0)
+        check.problem =
+            "the Ogg stream is damaged: " + std::to_string(damaged) + " bytes are no valid page";
+    return check;
 }
 
 }  // namespace
@@ -111,8 +135,16 @@ OggDecoder::~OggDecoder() = default;
 
 std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source,
                                              std::string* problem, Check check) {
-    std::unique_ptr<OggDecoder> decoder(new OggDecoder(std::move(source)));
-    if (check == Check::WholeFile) decoder->_damage = pageProblem(*decoder->_source);
+    std::int64_t kept = -1;
+    std::string damage;
+    if (check == Check::WholeFile) {
+        PageCheck pages = checkPages(*source);
+        kept = pages.kept;
+        damage = std::move(pages.problem);
+    }
+    std::unique_ptr<OggDecoder> decoder(new OggDecoder(playedPart(std::move(source), kept)));
+    decoder->_kept = kept;
+    decoder->_damage = std::move(damage);
     auto refuse = [&](const std::string& why) -> std::unique_ptr<OggDecoder> {
         // A stream cut short inside its headers is better told by the cut.
         if (problem) *problem = decoder->_damage.empty() ? why : decoder->_damage;
@@ -130,8 +162,25 @@ std::unique_ptr<OggDecoder> OggDecoder::open(std::unique_ptr<ByteSource> source,
     decoder->_sampleRate = static_cast<int>(info->rate);
     ogg_int64_t total = ov_pcm_total(&v.file, -1);
     decoder->_frameCount = total >= 0 ? total : -1;
+    // libvorbisfile leaves a chain of streams past its first one, which a sound decoded whole
+    // would lose: it is put back at the start.
+    if (ov_pcm_tell(&v.file) != 0) ov_pcm_seek(&v.file, 0);
     decoder->readComments();
     return decoder;
+}
+
+AudioDecoder::Reopener OggDecoder::reopener() const {
+    return [kept = _kept](std::unique_ptr<ByteSource> source) -> std::unique_ptr<AudioDecoder> {
+        auto decoder = open(playedPart(std::move(source), kept), nullptr, Check::HeadersOnly);
+        if (decoder) decoder->_kept = kept;
+        return decoder;
+    };
+}
+
+std::unique_ptr<ByteSource> OggDecoder::playedPart(std::unique_ptr<ByteSource> source,
+                                                   std::int64_t kept) {
+    if (kept < 0) return source;
+    return std::make_unique<PrefixByteSource>(std::move(source), kept);
 }
 
 void OggDecoder::readComments() {

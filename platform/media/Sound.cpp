@@ -86,6 +86,8 @@ void Sound::clear() {
     _pcm.reset();
     _streamPath.clear();
     _streamBytes.reset();
+    _reopen = nullptr;
+    _streamSize = 0;
     _frameCount = 0;
     _id3 = make<ID3Info>();
     _loadError.clear();
@@ -144,11 +146,14 @@ void Sound::loadFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
 }
 
 void Sound::decodeFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
+    const std::int64_t size = bytes->size();
     auto decoder = AudioDecoder::open(std::move(bytes), &_loadError);
     if (!decoder) return;
     const std::string damage = decoder->damage();
     auto id3 = ID3Info::fromTags(decoder->tags());
     if (stream) {
+        _reopen = decoder->reopener();
+        _streamSize = size;
         _frameCount = std::max<std::int64_t>(ResampledStream(std::move(decoder)).frameCount(), 0);
     } else {
         _pcm = PcmBuffer::decode(std::move(decoder), &_loadError);
@@ -182,11 +187,14 @@ void Sound::postLoadEvents() {
 }
 
 std::unique_ptr<AudioDecoder> Sound::openStream() const {
-    // The file was checked whole when it loaded; each playback reads only what it plays.
-    constexpr auto check = AudioDecoder::Check::HeadersOnly;
-    if (_streamBytes)
-        return AudioDecoder::open(std::make_unique<MemoryByteSource>(_streamBytes), nullptr, check);
-    return AudioDecoder::open(FileByteSource::open(_streamPath), nullptr, check);
+    std::unique_ptr<ByteSource> source;
+    if (_streamBytes) source = std::make_unique<MemoryByteSource>(_streamBytes);
+    else source = FileByteSource::open(_streamPath);
+    if (!source) return nullptr;
+    // The file was looked through when it loaded; each playback reads only what it plays. A
+    // file of another size than was loaded has been changed since, and is looked at anew.
+    if (source->size() != _streamSize) return AudioDecoder::open(std::move(source));
+    return _reopen(std::move(source));
 }
 
 Ref<SoundChannel> Sound::play(double startTime, int loops,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/list/EventDispatcher.h"
+#include "platform/media/AudioDecoder.h"
 #include "platform/media/ID3Info.h"
 #include "platform/media/MemoryByteSource.h"
 #include "platform/media/SoundChannel.h"
@@ -15,7 +16,6 @@
 
 namespace platform {
 
-class AudioDecoder;
 class PcmBuffer;
 
 // A sound that can be played any number of times at once, each playback on its own channel.
@@ -82,6 +82,10 @@ private:
     std::shared_ptr<const PcmBuffer> _pcm;
     std::string _streamPath;
     MemoryByteSource::Bytes _streamBytes;
+    // What each playback of a streamed sound opens it with: what the load found in the data,
+    // for data of the size that was loaded.
+    AudioDecoder::Reopener _reopen;
+    std::int64_t _streamSize = 0;
     std::int64_t _frameCount = 0;
     Ref<ID3Info> _id3 = make<ID3Info>();
     std::string _url;

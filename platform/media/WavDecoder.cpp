@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/media/ByteWindow.h"
 #include "platform/runtime/PrintableText.h"
 
 namespace platform {
@@ -23,6 +24,11 @@ constexpr std::uint32_t SIZE_NOT_KNOWN = 0xFFFFFFFF;
 std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t le32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The four bytes that name a chunk.
+std::string idOf(const std::uint8_t chunk[8]) {
+    return std::string(reinterpret_cast<const char*>(chunk), 4);
 }
 
 // The INFO sub-chunks that carry what the tag fields name.
@@ -52,6 +58,20 @@ std::unique_ptr<WavDecoder> WavDecoder::open(std::unique_ptr<ByteSource> source,
     return decoder;
 }
 
+AudioDecoder::Reopener WavDecoder::reopener() const {
+    return [format = _format, dataOffset = _dataOffset,
+            dataSize = _dataSize](std::unique_ptr<ByteSource> source) {
+        std::unique_ptr<WavDecoder> decoder(new WavDecoder(std::move(source)));
+        decoder->_format = format;
+        decoder->_haveFormat = true;
+        decoder->_dataOffset = dataOffset;
+        decoder->_dataSize = dataSize;
+        decoder->_frameCount = dataSize / format.blockAlign;
+        if (!decoder->seek(0)) decoder->_frameCount = 0;  // the data is no longer there
+        return std::unique_ptr<AudioDecoder>(std::move(decoder));
+    };
+}
+
 bool WavDecoder::refuse(std::string why) {
     _refusal = std::move(why);
     return false;
@@ -65,8 +85,11 @@ void WavDecoder::noteShortfall(const std::string& what, std::int64_t claimed, st
 }
 
 bool WavDecoder::parseChunks() {
+    // The chunk headers are read through a window of the file's bytes: a file of many small
+    // chunks costs a read per window, not a seek and a read per chunk.
+    ByteWindow window(*_source);
     std::uint8_t header[12];
-    if (!_source->seek(0) || !_source->readExact(header, sizeof header))
+    if (!window.read(0, header, sizeof header))
         return refuse("the file ends inside its RIFF header");
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
         return refuse("a RIFF file that holds no WAVE sound");
@@ -75,21 +98,21 @@ bool WavDecoder::parseChunks() {
     std::int64_t offset = 12;
     while (offset + 8 <= end) {
         std::uint8_t chunk[8];
-        if (!_source->seek(offset) || !_source->readExact(chunk, sizeof chunk)) break;
-        const std::string id(reinterpret_cast<const char*>(chunk), 4);
+        if (!window.read(offset, chunk, sizeof chunk)) break;
         const std::int64_t body = offset + 8;
-        const bool open = id == "data" && le32(chunk + 4) == SIZE_NOT_KNOWN;
+        const bool open = std::memcmp(chunk, "data", 4) == 0 && le32(chunk + 4) == SIZE_NOT_KNOWN;
         const std::int64_t size = open ? end - body : le32(chunk + 4);
         // Only what the file holds is read; a size that claims more is damage, told once.
         const std::int64_t held = std::min(size, end - body);
-        noteShortfall("its \"" + PrintableText::of(id) + "\" chunk", size, held);
-        if (id == "fmt ") {
-            if (!parseFormat(held)) return _damage.empty() ? false : refuse(_damage);
-        } else if (id == "data") {
+        if (held < size)
+            noteShortfall("its \"" + PrintableText::of(idOf(chunk)) + "\" chunk", size, held);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (!parseFormat(window, body, held)) return _damage.empty() ? false : refuse(_damage);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
             _dataOffset = body;
             _dataSize = held;
-        } else if (id == "LIST") {
-            parseInfoList(held);
+        } else if (std::memcmp(chunk, "LIST", 4) == 0) {
+            parseInfoList(window, body, held);
         }
         offset = body + size + (size & 1);  // chunks are padded to even sizes
     }
@@ -103,10 +126,10 @@ bool WavDecoder::parseChunks() {
     return true;
 }
 
-bool WavDecoder::parseFormat(std::int64_t size) {
+bool WavDecoder::parseFormat(ByteWindow& window, std::int64_t offset, std::int64_t size) {
     std::uint8_t f[40] = {};
     if (size < 16 ||
-        !_source->readExact(f, static_cast<std::size_t>(std::min<std::int64_t>(size, 40))))
+        !window.read(offset, f, static_cast<std::size_t>(std::min<std::int64_t>(size, 40))))
         return refuse("the WAV format chunk is too short");
     int tag = static_cast<int>(le16(f));
     if (tag == FORMAT_EXTENSIBLE) {
@@ -139,19 +162,19 @@ bool WavDecoder::parseFormat(std::int64_t size) {
     return true;
 }
 
-void WavDecoder::parseInfoList(std::int64_t size) {
+void WavDecoder::parseInfoList(ByteWindow& window, std::int64_t offset, std::int64_t size) {
     char type[4];
-    if (size < 4 || !_source->readExact(type, 4) || std::memcmp(type, "INFO", 4) != 0) return;
-    std::int64_t offset = _source->tell();
-    const std::int64_t end = offset - 4 + size;
+    if (size < 4 || !window.read(offset, type, 4) || std::memcmp(type, "INFO", 4) != 0) return;
+    const std::int64_t end = offset + size;
+    offset += 4;
     while (offset + 8 <= end) {
         std::uint8_t sub[8];
-        if (!_source->seek(offset) || !_source->readExact(sub, sizeof sub)) return;
+        if (!window.read(offset, sub, sizeof sub)) return;
         std::int64_t length = std::min<std::int64_t>(le32(sub + 4), end - offset - 8);
         const char* tag = tagNameFor(reinterpret_cast<const char*>(sub));
         if (tag && length > 0) {
             std::string text(static_cast<std::size_t>(length), '\0');
-            if (!_source->readExact(text.data(), text.size())) return;
+            if (!window.read(offset + 8, text.data(), text.size())) return;
             text.resize(std::strlen(text.c_str()));  // values are zero-terminated
             _tags.emplace_back(tag, text);
         }

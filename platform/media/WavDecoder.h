@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class ByteWindow;
+
 // RIFF/WAVE reader: integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, plain
 // or in the extensible layout, 1 to 64 channels, at the rates AudioDecoder allows. Samples are
 // read from the source on demand; the LIST/INFO chunk supplies the tags. A RIFF or data size of
@@ -25,6 +27,9 @@ public:
     std::int64_t frameCount() const override { return _frameCount; }
     int read(float* out, int frames) override;
     bool seek(std::int64_t frame) override;
+    // Opens another source of the same file at the sound data this one found, without walking
+    // its chunks again.
+    Reopener reopener() const override;
 
 private:
     enum class Encoding { Integer, Float };
@@ -39,11 +44,11 @@ private:
     explicit WavDecoder(std::unique_ptr<ByteSource> source) : _source(std::move(source)) {}
 
     bool parseChunks();
-    bool parseFormat(std::int64_t size);
+    bool parseFormat(ByteWindow& window, std::int64_t offset, std::int64_t size);
     // Notes a size the file does not hold, the first one only.
     void noteShortfall(const std::string& what, std::int64_t claimed, std::int64_t held);
     bool refuse(std::string why);
-    void parseInfoList(std::int64_t size);
+    void parseInfoList(ByteWindow& window, std::int64_t offset, std::int64_t size);
     float sampleAt(const std::uint8_t* p) const;
 
     std::unique_ptr<ByteSource> _source;

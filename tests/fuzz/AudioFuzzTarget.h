@@ -4,7 +4,8 @@
 // way a damaged sound reaches the decoders from the asset folder, then decoded whole (a sound)
 // and streamed at the mixer's rate (music). A decoder must refuse, saying why, or decode, never
 // crash, never hand out more frames than asked for, and decode the same frames again after a
-// seek to 0; a sound decoded whole into memory keeps within its bound or is refused, saying why.
+// seek to 0 and when opened again from what it found (as a music's playback opens it); a sound
+// decoded whole into memory keeps within its bound or is refused, saying why.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -54,14 +55,15 @@ inline int decodeOne(Opener open, const std::uint8_t* data, std::size_t size) {
     }
     if (decoder->sampleRate() <= 0) __builtin_trap();
     const std::vector<float> first = readAll(*decoder);
-    if (decoder->seek(0)) {
-        const std::vector<float> again = readAll(*decoder);
-        // Bit for bit, NaN included.
-        if (again.size() != first.size() ||
-            !std::equal(first.begin(), first.end(), again.begin(),
-                        [](float a, float b) { return a == b || (a != a && b != b); }))
-            __builtin_trap();
-    }
+    // Bit for bit, NaN included.
+    auto same = [&first](const std::vector<float>& again) {
+        return again.size() == first.size() &&
+               std::equal(first.begin(), first.end(), again.begin(),
+                          [](float a, float b) { return a == b || (a != a && b != b); });
+    };
+    if (decoder->seek(0) && !same(readAll(*decoder))) __builtin_trap();
+    auto reopened = decoder->reopener()(sourceOf(data, size));
+    if (!reopened || !same(readAll(*reopened))) __builtin_trap();
     if (auto streamed = open(sourceOf(data, size), nullptr)) {
         platform::ResampledStream stream(std::move(streamed));
         readAll(stream);

@@ -94,6 +94,13 @@ write("wav", "unknown_sizes_1000hz.wav",
       unknown[:4] + b"\xff" * 4 + unknown[8:40] + b"\xff" * 4 + unknown[44:])
 write("wav", "nul_chunk_id.wav",
       riff(fmt(1, 1, 8000, 8), bytes([128, 200])) + b"ju\x00k" + struct.pack("<I", 1000))
+# Many empty chunks before the format, and many empty entries before the title in the
+# LIST/INFO chunk (small versions of files whose chunk walk once took a seek and a read each).
+empty_chunks = b"WAVE" + (b"junk" + bytes(4)) * 128 + riff(fmt(1, 1, 8000, 8), bytes([128, 200]))[12:]
+write("wav", "many_empty_chunks.wav", b"RIFF" + struct.pack("<I", len(empty_chunks)) + empty_chunks)
+info = b"INFO" + (b"INAM" + bytes(4)) * 128 + tags[12:]
+write("wav", "many_empty_info_entries.wav",
+      riff(fmt(1, 1, 8000, 8), bytes([128, 200]), b"LIST" + struct.pack("<I", len(info)) + info))
 
 # ---- the headless input script
 

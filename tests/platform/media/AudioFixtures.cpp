@@ -134,6 +134,28 @@ Bytes makeWav(const WavLayout& layout, const std::vector<double>& samples) {
     return out;
 }
 
+Bytes inserted(Bytes bytes, std::size_t offset, const Bytes& more,
+               std::initializer_list<std::size_t> sizesAt) {
+    bytes.insert(bytes.begin() + static_cast<long>(offset), more.begin(), more.end());
+    for (std::size_t at : sizesAt) {
+        std::uint32_t size;
+        std::memcpy(&size, bytes.data() + at, 4);  // little-endian host
+        size += static_cast<std::uint32_t>(more.size());
+        std::memcpy(bytes.data() + at, &size, 4);
+    }
+    return bytes;
+}
+
+Bytes emptyChunks(const char* id, int count) {
+    Bytes chunks;
+    chunks.reserve(8 * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        putTag(chunks, id);
+        put32(chunks, 0);
+    }
+    return chunks;
+}
+
 Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags) {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -207,6 +229,29 @@ Bytes withVorbisRate(Bytes ogg, std::uint32_t rate) {
     for (int i = 0; i < 4; ++i) page.body[12 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
     ogg_page_checksum_set(&page);
     return ogg;
+}
+
+Bytes chainedOgg(const Bytes& ogg, int count) {
+    Bytes chain;
+    chain.reserve(ogg.size() * static_cast<std::size_t>(count));
+    for (int link = 0; link < count; ++link) {
+        const std::size_t start = chain.size();
+        chain.insert(chain.end(), ogg.begin(), ogg.end());
+        // Each page: a 27-byte header (the serial number at 14), its segment table, its body.
+        for (std::size_t at = start; at < chain.size();) {
+            std::uint8_t* header = chain.data() + at;
+            const int segments = header[26];
+            long bodyLength = 0;
+            for (int i = 0; i < segments; ++i) bodyLength += header[27 + i];
+            const std::uint32_t serial = 1000 + static_cast<std::uint32_t>(link);
+            for (int i = 0; i < 4; ++i)
+                header[14 + i] = static_cast<std::uint8_t>(serial >> (8 * i));
+            ogg_page page{header, 27 + segments, header + 27 + segments, bodyLength};
+            ogg_page_checksum_set(&page);
+            at += static_cast<std::size_t>(27 + segments + bodyLength);
+        }
+    }
+    return chain;
 }
 
 std::vector<double> constant(double value, int frames, int channels) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,12 +23,22 @@ struct WavLayout {
     Tags tags;  // written as a LIST/INFO chunk after the data (TITLE -> INAM, ARTIST -> IART)
 };
 
+// The bytes with `more` put in at `offset`, and the 32-bit sizes at `sizesAt` (of the RIFF
+// header and the chunks around the place) grown to match.
+Bytes inserted(Bytes bytes, std::size_t offset, const Bytes& more,
+               std::initializer_list<std::size_t> sizesAt);
+// `count` chunk headers of the id (four letters) and size 0, one after another.
+Bytes emptyChunks(const char* id, int count);
+
 // `samples` holds channels x frames values in [-1, 1], interleaved.
 Bytes makeWav(const WavLayout& layout, const std::vector<double>& samples);
 Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags = {});
 // The Ogg Vorbis bytes with the rate in their identification header replaced (and the page's
 // checksum made to match), for rates that no encoder accepts.
 Bytes withVorbisRate(Bytes ogg, std::uint32_t rate);
+// `count` copies of the Ogg bytes one after another, each its own stream (a serial number of
+// its own, checksums made to match): a chain, as a recorder that splits tracks writes it.
+Bytes chainedOgg(const Bytes& ogg, int count);
 
 // Interleaved signals: the same value on every channel.
 std::vector<double> constant(double value, int frames, int channels = 2);

@@ -12,12 +12,15 @@
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/FileByteSource.h"
 #include "platform/media/MemoryByteSource.h"
+#include "platform/media/OggDecoder.h"
 #include "platform/media/PcmBuffer.h"
 #include "platform/media/ResampledStream.h"
+#include "platform/media/WavDecoder.h"
 
 using namespace audiotest;
 using platform::AudioDecoder;
 using platform::MemoryByteSource;
+using platform::OggDecoder;
 using platform::PcmBuffer;
 using platform::ResampledStream;
 
@@ -41,6 +44,33 @@ std::vector<float> readAll(platform::AudioSource& source, int chunk) {
         out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * got);
     return out;
 }
+
+// What a decoder asked of its source.
+struct SourceUse {
+    std::int64_t reads = 0;
+    std::int64_t bytes = 0;
+};
+
+// Bytes in memory that count the reads made of them.
+class CountedSource : public platform::ByteSource {
+public:
+    CountedSource(const Bytes& bytes, SourceUse& use)
+        : _bytes(std::make_shared<const Bytes>(bytes)), _use(use) {}
+
+    std::size_t read(void* destination, std::size_t count) override {
+        const std::size_t got = _bytes.read(destination, count);
+        ++_use.reads;
+        _use.bytes += static_cast<std::int64_t>(got);
+        return got;
+    }
+    bool seek(std::int64_t offset) override { return _bytes.seek(offset); }
+    std::int64_t tell() const override { return _bytes.tell(); }
+    std::int64_t size() const override { return _bytes.size(); }
+
+private:
+    MemoryByteSource _bytes;
+    SourceUse& _use;
+};
 
 float peakOf(const std::vector<float>& samples) {
     float peak = 0;
@@ -257,6 +287,79 @@ TEST(AudioDecoder, AFileThatEndsEarlyGivesWhatItHoldsAndSaysSo) {
     }
 }
 
+// However many chunks a WAV file holds, finding its format, its sound and its tags reads the
+// file about once, many chunks at a read: not a seek and a read per chunk, which took 25 s for
+// a file of 32 MiB of empty chunks.
+TEST(WavDecoder, FindingItsChunksReadsTheFileAboutOnce) {
+    constexpr int EMPTY_CHUNKS = 1 << 17;  // 1 MiB of them
+    const Bytes wav =
+        makeWav({SampleFormat::S16, 2, 44100, false, {{"TITLE", "Air"}}}, constant(0.5, 100));
+    // Layout of `wav`: RIFF header 0..11 (its size at 4), "fmt " chunk at 12, "data" chunk at
+    // 36, "LIST" chunk at 444 (its size at 448), its first entry after "INFO" at 456.
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty chunks before the format",
+         inserted(wav, 12, emptyChunks("junk", EMPTY_CHUNKS), {4})},
+        {"empty entries before the title",
+         inserted(wav, 456, emptyChunks("INAM", EMPTY_CHUNKS), {4, 448})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceUse use;
+        std::string problem;
+        auto decoder =
+            platform::WavDecoder::open(std::make_unique<CountedSource>(c.bytes, use), &problem);
+        ASSERT_TRUE(decoder) << problem;
+        EXPECT_EQ(decoder->frameCount(), 100);
+        EXPECT_EQ(decoder->tags(), (AudioDecoder::Tags{{"TITLE", "Air"}}));
+        EXPECT_EQ(decoder->damage(), "");
+        const auto size = static_cast<std::int64_t>(c.bytes.size());
+        EXPECT_LE(use.bytes, 2 * size);
+        EXPECT_LE(use.reads, 8 + size / 16384) << "reads of a file of " << size << " bytes";
+        float out[2];
+        ASSERT_EQ(decoder->read(out, 1), 1);
+        EXPECT_NEAR(out[0], 0.5, 1e-4);
+    }
+}
+
+// A file may chain streams one after another; up to OggDecoder::MAX_CHAINED_STREAMS of them
+// play, and the rest are left out and named, as damage. libvorbisfile looks through a whole
+// chain whenever it opens one: a chain of a thousand short streams was read 26 times over.
+TEST(OggDecoder, AChainOfMoreStreamsThanPlayedIsCutSayingSo) {
+    const Bytes one = makeOgg(44100, 1, constant(0.25, 441, 1));
+    constexpr int PLAYED = OggDecoder::MAX_CHAINED_STREAMS;
+    const std::string cut =
+        "the Ogg file chains more than 16 streams: only the first 16 are played";
+    const struct {
+        int streams;
+        std::string damage;
+    } cases[] = {
+        {2, ""},
+        {PLAYED, ""},
+        {PLAYED + 1, cut},
+        {1000, cut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.streams);
+        const Bytes chain = chainedOgg(one, c.streams);
+        SourceUse use;
+        std::string problem;
+        auto decoder = OggDecoder::open(std::make_unique<CountedSource>(chain, use), &problem);
+        ASSERT_TRUE(decoder) << problem;
+        EXPECT_EQ(decoder->damage(), c.damage);
+        const int played = std::min(c.streams, PLAYED);
+        EXPECT_EQ(decoder->frameCount(), 441 * played);
+        ResampledStream stream(std::move(decoder));
+        const std::vector<float> all = readAll(stream, 4096);
+        EXPECT_EQ(all.size(), 2u * 441 * played);
+        EXPECT_NEAR(peakOf(all), 0.25, 0.05);
+        // A long chain costs a read of the file and the opening of the streams played.
+        if (c.streams == 1000) EXPECT_LE(use.bytes, 2 * static_cast<std::int64_t>(chain.size()));
+    }
+}
+
 TEST(OggDecoder, DecodesLengthLevelAndComments) {
     auto decoder = decoderFor(makeOgg(44100, 1, sine(440, 0.5, 44100, 22050, 1),
                                       {{"title", "Intro"}, {"ARTIST", "Brisel"}}));
@@ -340,6 +443,7 @@ TEST(ResampledStream, AnAbsurdLengthClaimIsNotTrusted) {
             return n;
         }
         bool seek(std::int64_t) override { return false; }
+        Reopener reopener() const override { return nullptr; }
 
     private:
         int _given = 0;
@@ -368,6 +472,7 @@ TEST(PcmBuffer, ASoundTooLongOrTooLargeForMemoryIsRefusedSayingWhy) {
             return frames;
         }
         bool seek(std::int64_t) override { return false; }
+        Reopener reopener() const override { return nullptr; }
 
     private:
         bool _exhausted;

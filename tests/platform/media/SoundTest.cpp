@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -30,15 +31,18 @@ namespace {
 
 constexpr double FRAME_MS = 1000.0 / 61;
 
-// Bytes this process has read from files and pipes so far (Linux), or -1 where not told.
-std::int64_t bytesReadSoFar() {
+// What this process has read from files and pipes so far (Linux), or -1 where not told: the
+// bytes ("rchar:") or the read calls ("syscr:").
+std::int64_t readSoFar(const std::string& what) {
     std::ifstream io("/proc/self/io");
     std::string key;
     std::int64_t value = 0;
     while (io >> key >> value)
-        if (key == "rchar:") return value;
+        if (key == what) return value;
     return -1;
 }
+
+std::int64_t bytesReadSoFar() { return readSoFar("rchar:"); }
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -387,4 +391,55 @@ TEST_F(SoundTest, AStreamedOggIsCheckedWhenItLoadsNotAtEachPlay) {
     const std::int64_t read = bytesReadSoFar() - before;
     EXPECT_LT(read, static_cast<std::int64_t>(ogg.size()) * PLAYS / 2)
         << read << " bytes read for " << PLAYS << " playbacks of a file of " << ogg.size();
+}
+
+// Music is looked through once, when it loads, at the cost of reading the file about once (a
+// read takes many chunks or pages); each playback opens it with what the load found. Neither a
+// WAV file of many chunks nor a long chain of Ogg streams is looked through again, on the
+// game's thread, at every play: a WAV file of 32 MiB of empty chunks took 25 s to load, a seek
+// and a read per chunk, and as long again at each play.
+TEST_F(SoundTest, MusicIsLookedThroughWhenItLoadsAtTheCostOfAReadAndNotAtEachPlay) {
+    if (readSoFar("syscr:") < 0) GTEST_SKIP() << "the system does not tell the reads made";
+    const Bytes wav = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 4410));
+    const Bytes ogg = makeOgg(44100, 1, constant(0.5, 441, 1));
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"many-chunks.wav", inserted(wav, 12, emptyChunks("junk", 1 << 17), {4})},
+        {"long-chain.ogg", chainedOgg(ogg, 1000)},
+    };
+    constexpr int PLAYS = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeTempFile(c.name, c.bytes);
+        const auto size = static_cast<std::int64_t>(c.bytes.size());
+        std::int64_t bytes = bytesReadSoFar();
+        std::int64_t calls = readSoFar("syscr:");
+        auto sound = make<Sound>(path, nullptr, true);
+        ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
+        EXPECT_LT(bytesReadSoFar() - bytes, 2 * size) << "bytes read to load";
+        EXPECT_LT(readSoFar("syscr:") - calls, size / 2048) << "reads made to load";
+
+        bytes = bytesReadSoFar();
+        for (int i = 0; i < PLAYS; ++i) ASSERT_TRUE(sound->play());
+        EXPECT_LT(bytesReadSoFar() - bytes, size) << "bytes read for " << PLAYS << " plays";
+        const std::vector<float> out = pull(441);
+        EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.9f) << "the plays are heard";
+        mixer.reset();
+    }
+}
+
+// A music file changed since it loaded is looked at anew when it plays: what the load found in
+// it no longer holds.
+TEST_F(SoundTest, AMusicFileChangedSinceItLoadedPlaysWhatItNowHolds) {
+    const std::string path = writeTempFile(
+        "changed.wav", makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 1000)));
+    auto sound = make<Sound>(path, nullptr, true);
+    ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
+    // Another level, its data moved by a chunk in front.
+    const Bytes now = makeWav({SampleFormat::F32, 2, 44100, false, {}}, constant(0.25, 1000));
+    writeTempFile("changed.wav", inserted(now, 12, emptyChunks("junk", 3), {4}));
+    ASSERT_TRUE(sound->play());
+    EXPECT_FLOAT_EQ(pull(1)[0], 0.25f);
 }
