@@ -1,11 +1,15 @@
 #include "app/DefaultAssetLibrary.h"
 
+#include <cstdint>
 #include <exception>
+#include <new>
+#include <vector>
 
 #include "app/AssetSoundBeepOgg.h"
 #include "app/AssetSoundKestrelOgg.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/PrintableText.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/TextUnserializer.h"
@@ -20,6 +24,7 @@ using platform::Ref;
 namespace {
 
 constexpr const char* WARNING_PREFIX = "Warning: Could not load asset manifest (";
+constexpr const char* NOT_ENOUGH_MEMORY = "not enough memory to read it";
 
 // The text reader's errors quote the manifest's text already escaped and shortened.
 void traceManifestWarning(const std::string& reason) {
@@ -78,48 +83,71 @@ void DefaultAssetLibrary::setType(const std::string& id, AssetType assetType) {
 void DefaultAssetLibrary::loadManifest() { readManifestFile(); }
 
 bool DefaultAssetLibrary::readManifestFile() {
-    Ref<platform::ByteArray> bytes = bytesFromFile(std::string(MANIFEST));
-    if (!bytes) {
-        KS_TRACE(std::string(WARNING_PREFIX) + "bytes was null)");
+    try {
+        std::optional<std::string> text = manifestFileText();
+        return text && readManifestText(*text);
+    } catch (const std::bad_alloc&) {
+        traceManifestWarning(NOT_ENOUGH_MEMORY);
         return false;
     }
-    bytes->set_position(0);
-    if (bytes->get_length() == 0) {
+}
+
+std::optional<std::string> DefaultAssetLibrary::manifestFileText() {
+    std::string problem;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        platform::DataFile::readWhole(MANIFEST, MAX_MANIFEST_BYTES, problem);
+    if (!bytes) {
+        if (problem.rfind("is larger than", 0) == 0) problem += ", more than a manifest may be";
+        platform::AssetWarning::report(MANIFEST, problem);
+        KS_TRACE(std::string(WARNING_PREFIX) + "bytes was null)");
+        return std::nullopt;
+    }
+    if (bytes->empty()) {
         // Not worth a trace, but a catalogue without entries is worth a word.
         platform::AssetWarning::report(MANIFEST, platform::AssetWarning::EMPTY);
-        return false;
+        return std::nullopt;
     }
-    std::optional<std::string> text = bytesToText(bytes);
-    if (!text || text->empty()) return false;
-    return readManifestText(*text);
+    return std::string(bytes->begin(), bytes->end());
 }
 
 bool DefaultAssetLibrary::readManifestText(const std::string& text) {
-    Dynamic records;
     try {
         // The manifest comes from outside the program: no class or enumeration is resolved.
-        records = platform::TextUnserializer::runUntrusted(text);
+        Dynamic records = platform::TextUnserializer::runUntrusted(text);
+        if (!records.isArray()) {
+            traceManifestWarning("the manifest is no list of records");
+            return false;
+        }
+        enterRecords(records);
+        return true;
+    } catch (const std::bad_alloc&) {
+        traceManifestWarning(NOT_ENOUGH_MEMORY);
     } catch (const std::exception& error) {
         traceManifestWarning(error.what());
-        return false;
     } catch (...) {
         traceManifestWarning("unreadable text");
-        return false;
     }
-    if (!records.isArray()) {
-        traceManifestWarning("the manifest is no list of records");
-        return false;
-    }
+    return false;
+}
+
+// A manifest of many bad records must not flood the output: the first ones are named, with
+// what is wrong, and one line counts the rest.
+void DefaultAssetLibrary::enterRecords(const Dynamic& records) {
     const int count = records.length();
+    int skippedRecords = 0;
     for (int i = 0; i < count; ++i) {
         const Dynamic record = records.at(i);
         Skipped skipped;
-        if (readRecord(record, skipped)) continue;
+        if (readRecord(record, skipped) || ++skippedRecords > MAX_REPORTED_SKIPS) continue;
         KS_TRACE("Warning: Skipped asset manifest record " + std::to_string(i) + " (" +
                  skipped.trace + ")");
         platform::AssetWarning::reportSkipped(MANIFEST, recordName(i, record), skipped.words);
     }
-    return true;
+    const int unreported = skippedRecords - MAX_REPORTED_SKIPS;
+    if (unreported <= 0) return;
+    KS_TRACE("Warning: Skipped " + std::to_string(unreported) + " more asset manifest " +
+             (unreported == 1 ? "record" : "records"));
+    platform::AssetWarning::reportMoreSkipped(MANIFEST, unreported);
 }
 
 bool DefaultAssetLibrary::readRecord(const Dynamic& record, Skipped& skipped) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,11 @@ public:
     static constexpr const char* MANIFEST = "manifest";
     static constexpr const char* LIVE_RELOAD_SWITCH = "-livereload";
     static constexpr int LIVE_RELOAD_PERIOD_MS = 2000;
+    // The largest manifest read: far above the game's (a few kilobytes of records), and small
+    // enough to hold whole while it is parsed. A larger file is named and left unread.
+    static constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{16} << 20;
+    // How many skipped records of one read are named one by one; one line counts the rest.
+    static constexpr int MAX_REPORTED_SKIPS = 10;
 
     DefaultAssetLibrary();
     ~DefaultAssetLibrary() override;
@@ -60,13 +66,14 @@ public:
     void loadText(const std::string& id, const TextHandler& handler) override;
 
     // (Re)reads the manifest; a malformed record is skipped with a trace line and a warning on
-    // standard error that names it and says what is wrong.
+    // standard error that names it and says what is wrong (the first MAX_REPORTED_SKIPS of
+    // them, then one line with the count of the rest).
     virtual void loadManifest();
     // One poll of the live reload: reloads and reports "change" when the manifest is newer.
     void liveReloadTick();
 
-    // Reads manifest text into the catalogue, record by record; false (with a trace line) when
-    // the text cannot be read as a list.
+    // Reads manifest text into the catalogue, record by record; false (with a trace line and a
+    // warning) when the text cannot be read as a list, or there is not enough memory to read it.
     bool readManifestText(const std::string& text);
 
 private:
@@ -78,6 +85,10 @@ private:
 
     // loadManifest; true when the file was read and its list of records parsed.
     bool readManifestFile();
+    // The manifest file's text; nothing, with the reason told, when it cannot be read or is
+    // empty.
+    static std::optional<std::string> manifestFileText();
+    void enterRecords(const platform::Dynamic& records);
     // Enters one record; false, with the reason, for a record that is not well formed.
     bool readRecord(const platform::Dynamic& record, Skipped& skipped);
     void enterBuiltIn(const std::string& id, const platform::ClassInfo* cls,

@@ -5,24 +5,13 @@
 // executable (one source file) includes it once. Tests of what a failed allocation does refuse
 // large blocks through it too, as a machine short of memory would (the sanitizers end the
 // program instead of throwing std::bad_alloc).
-#include <atomic>
+// The other source files of such an executable reach its switches through
+// bench/AllocationSwitches.h.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace benchalloc {
-
-inline std::atomic<long> allocations{0};
-// Blocks of more bytes than this are refused (std::bad_alloc, or null from the non-throwing
-// forms); 0 refuses none.
-inline std::atomic<std::size_t> refuseAbove{0};
-
-inline bool refused(std::size_t size) {
-    const std::size_t limit = refuseAbove.load(std::memory_order_relaxed);
-    return limit != 0 && size > limit;
-}
-
-}  // namespace benchalloc
+#include "bench/AllocationSwitches.h"
 
 [[gnu::noinline]] void* operator new(std::size_t size) {
     benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);

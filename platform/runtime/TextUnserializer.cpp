@@ -258,11 +258,19 @@ Dynamic TextUnserializer::readString() {
 }
 
 Dynamic TextUnserializer::readStringReference() {
+    const std::size_t position = _pos - 1;
     std::int32_t index = readInt();
     if (index < 0 || static_cast<std::size_t>(index) >= _strings.size()) {
         throw Error("Invalid string reference");
     }
-    return _strings[static_cast<std::size_t>(index)];
+    const std::string& text = _strings[static_cast<std::size_t>(index)];
+    if (text.size() > MAX_REPEATED_BYTES - _repeatedBytes) {
+        throw Error("Strings repeated by reference exceed " +
+                    std::to_string(MAX_REPEATED_BYTES >> 20) + " MiB at position " +
+                    std::to_string(position));
+    }
+    _repeatedBytes += text.size();
+    return text;
 }
 
 Dynamic TextUnserializer::readObjectReference() {

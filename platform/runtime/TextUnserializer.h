@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,12 +21,16 @@ class EnumInfo;
 // 0", "Invalid string length", "Class not found Foo", ...); the code "x" throws its value as a
 // platform::ThrownValue. Text from outside the program is safe to read: lengths and counts are
 // checked against the text before anything is allocated, nesting is bounded by MAX_DEPTH,
-// nulls added by runs are bounded by MAX_NULL_RUN_TOTAL, and class and enumeration names are
-// only resolved through the resolver given (TypeResolver::none() for untrusted text).
+// nulls added by runs are bounded by MAX_NULL_RUN_TOTAL, the strings that references ("R")
+// repeat by MAX_REPEATED_BYTES in all, and class and enumeration names are only resolved
+// through the resolver given (TypeResolver::none() for untrusted text).
 class TextUnserializer {
 public:
     static constexpr int MAX_DEPTH = 256;
     static constexpr int MAX_NULL_RUN_TOTAL = 1 << 16;
+    // Each reference is a copy of its string, so a few bytes of "R0" after a long string would
+    // otherwise grow a small text into gigabytes.
+    static constexpr std::size_t MAX_REPEATED_BYTES = std::size_t{16} << 20;
 
     explicit TextUnserializer(std::string text,
                               const TypeResolver& resolver = TypeResolver::registry());
@@ -91,6 +96,7 @@ private:
     std::vector<std::string> _strings;
     int _depth = 0;
     std::int64_t _nullRunTotal = 0;
+    std::size_t _repeatedBytes = 0;
 };
 
 }  // namespace platform

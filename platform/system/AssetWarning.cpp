@@ -55,6 +55,12 @@ void AssetWarning::reportSkipped(const std::string& file, const std::string& rec
             "Warning: skipped " + record + " of " + quoted(file) + ": " + reason + "\n");
 }
 
+void AssetWarning::reportMoreSkipped(const std::string& file, long long count) {
+    const std::string records =
+        std::to_string(count) + (count == 1 ? " more record" : " more records");
+    sayOnce(file + '\0' + records, "Warning: skipped " + records + " of " + quoted(file) + "\n");
+}
+
 void AssetWarning::reset() {
     auto& state = reported();
     std::lock_guard<std::mutex> guard(state.lock);

@@ -23,6 +23,8 @@ public:
     // ("record 2 (\"ship\")"). Each record and reason is named once per run.
     static void reportSkipped(const std::string& file, const std::string& record,
                               const std::string& reason);
+    // For the records of one read past those named one by one: "skipped 5 more records".
+    static void reportMoreSkipped(const std::string& file, long long count);
     // Forgets which files were named (tests).
     static void reset();
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -137,15 +138,28 @@ void SharedObject::readFile() {
             return setAside(file.storedPath(), file.whyUnusable());
         case SharedObjectFile::Kind::File: break;
     }
-    std::string text;
-    if (auto problem = file.readText(text)) return setAside(file.storedPath(), *problem);
+    std::string problem;
     try {
-        Dynamic value = TextUnserializer::runUntrusted(std::move(text));
-        if (!value.isAnon()) return setAside(file.storedPath(), "does not hold an object");
-        _data = value;
+        std::string text;
+        if (auto unusable = file.readText(text)) {
+            problem = *unusable;
+        } else {
+            Dynamic value = TextUnserializer::runUntrusted(std::move(text));
+            if (value.isAnon()) _data = value;
+            else problem = "does not hold an object";
+        }
     } catch (const Error& error) {
-        setAside(file.storedPath(), error.message());
+        problem = error.message();
+    } catch (const std::bad_alloc&) {
+        // Lack of memory says nothing against the file: it stays where it is, for a later run
+        // to read, and this run's saves must not replace it.
+        _writeBlockedBecause = _path + " could not be read (not enough memory to read it)";
+        traceToStandardError(__LINE__, "Shared object " + _path +
+                                           " could not be read (not enough memory to read it); "
+                                           "starting with empty data, it will not be overwritten");
+        return;
     }
+    if (!problem.empty()) setAside(file.storedPath(), problem);
 }
 
 // `stored` is renamed beside itself: a link to a file stays for the next save while the file it

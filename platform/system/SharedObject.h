@@ -21,7 +21,8 @@ namespace platform {
 // (SharedObjectFile). A slot that is itself a pipe or a device is not read (the slot starts with
 // empty data) and is written into, never replaced. A slot file that cannot be read back, or is
 // larger than any save, is moved aside to "<name>.sol.corrupt-<n>" (kept for inspection, never
-// overwritten), reported on standard error, and the slot starts with empty data.
+// overwritten), reported on standard error, and the slot starts with empty data. One that there
+// is not enough memory to read is left where it is, and the slot's saves refuse to replace it.
 //
 // Slot names and local paths never leave the storage directory: separators in a name, and
 // ".." anywhere, are refused.

@@ -12,25 +12,14 @@
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetWarning.h"
 
-namespace {
-
-DefaultAssetLibrary& catalogue() {
-    static platform::Ref<DefaultAssetLibrary> library = [] {
-        platform::Boot::run();
-        // The warnings of malformed input are expected; keep the output quiet.
-        platform::Trace::setSink([](const std::string&) {});
-        return platform::make<DefaultAssetLibrary>();
-    }();
-    return *library;
-}
-
-}  // namespace
-
 // Every skipped record is named on standard error, once per record and reason: the target's
 // own output goes (-close_fd_mask=2, unless the command line says otherwise; libFuzzer's and the
 // sanitizers' reports stay), and the warnings named are forgotten after each input, so that
 // neither the output nor the memory grows with the inputs run.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    platform::Boot::run();
+    // The warnings of malformed input are expected; keep the output quiet.
+    platform::Trace::setSink([](const std::string&) {});
     static char quiet[] = "-close_fd_mask=2";
     static std::vector<char*> arguments;
     arguments.assign(*argv, *argv + 1);
@@ -43,12 +32,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    DefaultAssetLibrary& library = catalogue();
-    library.readManifestText(std::string(reinterpret_cast<const char*>(data), size));
+    // A catalogue of its own for each input: one kept for all of them would gather the
+    // identifiers of every input, and the checks below, which list them all, would slow down as
+    // the run goes on.
+    platform::Ref<DefaultAssetLibrary> library = platform::make<DefaultAssetLibrary>();
+    library->readManifestText(std::string(reinterpret_cast<const char*>(data), size));
     platform::AssetWarning::reset();
-    for (const std::string& id : library.list(std::nullopt)) {
-        if (!library.exists(id, std::nullopt)) std::abort();
-        if (!library.getPath(id) && !library.className.count(id)) std::abort();
+    for (const std::string& id : library->list(std::nullopt)) {
+        if (!library->exists(id, std::nullopt)) std::abort();
+        if (!library->getPath(id) && !library->className.count(id)) std::abort();
     }
     return 0;
 }

@@ -1,7 +1,15 @@
+// The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
+// short of memory would, for the test of a manifest too large for the memory there is: kept to
+// this one source file.
+#include "bench/AllocationCounter.h"
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -193,6 +201,111 @@ TEST_F(CatalogueTest, MissingEmptyAndUnreadableManifests) {
             EXPECT_TRUE(traces.empty()) << c.name;
         }
     }
+}
+
+// A manifest of many bad records names the first ones, then counts the rest in one line, on
+// standard error and in the trace alike; the good records still load.
+TEST_F(CatalogueTest, SkippedRecordsPastTheFirstTenAreCountedInOneLine) {
+    const struct {
+        int bad;
+        const char* summary;  // null: none
+    } cases[] = {
+        {10, nullptr},
+        {11, "Warning: skipped 1 more record of \"manifest\"\n"},
+        {25, "Warning: skipped 15 more records of \"manifest\"\n"},
+        {5000, "Warning: skipped 4990 more records of \"manifest\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        traces.clear();
+        platform::AssetWarning::reset();
+        std::vector<Dynamic> records;
+        for (int i = 0; i < c.bad; ++i)
+            records.push_back(record("bad" + std::to_string(i), "assets/bad.png", "PICTURE"));
+        records.push_back(record("good", "assets/good.png", "IMAGE"));
+        writeManifest(records);
+        testing::internal::CaptureStderr();
+        auto library = platform::make<DefaultAssetLibrary>();
+        const std::string warnings = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(library->exists("good", AssetType::IMAGE));
+        const std::size_t named = std::min(c.bad, DefaultAssetLibrary::MAX_REPORTED_SKIPS);
+        std::string expected;
+        for (std::size_t i = 1; i <= named; ++i) {
+            expected += "Warning: skipped record " + std::to_string(i) + " (\"bad" +
+                        std::to_string(i - 1) +
+                        "\") of \"manifest\": its type \"PICTURE\" is not an asset kind (BINARY, "
+                        "FONT, IMAGE, MOVIE_CLIP, MUSIC, SOUND, TEMPLATE or TEXT)\n";
+        }
+        if (c.summary) expected += c.summary;
+        EXPECT_EQ(warnings, expected);
+        EXPECT_EQ(traces.size(), named + (c.summary ? 1 : 0));
+        if (c.summary) EXPECT_TRUE(traced("more asset manifest record")) << traces.back();
+    }
+}
+
+// A manifest is read whole, within a bound on its size; the strings its references repeat are
+// bounded too. Either bound met is named on standard error, and nothing of it is entered.
+TEST_F(CatalogueTest, AManifestPastItsBoundsIsNamedAndLeftUnread) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string warning;
+    } cases[] = {
+        {"a file larger than any manifest",
+         [] {
+             std::ofstream("manifest") << "a";
+             fs::resize_file("manifest", DefaultAssetLibrary::MAX_MANIFEST_BYTES + 1);
+         },
+         "is larger than 16 MiB, more than a manifest may be\n"},
+        // A path of 1 MiB that 18 records share (the first writes it, the others refer to it):
+        // a manifest of 1 MiB that would enter 18 paths of 1 MiB.
+        {"paths repeated by reference past their bound",
+         [this] {
+             std::vector<Dynamic> records;
+             const std::string path(1 << 20, 'p');
+             for (int i = 0; i < 18; ++i)
+                 records.push_back(record("id" + std::to_string(i), path, "IMAGE"));
+             writeManifest(records);
+         },
+         "Strings repeated by reference exceed 16 MiB at position "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        traces.clear();
+        platform::AssetWarning::reset();
+        c.make();
+        testing::internal::CaptureStderr();
+        auto library = platform::make<DefaultAssetLibrary>();
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warnings.rfind("Warning: could not load asset \"manifest\": " + c.warning, 0), 0u)
+            << warnings;
+        EXPECT_EQ(library->list(std::nullopt).size(), 2u);
+        EXPECT_EQ(traces.size(), 1u);
+    }
+}
+
+// A failed allocation while the manifest is read is said in words; the program goes on with the
+// built-in assets.
+TEST_F(CatalogueTest, AManifestThereIsNotEnoughMemoryToReadIsNamed) {
+    // A list of 200,000 nulls: its block in memory is many times the file's 200 kB.
+    writeFile("manifest", "a" + std::string(200000, 'n') + "h");
+    Ref<DefaultAssetLibrary> library;
+    std::string warnings;
+    {
+        const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+        testing::internal::CaptureStderr();
+        try {
+            library = platform::make<DefaultAssetLibrary>();
+        } catch (const std::bad_alloc&) {
+        }
+        warnings = testing::internal::GetCapturedStderr();
+    }
+    ASSERT_TRUE(library) << "the failed allocation ended the catalogue";
+    EXPECT_EQ(warnings,
+              "Warning: could not load asset \"manifest\": not enough memory to read it\n");
+    EXPECT_EQ(library->list(std::nullopt).size(), 2u);
+    EXPECT_TRUE(traced("Warning: Could not load asset manifest (not enough memory to read it)"));
 }
 
 // A manifest that is no regular file is not waited on (a pipe), and what stands in its place is

@@ -114,6 +114,64 @@ write("input_script", "unprintable.txt",
       b"5 ju\x00mp\n6 wheel \x1b[2J\n7 keydown \xff\xfe\n8 " + b"w" * 200 + b"\n" +
       b"x\n" * 12 + b"9 mousedown\n9 mouseup\n")
 
+# ---- the serializer's text, and the asset manifest written in it
+
+
+class SerializerText:
+    """Writes values as the program's serializer does: a string written before is "R" and its
+    number. Handles None, str, int, lists and dicts, which is all the seeds need."""
+
+    def __init__(self):
+        self.strings = {}
+
+    def string(self, text):
+        if text in self.strings:
+            return "R%d" % self.strings[text]
+        self.strings[text] = len(self.strings)
+        encoded = "".join(c if c.isalnum() or c in "-_." else "%%%02X" % ord(c) for c in text)
+        return "y%d:%s" % (len(encoded), encoded)
+
+    def value(self, value):
+        if value is None:
+            return "n"
+        if isinstance(value, str):
+            return self.string(value)
+        if isinstance(value, int):
+            return "i%d" % value if value else "z"
+        if isinstance(value, list):
+            return "a" + "".join(self.value(item) for item in value) + "h"
+        return "o" + "".join(self.string(k) + self.value(v) for k, v in value.items()) + "g"
+
+
+def serialized(value):
+    return SerializerText().value(value)
+
+
+def records(count, id_of, path_of, kind_of):
+    return [{"id": id_of(i), "path": path_of(i), "type": kind_of(i)} for i in range(count)]
+
+
+# One string referenced many times: 256 kB read from 2 kB. (Text past the reader's bound on
+# repeated strings, 16 MiB, is at least 12 kB long and costs that much each time it is read: the
+# tests try that bound, the fuzzer stays with inputs of a few kilobytes.)
+write("text_unserializer", "string_referenced_many_times.txt", serialized(["s" * 256] * 1001))
+
+write("manifest", "records.txt", serialized(
+    [{"id": "assets/ship.png", "path": "assets/ship.png", "type": "IMAGE"},
+     {"type": "MUSIC", "path": "assets/menu.wav", "id": "menu"},
+     {"id": "assets/sounds/beep.ogg", "path": "assets/other.ogg", "type": "SOUND"},
+     {"id": "note", "path": "assets/note.txt", "type": "TEXT"}]))
+# Records that are skipped: no record, a field missing, an unknown type, a control byte.
+write("manifest", "bad_records.txt", serialized(
+    [12, {"id": "noPath", "type": "IMAGE"}, {"id": "x", "path": "p", "type": "PICTURE"},
+     {"id": "y", "path": "p", "type": "PIC\x1bTURE"}, None, "text"]))
+# More skipped records than are named one by one.
+write("manifest", "many_records_of_no_kind.txt", serialized(
+    records(200, lambda i: "id%d" % i, lambda i: "assets/a.png", lambda i: "NOPE")))
+# Many records sharing one long path by reference.
+write("manifest", "path_referenced_many_times.txt", serialized(
+    records(150, lambda i: "id%d" % i, lambda i: "assets/" + "p" * 256, lambda i: "IMAGE")))
+
 # ---- HTML text
 
 write("html_text", "formats.html",

@@ -301,6 +301,41 @@ TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
     EXPECT_EQ(read(std::string(200, 'a') + std::string(200, 'h')).length(), 1);
 }
 
+// Each "R" repeats a whole string, so a few bytes of references after one long string would
+// make gigabytes of a small text: what the references of one text repeat is bounded in all.
+// Text within the bound reads whole and writes back to itself.
+TEST(SerializerFormat, StringsRepeatedByReferenceAreBoundedInAll) {
+    constexpr std::size_t MIB = std::size_t{1} << 20;
+    ASSERT_EQ(TextUnserializer::MAX_REPEATED_BYTES, 16 * MIB);
+    struct Case {
+        std::size_t length;  // of the one string
+        int references;      // to it
+        bool read;
+    } cases[] = {
+        {MIB, 16, true},  // exactly the bound
+        {MIB, 17, false}, {64 * 1024, 256, true}, {64 * 1024, 257, false}, {1, 5000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes, " + std::to_string(c.references) +
+                     " references");
+        const std::string head = "ay" + std::to_string(c.length) + ":" + std::string(c.length, 's');
+        std::string text = head;
+        for (int i = 0; i < c.references; ++i) text += "R0";
+        text += "h";
+        if (c.read) {
+            Dynamic value = TextUnserializer::runUntrusted(text);
+            EXPECT_EQ(value.length(), c.references + 1);
+            EXPECT_EQ(value.at(c.references).stringRef().size(), c.length);
+            EXPECT_EQ(write(value), text);
+        } else {
+            // Refused at the first reference past the bound.
+            const std::size_t within = TextUnserializer::MAX_REPEATED_BYTES / c.length;
+            EXPECT_EQ(readError(text), "Strings repeated by reference exceed 16 MiB at position " +
+                                           std::to_string(head.size() + 2 * within));
+        }
+    }
+}
+
 TEST(SerializerFormat, UntrustedTextRefusesObjectReferences) {
     // Cycles, and shared parts that would multiply each time the data is written again.
     for (const char* text :

@@ -10,9 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
+// The heap of this executable refuses large blocks on demand: DecodedImagesTest.cpp installs
+// the counting heap (bench/AllocationCounter.h).
+#include "bench/AllocationSwitches.h"
 #include "platform/backend/Application.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/SharedObject.h"
@@ -282,6 +286,15 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
              putSparseFile(slot, platform::SharedObjectFile::MAX_BYTES + 1);
          },
          "(it is larger than 16 MiB, more than any save holds)"},
+        // One string of 1 MiB referenced 17 times: a file of 1 MiB that would read as 18.
+        {"strings repeated by reference past their bound",
+         [](const fs::path& slot) {
+             std::string references;
+             for (int i = 0; i < 17; ++i) references += "R1";
+             testsupport::putFileText(
+                 slot, "oy1:aay1048576:" + std::string(1 << 20, 's') + references + "hg");
+         },
+         "(Strings repeated by reference exceed 16 MiB at position "},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -316,6 +329,40 @@ TEST_F(SharedObjectTest, ASlotFileAtTheSizeBoundIsRead) {
                                                          std::string(length, 'a') + "g");
     ASSERT_EQ(fs::file_size(folder / "kestrel.sol"), bound);
     EXPECT_EQ(reopen("kestrel")->get_data().field("a").asString().size(), length);
+}
+
+// Lack of memory says nothing against a slot's file: it stays where it is, unread, and the
+// run's saves refuse to replace it; a run with the memory it needs reads it.
+TEST_F(SharedObjectTest, ASlotThereIsNotEnoughMemoryToReadIsKeptAndNeverOverwritten) {
+    // A list of 200,000 nulls: its block in memory is many times the file's 200 kB.
+    const std::string text = "oy4:lista" + std::string(200000, 'n') + "hg";
+    testsupport::putFileText(folder / "kestrel.sol", text);
+    Ref<SharedObject> slot;
+    std::string trace;
+    {
+        const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+        testing::internal::CaptureStderr();
+        try {
+            slot = reopen("kestrel");
+        } catch (const std::bad_alloc&) {
+        }
+        trace = testing::internal::GetCapturedStderr();
+    }
+    ASSERT_TRUE(slot) << "the failed allocation ended the opening";
+    EXPECT_NE(trace.find("could not be read (not enough memory to read it); starting with empty "
+                         "data, it will not be overwritten"),
+              std::string::npos)
+        << trace;
+    EXPECT_TRUE(slot->get_data().fieldNames().empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "left where it is";
+
+    slot->get_data().setField("mute", true);
+    const std::string failure = flushFailure(*slot);
+    EXPECT_NE(failure.find("kestrel.sol could not be read (not enough memory to read it)"),
+              std::string::npos)
+        << failure;
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), text);
+    EXPECT_EQ(reopen("kestrel")->get_data().field("list").length(), 200000);
 }
 
 TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
