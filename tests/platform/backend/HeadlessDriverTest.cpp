@@ -261,21 +261,21 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
         {scratch.path() / "missing" / "shot.png",
          "the folder " + (scratch.path() / "missing").string() + " does not exist"},
         {scratch.path() / "plain.txt" / "shot.png",
-         (scratch.path() / "plain.txt").string() + " is not a folder"},
-        {scratch.path() / "taken.png", (scratch.path() / "taken.png").string() + " is a folder"},
+         (scratch.path() / "plain.txt").string() + " is not a directory"},
+        {scratch.path() / "taken.png", (scratch.path() / "taken.png").string() + " is a directory"},
         {scratch.path() / "loop.png",
          (scratch.path() / "loop.png").string() +
-             " cannot be looked up: Too many levels of symbolic links"},
+             " cannot be looked up: too many levels of symbolic links"},
         {scratch.path() / tooLong,
-         (scratch.path() / tooLong).string() + " cannot be looked up: File name too long"},
+         (scratch.path() / tooLong).string() + " cannot be looked up: file name too long"},
         {scratch.path() / "looped" / "shot.png",
          "the folder " + (scratch.path() / "looped").string() +
-             " cannot be looked up: Too many levels of symbolic links"},
+             " cannot be looked up: too many levels of symbolic links"},
         {pastPathMax / "shot.png", "the folder " + AtomicFileError::shown(pastPathMax.string()) +
-                                       " cannot be looked up: File name too long"},
+                                       " cannot be looked up: file name too long"},
         {scratch.path() / "into-missing.png", "cannot create a file in " +
                                                   (scratch.path() / "gone").string() +
-                                                  ": No such file or directory"},
+                                                  ": no such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
