@@ -1,7 +1,15 @@
 // The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
 // short of memory would, for the tests of what reading a file may take: kept to this one source
-// file.
+// file. ThreadSanitizer's build (scripts/thread-check) brings a heap of its own that cannot be
+// replaced; there those tests are skipped.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KS_HEAP_OF_THE_SANITIZER
+#endif
+#endif
+#ifndef KS_HEAP_OF_THE_SANITIZER
 #include "bench/AllocationCounter.h"
+#endif
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,8 +39,14 @@ using platform::PathKind;
 // The heap refuses blocks larger than `bytes` while this lives.
 class ShortOfMemory {
 public:
+#ifdef KS_HEAP_OF_THE_SANITIZER
+    static constexpr bool POSSIBLE = false;
+    explicit ShortOfMemory(std::size_t) {}
+#else
+    static constexpr bool POSSIBLE = true;
     explicit ShortOfMemory(std::size_t bytes) { benchalloc::refuseAbove = bytes; }
     ~ShortOfMemory() { benchalloc::refuseAbove = 0; }
+#endif
     ShortOfMemory(const ShortOfMemory&) = delete;
     ShortOfMemory& operator=(const ShortOfMemory&) = delete;
 };
@@ -199,6 +213,7 @@ TEST_F(DataFileTest, WhatKeptAFileFromBeingReadIsToldByKind) {
 // grows by doubling past what the file holds. Here the file ends just where a doubling buffer
 // would be full, so that doubling would ask for twice the file's size, more than the heap gives.
 TEST_F(DataFileTest, AFileThatGrewIsReadWithoutDoublingItsBuffer) {
+    if (!ShortOfMemory::POSSIBLE) GTEST_SKIP() << "the heap cannot be made to refuse blocks";
     constexpr std::size_t GROWN = 11u << 19;  // 11 bytes doubled 19 times
     write("growing.bin", "0123456789");
     DataFile file(at("growing.bin"));
@@ -221,6 +236,7 @@ TEST_F(DataFileTest, AFileThatGrewIsReadWithoutDoublingItsBuffer) {
 
 // Memory that cannot be had for the bytes is a refusal in words, not an exception.
 TEST_F(DataFileTest, MemoryThatCannotBeHadIsSaidInWords) {
+    if (!ShortOfMemory::POSSIBLE) GTEST_SKIP() << "the heap cannot be made to refuse blocks";
     write("large.bin", std::string(2u << 20, 'x'));
     DataFile file(at("large.bin"));
     std::optional<std::vector<std::uint8_t>> bytes;
