@@ -19,6 +19,7 @@
 #include "platform/media/MediaClasses.h"
 #include "platform/media/Mixer.h"
 #include "platform/runtime/Boot.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/Process.h"
 #include "platform/system/SystemClasses.h"
 #include "platform/tween/TweenService.h"
@@ -47,8 +48,9 @@ void ApplicationMain::boot() {
 int ApplicationMain::start(int argc, const char* const* argv) {
     platform::Process::init(argc, argv);
     const platform::HeadlessOptions options = platform::HeadlessDriver::parse(argc, argv);
-    const std::string program =
-        argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "vornak";
+    // As the program was started: a name from outside, escaped like every other word.
+    const std::string program = platform::PrintableText::of(
+        argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "vornak");
     if (options.help) {
         std::cout << ABOUT << "\n\n"
                   << platform::HeadlessDriver::usage(program) << "\n"

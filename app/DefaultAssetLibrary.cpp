@@ -93,11 +93,12 @@ bool DefaultAssetLibrary::readManifestFile() {
 }
 
 std::optional<std::string> DefaultAssetLibrary::manifestFileText() {
-    std::string problem;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        platform::DataFile::readWhole(MANIFEST, MAX_MANIFEST_BYTES, problem);
+    platform::DataFile file{std::string(MANIFEST)};
+    std::optional<std::vector<std::uint8_t>> bytes = file.readRest(MAX_MANIFEST_BYTES);
     if (!bytes) {
-        if (problem.rfind("is larger than", 0) == 0) problem += ", more than a manifest may be";
+        std::string problem = file.problem();
+        if (file.failure() == platform::DataFile::Failure::TooLarge)
+            problem += ", more than a manifest may be";
         platform::AssetWarning::report(MANIFEST, problem);
         KS_TRACE(std::string(WARNING_PREFIX) + "bytes was null)");
         return std::nullopt;

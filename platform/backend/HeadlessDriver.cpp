@@ -12,6 +12,7 @@
 #include "platform/backend/InputScript.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/AtomicFileError.h"
+#include "platform/runtime/PrintableText.h"
 
 namespace platform {
 
@@ -83,8 +84,8 @@ const Option* findOption(const std::string& word) {
 // ignored would hide a mistake (a value given to the wrong switch, a lost switch name).
 std::string notAnOption(const std::string& word) {
     if (word.empty()) return "empty argument";
-    if (word[0] == '-') return "unknown option: " + word;
-    return "unexpected argument: " + word;
+    if (word[0] == '-') return "unknown option: " + PrintableText::of(word);
+    return "unexpected argument: " + PrintableText::of(word);
 }
 
 // Reads the option's value from "--name=value" or the next word; advances i past what it used.
@@ -125,8 +126,8 @@ bool loadInput(const std::string& shown, const std::string& path, HeadlessBacken
     for (const auto& e : errors)
         std::fprintf(stderr, "headless: %s: %s (skipped)\n", shown.c_str(), e.c_str());
     if (const long long rest = script.skippedLines() - static_cast<long long>(errors.size()))
-        std::fprintf(stderr, "headless: %s: %lld more lines that cannot be read (skipped)\n",
-                     shown.c_str(), rest);
+        std::fprintf(stderr, "headless: %s: %lld more %s that cannot be read (skipped)\n",
+                     shown.c_str(), rest, rest == 1 ? "line" : "lines");
     backend.setScript(std::move(script));
     return true;
 }
@@ -206,7 +207,8 @@ bool HeadlessDriver::install(const HeadlessOptions& options) {
     auto backend = std::make_unique<HeadlessBackend>();
     backend->setMaxFrames(options.frames);
     backend->setScreenshotPath(screenshot);
-    if (!input.empty() && !loadInput(options.input, input, *backend)) return false;
+    if (!input.empty() && !loadInput(AtomicFileError::shown(options.input), input, *backend))
+        return false;
     Application::useBackend(std::move(backend));
     return true;
 }

@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
+#include <new>
 
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/InputPacer.h"
+#include "platform/runtime/PathKind.h"
 #include "platform/runtime/PrintableText.h"
 
 namespace platform {
@@ -93,15 +94,19 @@ bool parseLine(std::string_view line, std::vector<std::string_view>& words,
     return true;
 }
 
+constexpr const char* NOT_ENOUGH_MEMORY = "not enough memory to read it";
+
 std::string tooLarge() {
     return "is larger than " + std::to_string(InputScript::MAX_FILE_BYTES >> 20) +
            " MiB, more than any input script needs";
 }
 
-// Why the opened file is no script to read, or nothing.
+// Why the opened file is no script to read, or nothing: a pipe or a device is read as it comes.
 std::string refusalOf(const struct stat& info) {
-    if (S_ISDIR(info.st_mode)) return "is a directory";
-    if (S_ISREG(info.st_mode) && info.st_size > InputScript::MAX_FILE_BYTES) return tooLarge();
+    const PathKind kind = PathKind::of(info.st_mode);
+    if (kind == PathKind::Directory) return kind.whyNoFile();
+    if (kind == PathKind::RegularFile && info.st_size > InputScript::MAX_FILE_BYTES)
+        return tooLarge();
     return "";
 }
 
@@ -124,7 +129,7 @@ std::string readBounded(int fd, bool fromPipe, std::string& text,
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::strerror(errno);
+        if (got < 0) return PathKind::systemReason(errno);
         if (got == 0 && !writerMayCome) return "";
         if (got == 0) {
             waitForWriter(fd, waiting);
@@ -143,12 +148,18 @@ std::string readBounded(int fd, bool fromPipe, std::string& text,
 std::string readScriptFile(const std::string& path, std::string& text,
                            const std::function<void()>& waiting) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
+    if (fd < 0) return PathKind::whyNotOpened(path, errno);
     struct stat info {};
-    std::string why = ::fstat(fd, &info) != 0 ? std::strerror(errno) : refusalOf(info);
+    std::string why = ::fstat(fd, &info) != 0 ? PathKind::systemReason(errno) : refusalOf(info);
     if (why.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        why = std::strerror(errno);
-    if (why.empty()) why = readBounded(fd, S_ISFIFO(info.st_mode), text, waiting);
+        why = PathKind::systemReason(errno);
+    if (why.empty()) {
+        try {
+            why = readBounded(fd, PathKind::of(info.st_mode) == PathKind::Pipe, text, waiting);
+        } catch (const std::bad_alloc&) {
+            why = NOT_ENOUGH_MEMORY;
+        }
+    }
     ::close(fd);
     return why;
 }
@@ -204,10 +215,13 @@ bool InputScript::load(const std::string& path, InputScript& out, std::vector<st
                        std::string* problem, const std::function<void()>& waitingForWriter) {
     std::string text;
     std::string why = readScriptFile(path, text, waitingForWriter);
+    try {
+        if (why.empty()) out = parse(text, errors);
+    } catch (const std::bad_alloc&) {
+        why = NOT_ENOUGH_MEMORY;
+    }
     if (problem) *problem = why;
-    if (!why.empty()) return false;
-    out = parse(text, errors);
-    return true;
+    return why.empty();
 }
 
 void InputScript::apply(HeadlessBackend& backend, InputPacer& pacer, int frame) const {

@@ -44,10 +44,11 @@ public:
     // quoted from the line escaped and shortened, see PrintableText).
     static InputScript parse(std::string_view text, std::vector<std::string>* errors);
     // Reads a script from a file, a pipe or a device, blocking until its end. False, with the
-    // reason in `problem`, when it does not exist, is a folder, gives more than MAX_FILE_BYTES
-    // (counted while it is read, so an endless device such as /dev/zero ends there) or cannot
-    // be read. A named pipe that no program writes into yet is waited on, after calling
-    // `waitingForWriter`.
+    // reason in `problem`, when it does not exist, is a directory or a socket (PathKind's
+    // words), gives more than MAX_FILE_BYTES (counted while it is read, so an endless device
+    // such as /dev/zero ends there), cannot be read (the system's reason), or the memory for it
+    // cannot be had ("not enough memory to read it"). A named pipe that no program writes into
+    // yet is waited on, after calling `waitingForWriter`.
     static bool load(const std::string& path, InputScript& out, std::vector<std::string>* errors,
                      std::string* problem = nullptr,
                      const std::function<void()>& waitingForWriter = {});

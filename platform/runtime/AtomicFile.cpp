@@ -1,21 +1,23 @@
 #include "platform/runtime/AtomicFile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
 #include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/AtomicFileTarget.h"
+#include "platform/runtime/AtomicFileTemporary.h"
+#include "platform/runtime/PathKind.h"
 
 namespace platform {
 
@@ -23,25 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view TEMPORARY_PREFIX = ".tmp-";
-
-// Beside the target (a rename stays within one file system), unique within the process and
-// across processes sharing the folder, and short, so that any target name that fits fits.
-std::string temporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = std::string(TEMPORARY_PREFIX) + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++);
-    return (fs::path(path).parent_path() / name).string();
-}
+// How the write opens what stands at the path, and the check asks the same: neither created nor
+// truncated, and without waiting (a pipe no program reads would hold the program forever).
+constexpr int OPEN_FOR_WRITING = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // The process that wrote a temporary file named ".tmp-<pid>-<n>"; 0 for any other name.
 pid_t writerOf(const std::string& name) {
-    if (name.rfind(TEMPORARY_PREFIX, 0) != 0) return 0;
+    constexpr std::string_view PREFIX = AtomicFileTemporary::PREFIX;
+    if (name.rfind(PREFIX, 0) != 0) return 0;
     const char* last = name.data() + name.size();
     long pid = 0;
     unsigned count = 0;
-    const auto [afterPid, pidError] =
-        std::from_chars(name.data() + TEMPORARY_PREFIX.size(), last, pid);
+    const auto [afterPid, pidError] = std::from_chars(name.data() + PREFIX.size(), last, pid);
     if (pidError != std::errc() || afterPid == last || *afterPid != '-') return 0;
     const auto [afterCount, countError] = std::from_chars(afterPid + 1, last, count);
     if (countError != std::errc() || afterCount != last) return 0;
@@ -55,6 +50,17 @@ fs::path folderOf(const std::string& path) {
 }
 
 std::string shown(const fs::path& path) { return AtomicFileError::shown(path.string()); }
+
+std::string reason(int error) { return PathKind::systemReason(error); }
+
+// Whether the process may act on files of other users as their owner (CAP_FOWNER), as root
+// usually may.
+bool overridesOwnership() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, sets) != 0) return false;
+    return (sets[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
 
 bool isRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
@@ -112,7 +118,7 @@ private:
 
 bool isPipe(const std::string& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+    return ::stat(path.c_str(), &status) == 0 && PathKind::of(status.st_mode) == PathKind::Pipe;
 }
 
 // Writes all of `contents`; answers 0 or the system's error number.
@@ -132,8 +138,8 @@ void makeFolderOf(const std::string& path) {
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec)
-        throw AtomicFileError(path,
-                              "cannot create the folder " + shown(folder) + ": " + ec.message());
+        throw AtomicFileError(
+            path, "cannot create the folder " + shown(folder) + ": " + reason(ec.value()));
 }
 
 }  // namespace
@@ -158,39 +164,40 @@ void AtomicFile::write(const std::string& path, std::string_view contents,
 void AtomicFile::writeThroughOpening(const std::string& path, const std::string& final,
                                      std::string_view contents, const BeforeRename& beforeRename,
                                      Access access) {
-    // Neither created nor truncated, and opened without waiting (a pipe no program reads would
-    // hold the program forever): what it turns out to be decides the way, so a file put there
-    // since the path was looked at is still replaced whole. Opening it for writing is also the
-    // system's own check that its user may write it.
-    OpenedFile file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // What it turns out to be when it is opened decides the way, so a file put there since the
+    // path was looked at is still replaced whole. Opening it for writing is also the system's
+    // own check that its user may write it.
+    OpenedFile file(::open(path.c_str(), OPEN_FOR_WRITING));
     if (file.fd() < 0) {
         if (errno == ENOENT) return replace(path, final, contents, beforeRename, access, {});
         if (errno == ENXIO && isPipe(path))
             throw AtomicFileError(path, "no program is reading the pipe");
-        throw AtomicFileError(path, std::strerror(errno));
+        throw AtomicFileError(path, reason(errno));
     }
     struct stat status {};
-    if (::fstat(file.fd(), &status) != 0) throw AtomicFileError(path, std::strerror(errno));
-    if (S_ISREG(status.st_mode)) {
+    if (::fstat(file.fd(), &status) != 0) throw AtomicFileError(path, reason(errno));
+    if (PathKind::of(status.st_mode) == PathKind::RegularFile) {
         file.close();
         return replace(path, final, contents, beforeRename, access, status.st_mode & 0777);
     }
     // A pipe or a device: once a reader is there, the data goes at the reader's pace.
     ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
     writeInto(file.fd(), path, contents);
-    if (const int error = file.close()) throw AtomicFileError(path, std::strerror(error));
+    if (const int error = file.close()) throw AtomicFileError(path, reason(error));
 }
 
 void AtomicFile::replace(const std::string& path, const std::string& final,
                          std::string_view contents, const BeforeRename& beforeRename, Access access,
                          std::optional<mode_t> keptMode) {
-    const std::string temp = writeTemporary(path, final, contents, access, keptMode);
+    // Named for as long as it may exist: a signal that ends the process removes it first.
+    const AtomicFileTemporary temp(final);
+    writeTemporary(path, final, temp.path(), contents, access, keptMode);
     try {
-        if (beforeRename) beforeRename(temp);
-        if (::rename(temp.c_str(), final.c_str()) != 0)
-            throw AtomicFileError(path, std::strerror(errno));
+        if (beforeRename) beforeRename(temp.path());
+        if (::rename(temp.path().c_str(), final.c_str()) != 0)
+            throw AtomicFileError(path, reason(errno));
     } catch (...) {
-        ::unlink(temp.c_str());
+        ::unlink(temp.path().c_str());
         throw;
     }
     syncFolder(folderOf(final).string());
@@ -198,7 +205,7 @@ void AtomicFile::replace(const std::string& path, const std::string& final,
 
 void AtomicFile::writeInto(int fd, const std::string& path, std::string_view contents) {
     const PipeSignalHeld held;
-    if (const int error = writeAll(fd, contents)) throw AtomicFileError(path, std::strerror(error));
+    if (const int error = writeAll(fd, contents)) throw AtomicFileError(path, reason(error));
 }
 
 std::optional<std::string> AtomicFile::whyNotReplaceable(const std::string& path) {
@@ -209,9 +216,11 @@ std::optional<std::string> AtomicFile::whyNotReplaceable(const std::string& path
         case AtomicFileTarget::Way::Descriptor: return std::nullopt;
         case AtomicFileTarget::Way::WriteInto:
             // Not opened: opening and closing a pipe would end the input of a waiting reader.
-            return whyNotWritable(path);
+            if (isPipe(path)) return whyNotWritable(path);
+            return whyNotOpened(path);
         case AtomicFileTarget::Way::Replace:
-            if (auto problem = whyNotWritable(path)) return problem;
+            if (auto problem = whyNotOpened(path)) return problem;
+            if (auto problem = whyNotRenamedOver(path, target.path())) return problem;
             return whyNoFileBeside(target.path());
     }
     return std::nullopt;
@@ -222,40 +231,66 @@ std::optional<std::string> AtomicFile::whyNoFolder(const std::string& path) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) {
         if (errno == ENOENT) return "the folder " + shown(folder) + " does not exist";
-        return "the folder " + shown(folder) + " cannot be looked up: " + std::strerror(errno);
+        return "the folder " + shown(folder) + " cannot be looked up: " + reason(errno);
     }
-    if (!S_ISDIR(status.st_mode)) return shown(folder) + " is not a folder";
+    if (PathKind::of(status.st_mode) != PathKind::Directory)
+        return shown(folder) + " " + PathKind::NOT_A_DIRECTORY;
     return std::nullopt;
 }
 
 std::optional<std::string> AtomicFile::whyNotWritable(const std::string& path) {
-    // As the write's own opening would find it: with the rights the process acts with. A file
-    // that is not there yet is made by the write.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+    // As the write's own opening would find it: with the rights the process acts with.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+    return shown(path) + " cannot be written: " + reason(errno);
+}
+
+std::optional<std::string> AtomicFile::whyNotOpened(const std::string& path) {
+    // Opened as the write opens it, and closed at once, which changes nothing: the opening
+    // answers what no look at the file tells, such as a program that is running from it ("text
+    // file busy") or a device with nothing behind it (/dev/tty without a terminal). A file that
+    // is not there yet is made by the write.
+    const int fd = ::open(path.c_str(), OPEN_FOR_WRITING);
+    if (fd >= 0) {
+        ::close(fd);
         return std::nullopt;
-    return shown(path) + " cannot be written: " + std::strerror(errno);
+    }
+    if (errno == ENOENT) return std::nullopt;
+    return shown(path) + " cannot be written: " + reason(errno);
+}
+
+std::optional<std::string> AtomicFile::whyNotRenamedOver(const std::string& path,
+                                                         const std::string& final) {
+    // What only the rename asks: in a folder with the sticky bit (/tmp), a file may be replaced
+    // only by its owner, the folder's owner, or a process that may act as any owner.
+    struct stat file {};
+    struct stat folder {};
+    if (::lstat(final.c_str(), &file) != 0 || ::stat(folderOf(final).c_str(), &folder) != 0)
+        return std::nullopt;
+    const uid_t self = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == self || folder.st_uid == self ||
+        overridesOwnership())
+        return std::nullopt;
+    return shown(path) + " cannot be written: " + reason(EPERM);
 }
 
 std::optional<std::string> AtomicFile::whyNoFileBeside(const std::string& path) {
-    const std::string probe = temporaryName(path);
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return "cannot create a file in " + shown(folderOf(path)) + ": " + std::strerror(errno);
+    const AtomicFileTemporary probe(path);
+    const int fd = ::open(probe.path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot create a file in " + shown(folderOf(path)) + ": " + reason(errno);
     ::close(fd);
-    ::unlink(probe.c_str());
+    ::unlink(probe.path().c_str());
     return std::nullopt;
 }
 
-std::string AtomicFile::writeTemporary(const std::string& path, const std::string& final,
-                                       std::string_view contents, Access access,
-                                       std::optional<mode_t> keptMode) {
-    const std::string temp = temporaryName(final);
+void AtomicFile::writeTemporary(const std::string& path, const std::string& final,
+                                const std::string& temp, std::string_view contents, Access access,
+                                std::optional<mode_t> keptMode) {
     // A new file's mode: the umask still applies. A kept one is set exactly, as it was.
     const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
     OpenedFile file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (file.fd() < 0) {
-        throw AtomicFileError(path, "cannot create a file in " + shown(folderOf(final)) + ": " +
-                                        std::strerror(errno));
+        throw AtomicFileError(
+            path, "cannot create a file in " + shown(folderOf(final)) + ": " + reason(errno));
     }
     int error = keptMode && ::fchmod(file.fd(), *keptMode) != 0 ? errno : 0;
     if (!error) error = writeAll(file.fd(), contents);
@@ -263,9 +298,8 @@ std::string AtomicFile::writeTemporary(const std::string& path, const std::strin
     if (const int closeError = file.close(); !error) error = closeError;
     if (error) {
         ::unlink(temp.c_str());
-        throw AtomicFileError(path, std::strerror(error));
+        throw AtomicFileError(path, reason(error));
     }
-    return temp;
 }
 
 int AtomicFile::removeStaleTemporaries(const std::string& folder) {

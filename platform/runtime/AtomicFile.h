@@ -16,8 +16,9 @@ namespace platform {
 // output goes where the path points (AtomicFileTarget): through a symbolic link to the file it
 // names, which is replaced there while the link stays; straight into a pipe or a device, which
 // is never replaced; through the descriptor of a file the process already holds open
-// (/dev/stdout), which is never replaced either. The save slots and the headless screenshot
-// both write this way.
+// (/dev/stdout), which is never replaced either. Ctrl-C or SIGTERM while the temporary file
+// exists removes it before the process ends (AtomicFileTemporary). The save slots and the
+// headless screenshot both write this way.
 class AtomicFile {
 public:
     // Runs after the temporary file is complete, before the rename (tests simulate crashes).
@@ -39,14 +40,18 @@ public:
                       const BeforeRename& beforeRename = nullptr,
                       Access access = Access::OwnerOnly);
 
-    // Why write(path) could not succeed, found before any data is ready and without touching
-    // the target: its folder is missing, no folder or cannot be looked up (with the system's
-    // reason), the path is a folder or a socket, a link on the way cannot be followed (a loop, a
-    // name too long), the file is there but its user may not write it, no file can be created
-    // where the file goes (tried with a temporary file, then removed), a pipe or a device
-    // cannot be written, or a descriptor is not open for writing. Nothing when the way is clear;
-    // a pipe is not opened (that would end a waiting reader's input), so a missing reader, like
-    // a full disk, only shows when the data is written.
+    // Why write(path) could not succeed, found before any data is ready and without changing
+    // the target: each step of the write is asked beforehand. Its folder is missing, no
+    // directory or cannot be looked up (with the system's reason); the path is a directory or a
+    // socket; a link on the way cannot be followed (a loop, a name too long); the file or device
+    // cannot be opened for writing as the write opens it (opened and closed again: its user may
+    // not write it, a program is running from it, a device has nothing behind it such as
+    // /dev/tty without a terminal); the file may not be renamed over (another user's file in a
+    // folder with the sticky bit); no file can be created where the file goes (tried with a
+    // temporary file, then removed); a pipe cannot be written; or a descriptor is not open for
+    // writing. Nothing when the way is clear; a pipe is not opened (that would end a waiting
+    // reader's input), so a missing reader, like a full disk, only shows when the data is
+    // written.
     static std::optional<std::string> whyNotReplaceable(const std::string& path);
 
     // Removes the temporary files that writes in `folder` left behind when their process died
@@ -63,10 +68,13 @@ private:
     static void writeInto(int fd, const std::string& path, std::string_view contents);
     static std::optional<std::string> whyNoFolder(const std::string& path);
     static std::optional<std::string> whyNotWritable(const std::string& path);
+    static std::optional<std::string> whyNotOpened(const std::string& path);
+    static std::optional<std::string> whyNotRenamedOver(const std::string& path,
+                                                        const std::string& final);
     static std::optional<std::string> whyNoFileBeside(const std::string& path);
-    static std::string writeTemporary(const std::string& path, const std::string& final,
-                                      std::string_view contents, Access access,
-                                      std::optional<mode_t> keptMode);
+    static void writeTemporary(const std::string& path, const std::string& final,
+                               const std::string& temp, std::string_view contents, Access access,
+                               std::optional<mode_t> keptMode);
     static void syncFolder(const std::string& folder);
 };
 

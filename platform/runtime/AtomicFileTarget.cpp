@@ -8,10 +8,11 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
+
+#include "platform/runtime/PathKind.h"
 
 namespace platform {
 
@@ -70,7 +71,7 @@ Chain followChain(const std::string& path) {
             chain.error = errno == ENOENT ? 0 : errno;
             return chain;
         }
-        if (!S_ISLNK(status.st_mode)) return chain;
+        if (PathKind::of(status.st_mode) != PathKind::SymbolicLink) return chain;
         if (links == MAX_LINKS) {
             chain.error = ELOOP;
             return chain;
@@ -87,7 +88,7 @@ Chain followChain(const std::string& path) {
 }
 
 std::string lookupFailure(int error) {
-    return std::string("cannot be looked up: ") + std::strerror(error);
+    return "cannot be looked up: " + PathKind::systemReason(error);
 }
 
 }  // namespace
@@ -122,9 +123,10 @@ AtomicFileTarget AtomicFileTarget::of(const std::string& path) {
         if (errno == ENOENT) return {Way::Replace, chain.final};
         return refused(path, lookupFailure(errno));
     }
-    if (S_ISDIR(status.st_mode)) return refused(path, "is a folder");
-    if (S_ISSOCK(status.st_mode)) return refused(path, "is a socket");
-    if (!S_ISREG(status.st_mode)) return {Way::WriteInto, chain.final};
+    const PathKind kind = PathKind::of(status.st_mode);
+    if (kind == PathKind::Directory || kind == PathKind::Socket)
+        return refused(path, kind.whyNoFile());
+    if (kind != PathKind::RegularFile) return {Way::WriteInto, chain.final};
     // The system may resolve a link by itself (/proc/<pid>/fd/N of another process) to a file
     // its text does not lead to: a file with no path of its own cannot be replaced whole.
     std::error_code ec;

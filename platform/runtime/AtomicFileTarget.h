@@ -9,7 +9,7 @@ namespace platform {
 // dangling link to the file it would name), so that file is replaced and the link stays; a pipe
 // or a device is written into as it is, never replaced by a plain file; a link into this
 // process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) names a file that is
-// already open, written through its descriptor; a folder or a socket cannot take the data.
+// already open, written through its descriptor; a directory or a socket cannot take the data.
 class AtomicFileTarget {
 public:
     enum class Way {
@@ -35,7 +35,8 @@ public:
     const std::string& path() const { return _path; }
     // The descriptor to write through (Descriptor only).
     int descriptor() const { return _descriptor; }
-    // A phrase about the path given: "is a folder", "cannot be looked up: <system reason>".
+    // A phrase about the path given: "is a directory", "is a socket" (PathKind), "cannot be
+    // looked up: <system reason>".
     const std::string& whyRefused() const { return _whyRefused; }
 
 private:

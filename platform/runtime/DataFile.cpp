@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -15,16 +13,12 @@ namespace platform {
 
 namespace {
 
-// The system's reason for a failed call, as the rest of a sentence ("permission denied").
-std::string systemReason(int error) {
-    if (error == ENOENT) return DataFile::NO_SUCH_FILE;
-    std::string reason = std::strerror(error);
-    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(reason[0]));
-    return reason;
-}
-
 std::string tooLarge(std::size_t maxBytes) {
     return "is larger than " + DataFile::sizeInWords(maxBytes);
+}
+
+std::string notEnoughMemory(std::uint64_t bytes) {
+    return "not enough memory to read its " + DataFile::sizeInWords(bytes);
 }
 
 }  // namespace
@@ -32,14 +26,21 @@ std::string tooLarge(std::size_t maxBytes) {
 DataFile::DataFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        _problem = systemReason(errno);
+        const int error = errno;
+        _kind = PathKind::ofFailedOpen(path, error);
+        fail(_kind == PathKind::Socket ? Failure::NotAFile : Failure::CannotOpen,
+             PathKind::whyNotOpened(path, error));
         return;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) _problem = systemReason(errno);
-    else if (S_ISDIR(info.st_mode)) _problem = IS_DIRECTORY;
-    else if (!S_ISREG(info.st_mode)) _problem = NOT_REGULAR;
-    if (!_problem.empty()) {
+    if (::fstat(fd, &info) != 0) {
+        fail(Failure::CannotOpen, PathKind::systemReason(errno));
+        ::close(fd);
+        return;
+    }
+    _kind = PathKind::of(info.st_mode);
+    if (_kind != PathKind::RegularFile) {
+        fail(Failure::NotAFile, _kind.whyNoFile());
         ::close(fd);
         return;
     }
@@ -57,7 +58,9 @@ DataFile::DataFile(DataFile&& other) noexcept
     : _descriptor(std::exchange(other._descriptor, -1)),
       _size(other._size),
       _modified(other._modified),
-      _problem(std::move(other._problem)) {}
+      _problem(std::move(other._problem)),
+      _failure(other._failure),
+      _kind(other._kind) {}
 
 DataFile& DataFile::operator=(DataFile&& other) noexcept {
     if (this != &other) {
@@ -66,6 +69,8 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
         _size = other._size;
         _modified = other._modified;
         _problem = std::move(other._problem);
+        _failure = other._failure;
+        _kind = other._kind;
     }
     return *this;
 }
@@ -75,6 +80,11 @@ void DataFile::close() {
     _descriptor = -1;
 }
 
+void DataFile::fail(Failure failure, std::string problem) {
+    _failure = failure;
+    _problem = std::move(problem);
+}
+
 std::size_t DataFile::read(void* destination, std::size_t count) {
     if (!isOpen()) return 0;
     auto* to = static_cast<std::uint8_t*>(destination);
@@ -82,7 +92,7 @@ std::size_t DataFile::read(void* destination, std::size_t count) {
     while (done < count) {
         const ssize_t got = ::read(_descriptor, to + done, count - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) _problem = systemReason(errno);
+        if (got < 0) fail(Failure::CannotRead, PathKind::systemReason(errno));
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);
     }
@@ -104,28 +114,52 @@ std::optional<std::vector<std::uint8_t>> DataFile::readRest(std::size_t maxBytes
     const std::uint64_t expected =
         at >= 0 && _size > at ? static_cast<std::uint64_t>(_size - at) : 0;
     if (expected > maxBytes) {
-        _problem = tooLarge(maxBytes);
+        fail(Failure::TooLarge, tooLarge(maxBytes));
         return std::nullopt;
     }
     try {
-        // One more byte than expected shows whether the file grew since it was opened.
+        // One byte more than expected shows whether the file grew since it was opened.
         std::vector<std::uint8_t> bytes(expected + 1);
-        std::size_t filled = read(bytes.data(), bytes.size());
-        while (filled == bytes.size() && _problem.empty()) {
-            if (bytes.size() > maxBytes) {
-                _problem = tooLarge(maxBytes);
-                return std::nullopt;
-            }
-            bytes.resize(std::min<std::size_t>(bytes.size() * 2, maxBytes + 1));
-            filled += read(bytes.data() + filled, bytes.size() - filled);
-        }
+        const std::size_t filled = read(bytes.data(), bytes.size());
         if (!_problem.empty()) return std::nullopt;
-        bytes.resize(filled);
+        if (filled < bytes.size()) {
+            bytes.resize(filled);
+            return bytes;
+        }
+        if (!readGrowth(bytes, maxBytes)) return std::nullopt;
         return bytes;
     } catch (const std::bad_alloc&) {
-        _problem = "there is not enough memory to read its " + sizeInWords(expected);
+        fail(Failure::OutOfMemory, notEnoughMemory(expected));
         return std::nullopt;
     }
+}
+
+bool DataFile::readGrowth(std::vector<std::uint8_t>& bytes, std::size_t maxBytes) try {
+    std::vector<std::vector<std::uint8_t>> pieces;
+    std::size_t total = bytes.size();
+    for (;;) {
+        if (total > maxBytes) {
+            fail(Failure::TooLarge, tooLarge(maxBytes));
+            return false;
+        }
+        // Never more than one byte past the bound: that byte tells a file over the bound from
+        // one that ends there.
+        const std::size_t allowed = maxBytes - total;
+        std::vector<std::uint8_t> piece(allowed < GROWTH_STEP ? allowed + 1 : GROWTH_STEP);
+        const std::size_t got = read(piece.data(), piece.size());
+        if (!_problem.empty()) return false;
+        total += got;
+        const bool atTheEnd = got < piece.size();
+        piece.resize(got);
+        if (got > 0) pieces.push_back(std::move(piece));
+        if (atTheEnd) break;
+    }
+    bytes.reserve(total);
+    for (const auto& piece : pieces) bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return true;
+} catch (const std::bad_alloc&) {
+    fail(Failure::OutOfMemory, notEnoughMemory(bytes.size() + GROWTH_STEP));
+    return false;
 }
 
 std::optional<std::vector<std::uint8_t>> DataFile::readWhole(const std::string& path,

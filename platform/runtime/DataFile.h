@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/PathKind.h"
+
 namespace platform {
 
 // A file the program reads its data from (a picture, a sound, a font, the asset manifest),
@@ -15,10 +17,20 @@ namespace platform {
 // descriptor, so nothing can be put in the file's place between the check and the reads.
 class DataFile {
 public:
-    static constexpr const char* NO_SUCH_FILE = "no such file";
-    static constexpr const char* IS_DIRECTORY = "is a directory";
-    static constexpr const char* NOT_REGULAR = "is not a regular file (a device or a pipe)";
+    static constexpr const char* NO_SUCH_FILE = PathKind::NO_SUCH_FILE;
+    static constexpr const char* IS_DIRECTORY = PathKind::IS_DIRECTORY;
+    static constexpr const char* NOT_REGULAR = PathKind::NOT_REGULAR;
     static constexpr const char* EMPTY = "the file is empty";
+
+    // What kept the file from being read, for a caller that words it in its own way.
+    enum class Failure {
+        None,
+        CannotOpen,   // nothing there (NO_SUCH_FILE), or the system refused the open
+        NotAFile,     // a directory, a socket, a pipe or a device; kind() tells which
+        TooLarge,     // more bytes than the bound that readRest was given
+        CannotRead,   // a read failed
+        OutOfMemory,  // the memory for the bytes could not be had (nothing against the file)
+    };
 
     explicit DataFile(const std::string& path);
     ~DataFile();
@@ -29,10 +41,15 @@ public:
 
     // Whether a regular file is open.
     bool isOpen() const { return _descriptor >= 0; }
-    // Why the file could not be opened or read, in words: NO_SUCH_FILE, IS_DIRECTORY,
-    // NOT_REGULAR, the system's reason ("too many levels of symbolic links", "permission
+    // Why the file could not be opened or read, in words: NO_SUCH_FILE, what stands at the
+    // path (PathKind::whyNoFile: "is a directory", "is a socket", NOT_REGULAR), the system's
+    // reason (PathKind::systemReason: "too many levels of symbolic links", "permission
     // denied"), or what readRest found. Empty while all went well.
     const std::string& problem() const { return _problem; }
+    Failure failure() const { return _failure; }
+    // What stood at the path: RegularFile once opened, what was found instead for NotAFile,
+    // Missing when nothing was there or it could not be told.
+    PathKind kind() const { return _kind; }
     // The size and the modification time (nanoseconds since the epoch) when it was opened.
     std::int64_t size() const { return _size; }
     std::int64_t modified() const { return _modified; }
@@ -44,11 +61,18 @@ public:
     bool seek(std::int64_t offset);
     std::int64_t tell() const;
 
-    // Everything from the current offset to the end of the file, read in one buffer of the
-    // file's size. Nothing, with the problem set, when more than `maxBytes` would be read (the
-    // file may grow while it is read: the bound holds all the same), when the memory for them
+    // Everything from the current offset to the end of the file, read into one buffer of the
+    // size the file had when it was opened (and one byte more, which shows whether it grew). A
+    // file that has grown since is read on in pieces of at most GROWTH_STEP bytes, joined into
+    // one buffer of the size read once the end is reached: no buffer grows by doubling, and none
+    // is larger than the bytes read or GROWTH_STEP. Nothing, with the problem set, when more
+    // than `maxBytes` would be read (checked on the size first, then counted while the growth
+    // is read: never more than one byte past the bound is read), when the memory for them
     // cannot be had, or on a read error.
     std::optional<std::vector<std::uint8_t>> readRest(std::size_t maxBytes);
+
+    // The largest step in which the bytes a file gained after it was opened are read.
+    static constexpr std::size_t GROWTH_STEP = 1 << 20;
 
     // The whole file at `path` (readRest from a fresh open); nothing, with the reason in
     // `problem`, when it cannot be opened or read.
@@ -61,11 +85,16 @@ public:
 
 private:
     void close();
+    void fail(Failure failure, std::string problem);
+    // Reads on past the size the file had when it was opened, into `bytes`; false when it fails.
+    bool readGrowth(std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 
     int _descriptor = -1;
     std::int64_t _size = 0;
     std::int64_t _modified = 0;
     std::string _problem;
+    Failure _failure = Failure::None;
+    PathKind _kind = PathKind::Missing;
 };
 
 }  // namespace platform

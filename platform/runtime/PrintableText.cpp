@@ -6,8 +6,19 @@ namespace platform {
 
 namespace {
 
+// A character that would act on the terminal or reorder the line rather than show: a C1
+// control (U+009B is a terminal's CSI, as ESC [ is), a bidirectional embedding, override or
+// isolate (they turn the rest of the line around), and the line and paragraph separators.
+bool actsOnTheTerminal(std::uint32_t codePoint) {
+    return (codePoint >= 0x80 && codePoint <= 0x9F) ||
+           (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069) || codePoint == 0x2028 ||
+           codePoint == 0x2029;
+}
+
 // How many bytes the well-formed UTF-8 sequence starting at `at` takes, or 0 when the bytes
-// there are no such sequence (or it is cut off by the end of the text).
+// there are no such sequence (or it is cut off by the end of the text) or encode a character
+// that is not to be shown as it is.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
     std::size_t length = 0;
@@ -33,7 +44,7 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
     }
     const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
     if (codePoint < lowestAllowed || codePoint > 0x10FFFF || surrogate) return 0;
-    return length;
+    return actsOnTheTerminal(codePoint) ? 0 : length;
 }
 
 void appendEscaped(std::string& out, std::uint8_t byte) {
@@ -46,12 +57,24 @@ void appendEscaped(std::string& out, std::uint8_t byte) {
 }  // namespace
 
 std::string PrintableText::of(std::string_view text, std::size_t limit) {
+    return escaped(text, limit, false);
+}
+
+std::string PrintableText::quoted(std::string_view text, std::size_t limit) {
+    std::string out(1, '"');
+    out += escaped(text, limit, true);
+    out += '"';
+    return out;
+}
+
+std::string PrintableText::escaped(std::string_view text, std::size_t limit, bool inQuotes) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size() && at < limit) {
         const auto byte = static_cast<std::uint8_t>(text[at]);
-        if (byte == '\\') {
-            out += "\\\\";
+        if (byte == '\\' || (inQuotes && byte == '"')) {
+            out += '\\';
+            out += static_cast<char>(byte);
             ++at;
         } else if (byte >= 0x20 && byte < 0x7F) {
             out += static_cast<char>(byte);
@@ -65,13 +88,6 @@ std::string PrintableText::of(std::string_view text, std::size_t limit) {
         }
     }
     if (at < text.size()) out += "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes in all)";
-    return out;
-}
-
-std::string PrintableText::quoted(std::string_view text, std::size_t limit) {
-    std::string out(1, '"');
-    out += of(text, limit);
-    out += '"';
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace platform {
 
@@ -21,7 +22,7 @@ int Startup::runMain(const std::function<void()>& main) {
         main();
         return 0;
     } catch (...) {
-        std::string text = describe(std::current_exception());
+        std::string text = describe(std::current_exception(), "start the program");
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
         try {
@@ -34,15 +35,18 @@ int Startup::runMain(const std::function<void()>& main) {
 }
 
 void Startup::fatalFromCallback(std::exception_ptr error) {
-    std::string text = describe(error);
+    std::string text = describe(error, "run the program");
     std::fprintf(stderr, "Fatal Error : %s\n", text.c_str());
     std::fflush(stderr);
     std::exit(1);
 }
 
-std::string Startup::describe(std::exception_ptr error) {
+std::string Startup::describe(std::exception_ptr error, const std::string& doing) {
     try {
         if (error) std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        // Its own text ("std::bad_alloc") names a type, not what went wrong.
+        return "not enough memory to " + doing;
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

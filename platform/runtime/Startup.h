@@ -13,6 +13,8 @@ namespace platform {
 // one), and the exit code is 1, so a failed start never looks like success.
 // Platform callbacks (frame, input, sound events): `guard` runs one; an escaping exception
 // is written to standard error after "Fatal Error : " and the process ends with code 1.
+// A failed allocation is said in words in both: "not enough memory to start the program",
+// "Fatal Error : not enough memory to run the program".
 class Startup {
 public:
     using MessageBox = std::function<void(const std::string& caption, const std::string& text)>;
@@ -33,8 +35,9 @@ public:
     }
     [[noreturn]] static void fatalFromCallback(std::exception_ptr error);
 
-    // The text an exception carries ("Unknown exception" for values that are no exception).
-    static std::string describe(std::exception_ptr error);
+    // The text an exception carries ("Unknown exception" for values that are no exception); a
+    // failed allocation in words: "not enough memory to <doing>".
+    static std::string describe(std::exception_ptr error, const std::string& doing = "go on");
 };
 
 }  // namespace platform

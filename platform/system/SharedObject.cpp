@@ -1,19 +1,25 @@
 #include "platform/system/SharedObject.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "platform/backend/Application.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/PathKind.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
@@ -50,9 +56,14 @@ bool isSafeComponent(std::string_view part) {
 }
 
 std::string checkedComponent(const std::string& part, const char* what) {
-    if (!isSafeComponent(part)) throw Error(std::string("Invalid ") + what + " \"" + part + "\"");
+    if (!isSafeComponent(part))
+        throw Error(std::string("Invalid ") + what + " " + PrintableText::quoted(part));
     return part;
 }
+
+// A path in a message: from outside (HOME, XDG_DATA_HOME), so escaped as the write's own
+// messages escape it.
+std::string shown(const fs::path& path) { return AtomicFileError::shown(path.string()); }
 
 // The local path as folders under the storage directory: empty parts and "." are skipped
 // (so "/" means the directory itself), ".." is refused.
@@ -67,16 +78,40 @@ fs::path localFolders(const std::string& localPath) {
     return folders;
 }
 
+// Relative values of HOME and XDG_DATA_HOME are ignored, as the base directory convention says
+// of the latter: taken from the folder the program works in, which is its own by the time it
+// first saves, they would put the saves beside the program.
+bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+
 std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
+    if (const char* home = std::getenv("HOME"); isAbsolute(home)) return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && isAbsolute(user->pw_dir))
+        return user->pw_dir;
     throw Error("Cannot find the home directory for the application storage");
 }
 
 std::string defaultRoot() {
-    // Relative values are to be ignored, as the base directory convention says.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); isAbsolute(xdg)) return xdg;
     return (fs::path(homeDirectory()) / ".local" / "share").string();
+}
+
+// Why the folder a slot lives in cannot be made, or nothing: a folder on the way is something
+// else (HOME set to a file) or cannot be looked up. A folder that is merely missing is made by
+// the first save.
+std::optional<std::string> whyNoStorageFolder(const fs::path& folder) {
+    const std::string cannot = "the storage folder " + shown(folder) + " cannot be made: ";
+    for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) == 0) {
+            if (PathKind::of(status.st_mode) == PathKind::Directory) return std::nullopt;
+            return cannot + shown(at) + " " + PathKind::NOT_A_DIRECTORY;
+        }
+        // Missing, or below a file: what is above it tells.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return cannot + shown(at) + " cannot be looked up: " + PathKind::systemReason(errno);
+        if (at == at.parent_path()) break;
+    }
+    return std::nullopt;
 }
 
 void traceToStandardError(int line, const std::string& text) {
@@ -90,7 +125,7 @@ void removeStaleTemporaries(const std::string& folder) {
     const int removed = AtomicFile::removeStaleTemporaries(folder);
     if (removed > 0) {
         traceToStandardError(__LINE__, "Removed " + std::to_string(removed) +
-                                           " unfinished save file(s) from " + folder);
+                                           " unfinished save file(s) from " + shown(folder));
     }
 }
 
@@ -112,15 +147,23 @@ std::string SharedObject::storageDirectory() {
 
 Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath) {
     checkedComponent(name, "shared object name");
-    const fs::path folder = fs::path(storageDirectory()) / localFolders(localPath);
+    const fs::path local = localFolders(localPath);
+    const fs::path folder =
+        local.empty() ? fs::path(storageDirectory()) : fs::path(storageDirectory()) / local;
     const std::string path = (folder / (name + kExtension)).string();
 
     auto& open = slotStore().open;
     if (auto it = open.find(path); it != open.end()) return it->second;
-    // Only the game's own folder: where a slot's link leads belongs to the user.
-    removeStaleTemporaries(folder.string());
     Ref<SharedObject> slot = make<SharedObject>(name, path);
-    slot->readFile();
+    if (const auto why = whyNoStorageFolder(folder)) {
+        // Nothing can be stored there, so nothing is there to read or to set aside.
+        traceToStandardError(
+            __LINE__, "Shared object " + shown(path) + ": " + *why + "; starting with empty data");
+    } else {
+        // Only the game's own folder: where a slot's link leads belongs to the user.
+        removeStaleTemporaries(folder.string());
+        slot->readFile();
+    }
     open.emplace(path, slot);
     return slot;
 }
@@ -130,7 +173,7 @@ void SharedObject::readFile() {
     switch (file.kind()) {
         case SharedObjectFile::Kind::Missing: return;
         case SharedObjectFile::Kind::Stream:
-            traceToStandardError(__LINE__, "Shared object " + _path +
+            traceToStandardError(__LINE__, "Shared object " + shown(_path) +
                                                " is a pipe or a device: starting with empty data, "
                                                "saves are written into it");
             return;
@@ -153,8 +196,8 @@ void SharedObject::readFile() {
     } catch (const std::bad_alloc&) {
         // Lack of memory says nothing against the file: it stays where it is, for a later run
         // to read, and this run's saves must not replace it.
-        _writeBlockedBecause = _path + " could not be read (not enough memory to read it)";
-        traceToStandardError(__LINE__, "Shared object " + _path +
+        _writeBlockedBecause = shown(_path) + " could not be read (not enough memory to read it)";
+        traceToStandardError(__LINE__, "Shared object " + shown(_path) +
                                            " could not be read (not enough memory to read it); "
                                            "starting with empty data, it will not be overwritten");
         return;
@@ -172,25 +215,33 @@ void SharedObject::setAside(const std::string& stored, const std::string& why) {
         if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
         fs::rename(stored, aside, ec);
         if (ec) break;
-        traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why +
-                                           "); moved to " + aside + ", starting with empty data");
+        traceToStandardError(__LINE__, "Shared object " + shown(_path) + " could not be read (" +
+                                           why + "); moved to " + shown(aside) +
+                                           ", starting with empty data");
         return;
     }
-    _writeBlockedBecause = "the unreadable file " + _path + " could not be moved aside";
-    traceToStandardError(__LINE__, "Shared object " + _path + " could not be read (" + why +
+    _writeBlockedBecause = "the unreadable file " + shown(_path) + " could not be moved aside";
+    traceToStandardError(__LINE__, "Shared object " + shown(_path) + " could not be read (" + why +
                                        ") nor moved aside; it will not be overwritten");
 }
 
 std::string SharedObject::flush(int) {
     if (!_writeBlockedBecause.empty())
         throw Error("Cannot write shared object: " + _writeBlockedBecause);
+    const std::string cannot = "Cannot write shared object " + shown(_path) + ": ";
+    if (const auto why = whyNoStorageFolder(fs::path(_path).parent_path()))
+        throw Error(cannot + *why);
     // Serialize first: data that cannot be stored must not cost the old file anything.
-    const std::string text = TextSerializer::run(_data);
+    std::string text;
+    try {
+        text = TextSerializer::run(_data);
+    } catch (const std::bad_alloc&) {
+        throw Error(cannot + "not enough memory to write its data as text");
+    }
     // What was put at the slot since it was read is looked at again: a link is still followed
     // only to a file.
     const SharedObjectFile file = SharedObjectFile::at(_path);
-    if (file.kind() == SharedObjectFile::Kind::Unusable)
-        throw Error("Cannot write shared object " + _path + ": " + file.whyUnusable());
+    if (file.kind() == SharedObjectFile::Kind::Unusable) throw Error(cannot + file.whyUnusable());
     AtomicFile::write(_path, text, slotStore().commitHook);
     return SharedObjectFlushStatus::FLUSHED;
 }

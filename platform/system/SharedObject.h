@@ -21,8 +21,11 @@ namespace platform {
 // (SharedObjectFile). A slot that is itself a pipe or a device is not read (the slot starts with
 // empty data) and is written into, never replaced. A slot file that cannot be read back, or is
 // larger than any save, is moved aside to "<name>.sol.corrupt-<n>" (kept for inspection, never
-// overwritten), reported on standard error, and the slot starts with empty data. One that there
-// is not enough memory to read is left where it is, and the slot's saves refuse to replace it.
+// overwritten), reported on standard error, and the slot starts with empty data. A storage
+// folder that cannot be made (a folder on the way is a file, or cannot be looked up) is reported
+// on standard error when the slot is opened, which then starts with empty data, and makes every
+// flush fail with the same reason. A slot that there is not enough memory to read is left where
+// it is, and the slot's saves refuse to replace it.
 //
 // Slot names and local paths never leave the storage directory: separators in a name, and
 // ".." anywhere, are refused.
@@ -49,8 +52,10 @@ public:
     bool clear();
 
     // The folder every slot lives under, before the application's company and file name:
-    // $XDG_DATA_HOME, else ~/.local/share. An explicit root replaces it (tests); empty goes
-    // back to the default. Changing it forgets the slots opened so far.
+    // $XDG_DATA_HOME, else ~/.local/share, where ~ is $HOME, else the home the user database
+    // gives; a relative value of either variable is ignored (the program works in its own
+    // folder by the time it saves). An explicit root replaces it (tests); empty goes back to
+    // the default. Changing it forgets the slots opened so far.
     static void setStorageRoot(const std::string& root);
     // <root>/<company>/<file>, from the application identity.
     static std::string storageDirectory();

@@ -3,27 +3,19 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/runtime/AtomicFileTarget.h"
 #include "platform/runtime/DataFile.h"
+#include "platform/runtime/PathKind.h"
 
 namespace platform {
 
 namespace {
 
-std::string systemReason(int error) { return std::strerror(error); }
-
-// What a link leads to, as a message names it.
-std::string kindOfEntry(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "something other than a file";
-}
+std::string systemReason(int error) { return PathKind::systemReason(error); }
 
 std::string tooLarge() {
     return "it is larger than " + std::to_string(SharedObjectFile::MAX_BYTES >> 20) +
@@ -39,13 +31,16 @@ SharedObjectFile SharedObjectFile::at(const std::string& slotPath) {
     struct stat status {};
     if (::lstat(slotPath.c_str(), &status) != 0) {
         if (errno == ENOENT) return {Kind::Missing, slotPath};
-        return {Kind::Unusable, slotPath, "it cannot be examined: " + systemReason(errno)};
+        return {Kind::Unusable, slotPath, "it cannot be looked up: " + systemReason(errno)};
     }
-    if (S_ISLNK(status.st_mode)) return throughLink(slotPath);
-    if (S_ISREG(status.st_mode)) return {Kind::File, slotPath};
-    if (S_ISDIR(status.st_mode)) return {Kind::Unusable, slotPath, "it is a folder, not a file"};
-    if (S_ISSOCK(status.st_mode)) return {Kind::Unusable, slotPath, "it is not a regular file"};
-    return {Kind::Stream, slotPath};
+    const PathKind kind = PathKind::of(status.st_mode);
+    switch (kind) {
+        case PathKind::SymbolicLink: return throughLink(slotPath);
+        case PathKind::RegularFile: return {Kind::File, slotPath};
+        case PathKind::Pipe:
+        case PathKind::Device: return {Kind::Stream, slotPath};
+        default: return {Kind::Unusable, slotPath, "it " + kind.whyNoFile()};
+    }
 }
 
 SharedObjectFile SharedObjectFile::throughLink(const std::string& slotPath) {
@@ -64,9 +59,10 @@ SharedObjectFile SharedObjectFile::throughLink(const std::string& slotPath) {
         return {Kind::Unusable, slotPath,
                 "it is a link that cannot be followed: " + systemReason(errno)};
     }
-    if (S_ISREG(status.st_mode)) return {Kind::File, target};
+    const PathKind kind = PathKind::of(status.st_mode);
+    if (kind == PathKind::RegularFile) return {Kind::File, target};
     return {Kind::Unusable, slotPath,
-            "it is a link to " + kindOfEntry(status.st_mode) + ", not to a file"};
+            std::string("it is a link to ") + kind.noun() + ", not to a file"};
 }
 
 std::optional<std::string> SharedObjectFile::readText(std::string& text) const {
@@ -75,10 +71,14 @@ std::optional<std::string> SharedObjectFile::readText(std::string& text) const {
     DataFile file(_storedPath);
     const std::optional<std::vector<std::uint8_t>> bytes = file.readRest(MAX_BYTES);
     if (!bytes) {
-        const std::string& problem = file.problem();
-        if (problem.rfind("is larger than", 0) == 0) return tooLarge();
-        if (problem.rfind("is ", 0) == 0) return "it " + problem;
-        return "it cannot be read: " + problem;
+        switch (file.failure()) {
+            case DataFile::Failure::TooLarge: return tooLarge();
+            case DataFile::Failure::NotAFile: return "it " + file.problem();
+            case DataFile::Failure::CannotOpen: return "it cannot be opened: " + file.problem();
+            // Lack of memory says nothing against the file: the caller keeps it where it is.
+            case DataFile::Failure::OutOfMemory: throw std::bad_alloc();
+            default: return "it cannot be read: " + file.problem();
+        }
     }
     if (bytes->empty()) return std::string("it is empty");
     text.assign(bytes->begin(), bytes->end());

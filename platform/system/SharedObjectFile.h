@@ -30,13 +30,15 @@ public:
     // Where the slot's data is kept, read, set aside and deleted: the file a link leads to (or
     // would name), else the slot's own path (a link that is not followed included).
     const std::string& storedPath() const { return _storedPath; }
-    // A phrase for a message: "it is a folder, not a file", "it is a link to a pipe, not to a
-    // file"... Empty unless the kind is Unusable.
+    // A phrase for a message, what stands there worded by PathKind: "it is a directory", "it is
+    // a link to a pipe, not to a file"... Empty unless the kind is Unusable.
     const std::string& whyUnusable() const { return _whyUnusable; }
 
     // Reads a File whole into `text`. Answers why it cannot be used as saved text ("it is
-    // empty", "it is larger than 16 MiB, ...", the system's reason), or nothing when it can. A
-    // file over the bound is refused on its size, before anything is read.
+    // empty", "it is larger than 16 MiB, ...", "it cannot be opened: <system reason>", "it
+    // cannot be read: <system reason>", what stands there instead of a file), or nothing when it
+    // can. A file over the bound is refused on its size, before anything is read. Throws
+    // std::bad_alloc when there is not enough memory for its bytes, which says nothing against it.
     std::optional<std::string> readText(std::string& text) const;
 
 private:

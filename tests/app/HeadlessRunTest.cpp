@@ -79,7 +79,7 @@ TEST(HeadlessRun, AScreenshotThatCannotBeWrittenStopsTheStart) {
         {scratch.path() / "missing" / "shot.png",
          "the folder " + (scratch.path() / "missing").string() + " does not exist"},
         {scratch.path() / "plain.txt" / "shot.png",
-         (scratch.path() / "plain.txt").string() + " is not a folder"},
+         (scratch.path() / "plain.txt").string() + " is not a directory"},
         {keys, "it is the same file as the input " + keys.string(), " --input " + quoted(keys)},
     };
     for (const auto& c : cases) {
@@ -112,7 +112,7 @@ TEST(HeadlessRun, AFailedScreenshotWriteKeepsTheEarlierOne) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     // Said once, of the screenshot named, not of the temporary file it was written to first.
     EXPECT_NE(run.output.find("headless: cannot write the screenshot " + shot.string() +
-                              ": File too large\n"),
+                              ": file too large\n"),
               std::string::npos)
         << run.output;
     EXPECT_TRUE(readWholeFile(shot.string()) == earlier) << "the earlier file was changed";
@@ -162,4 +162,41 @@ TEST(HeadlessRun, ABadThreadCountInTheEnvironmentIsReported) {
                               "using the default"),
               std::string::npos)
         << run.errors;
+}
+
+// The start's check asks what the last write will ask, so that a whole run is not lost to it: a
+// screenshot over a program that is running, or into /dev/tty in a session without a terminal,
+// stops the start with the reason, before the first of a billion frames.
+TEST(HeadlessRun, AScreenshotTheLastWriteWouldRefuseStopsTheStart) {
+    const TemporaryFolder scratch("vornak_refused_at_start");
+    const fs::path program = scratch.path() / "program";
+    std::error_code noProgram;
+    fs::copy_file("/bin/sleep", program, noProgram);
+    if (noProgram) GTEST_SKIP() << "no /bin/sleep to run";
+    fs::permissions(program, fs::perms::owner_all);
+    const std::string vornak = "timeout 120 " + kProgram + " --headless --frames 1000000000";
+    // The running program is waited for until it runs from its file, and stopped afterwards.
+    const std::string whileRunning =
+        "{ " + quoted(program) +
+        " 1000 & running=$!; until [ \"$(readlink /proc/$running/exe)\" = " + quoted(program) +
+        " ] || ! kill -0 $running; do :; done; ";
+    const struct {
+        std::string commandLine;
+        std::string said;
+    } cases[] = {
+        {whileRunning + vornak + " --screenshot " + quoted(program) +
+             "; code=$?; kill $running; exit $code; }",
+         "headless: cannot write the screenshot " + program.string() + ": " + program.string() +
+             " cannot be written: text file busy\n"},
+        {"setsid -w " + vornak + " --screenshot /dev/tty",
+         "headless: cannot write the screenshot /dev/tty: /dev/tty cannot be written: no such "
+         "device or address\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const RunResult run = runCommand(c.commandLine, true);
+        EXPECT_EQ(run.exitCode, 2) << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+    }
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"program"});
 }

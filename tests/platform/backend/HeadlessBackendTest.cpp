@@ -122,7 +122,7 @@ TEST_F(HeadlessBackendTest, AFailedWriteKeepsTheEarlierScreenshotWhole) {
     backend.step();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(saveUnderSizeLimit(backend, path, 64), ::testing::ExitedWithCode(3),
-                "^File too large\n");
+                "^file too large\n");
 
     EXPECT_EQ(readWholeFile(path), good);
     std::vector<std::string> left;

@@ -1,3 +1,8 @@
+// The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
+// short of memory would, for the test of an input script too large for the memory there is:
+// kept to this one source file.
+#include "bench/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -256,21 +261,21 @@ TEST(HeadlessDriverTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart) {
         {scratch.path() / "missing" / "shot.png",
          "the folder " + (scratch.path() / "missing").string() + " does not exist"},
         {scratch.path() / "plain.txt" / "shot.png",
-         (scratch.path() / "plain.txt").string() + " is not a folder"},
-        {scratch.path() / "taken.png", (scratch.path() / "taken.png").string() + " is a folder"},
+         (scratch.path() / "plain.txt").string() + " is not a directory"},
+        {scratch.path() / "taken.png", (scratch.path() / "taken.png").string() + " is a directory"},
         {scratch.path() / "loop.png",
          (scratch.path() / "loop.png").string() +
-             " cannot be looked up: Too many levels of symbolic links"},
+             " cannot be looked up: too many levels of symbolic links"},
         {scratch.path() / tooLong,
-         (scratch.path() / tooLong).string() + " cannot be looked up: File name too long"},
+         (scratch.path() / tooLong).string() + " cannot be looked up: file name too long"},
         {scratch.path() / "looped" / "shot.png",
          "the folder " + (scratch.path() / "looped").string() +
-             " cannot be looked up: Too many levels of symbolic links"},
+             " cannot be looked up: too many levels of symbolic links"},
         {pastPathMax / "shot.png", "the folder " + AtomicFileError::shown(pastPathMax.string()) +
-                                       " cannot be looked up: File name too long"},
+                                       " cannot be looked up: file name too long"},
         {scratch.path() / "into-missing.png", "cannot create a file in " +
                                                   (scratch.path() / "gone").string() +
-                                                  ": No such file or directory"},
+                                                  ": no such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
@@ -353,4 +358,90 @@ TEST(HeadlessDriverTest, AScreenshotThatIsTheInputFileIsRefused) {
                       ": it is the same file as the input " + c.input.string() + "\n");
     }
     EXPECT_EQ(testsupport::fileText(keys), "1 keydown 70\n");
+}
+
+// Words of the command line and the input file's path come from outside: every message quotes
+// them escaped, as it quotes the screenshot's path, so that a line break or a terminal's control
+// sequence in them cannot break the line or act on the terminal.
+TEST(HeadlessDriverTest, WordsFromOutsideAreEscapedInEveryMessage) {
+    const struct {
+        std::vector<const char*> argv;
+        std::string error;
+    } words[] = {
+        {{"v", "--bo\ngus"}, "unknown option: --bo\\x0Agus"},
+        {{"v", "--headless", "shot\x1B[2J.png"}, "unexpected argument: shot\\x1B[2J.png"},
+        {{"v", "-\xE2\x80\xAE"}, "unknown option: -\\xE2\\x80\\xAE"},
+    };
+    for (const auto& c : words) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(HeadlessDriver::parse(static_cast<int>(c.argv.size()), c.argv.data()).error,
+                  c.error);
+    }
+
+    const testsupport::TemporaryFolder scratch("driver_escaped_input");
+    const std::string odd = (scratch.path() / "keys\nfile\x1B[2J.txt").string();
+    const std::string shown = AtomicFileError::shown(odd);
+    ASSERT_EQ(shown.find('\n'), std::string::npos);
+    const struct {
+        const char* what;
+        std::string contents;  // none: no file
+        std::string said;
+    } inputs[] = {
+        {"missing", "", "headless: cannot use the input file " + shown + ": no such file\n"},
+        {"with a bad line", "0 focusin\njump\n",
+         "headless: " + shown + ": line 2: expected a frame number and an event (skipped)\n"},
+    };
+    for (const auto& c : inputs) {
+        SCOPED_TRACE(c.what);
+        fs::remove(odd);
+        if (!c.contents.empty()) testsupport::putFileText(odd, c.contents);
+        HeadlessOptions options;
+        options.headless = true;
+        options.frames = 1;
+        options.input = odd;
+        ::testing::internal::CaptureStderr();
+        HeadlessDriver::install(options);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        Application::shutdown();
+    }
+}
+
+// The lines of a script that cannot be read are told one by one up to a cap, then counted: one
+// line is "1 more line", more are "N more lines".
+TEST(HeadlessDriverTest, SkippedLinesBeyondTheCapAreCountedInWords) {
+    const testsupport::TemporaryFolder scratch("driver_counted_lines");
+    const std::string path = (scratch.path() / "keys.txt").string();
+    for (const int extra : {1, 2}) {
+        SCOPED_TRACE(extra);
+        std::string text;
+        for (int i = 0; i < InputScript::MAX_REPORTED_ERRORS + extra; ++i) text += "jump\n";
+        testsupport::putFileText(path, text);
+        HeadlessOptions options;
+        options.headless = true;
+        options.frames = 1;
+        options.input = path;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(HeadlessDriver::install(options));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        Application::shutdown();
+        const std::string count = extra == 1 ? "1 more line " : "2 more lines ";
+        EXPECT_NE(said.find("headless: " + path + ": " + count + "that cannot be read (skipped)\n"),
+                  std::string::npos)
+            << said;
+    }
+}
+
+// A script that the memory there is cannot hold is refused in words, not by an exception that
+// would end the start.
+TEST(InputScriptTest, AScriptTooLargeForTheMemoryIsRefusedInWords) {
+    const testsupport::TemporaryFolder scratch("input_script_memory");
+    const std::string path = (scratch.path() / "keys.txt").string();
+    testsupport::putFileText(path, std::string(3u << 20, '#'));
+    InputScript script;
+    std::string problem;
+    benchalloc::refuseAbove = 1u << 20;
+    const bool loaded = InputScript::load(path, script, nullptr, &problem);
+    benchalloc::refuseAbove = 0;
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(problem, "not enough memory to read it");
 }

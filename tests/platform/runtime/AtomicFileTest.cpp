@@ -127,21 +127,18 @@ private:
     std::string _path;
 };
 
-// The answers `work` gives when an ordinary user runs it: one who, unlike root, may not write a
-// file without its write bit nor search a folder without its search bit. These tests may run as
-// root; then a child process that has become the user "nobody" runs it, and its answers (no
-// line breaks in them) come back through a pipe.
-std::vector<std::string> asOrdinaryUser(const std::function<std::vector<std::string>()>& work) {
-    if (::geteuid() != 0) return work();
-    constexpr uid_t NOBODY = 65534;
+// The answers `work` gives in a child process that `become` has prepared (false when it could
+// not), sent back through a pipe (no line breaks in them).
+std::vector<std::string> inChildProcess(const std::function<bool()>& become,
+                                        const std::function<std::vector<std::string>()>& work) {
     int ends[2];
     if (::pipe(ends) != 0) return {"no pipe"};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
         std::string said;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0) {
-            said = "could not become an ordinary user\n";
+        if (!become()) {
+            said = "could not prepare the child process\n";
         } else {
             try {
                 for (const std::string& answer : work()) said += answer + "\n";
@@ -171,6 +168,76 @@ std::vector<std::string> asOrdinaryUser(const std::function<std::vector<std::str
         answers.push_back(said.substr(start, end - start));
     return answers;
 }
+
+constexpr uid_t NOBODY = 65534;
+
+// The answers `work` gives when an ordinary user runs it: one who, unlike root, may not write a
+// file without its write bit nor search a folder without its search bit. These tests may run as
+// root; then a child process that has become the user "nobody" runs it.
+std::vector<std::string> asOrdinaryUser(const std::function<std::vector<std::string>()>& work) {
+    if (::geteuid() != 0) return work();
+    return inChildProcess(
+        [] {
+            return ::setgroups(0, nullptr) == 0 && ::setgid(NOBODY) == 0 && ::setuid(NOBODY) == 0;
+        },
+        work);
+}
+
+// The answers `work` gives in a session of its own, which has no controlling terminal.
+std::vector<std::string> withoutATerminal(const std::function<std::vector<std::string>()>& work) {
+    return inChildProcess([] { return ::setsid() >= 0; }, work);
+}
+
+// How a child process ended.
+struct Ending {
+    bool bySignal = false;
+    int number = -1;  // the signal, or the exit code
+};
+
+Ending endingOf(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(work());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return {};
+    if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
+    return {false, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A program running from a file of its own, stopped when the object goes.
+class RunningProgram {
+public:
+    explicit RunningProgram(const fs::path& program) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        _child = ::fork();
+        if (_child == 0) {
+            ::execl(program.c_str(), program.c_str(), "1000", static_cast<char*>(nullptr));
+            const char failed = 1;
+            (void)!::write(ends[1], &failed, 1);
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        char byte;
+        ssize_t got;
+        while ((got = ::read(ends[0], &byte, 1)) < 0 && errno == EINTR) {
+        }
+        ::close(ends[0]);
+        _running = _child > 0 && got == 0;  // the exec closed the pipe
+    }
+    ~RunningProgram() {
+        if (_child <= 0) return;
+        ::kill(_child, SIGKILL);
+        ::waitpid(_child, nullptr, 0);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool isRunning() const { return _running; }
+
+private:
+    pid_t _child = -1;
+    bool _running = false;
+};
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -252,8 +319,8 @@ TEST_F(AtomicFileTest, LoopsLongNamesAndMissingFoldersAreRefusedBeforeAndWhenWri
     const std::string deepFolder = pastPathMax.substr(0, pastPathMax.size() - 1);
     const std::vector<std::string> before = namesUnder(scratch.path());
     const std::string lookedUp = " cannot be looked up: ";
-    const std::string loop = "Too many levels of symbolic links";
-    const std::string tooLongForTheSystem = "File name too long";
+    const std::string loop = "too many levels of symbolic links";
+    const std::string tooLongForTheSystem = "file name too long";
     const auto shown = [this](const std::string& name) {
         return AtomicFileError::shown(at(name).string());
     };
@@ -268,8 +335,8 @@ TEST_F(AtomicFileTest, LoopsLongNamesAndMissingFoldersAreRefusedBeforeAndWhenWri
         {"to-long-name.png", shown("to-long-name.png") + lookedUp + tooLongForTheSystem,
          "it" + lookedUp + tooLongForTheSystem},
         {"into-missing.png",
-         "cannot create a file in " + shown("gone") + ": No such file or directory",
-         "cannot create a file in " + shown("gone") + ": No such file or directory"},
+         "cannot create a file in " + shown("gone") + ": no such file or directory",
+         "cannot create a file in " + shown("gone") + ": no such file or directory"},
         {"looped/shot.png", "the folder " + shown("looped") + lookedUp + loop,
          "cannot create the folder " + shown("looped") + ": " + loop},
         {pastPathMax + "shot.png",
@@ -341,7 +408,7 @@ TEST_F(AtomicFileTest, APipeWithoutAReaderIsRefusedAndAVanishingReaderIsAnError)
         });
         failure = writeFailure(pipe, std::string(1 << 20, 'x'));
     }
-    EXPECT_EQ(failure, "Cannot write " + pipe.string() + ": Broken pipe");
+    EXPECT_EQ(failure, "Cannot write " + pipe.string() + ": broken pipe");
     EXPECT_FALSE(pipeSignalPending()) << "the signal of the broken pipe is dropped";
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
     EXPECT_EQ(namesUnder(scratch.path()), std::vector<std::string>{"shot.png"});
@@ -524,14 +591,127 @@ TEST_F(AtomicFileTest, AsAnOrdinaryUserAReadOnlyFileAndAnUnsearchableFolderAreRe
     const std::string inner = AtomicFileError::shown(at("locked/inner").string());
     const std::string shot = AtomicFileError::shown(at("locked/inner/shot.png").string());
     EXPECT_EQ(answers, (std::vector<std::string>{
-                           readOnly + " cannot be written: Permission denied",
-                           "Cannot write " + readOnly + ": Permission denied",
-                           "the folder " + inner + " cannot be looked up: Permission denied",
+                           readOnly + " cannot be written: permission denied",
+                           "Cannot write " + readOnly + ": permission denied",
+                           "the folder " + inner + " cannot be looked up: permission denied",
                            "Cannot write " + shot + ": cannot create the folder " + inner +
-                               ": Permission denied",
+                               ": permission denied",
                            "clear",
                            "",
                        }));
     EXPECT_EQ(fileText(at("read-only.png")), "kept");
     EXPECT_EQ(fileText(at("new.png")), "new");
+}
+
+// A signal that ends the process while the temporary file exists (Ctrl-C, SIGTERM) removes it
+// before the process ends as the signal would: the file keeps its old contents and nothing is
+// left beside it. A signal the program ignores or handles itself keeps its way, and the write
+// goes on. Each case runs in a child process, which the signal ends.
+TEST_F(AtomicFileTest, ASignalThatEndsTheProcessMidWriteRemovesTheTemporaryFile) {
+    static volatile sig_atomic_t handled = 0;
+    const struct {
+        const char* what;
+        int signal;
+        sighandler_t before;  // the action the program set, or the default
+        bool ends;
+    } cases[] = {
+        {"Ctrl-C", SIGINT, SIG_DFL, true},
+        {"SIGTERM", SIGTERM, SIG_DFL, true},
+        {"Ctrl-C ignored", SIGINT, SIG_IGN, false},
+        {"SIGTERM handled by the program", SIGTERM, [](int) { handled = 1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putFileText(at("shot.png"), "old");
+        const Ending ending = endingOf([&] {
+            ::signal(c.signal, c.before);
+            AtomicFile::write(at("shot.png").string(), "new",
+                              [&](const std::string&) { ::raise(c.signal); });
+            // The program's own action is in place again, and its handler ran.
+            const sighandler_t after = ::signal(c.signal, SIG_DFL);
+            return after == c.before && (c.before == SIG_IGN || handled) ? 0 : 3;
+        });
+        if (c.ends) {
+            EXPECT_TRUE(ending.bySignal);
+            EXPECT_EQ(ending.number, c.signal);
+            EXPECT_EQ(fileText(at("shot.png")), "old");
+        } else {
+            EXPECT_FALSE(ending.bySignal) << ending.number;
+            EXPECT_EQ(ending.number, 0);
+            EXPECT_EQ(fileText(at("shot.png")), "new");
+        }
+        EXPECT_EQ(namesUnder(scratch.path()), std::vector<std::string>{"shot.png"})
+            << "no temporary file left";
+    }
+}
+
+// The check asks what the write will ask, so that a run is not lost to its last write: a file
+// a program is running from cannot be opened for writing ("text file busy"), and /dev/tty
+// without a terminal opens no device. Both are refused by the check and the write alike, and
+// the program's file stays as it was.
+TEST_F(AtomicFileTest, WhatOnlyOpeningTellsIsFoundByTheCheck) {
+    std::error_code noProgram;
+    fs::copy_file("/bin/sleep", at("program"), noProgram);
+    if (noProgram) GTEST_SKIP() << "no /bin/sleep to run";
+    fs::permissions(at("program"), fs::perms::owner_all);
+    const std::string program = fileText(at("program"));
+    {
+        const RunningProgram running(at("program"));
+        ASSERT_TRUE(running.isRunning());
+        const std::string shown = AtomicFileError::shown(at("program").string());
+        EXPECT_EQ(AtomicFile::whyNotReplaceable(at("program").string()),
+                  shown + " cannot be written: text file busy");
+        EXPECT_EQ(writeFailure(at("program"), "picture"),
+                  "Cannot write " + shown + ": text file busy");
+    }
+    EXPECT_TRUE(fileText(at("program")) == program) << "the program was changed";
+    EXPECT_EQ(namesUnder(scratch.path()), std::vector<std::string>{"program"});
+
+    const std::vector<std::string> answers = withoutATerminal([] {
+        return std::vector<std::string>{
+            AtomicFile::whyNotReplaceable("/dev/tty").value_or("clear"),
+            writeFailure("/dev/tty", "picture"),
+        };
+    });
+    EXPECT_EQ(answers, (std::vector<std::string>{
+                           "/dev/tty cannot be written: no such device or address",
+                           "Cannot write /dev/tty: no such device or address",
+                       }));
+}
+
+// In a folder with the sticky bit (/tmp), a file may be replaced only by its owner (or the
+// folder's): another user's file, however writable, is refused by the check as the rename would
+// refuse it, and stays; the user's own file beside it is replaced. Needs root to make another
+// user's file; the check runs as the ordinary user "nobody" (see asOrdinaryUser).
+TEST_F(AtomicFileTest, AnotherUsersFileInAStickyFolderIsRefusedBeforeAndWhenWriting) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    constexpr uid_t ANOTHER_USER = 12345;
+    fs::permissions(scratch.path(), fs::perms::all);
+    fs::create_directory(at("sticky"));
+    fs::permissions(at("sticky"), fs::perms::all | fs::perms::sticky_bit);
+    putFileText(at("sticky/theirs.png"), "theirs");
+    putFileText(at("sticky/mine.png"), "mine");
+    fs::permissions(at("sticky/theirs.png"), fs::perms::all & ~fs::perms::owner_exec &
+                                                 ~fs::perms::group_exec & ~fs::perms::others_exec);
+    ASSERT_EQ(::chown(at("sticky/theirs.png").c_str(), ANOTHER_USER, ANOTHER_USER), 0);
+    ASSERT_EQ(::chown(at("sticky/mine.png").c_str(), NOBODY, NOBODY), 0);
+
+    const std::vector<std::string> answers = asOrdinaryUser([this] {
+        std::vector<std::string> said;
+        for (const char* name : {"sticky/theirs.png", "sticky/mine.png"}) {
+            said.push_back(AtomicFile::whyNotReplaceable(at(name).string()).value_or("clear"));
+            said.push_back(writeFailure(at(name), "new"));
+        }
+        return said;
+    });
+    const std::string theirs = AtomicFileError::shown(at("sticky/theirs.png").string());
+    EXPECT_EQ(answers, (std::vector<std::string>{
+                           theirs + " cannot be written: operation not permitted",
+                           "Cannot write " + theirs + ": operation not permitted",
+                           "clear",
+                           "",
+                       }));
+    EXPECT_EQ(fileText(at("sticky/theirs.png")), "theirs");
+    EXPECT_EQ(fileText(at("sticky/mine.png")), "new");
+    EXPECT_EQ(namesUnder(at("sticky")), (std::vector<std::string>{"mine.png", "theirs.png"}));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,4 +102,25 @@ TEST(Startup, AFailedStartShowsTheErrorAndExitsNonZero) {
 TEST(StartupDeathTest, AnErrorEscapingACallbackIsFatal) {
     EXPECT_EXIT(platform::Startup::guard([] { throw std::runtime_error("boom"); }),
                 ::testing::ExitedWithCode(1), "Fatal Error : boom");
+}
+
+// A failed allocation escaping the start or a callback is said in words, not by the name of
+// its type ("std::bad_alloc").
+TEST(Startup, MemoryThatCannotBeHadIsSaidInWords) {
+    std::vector<std::string> shown;
+    platform::Startup::setMessageBox([&](const std::string& caption, const std::string& text) {
+        shown.push_back(caption + "|" + text);
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::Startup::runMain([] { throw std::bad_alloc(); }), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    platform::Startup::setMessageBox(nullptr);
+    EXPECT_EQ(said, "not enough memory to start the program\n");
+    EXPECT_EQ(shown, std::vector<std::string>{"Error|not enough memory to start the program"});
+}
+
+TEST(StartupDeathTest, MemoryThatCannotBeHadInACallbackIsSaidInWords) {
+    EXPECT_EXIT(platform::Startup::guard([] { throw std::bad_alloc(); }),
+                ::testing::ExitedWithCode(1),
+                "Fatal Error : not enough memory to run the program\n");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@
 // the counting heap (bench/AllocationCounter.h).
 #include "bench/AllocationSwitches.h"
 #include "platform/backend/Application.h"
+#include "platform/backend/InputScript.h"
+#include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/AtomicFileError.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/CustomSerializable.h"
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/SharedObject.h"
 #include "platform/system/SharedObjectFile.h"
@@ -263,7 +271,7 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
     } cases[] = {
         {"a folder",
          [](const fs::path& slot) { testsupport::putFileText(slot / "inside.txt", "kept"); },
-         "(it is a folder, not a file)"},
+         "(it is a directory)"},
         {"an empty file", [](const fs::path& slot) { testsupport::putFileText(slot, ""); },
          "(it is empty)"},
         {"text that does not parse",
@@ -334,35 +342,49 @@ TEST_F(SharedObjectTest, ASlotFileAtTheSizeBoundIsRead) {
 // Lack of memory says nothing against a slot's file: it stays where it is, unread, and the
 // run's saves refuse to replace it; a run with the memory it needs reads it.
 TEST_F(SharedObjectTest, ASlotThereIsNotEnoughMemoryToReadIsKeptAndNeverOverwritten) {
-    // A list of 200,000 nulls: its block in memory is many times the file's 200 kB.
-    const std::string text = "oy4:lista" + std::string(200000, 'n') + "hg";
-    testsupport::putFileText(folder / "kestrel.sol", text);
-    Ref<SharedObject> slot;
-    std::string trace;
-    {
-        const benchalloc::RefusedAbove shortOfMemory(1 << 20);
-        testing::internal::CaptureStderr();
-        try {
-            slot = reopen("kestrel");
-        } catch (const std::bad_alloc&) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string field;
+        int length;
+    };
+    const Case cases[] = {
+        // A list of 200,000 nulls: its block in memory is many times the file's 200 kB.
+        {"the values read", "oy4:lista" + std::string(200000, 'n') + "hg", "list", 200000},
+        // 2 MiB of text: the file's own bytes need a block larger than the heap gives.
+        {"the file's bytes", "oy4:texty2097152:" + std::string(2u << 20, 't') + "g", "text",
+         2 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::putFileText(folder / "kestrel.sol", c.text);
+        Ref<SharedObject> slot;
+        std::string trace;
+        {
+            const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+            testing::internal::CaptureStderr();
+            try {
+                slot = reopen("kestrel");
+            } catch (const std::bad_alloc&) {
+            }
+            trace = testing::internal::GetCapturedStderr();
         }
-        trace = testing::internal::GetCapturedStderr();
-    }
-    ASSERT_TRUE(slot) << "the failed allocation ended the opening";
-    EXPECT_NE(trace.find("could not be read (not enough memory to read it); starting with empty "
-                         "data, it will not be overwritten"),
-              std::string::npos)
-        << trace;
-    EXPECT_TRUE(slot->get_data().fieldNames().empty());
-    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "left where it is";
+        ASSERT_TRUE(slot) << "the failed allocation ended the opening";
+        EXPECT_NE(trace.find("could not be read (not enough memory to read it); starting with "
+                             "empty data, it will not be overwritten"),
+                  std::string::npos)
+            << trace;
+        EXPECT_TRUE(slot->get_data().fieldNames().empty());
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "left where it is";
 
-    slot->get_data().setField("mute", true);
-    const std::string failure = flushFailure(*slot);
-    EXPECT_NE(failure.find("kestrel.sol could not be read (not enough memory to read it)"),
-              std::string::npos)
-        << failure;
-    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), text);
-    EXPECT_EQ(reopen("kestrel")->get_data().field("list").length(), 200000);
+        slot->get_data().setField("mute", true);
+        const std::string failure = flushFailure(*slot);
+        EXPECT_NE(failure.find("kestrel.sol could not be read (not enough memory to read it)"),
+                  std::string::npos)
+            << failure;
+        EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), c.text);
+        EXPECT_EQ(reopen("kestrel")->get_data().field(c.field).length(), c.length);
+    }
 }
 
 TEST_F(SharedObjectTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
@@ -484,16 +506,16 @@ TEST_F(SharedObjectTest, ALinkToAnythingButAFileIsSetAsideAndWhatItLeadsToStays)
     } cases[] = {
         {"a folder", there / "folder",
          [](const fs::path& target) { testsupport::putFileText(target / "inside.txt", "kept"); },
-         "it is a link to a folder, not to a file"},
+         "it is a link to a directory, not to a file"},
         {"an empty folder", there / "empty",
          [](const fs::path& target) { fs::create_directories(target); },
-         "it is a link to a folder, not to a file"},
+         "it is a link to a directory, not to a file"},
         {"a socket", there / "socket", makeSocket, "it is a link to a socket, not to a file"},
         {"a pipe", there / "pipe", makePipe, "it is a link to a pipe, not to a file"},
         {"a device", "/dev/null", [](const fs::path&) {},
          "it is a link to a device, not to a file"},
         {"itself", slotPath, [](const fs::path&) {},
-         "it is a link that cannot be followed: Too many levels of symbolic links"},
+         "it is a link that cannot be followed: too many levels of symbolic links"},
     };
     fs::create_directories(folder);
     int n = 0;
@@ -595,4 +617,195 @@ TEST_F(SharedObjectTest, ASlotThatIsAPipeIsWrittenIntoAndNeverReplaced) {
     EXPECT_TRUE(slot->clear());
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "nothing set aside";
+}
+
+namespace {
+
+// Sets an environment variable, or removes it, for as long as the object lives.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const std::optional<std::string>& value) : _name(name) {
+        if (const char* before = std::getenv(name)) _before = before;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~EnvironmentVariable() {
+        if (_before) ::setenv(_name, _before->c_str(), 1);
+        else ::unsetenv(_name);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _before;
+};
+
+// A value whose text cannot be made for want of memory, as a very large one on a machine short
+// of memory.
+struct TooLargeToWrite : platform::Object, platform::CustomSerializable {
+    void writeSerialized(platform::TextSerializer&) const override { throw std::bad_alloc(); }
+    void readSerialized(platform::TextUnserializer&) override {}
+};
+
+}  // namespace
+
+// A relative HOME is ignored, as a relative XDG_DATA_HOME is: the program works in its own
+// folder by the time it saves, so the saves would land beside the program. The home the user
+// database gives is taken instead.
+TEST_F(SharedObjectTest, ARelativeHomeIsIgnoredAsARelativeDataHomeIs) {
+    SharedObject::setStorageRoot("");
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir && user->pw_dir[0] == '/');
+    const fs::path inTheUsersHome =
+        fs::path(user->pw_dir) / ".local" / "share" / "Brisel" / "VORNAK";
+    const EnvironmentVariable noDataHome("XDG_DATA_HOME", std::nullopt);
+    for (const char* home : {"relhome", "./relhome", ""}) {
+        SCOPED_TRACE(home);
+        const EnvironmentVariable relativeHome("HOME", home);
+        EXPECT_EQ(SharedObject::storageDirectory(), inTheUsersHome.string());
+    }
+    const EnvironmentVariable absoluteHome("HOME", root.string());
+    EXPECT_EQ(SharedObject::storageDirectory(),
+              (root / ".local" / "share" / "Brisel" / "VORNAK").string());
+}
+
+// A storage folder that cannot be made (HOME is a file, or a folder on the way cannot be looked
+// up) is said to be so, naming what is in the way, when the slot is opened: there is no slot
+// file to read or to set aside. The slot starts empty, and each flush fails with the reason.
+TEST_F(SharedObjectTest, AStorageFolderThatCannotBeMadeIsNamedWithWhatIsInTheWay) {
+    const fs::path homeFile = root / "home-is-a-file";
+    testsupport::putFileText(homeFile, "not a folder");
+    SharedObject::setStorageRoot("");
+    const EnvironmentVariable noDataHome("XDG_DATA_HOME", std::nullopt);
+    const EnvironmentVariable home("HOME", homeFile.string());
+    const fs::path storage = homeFile / ".local" / "share" / "Brisel" / "VORNAK";
+    const std::string why = "the storage folder " + storage.string() +
+                            " cannot be made: " + homeFile.string() + " is not a directory";
+
+    testing::internal::CaptureStderr();
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("Shared object " + (storage / "kestrel.sol").string() + ": " + why +
+                         "; starting with empty data\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("could not be read"), std::string::npos) << trace;
+    EXPECT_TRUE(slot->get_data().fieldNames().empty());
+
+    slot->get_data().setField("mute", true);
+    EXPECT_EQ(flushFailure(*slot),
+              "Cannot write shared object " + (storage / "kestrel.sol").string() + ": " + why);
+    EXPECT_EQ(testsupport::fileText(homeFile), "not a folder");
+}
+
+// The slot's path comes from outside (HOME, XDG_DATA_HOME): in the lines about the slot it is
+// escaped, so that a line break or a terminal's control sequence in it cannot break the line or
+// act on the terminal.
+TEST_F(SharedObjectTest, TheSlotsPathIsEscapedInItsMessages) {
+    const fs::path odd = root / "line\nbreak\x1B[2J";
+    SharedObject::setStorageRoot(odd.string());
+    const fs::path slotFolder = odd / "Brisel" / "VORNAK";
+    testsupport::putFileText(slotFolder / "kestrel.sol", "garbage");
+    const std::string shown =
+        platform::AtomicFileError::shown((slotFolder / "kestrel.sol").string());
+    ASSERT_EQ(shown.find('\n'), std::string::npos);
+
+    testing::internal::CaptureStderr();
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("Shared object " + shown + " could not be read ("), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("moved to " + shown + ".corrupt-1, starting with empty data"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find('\x1B'), std::string::npos) << trace;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
+
+    Ref<SharedObject> other = SharedObject::getLocal("folder");
+    fs::create_directories(slotFolder / "folder.sol");
+    EXPECT_EQ(flushFailure(*other),
+              "Cannot write shared object " +
+                  platform::AtomicFileError::shown((slotFolder / "folder.sol").string()) +
+                  ": it is a directory");
+}
+
+// What a path turned out to be is decided and worded in one place (PathKind): a directory or a
+// socket is named alike by the reader of data files, the input script, the save slot and the
+// atomic writer's check and write.
+TEST_F(SharedObjectTest, WhatStandsAtAPathIsWordedAlikeEverywhere) {
+    const testsupport::TemporaryFolder scratch("path-kinds");
+    const fs::path folder = scratch.path() / "folder";
+    const fs::path socket = scratch.path() / "socket";
+    fs::create_directory(folder);
+    makeSocket(socket);
+    const struct {
+        fs::path path;
+        std::string is;
+    } cases[] = {
+        {folder, "is a directory"},
+        {socket, "is a socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.is);
+        const std::string path = c.path.string();
+        EXPECT_EQ(platform::DataFile(path).problem(), c.is);
+        std::string problem;
+        platform::InputScript script;
+        EXPECT_FALSE(platform::InputScript::load(path, script, nullptr, &problem));
+        EXPECT_EQ(problem, c.is);
+        EXPECT_EQ(platform::SharedObjectFile::at(path).whyUnusable(), "it " + c.is);
+        EXPECT_EQ(platform::AtomicFile::whyNotReplaceable(path), path + " " + c.is);
+        try {
+            platform::AtomicFile::write(path, "data");
+            ADD_FAILURE() << "written";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.message(), "Cannot write " + path + ": it " + c.is);
+        }
+    }
+}
+
+// What stands at the slot is looked at again when it is read: a file put in its place since is
+// named by what it is, and a file gone since is said to be one that cannot be opened; the
+// reader's problems are told apart by kind, never by the start of their words.
+TEST_F(SharedObjectTest, ASlotChangedBeforeItIsReadIsNamedByWhatItBecame) {
+    // A short path: a socket's name has room for about a hundred bytes.
+    const testsupport::TemporaryFolder scratch("slot-changes");
+    const fs::path slotPath = scratch.path() / "kestrel.sol";
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& slot);
+        std::string why;
+    } cases[] = {
+        {"removed", [](const fs::path&) {}, "it cannot be opened: no such file"},
+        {"a folder", [](const fs::path& slot) { fs::create_directory(slot); }, "it is a directory"},
+        {"a pipe", makePipe, "it is not a regular file (a device or a pipe)"},
+        {"a socket", makeSocket, "it is a socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::putFileText(slotPath, "oy4:mutetg");
+        const platform::SharedObjectFile file = platform::SharedObjectFile::at(slotPath.string());
+        ASSERT_EQ(file.kind(), platform::SharedObjectFile::Kind::File);
+        fs::remove(slotPath);
+        c.make(slotPath);
+        std::string text;
+        EXPECT_EQ(file.readText(text), c.why);
+        EXPECT_EQ(text, "");
+        fs::remove(slotPath);
+    }
+}
+
+// Data whose text cannot be made for want of memory is a failed flush said in words, and the
+// old file stays.
+TEST_F(SharedObjectTest, AFlushShortOfMemoryIsSaidInWordsAndKeepsTheOldFile) {
+    platform::ClassInfo::define<TooLargeToWrite>("test.so.TooLargeToWrite");
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("mute", true);
+    slot->flush();
+    slot->get_data().setField("huge", Dynamic(platform::make<TooLargeToWrite>()));
+    EXPECT_EQ(flushFailure(*slot), "Cannot write shared object " +
+                                       (folder / "kestrel.sol").string() +
+                                       ": not enough memory to write its data as text");
+    EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy4:mutetg");
 }
