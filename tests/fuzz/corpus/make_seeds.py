@@ -45,6 +45,12 @@ write("png", "interlaced.png", png(3, 3, 8, 0, [bytes([1, 2, 3])] * 3, interlace
 # Headers that claim more than the decoder's budget, or than their few bytes can hold.
 write("png", "claims_too_large.png", png(16384, 16384, 8, 6, [bytes(8)] * 2))
 write("png", "claims_more_than_its_bytes.png", png(8192, 8192, 8, 6, [bytes(8)] * 2))
+# A chunk before the image data that claims 2 GiB in a file of 141 bytes (libpng takes memory for
+# such a chunk's stated length before it reads it), for each kind of chunk libpng reads whole.
+for kind in (b"tEXt", b"zTXt", b"iTXt", b"sPLT"):
+    claim = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 300, 100, 8, 6, 0, 0, 0)) +
+             struct.pack(">I", 0x7FFFFFFF) + kind + b"Comment\0")
+    write("png", kind.decode().lower() + "_claims_2gib.png", claim.ljust(141, b"\0"))
 
 # ---- fonts: the first font of a collection (the Atari Small font, its tables moved behind the
 # collection's header)
