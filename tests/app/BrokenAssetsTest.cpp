@@ -255,4 +255,67 @@ TEST(BrokenAssets, PipesAndAFontCutShortAreNamedAndTheScoreIsDrawnInTheFallbackF
     EXPECT_GT(white, 300) << "no number drawn";
 }
 
+// Where a table of the TrueType font starts, from its table directory; npos without one.
+std::size_t fontTable(const std::string& font, const std::string& tag) {
+    auto big = [&](std::size_t at, int bytes) {
+        std::size_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | static_cast<unsigned char>(font.at(at + i));
+        return value;
+    };
+    for (std::size_t i = 0; i < big(4, 2); ++i) {
+        if (font.compare(12 + 16 * i, 4, tag) == 0) return big(12 + 16 * i + 8, 4);
+    }
+    return std::string::npos;
+}
+
+// Files that claim far more than they hold: a picture whose text chunk claims 2 GiB, which was
+// taken, zeroed, on each of its two reads (15 s and 4.1 GB for the title's first ten frames), and
+// a packed (WOFF) font whose table claims nearly 2 GiB, which was taken and kept for the run.
+// Each is refused at once and named; the game goes on without the title and with the fallback
+// font. A font whose glyphs reach thousands of ems drew each in seconds and hundreds of MB (or
+// nothing, without a word, above 23 px): its glyphs are drawn empty and it is named once.
+TEST(BrokenAssets, FilesClaimingFarMoreThanTheyHoldAreNamedAndCostNothing) {
+    std::string title = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16) +
+                        std::string("\0\0\x01\x2C\0\0\0\x64\x08\x06\0\0\0\x3C\x01\x0D\xC0", 17) +
+                        "\x7F\xFF\xFF\xFFtEXtComment";
+    title.resize(141, '\0');
+    // Header: signature, flavour, length, one table, unpacked size, version 1.0, no metadata and
+    // no private block; the table: tag, offset, eight packed bytes that claim 0x7FF00000.
+    const std::string woff =
+        std::string("wOFF\0\1\0\0\0\0\0\x48\0\1\0\0\x7F\xF0\0\x1C\0\1\0\0", 24) +
+        std::string(20, '\0') + std::string("zzzz\0\0\0\x40\0\0\0\x08\x7F\xF0\0\0\0\0\0\0", 20) +
+        "packed!!";
+    ProgramCopy claims("claims");
+    claims.replace("assets/title.png", title);
+    claims.replace("assets/m23.ttf", woff);
+    const apptest::RunResult refused = claims.run();
+    EXPECT_EQ(refused.exitCode, 0) << refused.output;
+    for (const char* line :
+         {"Warning: could not load asset \"assets/title.png\": is damaged: its \"tEXt\" chunk runs "
+          "past the end of the file (to byte 2147483692 of 141)\n",
+          "Warning: could not load asset \"assets/m23.ttf\": too large: it unpacks to 2146435100 "
+          "bytes, more than a font may take (32 MiB)\n"}) {
+        EXPECT_NE(refused.output.find(line), std::string::npos) << line << " in:\n"
+                                                                << refused.output;
+    }
+
+    std::string font = claims.original("assets/m23.ttf");
+    const std::size_t head = fontTable(font, "head");
+    ASSERT_NE(head, std::string::npos);
+    font.replace(head + 18, 2, std::string("\0\x10", 2));  // 16 units to the em
+    ProgramCopy huge("huge-glyphs");
+    huge.replace("assets/m23.ttf", font);
+    const apptest::RunResult drawn = huge.run();
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
+    const std::string named = "Warning: damaged font \"assets/m23.ttf\": its glyph of U+";
+    const auto first = drawn.output.find(named);
+    ASSERT_NE(first, std::string::npos) << drawn.output;
+    EXPECT_NE(drawn.output.find(" times its size; such glyphs are drawn empty\n", first),
+              std::string::npos)
+        << drawn.output;
+    EXPECT_EQ(drawn.output.find("damaged font", first + named.size()), std::string::npos)
+        << drawn.output;
+}
+
 }  // namespace

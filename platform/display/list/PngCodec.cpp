@@ -6,8 +6,10 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "platform/runtime/DataFile.h"
+#include "platform/runtime/PrintableText.h"
 
 namespace platform {
 
@@ -17,6 +19,10 @@ namespace {
 // height, bit depth, colour type, compression, filter, interlace, CRC.
 constexpr std::size_t HEADER_BYTES = 33;
 constexpr std::uint8_t HEADER_CHUNK[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+constexpr std::size_t SIGNATURE_BYTES = 8;
+// A chunk's length and type before its data, and its CRC after it.
+constexpr std::uint64_t CHUNK_HEAD_BYTES = 8;
+constexpr std::uint64_t CHUNK_CRC_BYTES = 4;
 // The most bytes deflate makes of one: a 258-byte match in two bits.
 constexpr std::uint64_t DEFLATE_MAX_RATIO = 1032;
 
@@ -68,6 +74,26 @@ std::string headerProblem(const std::uint8_t* data, std::size_t size, std::uint6
     return {};
 }
 
+// Why a chunk before the image data runs past the end of the file; empty when none does. libpng
+// reads each of these chunks whole, into memory of the length the chunk states, before it finds
+// that the file ends first: its reader only warns when the length is over its own limit for
+// ancillary chunks, so a text chunk claiming 2 GiB in a file of 141 bytes took 2 GiB, zeroed.
+// What comes from the first image data chunk on, libpng reads piece by piece.
+std::string chunkProblem(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t at = SIGNATURE_BYTES;
+    while (at + CHUNK_HEAD_BYTES <= size) {
+        const std::string_view type(reinterpret_cast<const char*>(data + at + 4), 4);
+        if (type == "IDAT" || type == "IEND") break;
+        const std::uint64_t end = at + CHUNK_HEAD_BYTES + bigEndian32(data + at) + CHUNK_CRC_BYTES;
+        if (end > size)
+            return "is damaged: its \"" + PrintableText::of(type) +
+                   "\" chunk runs past the end of the file (to byte " + std::to_string(end) +
+                   " of " + std::to_string(size) + ")";
+        at = end;
+    }
+    return {};
+}
+
 // Decodes a picture whose header passed: straight into ARGB words, with no copy on the way.
 std::string decodePixels(const std::uint8_t* data, std::size_t size, PngCodec::Image& out) {
     png_image image;
@@ -103,6 +129,7 @@ bool answer(const std::string& why, std::string* problem) {
 bool PngCodec::decode(const std::uint8_t* data, std::size_t size, Image& out,
                       std::string* problem) {
     std::string why = headerProblem(data, size, size);
+    if (why.empty()) why = chunkProblem(data, size);
     if (why.empty()) why = decodePixels(data, size, out);
     return answer(why, problem);
 }

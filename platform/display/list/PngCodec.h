@@ -14,7 +14,9 @@ class DataFile;
 // Decoding keeps to a budget, checked on the file's header before anything is allocated for
 // its pixels or read beyond it: at most MAX_SIDE pixels on a side and MAX_PIXELS in all, and
 // no more pixels than the file's bytes can hold (deflate packs at most 1032 bytes into one).
-// A picture file is read only up to MAX_FILE_BYTES.
+// Every chunk before the image data must lie within the file before libpng reads it, as libpng
+// takes memory for such a chunk's whole stated length first. A picture file is read only up to
+// MAX_FILE_BYTES.
 class PngCodec {
 public:
     // 16384 on a side (a strip of frames), and 8192 x 8192 in all: a 256 MiB surface, the

@@ -69,6 +69,7 @@ bool Font::load(std::vector<std::uint8_t> bytes, const std::string& familyName,
     if (!face) return false;
     _face = face;
     _fontName = familyName.empty() ? face->familyName() : familyName;
+    face->setName(_fontName);
     _fontStyle = styleOf(face->isBold(), face->isItalic());
     _fontType = fontType;
     return true;
@@ -82,8 +83,10 @@ Ref<Font> Font::fromFile(const std::string& path, std::string* problem) {
         std::vector<std::uint8_t> bytes;
         auto made = make<Font>();
         if (readFile(path, bytes, why) &&
-            made->load(std::move(bytes), {}, FontType::EMBEDDED, &why))
+            made->load(std::move(bytes), {}, FontType::EMBEDDED, &why)) {
+            made->_face->setName(path);
             font = made;
+        }
         if (problem) *problem = why;
         if (!font) return nullptr;
     }

@@ -23,10 +23,11 @@ public:
     Font() = default;
 
     // Null when the file cannot be read or is not a font, or a damaged one (an sfnt font whose
-    // tables run past the end of the file: it would draw nothing); `problem` (when given) then
-    // says why. The family is the file's own, and the font is registered under it unless that
-    // family and style are registered already. A path is read once; later calls return the
-    // same font.
+    // tables run past the end of the file: it would draw nothing), or a WOFF font that unpacks
+    // to more than a font may take; `problem` (when given) then says why. Warnings about the
+    // font's glyphs name it by this path. The family is the file's own, and the font is registered
+    // under it unless that family and style are registered already. A path is read once; later
+    // calls return the same font.
     static Ref<Font> fromFile(const std::string& path, std::string* problem = nullptr);
     // Null when the bytes are not a font. An empty family keeps the name the data declares.
     static Ref<Font> fromBytes(std::vector<std::uint8_t> bytes, const std::string& familyName = {});

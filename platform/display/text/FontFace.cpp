@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/display/text/FontTableDirectory.h"
 #include "platform/display/text/GlyphCache.h"
+#include "platform/runtime/PrintableText.h"
 
 namespace platform {
 
 namespace {
 
 constexpr double MAX_GLYPH_SIZE = 1000;
+// Longer names (paths deep in a folder tree) are shortened in a warning.
+constexpr std::size_t NAME_LIMIT = 200;
 
 // One FreeType library for the process. It is never released: faces may be dropped during
 // static destruction, after any owner of the library would be gone.
@@ -46,7 +50,7 @@ Ref<FontFace> FontFace::load(std::vector<std::uint8_t> bytes, std::string* probl
 
 // Moving the vector keeps its heap buffer, so the pointer FreeType holds stays valid.
 FontFace::FontFace(std::vector<std::uint8_t> bytes, FT_Face face)
-    : _bytes(std::move(bytes)), _face(face) {}
+    : _bytes(std::move(bytes)), _face(face), _name(familyName()) {}
 
 FontFace::~FontFace() {
     _caches.clear();  // their sizes belong to the face
@@ -65,8 +69,21 @@ GlyphCache& FontFace::cache(double size, bool emboldened, bool slanted) {
     double pixels = std::isfinite(size) ? std::clamp(size, 1.0, MAX_GLYPH_SIZE) : 12.0;
     int key = static_cast<int>(std::lround(pixels * 64));
     auto& slot = _caches[{key, emboldened, slanted}];
-    if (!slot) slot = std::make_unique<GlyphCache>(_face, key / 64.0, emboldened, slanted);
+    if (!slot) {
+        slot = std::make_unique<GlyphCache>(
+            _face, key / 64.0, emboldened, slanted,
+            [this](const std::string& damage) { warnOfDamage(damage); });
+    }
     return *slot;
+}
+
+void FontFace::warnOfDamage(const std::string& damage) {
+    if (_damageTold.exchange(true)) return;
+    const std::string font =
+        _name.empty() ? "font without a name" : "font " + PrintableText::quoted(_name, NAME_LIMIT);
+    const std::string line = "Warning: damaged " + font + ": " + damage + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/display/text/FontTableDirectory.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/PrintableText.h"
 
 namespace platform {
@@ -14,6 +16,11 @@ constexpr std::size_t OFFSET_TABLE_BYTES = 12;
 constexpr std::size_t TABLE_RECORD_BYTES = 16;
 // A collection's header: tag, version, number of fonts, then each font's offset table.
 constexpr std::size_t COLLECTION_HEADER_BYTES = 12;
+// A WOFF header: signature, flavour, length, number of tables, a reserved word, the size of the
+// font it unpacks to, and more; then 20 bytes a table: tag, offset, packed and unpacked length,
+// checksum.
+constexpr std::size_t WOFF_HEADER_BYTES = 44;
+constexpr std::size_t WOFF_TABLE_RECORD_BYTES = 20;
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -54,12 +61,36 @@ std::string problemInFont(const std::uint8_t* data, std::size_t size, std::uint6
     return {};
 }
 
+// The size of the sfnt font a WOFF file unpacks to, by its header, or by its tables' unpacked
+// lengths (each padded to four bytes) where they add up to more; 0 when the directory is cut
+// short (FreeType refuses such a file by itself, before it unpacks anything).
+std::uint64_t woffUnpackedBytes(const std::uint8_t* data, std::size_t size) {
+    if (size < WOFF_HEADER_BYTES) return 0;
+    const std::uint16_t tables = bigEndian16(data + 12);
+    if (WOFF_HEADER_BYTES + std::uint64_t(tables) * WOFF_TABLE_RECORD_BYTES > size) return 0;
+    std::uint64_t tablesBytes = OFFSET_TABLE_BYTES + std::uint64_t(tables) * TABLE_RECORD_BYTES;
+    for (std::uint16_t i = 0; i < tables; ++i) {
+        const std::uint8_t* record = data + WOFF_HEADER_BYTES + i * WOFF_TABLE_RECORD_BYTES;
+        tablesBytes += (std::uint64_t(bigEndian32(record + 12)) + 3) / 4 * 4;
+    }
+    return std::max<std::uint64_t>(bigEndian32(data + 16), tablesBytes);
+}
+
+std::string problemInWoff(const std::uint8_t* data, std::size_t size) {
+    const std::uint64_t unpacked = woffUnpackedBytes(data, size);
+    if (unpacked <= FontTableDirectory::MAX_UNPACKED_BYTES) return {};
+    return "too large: it unpacks to " + std::to_string(unpacked) +
+           " bytes, more than a font may take (" +
+           DataFile::sizeInWords(FontTableDirectory::MAX_UNPACKED_BYTES) + ")";
+}
+
 }  // namespace
 
 std::string FontTableDirectory::problemIn(const std::uint8_t* data, std::size_t size) {
     if (!data || size < 4) return {};
     const std::string_view tag = tagAt(data);
     if (isSfntVersion(tag)) return problemInFont(data, size, 0);
+    if (tag == "wOFF") return problemInWoff(data, size);
     if (tag != "ttcf") return {};
     // Of a collection, the first font is the one loaded (FontFace).
     if (size < COLLECTION_HEADER_BYTES + 4)

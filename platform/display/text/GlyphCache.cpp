@@ -3,11 +3,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -50,10 +53,30 @@ void copyCoverage(FT_Library library, const FT_Bitmap& bm, GlyphCache::Glyph& g)
     FT_Bitmap_Done(library, &gray);
 }
 
+// "U+0041".
+std::string codePoint(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// A number as short as it goes, whatever the locale: "12", "12.5".
+std::string shortNumber(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 }  // namespace
 
-GlyphCache::GlyphCache(FT_Face face, double size, bool emboldened, bool slanted)
-    : _face(face), _size(size), _emboldened(emboldened), _slanted(slanted) {
+GlyphCache::GlyphCache(FT_Face face, double size, bool emboldened, bool slanted,
+                       DamageReport reportDamage)
+    : _face(face),
+      _size(size),
+      _emboldened(emboldened),
+      _slanted(slanted),
+      _maxReach(std::lround(MAX_REACH_IN_SIZES * size * FIXED_26_6)),
+      _reportDamage(std::move(reportDamage)) {
     if (FT_New_Size(_face, &_ftSize) != 0) _ftSize = nullptr;
     activate();
     FT_Set_Char_Size(_face, 0, static_cast<FT_F26Dot6>(std::lround(size * FIXED_26_6)), 72, 72);
@@ -106,6 +129,10 @@ GlyphCache::Glyph GlyphCache::rasterise(char32_t c) {
         FT_Load_Glyph(_face, g.index, FT_LOAD_DEFAULT) != 0)
         return g;
     FT_GlyphSlot slot = _face->glyph;
+    if (reachesTooFar(slot, c)) {
+        g.advance = static_cast<int>(std::lround(slot->advance.x / FIXED_26_6));
+        return g;
+    }
     if (_slanted && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
     if (_emboldened) FT_GlyphSlot_Embolden(slot);
     g.advance = static_cast<int>(std::lround(slot->advance.x / FIXED_26_6));
@@ -114,6 +141,22 @@ GlyphCache::Glyph GlyphCache::rasterise(char32_t c) {
     g.top = slot->bitmap_top;
     copyCoverage(slot->library, slot->bitmap, g);
     return g;
+}
+
+// A walk over the outline's points, far less than what rendering it costs.
+bool GlyphCache::reachesTooFar(FT_GlyphSlot slot, char32_t c) const {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos reach = std::max({-box.xMin, box.xMax, -box.yMin, box.yMax});
+    if (reach <= _maxReach) return false;
+    if (_reportDamage) {
+        _reportDamage("its glyph of " + codePoint(c) + " reaches " +
+                      std::to_string((reach + 63) / 64) + " pixels from its origin at " +
+                      shortNumber(_size) + " px, more than " + shortNumber(MAX_REACH_IN_SIZES) +
+                      " times its size; such glyphs are drawn empty");
+    }
+    return true;
 }
 
 int GlyphCache::kerning(char32_t left, char32_t right) {

@@ -45,9 +45,16 @@ write("png", "interlaced.png", png(3, 3, 8, 0, [bytes([1, 2, 3])] * 3, interlace
 # Headers that claim more than the decoder's budget, or than their few bytes can hold.
 write("png", "claims_too_large.png", png(16384, 16384, 8, 6, [bytes(8)] * 2))
 write("png", "claims_more_than_its_bytes.png", png(8192, 8192, 8, 6, [bytes(8)] * 2))
+# A chunk before the image data that claims 2 GiB in a file of 141 bytes (libpng takes memory for
+# such a chunk's stated length before it reads it), for each kind of chunk libpng reads whole.
+for kind in (b"tEXt", b"zTXt", b"iTXt", b"sPLT"):
+    claim = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 300, 100, 8, 6, 0, 0, 0)) +
+             struct.pack(">I", 0x7FFFFFFF) + kind + b"Comment\0")
+    write("png", kind.decode().lower() + "_claims_2gib.png", claim.ljust(141, b"\0"))
 
-# ---- fonts: the first font of a collection (the Atari Small font, its tables moved behind the
-# collection's header)
+# ---- fonts, from the Atari Small font: the first font of a collection (its tables moved behind
+# the collection's header), the font as WOFF, a WOFF claiming far more than it holds, and glyphs
+# reaching far beyond their size
 
 
 def collection(font):
@@ -60,8 +67,71 @@ def collection(font):
     return header + bytes(moved)
 
 
+def tables_of(font):
+    """The sfnt font's tables by tag: (checksum, bytes)."""
+    count = struct.unpack(">H", font[4:6])[0]
+    tables = {}
+    for i in range(count):
+        tag, checksum, offset, length = struct.unpack(">4sIII", font[12 + 16 * i:28 + 16 * i])
+        tables[tag] = (checksum, font[offset:offset + length])
+    return tables
+
+
+def woff(font, extra=()):
+    """The font as a WOFF file, each table packed by zlib; `extra` adds (tag, packed bytes,
+    unpacked length) tables, which may claim more than they hold."""
+    tables = []
+    for tag, (checksum, body) in tables_of(font).items():
+        packed = zlib.compress(body, 9)
+        tables.append((tag, packed if len(packed) < len(body) else body, len(body), checksum))
+    tables += [(tag, packed, length, 0) for tag, packed, length in extra]
+    tables.sort()
+    offset = 44 + 20 * len(tables)
+    directory, data, unpacked = b"", b"", 12 + 16 * len(tables)
+    for tag, packed, length, checksum in tables:
+        directory += struct.pack(">4sIIII", tag, offset + len(data), len(packed), length, checksum)
+        data += packed + b"\0" * (-len(packed) % 4)
+        unpacked += (length + 3) & ~3
+    header = struct.pack(">4s4sIHHIHHIIIII", b"wOFF", font[0:4], 44 + len(directory) + len(data),
+                         len(tables), 0, unpacked, 1, 0, 0, 0, 0, 0, 0)
+    return header + directory + data
+
+
+def huge_glyphs(font):
+    """A copy of the font in which every glyph with room for it is a triangle reaching 30000 units
+    right and up from its origin, with 16 units to the em: 22500 pixels at 12 px."""
+    tables = tables_of(font)
+    count = struct.unpack(">H", font[4:6])[0]
+    where = {}
+    for i in range(count):
+        tag, _, offset, _ = struct.unpack(">4sIII", font[12 + 16 * i:28 + 16 * i])
+        where[tag] = offset
+    triangle = (struct.pack(">hhhhh", 1, 0, 0, 30000, 30000) + struct.pack(">HH", 2, 0) +
+                bytes([1, 1, 1]) + struct.pack(">hhh", 0, 30000, -30000) + struct.pack(">hhh", 0, 0, 30000))
+    out = bytearray(font)
+    out[where[b"head"] + 18:where[b"head"] + 20] = struct.pack(">H", 16)
+    long_offsets = struct.unpack(">h", tables[b"head"][1][50:52])[0] != 0
+    loca = tables[b"loca"][1]
+    glyphs = struct.unpack(">H", tables[b"maxp"][1][4:6])[0]
+
+    def start(i):
+        return struct.unpack(">I", loca[4 * i:4 * i + 4])[0] if long_offsets else 2 * struct.unpack(">H", loca[2 * i:2 * i + 2])[0]
+
+    for i in range(glyphs):
+        if start(i + 1) - start(i) >= len(triangle):
+            at = where[b"glyf"] + start(i)
+            out[at:at + len(triangle)] = triangle
+    return bytes(out)
+
+
 with open(os.path.join(HERE, "font", "AtariSmall.ttf"), "rb") as atari:
-    write("font", "AtariSmall.ttc", collection(atari.read()))
+    atari_small = atari.read()
+write("font", "AtariSmall.ttc", collection(atari_small))
+write("font", "AtariSmall.woff", woff(atari_small))
+# A small WOFF file with a table that claims to unpack to nearly 2 GiB (from 2 GiB on, FreeType
+# refuses by itself): FreeType takes memory for the whole font before it unpacks anything.
+write("font", "claims_2gib.woff", woff(atari_small, [(b"zzzz", zlib.compress(bytes(1000), 9), 0x7FF00000)]))
+write("font", "huge_glyphs.ttf", huge_glyphs(atari_small))
 
 # ---- WAV: 8-bit mono, 16-bit stereo with tags, 24-bit, float, the extensible header
 

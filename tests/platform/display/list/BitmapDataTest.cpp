@@ -1,17 +1,23 @@
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/BitmapDataChannel.h"
+#include "platform/display/list/PngCodec.h"
 #include "support/Pixels.h"
 
 using namespace platform;
+using namespace std::string_literals;
 
 namespace {
 
@@ -406,3 +412,146 @@ TEST(BitmapDataSharingTest, KnownOpacityCopiesAndDropsBehaveAsWithOwnPixels) {
     wrong.sharePixels(3, 3, opaquePixels, true);
     EXPECT_FALSE(wrong.hasPixels());
 }
+
+namespace {
+
+using PngBytes = std::vector<std::uint8_t>;
+
+void appendBig32(PngBytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A chunk: its length (the body's, unless another is given), type, body and checksum.
+PngBytes pngChunk(const std::string& type, const std::string& body, std::uint32_t length) {
+    PngBytes out;
+    appendBig32(out, length);
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), body.begin(), body.end());
+    const std::string summed = type + body;
+    appendBig32(out,
+                static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(summed.data()),
+                                                   static_cast<uInt>(summed.size()))));
+    return out;
+}
+
+PngBytes pngChunk(const std::string& type, const std::string& body) {
+    return pngChunk(type, body, static_cast<std::uint32_t>(body.size()));
+}
+
+// zlib's stream of the text, as a compressed text chunk holds it.
+std::string zlibStream(const std::string& text) {
+    uLongf size = ::compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    ::compress(reinterpret_cast<Bytef*>(out.data()), &size,
+               reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
+    out.resize(size);
+    return out;
+}
+
+// A 3 x 2 picture of distinct colours.
+const std::uint32_t PNG_PIXELS[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                    0x80FFFFFFu, 0xFF123456u, 0x00000000u};
+
+PngBytes smallPicture() { return PngCodec::encode(PNG_PIXELS, 3, 2, 3, true); }
+
+// The picture with `extra` put in after its header chunk (before the image data), or before
+// its end chunk (after the image data).
+constexpr std::size_t AFTER_HEADER = 33;
+PngBytes withChunk(const PngBytes& extra, bool beforeTheImageData = true) {
+    PngBytes png = smallPicture();
+    const std::size_t at = beforeTheImageData ? AFTER_HEADER : png.size() - 12;
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
+    return png;
+}
+
+// The signature and a header for 300 x 100 RGBA, then a chunk that claims `length` bytes,
+// filled up to 141 bytes in all.
+PngBytes claimingChunk(const std::string& type, std::uint32_t length) {
+    PngBytes png = smallPicture();
+    png.resize(AFTER_HEADER);
+    png[16 + 2] = 0x01, png[16 + 3] = 0x2C;  // width 300 (was 3)
+    png[20 + 3] = 100;                       // height 100 (was 2)
+    const std::string summed(png.begin() + 12, png.begin() + 29);
+    const auto crc = static_cast<std::uint32_t>(::crc32(
+        0, reinterpret_cast<const Bytef*>(summed.data()), static_cast<uInt>(summed.size())));
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    const PngBytes claim = pngChunk(type, "Comment", length);
+    png.insert(png.end(), claim.begin(), claim.end());
+    png.resize(141, 0);
+    return png;
+}
+
+std::string problemOf(const PngBytes& png, PngCodec::Image& image) {
+    std::string problem;
+    EXPECT_FALSE(PngCodec::decode(png.data(), png.size(), image, &problem));
+    return problem;
+}
+
+// libpng takes memory for the whole stated length of a chunk before the image data before it
+// reads the chunk, and only warns when the length is over its own limit: 2 GiB for a text chunk
+// in a file of 141 bytes, zeroed, on every read. Such a chunk is refused before libpng sees it.
+TEST(PngCodecTest, AChunkBeforeTheImageDataThatRunsPastTheEndIsRefusedBeforeItIsRead) {
+    struct Case {
+        std::string type;
+        std::uint32_t length;
+        std::string problem;
+    };
+    const std::string past = " chunk runs past the end of the file (to byte ";
+    const Case cases[] = {
+        {"tEXt", 0x7FFFFFFF, "is damaged: its \"tEXt\"" + past + "2147483692 of 141)"},
+        {"zTXt", 0x7FFFFFFF, "is damaged: its \"zTXt\"" + past + "2147483692 of 141)"},
+        {"iTXt", 0x7FFFFFFF, "is damaged: its \"iTXt\"" + past + "2147483692 of 141)"},
+        {"sPLT", 0x7FFFFFFF, "is damaged: its \"sPLT\"" + past + "2147483692 of 141)"},
+        // A length beyond PNG's own bound, and a chunk whose checksum is cut off.
+        {"tEXt", 0xFFFFFFFF, "is damaged: its \"tEXt\"" + past + "4294967340 of 141)"},
+        {"tEXt", 97, "is damaged: its \"tEXt\"" + past + "142 of 141)"},
+        {std::string("t\x01Xt", 4), 1 << 30,
+         "is damaged: its \"t\\x01Xt\"" + past + "1073741869 of 141)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        PngCodec::Image image;
+        EXPECT_EQ(problemOf(claimingChunk(c.type, c.length), image), c.problem);
+        EXPECT_TRUE(image.pixels.empty());
+    }
+    // The last byte back: the chunk fits, and the picture is refused only for its missing
+    // image data.
+    PngBytes whole = claimingChunk("tEXt", 96);
+    PngCodec::Image image;
+    EXPECT_EQ(problemOf(whole, image), PngCodec::NOT_PNG);
+}
+
+// What fits in the file is libpng's to read, as before: text chunks before the image data, and
+// anything after it (which libpng does not read), even a chunk cut short there.
+TEST(PngCodecTest, ChunksThatFitOrFollowTheImageDataLeaveThePictureAsItWas) {
+    const PngBytes cutAfter = [] {
+        PngBytes png = withChunk(pngChunk("tEXt", "Comment\0after"s), false);
+        png.resize(png.size() - 14);
+        return png;
+    }();
+    struct Case {
+        const char* name;
+        PngBytes png;
+    };
+    const Case cases[] = {
+        {"plain", smallPicture()},
+        {"text", withChunk(pngChunk("tEXt", "Title\0VORNAK"s))},
+        {"compressed text", withChunk(pngChunk("zTXt", "Title\0\0"s + zlibStream("VORNAK")))},
+        {"international text", withChunk(pngChunk("iTXt", "Title\0\0\0en\0Title\0VORNAK"s))},
+        {"a claim after the image data", withChunk(pngChunk("tEXt", "Comment", 0x7FFFFFFF), false)},
+        {"cut short after the image data", cutAfter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PngCodec::Image image;
+        std::string problem;
+        ASSERT_TRUE(PngCodec::decode(c.png.data(), c.png.size(), image, &problem)) << problem;
+        EXPECT_EQ(image.width, 3);
+        EXPECT_EQ(image.height, 2);
+        EXPECT_EQ(image.pixels,
+                  std::vector<std::uint32_t>(std::begin(PNG_PIXELS), std::end(PNG_PIXELS)));
+    }
+}
+
+}  // namespace

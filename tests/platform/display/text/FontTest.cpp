@@ -1,3 +1,5 @@
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include <gmock/gmock.h>
@@ -180,6 +182,135 @@ TEST_F(FontRegistryTest, AFontFileThatCannotBeReadSaysWhy) {
         std::string problem;
         EXPECT_FALSE(Font::fromFile(path, &problem)) << path;
         EXPECT_EQ(problem, why) << path;
+    }
+}
+
+std::uint32_t readBig32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t(bytes.at(at)) << 24 | std::uint32_t(bytes.at(at + 1)) << 16 |
+           std::uint32_t(bytes.at(at + 2)) << 8 | bytes.at(at + 3);
+}
+
+void appendBig(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+struct WoffTable {
+    std::string tag;
+    std::vector<std::uint8_t> packed;  // as stored: zlib's stream, or the table itself
+    std::uint32_t unpackedLength;
+};
+
+// The tables of an sfnt font, each packed by zlib (or kept as it is where that is no smaller).
+std::vector<WoffTable> packedTables(const std::vector<std::uint8_t>& font) {
+    std::vector<WoffTable> tables;
+    const int count = font[4] << 8 | font[5];
+    for (int i = 0; i < count; ++i) {
+        const std::size_t record = 12 + 16 * static_cast<std::size_t>(i);
+        const std::uint32_t offset = readBig32(font, record + 8),
+                            length = readBig32(font, record + 12);
+        std::vector<std::uint8_t> packed(::compressBound(length));
+        uLongf packedLength = packed.size();
+        ::compress(packed.data(), &packedLength, font.data() + offset, length);
+        packed.resize(packedLength);
+        if (packed.size() >= length)
+            packed.assign(font.data() + offset, font.data() + offset + length);
+        tables.push_back({std::string(font.begin() + record, font.begin() + record + 4),
+                          std::move(packed), length});
+    }
+    return tables;
+}
+
+// A WOFF file of the tables (their tags in order), for a TrueType font.
+std::vector<std::uint8_t> woff(const std::vector<WoffTable>& tables) {
+    constexpr std::uint32_t HEADER = 44, RECORD = 20;
+    std::uint32_t unpacked = 12 + 16 * static_cast<std::uint32_t>(tables.size());
+    std::vector<std::uint8_t> directory, data;
+    for (const WoffTable& table : tables) {
+        directory.insert(directory.end(), table.tag.begin(), table.tag.end());
+        appendBig(directory,
+                  HEADER + RECORD * static_cast<std::uint32_t>(tables.size()) +
+                      static_cast<std::uint32_t>(data.size()),
+                  4);
+        appendBig(directory, static_cast<std::uint32_t>(table.packed.size()), 4);
+        appendBig(directory, table.unpackedLength, 4);
+        appendBig(directory, 0, 4);  // checksum, which FreeType does not check
+        data.insert(data.end(), table.packed.begin(), table.packed.end());
+        data.resize((data.size() + 3) / 4 * 4, 0);
+        unpacked += (table.unpackedLength + 3) / 4 * 4;
+    }
+    std::vector<std::uint8_t> out = {'w', 'O', 'F', 'F', 0, 1, 0, 0};
+    appendBig(out, HEADER + static_cast<std::uint32_t>(directory.size() + data.size()), 4);
+    appendBig(out, static_cast<std::uint32_t>(tables.size()), 2);
+    appendBig(out, 0, 2);
+    appendBig(out, unpacked, 4);
+    appendBig(out, 1, 2);  // version 1.0
+    appendBig(out, 0, 2);
+    out.resize(HEADER, 0);  // no metadata, no private data
+    out.insert(out.end(), directory.begin(), directory.end());
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// A table of zeros that unpacks to `length` bytes; `packedOf` zeros are packed, so the table may
+// claim more than it holds.
+WoffTable zeros(std::uint32_t length, std::uint32_t packedOf) {
+    const std::vector<std::uint8_t> plain(packedOf, 0);
+    std::vector<std::uint8_t> packed(::compressBound(packedOf));
+    uLongf packedLength = packed.size();
+    ::compress(packed.data(), &packedLength, plain.data(), packedOf);
+    packed.resize(packedLength);
+    return {"zzzz", std::move(packed), length};
+}
+
+// FreeType takes memory for all that a WOFF font unpacks to, on its header's word, and holds it
+// as long as the font: a file of 2 MB with a table of 2 GiB of zeros held 2 GiB for the whole
+// run. A font is refused, named, when it would unpack to more than the budget, before anything
+// is unpacked; one within the budget loads and draws.
+TEST_F(FontRegistryTest, AWoffFontThatUnpacksToMoreThanItsBudgetIsRefused) {
+    const std::vector<WoffTable> tables = packedTables(bytesOf(text_test::SANS));
+    auto with = [&](WoffTable extra) {
+        std::vector<WoffTable> all = tables;
+        all.push_back(std::move(extra));
+        return woff(all);
+    };
+    // What the font's own tables unpack to, with a directory record for one more table.
+    const std::uint64_t own = readBig32(woff(tables), 16) + 16;
+    constexpr std::uint64_t BUDGET = 32 << 20;
+    const auto roomLeft = static_cast<std::uint32_t>(BUDGET - own);
+
+    auto plain = Font::fromBytes(woff(tables));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->get_fontName(), "DejaVu Sans");
+    EXPECT_FALSE(plain->face()->cache(20, false, false).glyph(U'A').coverage.empty());
+    // Unpacked to the budget exactly: its table of zeros is left alone.
+    EXPECT_TRUE(Font::fromBytes(with(zeros(roomLeft, roomLeft))));
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t unpacked;
+    };
+    const Case cases[] = {
+        {"zeros four bytes over the budget", with(zeros(roomLeft + 4, roomLeft + 4)),
+         own + roomLeft + 4},
+        // FreeType refuses 2 GiB and more by itself; this much it took, and zeroed.
+        {"a table claiming nearly 2 GiB", with(zeros(0x7FF00000, 1000)), own + 0x7FF00000},
+        // Its header's sum wraps around to a small number; the tables' lengths say otherwise.
+        {"a table claiming 4 GiB", with(zeros(0xFFFFFFFF, 1000)), own + 0x100000000},
+    };
+    const testsupport::TemporaryFolder scratch("font_woff");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string why = "too large: it unpacks to " + std::to_string(c.unpacked) +
+                                " bytes, more than a font may take (32 MiB)";
+        std::string problem;
+        EXPECT_FALSE(Font::fromBytes(c.bytes));
+        const std::string path = (scratch.path() / c.name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        EXPECT_FALSE(Font::fromFile(path, &problem));
+        EXPECT_EQ(problem, why);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "platform/display/text/Font.h"
 #include "platform/display/text/FontFace.h"
 #include "platform/display/text/GlyphCache.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -120,6 +123,85 @@ TEST(GlyphCacheTest, GlyphWithRowsButNoWidthHasNoPixels) {
     EXPECT_EQ(point.height, 0);
     EXPECT_TRUE(point.coverage.empty());
     EXPECT_GT(point.advance, 0);  // it still moves the pen
+}
+
+std::vector<std::uint8_t> sansBytes() {
+    std::ifstream in(text_test::SANS, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A copy of the font with another count of units to the em: its outlines, and its advances,
+// grow by as much as the count shrinks.
+std::vector<std::uint8_t> withUnitsPerEm(std::vector<std::uint8_t> font, int units) {
+    const std::size_t head = tableOffset(font, "head");
+    font.at(head + 18) = static_cast<std::uint8_t>(units >> 8);
+    font.at(head + 19) = static_cast<std::uint8_t>(units);
+    return font;
+}
+
+// A font whose outlines reach thousands of pixels at 12 px made FreeType build and fill a bitmap
+// of all of it for each glyph (seconds and hundreds of MB a glyph) and drew nothing above 23 px,
+// without a word. Such a glyph is drawn empty, keeping its advance, and the font is named once.
+TEST(GlyphCacheTest, AGlyphReachingFarBeyondItsSizeIsDrawnEmptyAndTheFontNamedOnce) {
+    using ::testing::MatchesRegex;
+    if (!text_test::exists(text_test::SANS)) GTEST_SKIP() << "test fonts not installed";
+    const std::vector<std::uint8_t> sans = sansBytes();
+    struct Case {
+        int unitsPerEm;  // 2048 as made
+        bool drawn;
+    };
+    // Its glyphs reach about an em from their origin as made: four ems, then sixteen and 128.
+    const Case cases[] = {{2048, true}, {512, true}, {128, false}, {16, false}};
+    const struct {
+        double size;
+        bool styled;
+    } draws[] = {{12, false}, {20, false}, {40, true}, {12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unitsPerEm);
+        auto font = platform::Font::fromBytes(withUnitsPerEm(sans, c.unitsPerEm), "Huge Glyphs");
+        ASSERT_TRUE(font);
+        testing::internal::CaptureStderr();
+        for (const auto& draw : draws) {
+            auto& cache = font->face()->cache(draw.size, draw.styled, draw.styled);
+            for (char32_t character : {U'A', U'g', U'W'}) {
+                const auto& glyph = cache.glyph(character);
+                EXPECT_EQ(glyph.coverage.empty(), !c.drawn) << draw.size << " px";
+                EXPECT_EQ(glyph.coverage.size(),
+                          static_cast<std::size_t>(glyph.width) * glyph.height);
+                EXPECT_GT(glyph.advance, 0);
+            }
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        if (c.drawn) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_THAT(told, MatchesRegex("Warning: damaged font \"Huge Glyphs\": its glyph of "
+                                           "U\\+0041 reaches [0-9]+ pixels from its origin at 12 "
+                                           "px, more than 8 times its size; such glyphs are drawn "
+                                           "empty\n"));
+        }
+    }
+}
+
+// A font read from a file is named by its path. (The fixture forgets the font, which the file
+// registers under its family, when the test ends.)
+using GlyphCacheFileTest = text_test::FontFixture;
+
+TEST_F(GlyphCacheFileTest, AFontFileWithGlyphsReachingTooFarIsNamedByItsPath) {
+    const std::vector<std::uint8_t> huge = withUnitsPerEm(sansBytes(), 16);
+    const testsupport::TemporaryFolder scratch("huge_glyphs");
+    const std::string path = (scratch.path() / "huge\tglyphs.ttf").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge.data()),
+               static_cast<std::streamsize>(huge.size()));
+    auto font = platform::Font::fromFile(path);
+    ASSERT_TRUE(font);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(font->face()->cache(20, false, false).glyph(U'x').coverage.empty());
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string named = "Warning: damaged font \"" + scratch.path().string() +
+                              "/huge\\x09glyphs.ttf\": its glyph of U+0078 reaches ";
+    EXPECT_EQ(told.substr(0, named.size()), named);
 }
 
 }  // namespace
