@@ -1,6 +1,7 @@
 #include "platform/display/renderer/BandedRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,16 @@ int threadsFromEnvironment() {
     if (*end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
     reportIgnoredEnvironment(text);
     return 0;
+}
+
+// Said once in the process: the renderers made later meet the same limit.
+void reportThreadShortfall(int asked, const WorkerPool& pool) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr,
+                 "Warning: cannot start more threads to draw with (%s); drawing each frame on %d "
+                 "thread(s) instead of %d\n",
+                 pool.startFailure().c_str(), pool.threads(), asked);
 }
 
 int toPixel(double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); }
@@ -185,11 +196,17 @@ BandedRenderer::~BandedRenderer() = default;
 
 void BandedRenderer::setThreads(int threads) {
     threads = std::max(threads, 1);
-    if (threads == _threads && !_renderers.empty()) return;
-    _threads = threads;
+    if (threads == _askedThreads && !_renderers.empty()) return;
+    _askedThreads = threads;
     _pool = threads > 1 ? std::make_unique<WorkerPool>(threads) : nullptr;
+    if (_pool && _pool->threads() < threads) {
+        // The system would not start them all (a process limit): draw on those it did.
+        reportThreadShortfall(threads, *_pool);
+        if (_pool->threads() == 1) _pool.reset();
+    }
+    _threads = _pool ? _pool->threads() : 1;
     _renderers.clear();
-    const int bands = threads > 1 ? threads * kBandsPerThread : 1;
+    const int bands = _threads > 1 ? _threads * kBandsPerThread : 1;
     for (int i = 0; i < bands; ++i) _renderers.push_back(std::make_unique<SoftwareRenderer>());
 }
 

@@ -42,6 +42,8 @@ public:
     explicit BandedRenderer(int threads);
     ~BandedRenderer();
 
+    // The threads it draws on: those asked for, or fewer when the system would not start them
+    // all (said once on standard error), the calling thread at least.
     int threads() const { return _threads; }
     void setThreads(int threads);
 
@@ -80,6 +82,7 @@ private:
     void drawBand(const RenderList& list, std::size_t last, BitmapData& target, const Band& band,
                   std::optional<std::uint32_t> clear);
 
+    int _askedThreads = 0;
     int _threads = 1;
     std::unique_ptr<WorkerPool> _pool;
     std::vector<std::unique_ptr<SoftwareRenderer>> _renderers;  // one per band

@@ -17,6 +17,7 @@
 #include "platform/display/renderer/SoftwareRenderer.h"
 #include "platform/display/text/TextField.h"
 #include "platform/runtime/WorkerPool.h"
+#include "support/UnderProcessLimit.h"
 #include "tests/platform/display/text/TextTestFonts.h"
 
 using namespace platform;
@@ -391,6 +392,39 @@ TEST(BandedRendererSettingTest, ABadThreadCountInTheEnvironmentIsReportedAndTheD
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a good value is taken silently";
     if (saved) ::setenv("KS_THREADS", before.c_str(), 1);
     else ::unsetenv("KS_THREADS");
+}
+
+// A process that may not start all the threads it asks for (a container's process limit) draws
+// on those the system made, the calling thread at least, the same picture, and says so once
+// however many renderers it makes.
+TEST(BandedRendererSettingTest, UnderAProcessLimitFramesAreDrawnOnTheThreadsThatCouldStart) {
+    if (!testsupport::childrenMayStartThreads())
+        GTEST_SKIP() << "ThreadSanitizer ends a child process that starts a thread";
+    for (const int processes : {1, 3}) {
+        SCOPED_TRACE(std::to_string(processes) + " processes");
+        const testsupport::LimitedRun run = testsupport::underProcessLimit(processes, [] {
+            RenderList list;
+            list.addGraphics(sprites(400, 0, 1), RenderState());
+            list.addGraphics(shapes(), RenderState());
+            const Ref<BitmapData> expected = reference(list);
+            std::vector<std::string> answers;
+            for (int renderer = 0; renderer < 2; ++renderer) {  // one after the other
+                auto frame = make<BitmapData>(kWidth, kHeight, false, 0);
+                BandedRenderer drawing(8);
+                FrameCompositor::render(list, drawing, *frame, kBackground);
+                answers.push_back(std::to_string(drawing.threads()) + " threads, difference at " +
+                                  std::to_string(firstDifference(*expected, *frame)));
+            }
+            return answers;
+        });
+        EXPECT_EQ(run.ending, "") << run.errors;
+        const std::string drawn = std::to_string(processes) + " threads, difference at -1";
+        EXPECT_EQ(run.answers, (std::vector<std::string>{drawn, drawn}));
+        EXPECT_EQ(run.errors,
+                  "Warning: cannot start more threads to draw with (Resource temporarily "
+                  "unavailable); drawing each frame on " +
+                      std::to_string(processes) + " thread(s) instead of 8\n");
+    }
 }
 
 #ifndef NDEBUG
