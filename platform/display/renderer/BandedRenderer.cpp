@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/display/list/BitmapData.h"
@@ -15,6 +17,7 @@
 #include "platform/display/renderer/ColorMod.h"
 #include "platform/display/renderer/SoftwareRenderer.h"
 #include "platform/runtime/Assert.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/WorkerPool.h"
 
 namespace platform {
@@ -43,18 +46,16 @@ void reportIgnoredEnvironment(const std::string& text) {
     if (text == reported) return;
     reported = text;
     std::fprintf(stderr,
-                 "Warning: KS_THREADS=\"%s\" is not a whole number from 1 to 256; using the "
+                 "Warning: KS_THREADS=%s is not a whole number from 1 to 256; using the "
                  "default, %d thread(s)\n",
-                 text.c_str(), machineThreads());
+                 PrintableText::quoted(text).c_str(), machineThreads());
 }
 
 // KS_THREADS when it is a usable thread count; 0 when it is unset or not usable.
 int threadsFromEnvironment() {
     const char* text = std::getenv("KS_THREADS");
     if (!text || !*text) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
+    if (const std::optional<int> threads = BandedRenderer::parseThreads(text)) return *threads;
     reportIgnoredEnvironment(text);
     return 0;
 }
@@ -179,6 +180,17 @@ bool readsTarget(const RenderList& list, std::size_t first, std::size_t last,
 }
 
 }  // namespace
+
+std::optional<int> BandedRenderer::parseThreads(std::string_view text) {
+    int threads = 0;
+    const char* end = text.data() + text.size();
+    // Digits alone: from_chars takes no blank and no plus sign; a minus sign gives a number
+    // below 1.
+    const auto [stop, error] = std::from_chars(text.data(), end, threads);
+    if (text.empty() || error != std::errc() || stop != end || threads < 1 || threads > 256)
+        return std::nullopt;
+    return threads;
+}
 
 int BandedRenderer::defaultThreads() {
     if (chosenThreads > 0) return chosenThreads;

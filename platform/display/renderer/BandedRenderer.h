@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/renderer/PixelRect.h"
@@ -32,11 +33,13 @@ class BandedRenderer {
 public:
     // The number of threads new renderers use: the one set here (the program's --threads),
     // else KS_THREADS from the environment, else the machine's cores, at most kDefaultCap. A
-    // KS_THREADS that is not a whole number from 1 to 256 is ignored with a warning on
-    // standard error.
+    // KS_THREADS that parseThreads refuses is ignored with a warning on standard error.
     static int defaultThreads();
     static void setDefaultThreads(int threads);
     static constexpr int kDefaultCap = 8;
+    // A thread count written as text: a whole number from 1 to 256 in digits and nothing else
+    // (no blank, no sign); nothing otherwise.
+    static std::optional<int> parseThreads(std::string_view text);
 
     BandedRenderer();
     explicit BandedRenderer(int threads);
