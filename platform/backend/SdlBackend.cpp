@@ -297,10 +297,12 @@ void SdlBackend::handleJoystickEvent(const SDL_Event& e) {
     }
     // The device is opened or closed now; the stage hears of it in its turn.
     auto deliver = [this, event] { _stage->handleJoystick(event); };
+    using Kind = InputPacer::Pressable::Kind;
+    // The engine reads the d-pad (a hat) once a step too: a quick tap moves it and back.
     if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP)
-        _input.change(
-            {InputPacer::Pressable::Kind::GAMEPAD_BUTTON, e.jbutton.button, e.jbutton.which},
-            deliver);
+        _input.change({Kind::GAMEPAD_BUTTON, e.jbutton.button, e.jbutton.which}, deliver);
+    else if (e.type == SDL_JOYHATMOTION)
+        _input.change({Kind::GAMEPAD_HAT, e.jhat.hat, e.jhat.which}, deliver);
     else _input.other(deliver);
 }
 

@@ -20,8 +20,9 @@ namespace platform {
 // with the other modes the stage keeps its size and the picture is fitted to the window
 // (SHOW_ALL letterboxed, NO_BORDER cropped, EXACT_FIT stretched), pointer positions mapped
 // back. Frames run at the stage's frame rate. Joystick events carry SDL's raw numbers. Input
-// reaches the stage through an InputPacer: a key, button or touch pressed and released between
-// the same two frames (a touchpad's tap) is seen pressed in one frame and released in the next.
+// reaches the stage through an InputPacer: a key, button, touch or d-pad pressed and released
+// between the same two frames (a touchpad's tap) is seen pressed in one frame and released in the
+// next.
 class SdlBackend : public Backend {
 public:
     SdlBackend();

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <exception>
 #include <thread>
 
 extern char** environ;
@@ -14,6 +15,7 @@ namespace {
 struct OpenerState {
     std::function<bool(const UrlOpener::Request&)> handler;
     std::vector<UrlOpener::Request> requests;
+    std::vector<pid_t> unreaped;  // openers no thread waits for
 };
 
 OpenerState& state() {
@@ -22,6 +24,11 @@ OpenerState& state() {
 }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Reaps the openers that no thread waits for and that have ended.
+void reapEndedOpeners() {
+    std::erase_if(state().unreaped, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
 
 }  // namespace
 
@@ -37,11 +44,18 @@ bool UrlOpener::spawn(const std::string& program, const std::vector<std::string>
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    reapEndedOpeners();
+    state().unreaped.reserve(state().unreaped.size() + 1);  // room kept before the opener starts
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return false;
-    // Reap the opener when it ends so it never lingers as a zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // Reap the opener when it ends so it never lingers as a zombie. When the system makes no
+    // thread for that (a process limit), a later spawn reaps it once it has ended.
+    try {
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    } catch (const std::exception&) {  // std::system_error, std::bad_alloc
+        state().unreaped.push_back(pid);
+    }
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <system_error>
 #include <utility>
 
 #include "platform/runtime/Assert.h"
@@ -35,17 +37,46 @@ private:
 
 }  // namespace
 
-WorkerPool::WorkerPool(int threads) {
-    for (int i = 1; i < std::max(threads, 1); ++i) _workers.emplace_back([this] { workerLoop(); });
+WorkerPool::WorkerPool(int threads, const ThreadStarter& start) {
+    const int workers = std::max(threads, 1) - 1;
+    // Reserved first, so that keeping a started worker cannot fail.
+    _workers.reserve(static_cast<std::size_t>(workers));
+    try {
+        for (int i = 0; i < workers; ++i) {
+            // A thread the system does not make (a process limit, no memory for its stack or
+            // its state) ends the starting: the ones made will do.
+            try {
+                _workers.push_back(start([this] { workerLoop(); }));
+            } catch (const std::system_error& refused) {
+                _startFailure = refused.code().message();
+                break;
+            } catch (const std::bad_alloc&) {
+                _startFailure = "not enough memory to start a thread";
+                break;
+            }
+        }
+    } catch (...) {
+        // The members that the started workers wait on are about to go: end those first.
+        stopWorkers();
+        throw;
+    }
 }
 
-WorkerPool::~WorkerPool() {
+std::thread WorkerPool::startThread(std::function<void()> body) {
+    return std::thread(std::move(body));
+}
+
+WorkerPool::~WorkerPool() { stopWorkers(); }
+
+void WorkerPool::stopWorkers() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
     }
     _wake.notify_all();
-    for (std::thread& worker : _workers) worker.join();
+    for (std::thread& worker : _workers)
+        if (worker.joinable()) worker.join();
+    _workers.clear();
 }
 
 void WorkerPool::run(int count, const std::function<void(int)>& task) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,15 +22,30 @@ namespace platform {
 // (the workers never hold a task or its captures past the call), and then it rethrows the first
 // exception caught; the pool is ready for the next call. One job runs at a time: calling `run`
 // from inside a task, or from two threads at once, is a bug that KS_ASSERT stops.
+//
+// A thread the system will not make (a process limit reached, no memory for its stack) is not
+// an error: the pool works with the threads it could start, the caller's own at least, and
+// `threads()` and `startFailure()` tell the owner so.
 class WorkerPool {
 public:
-    // A pool of `threads` threads in all, the caller's included (at least 1).
-    explicit WorkerPool(int threads);
+    // Starts a thread running `body`; throws std::system_error when the system makes none.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+    // The system's way: a std::thread.
+    static std::thread startThread(std::function<void()> body);
+
+    // A pool of `threads` threads in all, the caller's included (at least 1), fewer when the
+    // system makes no more. `start` makes each worker (tests make a chosen one fail).
+    explicit WorkerPool(int threads, const ThreadStarter& start = startThread);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // The threads the pool has, the caller's included: those asked for, unless one could not
+    // be started.
     int threads() const { return static_cast<int>(_workers.size()) + 1; }
+    // Why the thread that could not be started was refused ("Resource temporarily
+    // unavailable", "not enough memory to start a thread"); empty when every thread started.
+    const std::string& startFailure() const { return _startFailure; }
     // Runs task(i) for every i in 0 .. count - 1, each exactly once, spread over the threads,
     // and rethrows the first exception a task threw once all have ended.
     void run(int count, const std::function<void(int)>& task);
@@ -58,6 +74,8 @@ private:
     // Rethrows the exception kept by runTask, if any, and clears it.
     void rethrowFailure();
     void workerLoop();
+    // Wakes every worker to end and waits until all have ended.
+    void stopWorkers();
     // Takes and runs tasks of job `job` until none is left.
     void drainTasks(std::uint32_t job);
     // Waits, spinning for a while and then sleeping, until `ready()` holds.
@@ -65,6 +83,7 @@ private:
     void await(std::condition_variable& signal, Ready ready);
 
     std::vector<std::thread> _workers;
+    std::string _startFailure;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _done;

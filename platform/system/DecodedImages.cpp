@@ -1,12 +1,15 @@
 #include "platform/system/DecodedImages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -97,6 +100,16 @@ void decodeAll(const std::stop_token& stop, const std::vector<std::string>& path
     s.finished.notify_all();
 }
 
+// Said once in the process: a later batch meets the same limit.
+void reportNoWorker(const std::string& refusal) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr,
+                 "Warning: cannot start a thread to decode pictures ahead (%s); each picture is "
+                 "decoded when it is first shown\n",
+                 refusal.c_str());
+}
+
 }  // namespace
 
 void DecodedImages::decodeAhead(std::vector<std::string> paths) {
@@ -106,8 +119,22 @@ void DecodedImages::decodeAhead(std::vector<std::string> paths) {
         std::lock_guard<std::mutex> guard(s.lock);
         s.working = true;
     }
-    s.worker =
-        std::jthread([files = std::move(paths)](std::stop_token stop) { decodeAll(stop, files); });
+    std::string refusal;
+    try {
+        s.worker = std::jthread(
+            [files = std::move(paths)](std::stop_token stop) { decodeAll(stop, files); });
+        return;
+    } catch (const std::system_error& refused) {
+        refusal = refused.code().message();
+    } catch (const std::bad_alloc&) {
+        refusal = "not enough memory to start a thread";
+    }
+    // The system makes no thread (a process limit): every picture is read when first used,
+    // as a picture the worker skipped is.
+    reportNoWorker(refusal);
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.working = false;
+    s.finished.notify_all();
 }
 
 Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path) {

@@ -17,7 +17,9 @@ namespace platform {
 // The worker is silent: a file it cannot read or decode (no regular file, beyond the picture
 // budget of PngCodec, or too large for the memory there is) is left out, and its later read goes
 // the ordinary way, which tells the problem on standard error. A file changed on disk since it
-// was decoded (its time or size differ) is read again the ordinary way too.
+// was decoded (its time or size differ) is read again the ordinary way too. When the system
+// makes no thread for the worker (a process limit), that is said once on standard error and
+// every picture is read the ordinary way.
 class DecodedImages {
 public:
     // Starts decoding the files, in order, on the worker; an earlier batch is stopped and dropped.

@@ -1,11 +1,14 @@
 #include "platform/display/renderer/BandedRenderer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/display/list/BitmapData.h"
@@ -14,6 +17,7 @@
 #include "platform/display/renderer/ColorMod.h"
 #include "platform/display/renderer/SoftwareRenderer.h"
 #include "platform/runtime/Assert.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/WorkerPool.h"
 
 namespace platform {
@@ -42,20 +46,28 @@ void reportIgnoredEnvironment(const std::string& text) {
     if (text == reported) return;
     reported = text;
     std::fprintf(stderr,
-                 "Warning: KS_THREADS=\"%s\" is not a whole number from 1 to 256; using the "
+                 "Warning: KS_THREADS=%s is not a whole number from 1 to 256; using the "
                  "default, %d thread(s)\n",
-                 text.c_str(), machineThreads());
+                 PrintableText::quoted(text).c_str(), machineThreads());
 }
 
 // KS_THREADS when it is a usable thread count; 0 when it is unset or not usable.
 int threadsFromEnvironment() {
     const char* text = std::getenv("KS_THREADS");
     if (!text || !*text) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
+    if (const std::optional<int> threads = BandedRenderer::parseThreads(text)) return *threads;
     reportIgnoredEnvironment(text);
     return 0;
+}
+
+// Said once in the process: the renderers made later meet the same limit.
+void reportThreadShortfall(int asked, const WorkerPool& pool) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr,
+                 "Warning: cannot start more threads to draw with (%s); drawing each frame on %d "
+                 "thread(s) instead of %d\n",
+                 pool.startFailure().c_str(), pool.threads(), asked);
 }
 
 int toPixel(double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); }
@@ -169,6 +181,17 @@ bool readsTarget(const RenderList& list, std::size_t first, std::size_t last,
 
 }  // namespace
 
+std::optional<int> BandedRenderer::parseThreads(std::string_view text) {
+    int threads = 0;
+    const char* end = text.data() + text.size();
+    // Digits alone: from_chars takes no blank and no plus sign; a minus sign gives a number
+    // below 1.
+    const auto [stop, error] = std::from_chars(text.data(), end, threads);
+    if (text.empty() || error != std::errc() || stop != end || threads < 1 || threads > 256)
+        return std::nullopt;
+    return threads;
+}
+
 int BandedRenderer::defaultThreads() {
     if (chosenThreads > 0) return chosenThreads;
     if (const int fromEnvironment = threadsFromEnvironment()) return fromEnvironment;
@@ -185,11 +208,17 @@ BandedRenderer::~BandedRenderer() = default;
 
 void BandedRenderer::setThreads(int threads) {
     threads = std::max(threads, 1);
-    if (threads == _threads && !_renderers.empty()) return;
-    _threads = threads;
+    if (threads == _askedThreads && !_renderers.empty()) return;
+    _askedThreads = threads;
     _pool = threads > 1 ? std::make_unique<WorkerPool>(threads) : nullptr;
+    if (_pool && _pool->threads() < threads) {
+        // The system would not start them all (a process limit): draw on those it did.
+        reportThreadShortfall(threads, *_pool);
+        if (_pool->threads() == 1) _pool.reset();
+    }
+    _threads = _pool ? _pool->threads() : 1;
     _renderers.clear();
-    const int bands = threads > 1 ? threads * kBandsPerThread : 1;
+    const int bands = _threads > 1 ? _threads * kBandsPerThread : 1;
     for (int i = 0; i < bands; ++i) _renderers.push_back(std::make_unique<SoftwareRenderer>());
 }
 

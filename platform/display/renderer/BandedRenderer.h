@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/renderer/PixelRect.h"
@@ -32,16 +33,20 @@ class BandedRenderer {
 public:
     // The number of threads new renderers use: the one set here (the program's --threads),
     // else KS_THREADS from the environment, else the machine's cores, at most kDefaultCap. A
-    // KS_THREADS that is not a whole number from 1 to 256 is ignored with a warning on
-    // standard error.
+    // KS_THREADS that parseThreads refuses is ignored with a warning on standard error.
     static int defaultThreads();
     static void setDefaultThreads(int threads);
     static constexpr int kDefaultCap = 8;
+    // A thread count written as text: a whole number from 1 to 256 in digits and nothing else
+    // (no blank, no sign); nothing otherwise.
+    static std::optional<int> parseThreads(std::string_view text);
 
     BandedRenderer();
     explicit BandedRenderer(int threads);
     ~BandedRenderer();
 
+    // The threads it draws on: those asked for, or fewer when the system would not start them
+    // all (said once on standard error), the calling thread at least.
     int threads() const { return _threads; }
     void setThreads(int threads);
 
@@ -80,6 +85,7 @@ private:
     void drawBand(const RenderList& list, std::size_t last, BitmapData& target, const Band& band,
                   std::optional<std::uint32_t> clear);
 
+    int _askedThreads = 0;
     int _threads = 1;
     std::unique_ptr<WorkerPool> _pool;
     std::vector<std::unique_ptr<SoftwareRenderer>> _renderers;  // one per band

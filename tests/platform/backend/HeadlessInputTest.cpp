@@ -213,7 +213,8 @@ private:
 
 // A press and a release on the same frame of a script reach the stage as the window's do: the
 // press before that frame, the release before the next, so a game that reads its buttons once a
-// frame sees both. Other buttons and keys alike; several taps in a frame take a frame each.
+// frame sees both. Other buttons and keys alike, side by side. A tap the frames cannot show yet
+// (on the frame after a tap, or a second one on the same frame) merges with the one before.
 TEST(HeadlessInputTest, APressAndAReleaseOnOneFrameAreSeenOnTwo) {
     HeadlessBackend backend;
     ASSERT_TRUE(backend.open(WindowConfig{32, 24, 61, 0x0000FF, 0, "t"}));
@@ -221,14 +222,19 @@ TEST(HeadlessInputTest, APressAndAReleaseOnOneFrameAreSeenOnTwo) {
     backend.setScript(
         InputScript::parse("1 mousedown 0\n1 mouseup 0\n"
                            "3 mousedown right\n3 mouseup right\n3 keydown 70\n3 keyup 70\n"
-                           "6 mousedown\n6 mouseup\n6 mousedown\n6 mouseup\n",
+                           "6 mousedown\n6 mouseup\n7 mousedown\n7 mouseup\n"
+                           "9 mousedown\n9 mouseup\n"
+                           "11 mousedown\n11 mouseup\n11 mousedown\n11 mouseup\n",
                            nullptr));
-    for (int i = 0; i < 10; ++i) backend.step();
+    for (int i = 0; i < 14; ++i) backend.step();
     EXPECT_EQ(log.text(),
-              "|"                                         // frame 0
-              " mouseDown | mouseUp click |"              // 1, 2
-              " rightMouseDown | rightMouseUp keyDown |"  // 3, 4: the key waits behind
-              " keyUp |"                                  // 5
-              " mouseDown | mouseUp click | mouseDown |"  // 6, 7, 8: two taps on frame 6
-              " mouseUp click |");                        // 9
+              "|"                               // frame 0
+              " mouseDown | mouseUp click |"    // 1, 2
+              " rightMouseDown keyDown |"       // 3: the key does not wait
+              " rightMouseUp keyUp |"           // 4
+              " |"                              // 5
+              " mouseDown | mouseUp click | |"  // 6, 7, 8: frame 7's tap merges
+              " mouseDown | mouseUp click |"    // 9, 10
+              " mouseDown | mouseUp click |"    // 11, 12: two taps on frame 11
+              " |");                            // 13
 }

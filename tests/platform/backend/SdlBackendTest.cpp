@@ -16,6 +16,7 @@
 #include "platform/backend/WindowFlags.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/FocusEvent.h"
+#include "platform/display/list/JoystickEvent.h"
 #include "platform/display/list/KeyboardEvent.h"
 #include "platform/display/list/MouseEvent.h"
 #include "platform/display/list/Shape.h"
@@ -260,7 +261,42 @@ TEST_F(SdlBackendTest, ATapIsPressedInOneFrameAndReleasedInTheNext) {
     }
     backend->pumpAndStep();
     backend->pumpAndStep();
-    EXPECT_EQ(log, "mouseDown | mouseUp click keyDown | keyUp");
+    EXPECT_EQ(log, "mouseDown keyDown | mouseUp click keyUp |");
+}
+
+// A gamepad's d-pad is a hat, which the engine also reads once a step: a quick tap moves it and
+// back between the same two frames, and the stage sees it moved in one frame and back in the next.
+TEST_F(SdlBackendTest, ADpadTapIsSeenInOneFrameAndItsReturnInTheNext) {
+    std::string log;
+    Stage* stage = backend->stage();
+    stage->addEventListener(JoystickEvent::HAT_MOVE, [&](Event* e) {
+        const auto* hat = e->as<JoystickEvent>();
+        log += (log.empty() ? "" : " ") + std::to_string(hat->device) + "." +
+               std::to_string(hat->id) + ":" + std::to_string(static_cast<int>(hat->x)) + "," +
+               std::to_string(static_cast<int>(hat->y));
+    });
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event*) { log += " |"; });
+    backend->pumpAndStep();  // the window's own first events
+    log.clear();
+    const struct {
+        int device, hat;
+        Uint8 value;
+    } motions[] = {{0, 0, SDL_HAT_UP},
+                   {0, 0, SDL_HAT_CENTERED},
+                   {1, 0, SDL_HAT_LEFT},
+                   {1, 0, SDL_HAT_CENTERED},
+                   {0, 1, SDL_HAT_RIGHTDOWN}};
+    for (const auto& m : motions) {
+        SDL_Event motion{};
+        motion.type = SDL_JOYHATMOTION;
+        motion.jhat.which = m.device;
+        motion.jhat.hat = static_cast<Uint8>(m.hat);
+        motion.jhat.value = m.value;
+        SDL_PushEvent(&motion);
+    }
+    backend->pumpAndStep();
+    backend->pumpAndStep();
+    EXPECT_EQ(log, "0.0:0,-1 1.0:-1,0 0.1:1,1 | 0.0:0,0 1.0:0,0 |");
 }
 
 // The window's connection to X is a socket. A server that goes away between xcb's poll and its

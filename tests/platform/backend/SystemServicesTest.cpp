@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/Memory.h"
 #include "platform/backend/Multitouch.h"
 #include "platform/backend/SdlKeyMap.h"
 #include "platform/backend/UrlOpener.h"
 #include "platform/display/list/KeyLocation.h"
+#include "support/UnderProcessLimit.h"
 
 using namespace platform;
 
@@ -32,6 +34,19 @@ TEST(UrlOpenerTest, OnlyPlainWebLinksAreOpened) {
         {"HTTP://EXAMPLE.ORG", false},
     };
     for (const Case& c : cases) EXPECT_EQ(UrlOpener::isOpenable(c.url), c.openable) << c.url;
+}
+
+// A thread waits for the opener to end, so that it does not linger as a zombie. A process that
+// may start no more threads (a container's process limit; here the opener is the second of two
+// processes) still starts the opener and says it did.
+TEST(UrlOpenerTest, AnOpenerStartsWhenNoThreadCanWaitForIt) {
+    if (!testsupport::childrenMayStartThreads())
+        GTEST_SKIP() << "ThreadSanitizer ends a child process that starts a thread";
+    const testsupport::LimitedRun run = testsupport::underProcessLimit(2, [] {
+        return std::vector<std::string>{UrlOpener::spawn("true", {}) ? "started" : "not started"};
+    });
+    EXPECT_EQ(run.ending, "") << run.errors;
+    EXPECT_EQ(run.answers, std::vector<std::string>{"started"});
 }
 
 TEST(MultitouchTest, UnknownInputModesAreIgnored) {

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "support/UnderProcessLimit.h"
 
 using platform::WorkerPool;
 
@@ -56,7 +63,86 @@ struct ThrowingJob {
     }
 };
 
+// Starts real threads, but refuses the one numbered `refused` (from 0) and every one after, as a
+// system at its process limit does.
+WorkerPool::ThreadStarter refusingFrom(int refused) {
+    auto started = std::make_shared<int>(0);
+    return [started, refused](std::function<void()> body) {
+        if ((*started)++ >= refused) throw std::system_error(EAGAIN, std::generic_category());
+        return std::thread(std::move(body));
+    };
+}
+
+// Runs three jobs of 50 tasks; the tasks that did not run exactly three times, and how many
+// threads ran any.
+struct Tally {
+    int missed = 0;
+    std::size_t threadsSeen = 0;
+};
+Tally runJobs(WorkerPool& pool) {
+    std::vector<std::atomic<int>> runs(50);
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    for (int job = 0; job < 3; ++job)
+        pool.run(50, [&](int i) {
+            ++runs[static_cast<std::size_t>(i)];
+            const std::lock_guard<std::mutex> lock(mutex);
+            seen.insert(std::this_thread::get_id());
+        });
+    Tally tally;
+    for (const auto& n : runs) tally.missed += n.load() != 3;
+    tally.threadsSeen = seen.size();
+    return tally;
+}
+
 }  // namespace
+
+// A thread the system will not make leaves the pool with those it made: it runs every task on
+// them, says why the rest are missing, and ends without waiting for a thread that never was.
+TEST(WorkerPoolTest, AThreadThatCannotBeStartedLeavesThePoolWithTheOthers) {
+    const struct {
+        int asked;
+        int refusedFrom;  // the first worker the system refuses
+        int threads;
+        const char* failure;
+    } cases[] = {
+        {2, 0, 1, "Resource temporarily unavailable"},
+        {6, 0, 1, "Resource temporarily unavailable"},
+        {6, 1, 2, "Resource temporarily unavailable"},
+        {6, 3, 4, "Resource temporarily unavailable"},
+        {6, 5, 6, ""},  // five workers and the caller: all started
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked) + " asked, refused from " +
+                     std::to_string(c.refusedFrom));
+        WorkerPool pool(c.asked, refusingFrom(c.refusedFrom));
+        EXPECT_EQ(pool.threads(), c.threads);
+        EXPECT_EQ(pool.startFailure(), c.failure);
+        const Tally tally = runJobs(pool);
+        EXPECT_EQ(tally.missed, 0);
+        EXPECT_LE(tally.threadsSeen, static_cast<std::size_t>(c.threads));
+    }
+}
+
+// The same with the system's own refusal: a child process limited to `processes` processes
+// and threads (as a container is) asks for six threads.
+TEST(WorkerPoolTest, UnderAProcessLimitThePoolDrawsOnTheThreadsItGot) {
+    if (!testsupport::childrenMayStartThreads())
+        GTEST_SKIP() << "ThreadSanitizer ends a child process that starts a thread";
+    for (const int processes : {1, 3}) {
+        SCOPED_TRACE(std::to_string(processes) + " processes");
+        const testsupport::LimitedRun run = testsupport::underProcessLimit(processes, [] {
+            WorkerPool pool(6);
+            const Tally tally = runJobs(pool);
+            return std::vector<std::string>{std::to_string(pool.threads()), pool.startFailure(),
+                                            std::to_string(tally.missed)};
+        });
+        EXPECT_EQ(run.ending, "") << run.errors;
+        EXPECT_EQ(run.answers, (std::vector<std::string>{std::to_string(processes),
+                                                         "Resource temporarily unavailable", "0"}))
+            << run.errors;
+    }
+}
 
 TEST(WorkerPoolTest, ATaskThatThrowsEndsTheCallOnlyAfterEveryTaskAndTheFirstExceptionComesOut) {
     const struct {

@@ -23,6 +23,7 @@
 #include "platform/system/Assets.h"
 #include "platform/system/DecodedImages.h"
 #include "support/TemporaryFolder.h"
+#include "support/UnderProcessLimit.h"
 
 namespace {
 
@@ -324,6 +325,45 @@ TEST_F(DecodedImagesTest, TheDefaultLibraryPicturesAreDecodedWhenTheRegistryMake
 
     Assets::reset();
     EXPECT_FALSE(DecodedImages::bitmapOf(file("ship.png"))) << "a reset forgets them";
+}
+
+// A process that may start no thread (a container's process limit) decodes nothing ahead: it
+// says so once, and every picture is read the ordinary way when it is first used.
+TEST_F(DecodedImagesTest, WithoutAThreadForTheWorkerPicturesAreReadWhenFirstUsed) {
+    if (!testsupport::childrenMayStartThreads())
+        GTEST_SKIP() << "ThreadSanitizer ends a child process that starts a thread";
+    writePng("ship.png", {0xFF0000FF}, 1);
+    // The child runs as another user: it must be able to read the picture.
+    const auto readable = fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder, readable, fs::perm_options::add);
+    fs::permissions(file("ship.png"), fs::perms::others_read, fs::perm_options::add);
+    const testsupport::LimitedRun run = testsupport::underProcessLimit(1, [this] {
+        std::vector<std::string> answers;
+        for (int made = 0; made < 2; ++made) {  // a registry made again starts a new batch
+            Assets::reset();
+            Assets::setDefaultLibraryFactory([this] {
+                auto library = platform::make<FileLibrary>();
+                library->files["ship"] = {AssetType::IMAGE, file("ship.png")};
+                return library;
+            });
+            if (!Assets::getLibrary(Assets::DEFAULT_LIBRARY)) answers.push_back("no library");
+            DecodedImages::waitUntilDone();
+            answers.push_back(DecodedImages::bitmapOf(file("ship.png")) ? "decoded ahead"
+                                                                        : "not decoded ahead");
+            const Ref<BitmapData> ship = Assets::getBitmapData("ship", false);
+            answers.push_back(
+                ship ? std::to_string(static_cast<std::uint32_t>(ship->getPixel32(0, 0)))
+                     : "no picture");
+        }
+        return answers;
+    });
+    EXPECT_EQ(run.ending, "") << run.errors;
+    const std::string blue = std::to_string(0xFF0000FFu);
+    EXPECT_EQ(run.answers,
+              (std::vector<std::string>{"not decoded ahead", blue, "not decoded ahead", blue}));
+    EXPECT_EQ(run.errors,
+              "Warning: cannot start a thread to decode pictures ahead (Resource temporarily "
+              "unavailable); each picture is decoded when it is first shown\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/list/BitmapData.h"
@@ -17,6 +18,7 @@
 #include "platform/display/renderer/SoftwareRenderer.h"
 #include "platform/display/text/TextField.h"
 #include "platform/runtime/WorkerPool.h"
+#include "support/UnderProcessLimit.h"
 #include "tests/platform/display/text/TextTestFonts.h"
 
 using namespace platform;
@@ -373,24 +375,78 @@ TEST(BandedRendererSettingTest, ABadThreadCountInTheEnvironmentIsReportedAndTheD
     BandedRenderer::setDefaultThreads(0);
     ::unsetenv("KS_THREADS");
     const int machineDefault = BandedRenderer::defaultThreads();
-    for (const char* bad : {"abc", "0", "100000", "4x", "-2"}) {
-        SCOPED_TRACE(bad);
-        ::setenv("KS_THREADS", bad, 1);
+    // A number with anything around it is refused alike, before or after; what is said is
+    // quoted fit to print.
+    const struct {
+        const char* value;
+        const char* shown;
+    } bad[] = {
+        {"abc", "\"abc\""},
+        {"0", "\"0\""},
+        {"100000", "\"100000\""},
+        {"4x", "\"4x\""},
+        {"-2", "\"-2\""},
+        {" 4", "\" 4\""},
+        {"4 ", "\"4 \""},
+        {"+4", "\"+4\""},
+        {"\t4", "\"\\x094\""},
+        {"4\n", "\"4\\x0A\""},
+        {"4\x1b[2J", "\"4\\x1B[2J\""},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.shown);
+        ::setenv("KS_THREADS", b.value, 1);
         testing::internal::CaptureStderr();
         EXPECT_EQ(BandedRenderer::defaultThreads(), machineDefault);
         EXPECT_EQ(BandedRenderer().threads(), machineDefault);
         const std::string said = testing::internal::GetCapturedStderr();
-        const std::string expected = "Warning: KS_THREADS=\"" + std::string(bad) +
-                                     "\" is not a whole number from 1 to 256; using the default, " +
+        const std::string expected = "Warning: KS_THREADS=" + std::string(b.shown) +
+                                     " is not a whole number from 1 to 256; using the default, " +
                                      std::to_string(machineDefault) + " thread(s)\n";
         EXPECT_EQ(said, expected);
     }
-    ::setenv("KS_THREADS", "2", 1);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(BandedRenderer::defaultThreads(), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a good value is taken silently";
+    const std::pair<const char*, int> goodValues[] = {{"2", 2}, {"256", 256}, {"007", 7}};
+    for (const auto& [good, threads] : goodValues) {
+        ::setenv("KS_THREADS", good, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(BandedRenderer::defaultThreads(), threads);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a good value is taken silently";
+    }
     if (saved) ::setenv("KS_THREADS", before.c_str(), 1);
     else ::unsetenv("KS_THREADS");
+}
+
+// A process that may not start all the threads it asks for (a container's process limit) draws
+// on those the system made, the calling thread at least, the same picture, and says so once
+// however many renderers it makes.
+TEST(BandedRendererSettingTest, UnderAProcessLimitFramesAreDrawnOnTheThreadsThatCouldStart) {
+    if (!testsupport::childrenMayStartThreads())
+        GTEST_SKIP() << "ThreadSanitizer ends a child process that starts a thread";
+    for (const int processes : {1, 3}) {
+        SCOPED_TRACE(std::to_string(processes) + " processes");
+        const testsupport::LimitedRun run = testsupport::underProcessLimit(processes, [] {
+            RenderList list;
+            list.addGraphics(sprites(400, 0, 1), RenderState());
+            list.addGraphics(shapes(), RenderState());
+            const Ref<BitmapData> expected = reference(list);
+            std::vector<std::string> answers;
+            for (int renderer = 0; renderer < 2; ++renderer) {  // one after the other
+                auto frame = make<BitmapData>(kWidth, kHeight, false, 0);
+                BandedRenderer drawing(8);
+                FrameCompositor::render(list, drawing, *frame, kBackground);
+                answers.push_back(std::to_string(drawing.threads()) + " threads, difference at " +
+                                  std::to_string(firstDifference(*expected, *frame)));
+            }
+            return answers;
+        });
+        EXPECT_EQ(run.ending, "") << run.errors;
+        const std::string drawn = std::to_string(processes) + " threads, difference at -1";
+        EXPECT_EQ(run.answers, (std::vector<std::string>{drawn, drawn}));
+        EXPECT_EQ(run.errors,
+                  "Warning: cannot start more threads to draw with (Resource temporarily "
+                  "unavailable); drawing each frame on " +
+                      std::to_string(processes) + " thread(s) instead of 8\n");
+    }
 }
 
 #ifndef NDEBUG
