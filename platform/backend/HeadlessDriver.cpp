@@ -1,6 +1,7 @@
 #include "platform/backend/HeadlessDriver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/backend/Application.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/InputScript.h"
+#include "platform/display/renderer/BandedRenderer.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/PrintableText.h"
@@ -18,19 +20,20 @@ namespace platform {
 
 namespace {
 
+// Counts are written in digits alone, as KS_THREADS is: no blank and no sign before or after.
 bool parseThreads(const std::string& text, int& threads) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1 || value > 256) return false;
-    threads = static_cast<int>(value);
-    return true;
+    const std::optional<int> parsed = BandedRenderer::parseThreads(text);
+    if (parsed) threads = *parsed;
+    return parsed.has_value();
 }
 
 bool parseFrames(const std::string& text, int& frames) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 1000000000L) return false;
-    frames = static_cast<int>(value);
+    const char* end = text.data() + text.size();
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text[0] == '-' || error != std::errc() || stop != end || value > 1000000000)
+        return false;
+    frames = value;
     return true;
 }
 

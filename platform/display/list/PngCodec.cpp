@@ -107,7 +107,7 @@ std::string decodePixels(const std::uint8_t* data, std::size_t size, PngCodec::I
         pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     } catch (const std::bad_alloc&) {
         png_image_free(&image);
-        return "there is not enough memory for its " + pixelCount(image.width, image.height);
+        return "not enough memory to decode its " + pixelCount(image.width, image.height);
     }
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         png_image_free(&image);

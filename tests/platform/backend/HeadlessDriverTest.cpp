@@ -45,10 +45,24 @@ TEST(HeadlessDriverTest, ParsesItsSwitchesAndKeepsTheRest) {
 
 TEST(HeadlessDriverTest, UnknownOptionsAndBadValuesAreReported) {
     const std::vector<std::vector<const char*>> cases = {
-        {"v", "--frames", "ten"}, {"v", "--frames", "-4"},   {"v", "--frames"},
-        {"v", "--screenshot"},    {"v", "--input="},         {"v", "--bogus"},
-        {"v", "-frames", "3"},    {"v", "--headless=yes"},   {"v", "-"},
-        {"v", "--threads", "0"},  {"v", "--threads", "two"},
+        {"v", "--frames", "ten"},
+        {"v", "--frames", "-4"},
+        {"v", "--frames"},
+        {"v", "--screenshot"},
+        {"v", "--input="},
+        {"v", "--bogus"},
+        {"v", "-frames", "3"},
+        {"v", "--headless=yes"},
+        {"v", "-"},
+        {"v", "--threads", "0"},
+        {"v", "--threads", "two"},
+        // Counts are digits alone, as KS_THREADS is: a blank or a sign on either side is refused.
+        {"v", "--threads", " 4"},
+        {"v", "--threads", "4 "},
+        {"v", "--threads", "+4"},
+        {"v", "--frames", " 5"},
+        {"v", "--frames", "5 "},
+        {"v", "--frames", "+5"},
     };
     for (const auto& argv : cases) {
         const HeadlessOptions o = HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());

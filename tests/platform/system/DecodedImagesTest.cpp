@@ -273,7 +273,7 @@ TEST_F(PictureBudgetTest, APictureTooLargeForTheMemoryIsNamedAndTheBackgroundDec
         EXPECT_FALSE(DecodedImages::bitmapOf(file("large.png")));
         EXPECT_TRUE(DecodedImages::bitmapOf(file("small.png")));
         EXPECT_EQ(warningOf("large.png"),
-                  warning("large.png", "there is not enough memory for its 4096 x 2048 pixels"));
+                  warning("large.png", "not enough memory to decode its 4096 x 2048 pixels"));
     }
     const auto large = AssetLibrary::bitmapDataFromFile(file("large.png"));
     ASSERT_TRUE(large);

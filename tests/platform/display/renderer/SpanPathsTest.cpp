@@ -70,10 +70,10 @@ constexpr BlendMode BLENDS[] = {BlendMode::NORMAL, BlendMode::ADD, BlendMode::MU
 
 // A seeded source mixing clear, opaque and part-transparent texels (runs of each, so whole
 // vector blocks of clear and of opaque texels occur), and a seeded opaque target.
-struct Scene {
+struct BlendPathScene {
     std::vector<std::uint32_t> source, target;
 
-    Scene() {
+    BlendPathScene() {
         std::mt19937 random(2207);
         for (int i = 0; i < SOURCE_STRIDE * SOURCE_ROWS; ++i) {
             const int run = (i / 11) % 3;  // clear, opaque, then mixed
@@ -94,7 +94,7 @@ struct Draw {
     PixelRect clip;
 };
 
-std::vector<std::uint32_t> render(const Scene& scene, const Draw& d) {
+std::vector<std::uint32_t> render(const BlendPathScene& scene, const Draw& d) {
     std::vector<std::uint32_t> target = scene.target;
     TexturedQuad quad;
     quad.pixels = scene.source.data() + 3 * SOURCE_STRIDE + 5;  // a rectangle inside the bitmap
@@ -145,7 +145,7 @@ protected:
         }
     }
 
-    Scene scene;
+    BlendPathScene scene;
 };
 
 const PixelRect WHOLE{0, 0, TARGET_W, TARGET_H};
