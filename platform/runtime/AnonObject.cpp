@@ -1,10 +1,35 @@
 #include "platform/runtime/AnonObject.h"
 
+#include <cstddef>
+#include <unordered_map>
+
 namespace platform {
 
+namespace {
+
+// Up to this many fields, the constructor sets them one by one.
+constexpr std::size_t FEW_FIELDS = 16;
+
+}  // namespace
+
 AnonObject::AnonObject(std::vector<Field> fields) {
-    // Through set, so that a repeated name keeps its first position and its last value.
-    for (auto& [name, value] : fields) set(name, std::move(value));
+    // A repeated name keeps its first position and its last value, as set would give. Many
+    // fields (an object read from a file) are matched through an index of their names: set
+    // searches those before it, which would make the whole quadratic.
+    if (fields.size() <= FEW_FIELDS) {
+        for (auto& [name, value] : fields) set(name, std::move(value));
+        return;
+    }
+    _fields.reserve(fields.size());  // so that the names the index views never move
+    std::unordered_map<std::string_view, std::size_t> positions;
+    for (auto& [name, value] : fields) {
+        if (auto known = positions.find(name); known != positions.end()) {
+            _fields[known->second].second = std::move(value);
+            continue;
+        }
+        _fields.emplace_back(std::move(name), std::move(value));
+        positions.emplace(_fields.back().first, _fields.size() - 1);
+    }
 }
 
 const Dynamic* AnonObject::find(std::string_view name) const {

@@ -31,6 +31,13 @@ public:
     OrderedMap& operator=(const OrderedMap&) = delete;
 
     void set(const K& key, Dynamic value) {
+        // A key unequal to itself (a NaN) is never found again, so it is listed but not
+        // indexed: such keys all hash alike, and indexed, each would be compared with all the
+        // others before it.
+        if (!Equal()(key, key)) {
+            _entries.emplace_back(key, std::move(value));
+            return;
+        }
         auto found = _index.find(key);
         if (found != _index.end()) {
             found->second->second = std::move(value);

@@ -93,6 +93,7 @@ Dynamic TextUnserializer::runUntrusted(std::string text) {
 
 // One value; after a failure, nothing read is handed out, so the containers read so far are
 // emptied: back-references may have tied them into cycles that counting would never free.
+// (Without references nothing is listed, and what was read is freed as it is dropped.)
 Dynamic TextUnserializer::unserializeAll() {
     try {
         return unserialize();
@@ -105,9 +106,7 @@ Dynamic TextUnserializer::unserializeAll() {
 void TextUnserializer::emptyContainers() {
     for (const Dynamic& value : _objects) {
         if (auto* array = value.arrayObject()) array->items.clear();
-        if (auto* anon = value.anonObject()) {
-            for (const std::string& name : anon->names()) anon->remove(name);
-        }
+        if (auto* anon = value.anonObject()) *anon = AnonObject();
         if (auto list = value.as<List>()) list->clear();
         if (auto map = value.as<StringMap>()) map->clear();
         if (auto map = value.as<IntMap>()) map->clear();
@@ -197,8 +196,17 @@ std::int64_t TextUnserializer::readCount() {
 }
 
 Dynamic TextUnserializer::unserialize() {
+    countValue();
     DepthGuard guard(_depth, _pos);
     return readValue(next());
+}
+
+void TextUnserializer::countValue() {
+    if (_values == MAX_VALUES) {
+        throw Error("More than " + std::to_string(MAX_VALUES) + " values at position " +
+                    std::to_string(_pos));
+    }
+    ++_values;
 }
 
 Dynamic TextUnserializer::readValue(int code) {
@@ -283,8 +291,10 @@ Dynamic TextUnserializer::readObjectReference() {
     return _objects[static_cast<std::size_t>(index)];
 }
 
+// Numbers an object for "r". Text that may not refer back lists none: the list would only
+// hold every container read until the end, 48 bytes each.
 Dynamic TextUnserializer::remember(Dynamic value) {
-    _objects.push_back(value);
+    if (allowReferences) _objects.push_back(value);
     return value;
 }
 
@@ -310,32 +320,30 @@ Dynamic TextUnserializer::readArray() {
     }
 }
 
+// The object is numbered before its fields are read; they are set together at the end, so
+// that many fields cost no search of those set before (a repeated name keeps its first place
+// and its last value, as setting them one by one would).
 Dynamic TextUnserializer::readAnon() {
     Dynamic anon = Dynamic::anon();
     remember(anon);
-    readFields(anon);
+    std::vector<AnonObject::Field> fields;
+    while (std::optional<std::string> name = readFieldName()) {
+        fields.emplace_back(std::move(*name), unserialize());
+    }
+    *anon.anonObject() = AnonObject(std::move(fields));
     return anon;
 }
 
-// Name and value pairs up to "g", set on an anonymous object or, with `cls`, by name on an
-// instance of that class.
-void TextUnserializer::readFields(const Dynamic& target, const ClassInfo* cls) {
-    while (true) {
-        if (_pos >= _text.size()) throw Error("Invalid object");
-        if (peek() == 'g') {
-            ++_pos;
-            return;
-        }
-        Dynamic key = unserialize();
-        if (!key.isString()) throw Error("Invalid object key");
-        Dynamic value = unserialize();
-        if (cls) {
-            // A name the class does not have is skipped, like an extra field of a newer writer.
-            cls->setField(*target.object(), key.stringRef(), value);
-        } else {
-            target.anonObject()->set(key.stringRef(), std::move(value));
-        }
+// The name of the next field of an object, or nothing at the "g" that ends its fields.
+std::optional<std::string> TextUnserializer::readFieldName() {
+    if (_pos >= _text.size()) throw Error("Invalid object");
+    if (peek() == 'g') {
+        ++_pos;
+        return std::nullopt;
     }
+    Dynamic key = unserialize();
+    if (!key.isString()) throw Error("Invalid object key");
+    return key.stringRef();
 }
 
 // A name that must be a String; anything else fails with `failure` and its text.
@@ -358,7 +366,9 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
         reader->readSerialized(*this);
         if (next() != 'g') throw Error("Invalid custom data");
     } else {
-        readFields(instance, cls);
+        // A name the class does not have is skipped, like an extra field of a newer writer.
+        while (std::optional<std::string> field = readFieldName())
+            cls->setField(*instance.object(), *field, unserialize());
     }
     return instance;
 }

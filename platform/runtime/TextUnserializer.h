@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,6 @@
 
 namespace platform {
 
-class ClassInfo;
 class EnumInfo;
 
 // Reads the text that TextSerializer writes: the one value at the start of the text (what
@@ -20,13 +20,18 @@ class EnumInfo;
 // Every failure throws platform::Error with the format's message ("Invalid char Q at position
 // 0", "Invalid string length", "Class not found Foo", ...); the code "x" throws its value as a
 // platform::ThrownValue. Text from outside the program is safe to read: lengths and counts are
-// checked against the text before anything is allocated, nesting is bounded by MAX_DEPTH,
-// nulls added by runs are bounded by MAX_NULL_RUN_TOTAL, the strings that references ("R")
-// repeat by MAX_REPEATED_BYTES in all, and class and enumeration names are only resolved
-// through the resolver given (TypeResolver::none() for untrusted text).
+// checked against the text before anything is allocated, nesting is bounded by MAX_DEPTH, the
+// values of one text by MAX_VALUES, nulls added by runs by MAX_NULL_RUN_TOTAL, the strings that
+// references ("R") repeat by MAX_REPEATED_BYTES in all, and class and enumeration names are
+// only resolved through the resolver given (TypeResolver::none() for untrusted text).
 class TextUnserializer {
 public:
     static constexpr int MAX_DEPTH = 256;
+    // Every value costs tens of bytes in memory (a null in an array 48, an empty object twice
+    // that), so 16 MiB of one-letter values would read as gigabytes; at this budget a text
+    // holds at most about 110 MiB. The save slot and the asset manifest hold some hundred
+    // values. Nulls added by runs ("u") have their own bound and are not counted here.
+    static constexpr int MAX_VALUES = 1 << 20;
     static constexpr int MAX_NULL_RUN_TOTAL = 1 << 16;
     // Each reference is a copy of its string, so a few bytes of "R0" after a long string would
     // otherwise grow a small text into gigabytes.
@@ -44,13 +49,15 @@ public:
     // unless asked to (useCache), so the program's own files read the same either way.
     static Dynamic runUntrusted(std::string text);
 
-    // Whether "r" (an object read before) is accepted.
+    // Whether "r" (an object read before) is accepted; set before reading. Without it the
+    // objects read are not listed for reference.
     bool allowReferences = true;
 
     void setResolver(const TypeResolver& resolver) { _resolver = &resolver; }
     const TypeResolver& getResolver() const { return *_resolver; }
 
-    // Reads the next value (also what custom readers call for their parts).
+    // Reads the next value (also what custom readers call for their parts); every value read,
+    // nested ones and names included, counts against MAX_VALUES.
     Dynamic unserialize();
     // Reads the next value as a whole: after a failure, the containers read are emptied.
     Dynamic unserializeAll();
@@ -67,6 +74,7 @@ private:
     std::int32_t readInt();
     std::int64_t readCount();
     std::string readName(const char* failure);
+    void countValue();
 
     Dynamic readFloat();
     Dynamic readString();
@@ -74,7 +82,7 @@ private:
     Dynamic readObjectReference();
     Dynamic readArray();
     Dynamic readAnon();
-    void readFields(const Dynamic& target, const ClassInfo* cls = nullptr);
+    std::optional<std::string> readFieldName();
     Dynamic readClassInstance(bool custom);
     Dynamic readEnumByName();
     Dynamic readEnumByIndex();
@@ -95,6 +103,7 @@ private:
     std::vector<Dynamic> _objects;
     std::vector<std::string> _strings;
     int _depth = 0;
+    int _values = 0;
     std::int64_t _nullRunTotal = 0;
     std::size_t _repeatedBytes = 0;
 };

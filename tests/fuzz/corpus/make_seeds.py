@@ -225,6 +225,12 @@ def records(count, id_of, path_of, kind_of):
 # repeated strings, 16 MiB, is at least 12 kB long and costs that much each time it is read: the
 # tests try that bound, the fuzzer stays with inputs of a few kilobytes.)
 write("text_unserializer", "string_referenced_many_times.txt", serialized(["s" * 256] * 1001))
+# An object of 2,000 distinct names and a map of 2,000 NaN keys (which equal no key, not even
+# themselves): many keys, each of which must cost no search of those before it. (The budget of
+# values, a million in one text, is tried by the tests.)
+write("text_unserializer", "object_of_many_names.txt",
+      serialized({"n%d" % i: None for i in range(2000)}))
+write("text_unserializer", "map_of_nan_keys.txt", "M" + "kn" * 2000 + "h")
 
 write("manifest", "records.txt", serialized(
     [{"id": "assets/ship.png", "path": "assets/ship.png", "type": "IMAGE"},

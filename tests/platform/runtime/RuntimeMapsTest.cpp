@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/runtime/IntMap.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/ObjectMap.h"
+#include "platform/runtime/OrderedMap.h"
 #include "platform/runtime/StringMap.h"
 #include "platform/runtime/ThrownValue.h"
 
@@ -57,6 +60,36 @@ TEST(RuntimeMaps, ObjectKeysCompareObjectsByIdentityAndNumbersByValue) {
     EXPECT_EQ(map->get(1), Dynamic("float"));
     EXPECT_EQ(map->get(0), Dynamic("zero"));
     EXPECT_TRUE(map->get(Dynamic(make<List>())).isNull());
+}
+
+// A NaN equals no key, itself included: each one set is an entry of its own, never found
+// again. All NaNs hash alike, so they are listed without an index: setting many compares each
+// with none of those before it (counted through the map's equality).
+TEST(RuntimeMaps, KeysThatEqualNothingAreNotComparedWithEachOther) {
+    static long comparisons = 0;
+    struct CountingEqual {
+        bool operator()(const Dynamic& a, const Dynamic& b) const {
+            ++comparisons;
+            return a == b;
+        }
+    };
+    auto map = make<platform::OrderedMap<Dynamic, platform::DynamicKeyHash, CountingEqual>>();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr int NANS = 4000;
+    map->set(1, "one");
+    for (int i = 0; i < NANS; ++i) map->set(nan, i);
+    map->set(1.0, "still one");
+    EXPECT_LE(comparisons, 4 * NANS);
+    EXPECT_EQ(map->count(), NANS + 1);
+    EXPECT_EQ(map->values().back(), Dynamic(NANS - 1));
+    EXPECT_EQ(map->get(1), Dynamic("still one"));
+    EXPECT_TRUE(map->get(nan).isNull());
+    EXPECT_FALSE(map->exists(nan));
+    EXPECT_FALSE(map->remove(nan));
+    EXPECT_TRUE(map->remove(1));
+    EXPECT_EQ(map->count(), NANS);
+    map->clear();
+    EXPECT_EQ(map->count(), 0);
 }
 
 TEST(RuntimeList, AddsAtBothEndsAndRemovesTheFirstMatch) {

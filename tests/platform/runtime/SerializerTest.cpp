@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <new>
 #include <string>
 
+// The counting heap, for the test of what reading needs in one block (other test files of this
+// executable reach its switches through bench/AllocationSwitches.h).
+#include "bench/AllocationCounter.h"
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/ByteArray.h"
 #include "platform/runtime/Date.h"
@@ -54,6 +59,16 @@ std::string readError(const std::string& text,
         return error.what();
     }
     return "(no error)";
+}
+
+// The items of an array or a list, the entries of a map, the fields of an object.
+int itemsOf(const Dynamic& value) {
+    if (auto list = value.as<platform::List>()) return list->get_length();
+    if (auto map = value.as<platform::IntMap>()) return map->count();
+    if (auto map = value.as<platform::StringMap>()) return map->count();
+    if (auto map = value.as<platform::ObjectMap>()) return map->count();
+    if (auto* object = value.anonObject()) return static_cast<int>(object->fields().size());
+    return value.length();
 }
 
 Dynamic bytesOf(std::vector<std::uint8_t> bytes) {
@@ -334,6 +349,151 @@ TEST(SerializerFormat, StringsRepeatedByReferenceAreBoundedInAll) {
                                            std::to_string(head.size() + 2 * within));
         }
     }
+}
+
+// Each value costs tens of bytes in memory, so a text of one-letter values would read as many
+// times its size: one text holds at most MAX_VALUES values, whatever holds them, names and keys
+// included. A text of exactly that many, ending in a container of each kind, reads; a text
+// whose last container holds one unit more is refused where that unit's first value starts.
+// (The values before them go into an integer map under one key, where they take no memory.)
+TEST(SerializerFormat, TheValuesOfOneTextAreBoundedInAll) {
+    constexpr int MAX = TextUnserializer::MAX_VALUES;
+    ASSERT_EQ(MAX, 1 << 20);
+    constexpr int UNITS = 1000;
+    struct Case {
+        const char* what;
+        std::string open;
+        int openValues;
+        std::string unit;  // repeated in the container
+        int unitValues;
+        std::size_t firstValueInUnit;
+        std::string close;
+        int items;  // in the container read
+    } cases[] = {
+        {"array of nulls", "a", 1, "n", 1, 0, "h", UNITS},
+        {"nulls after a run, counted apart", "au65536", 1, "n", 1, 0, "h", 65536 + UNITS},
+        {"array of empty objects", "a", 1, "og", 1, 0, "h", UNITS},
+        {"array of strings", "a", 1, "y1:s", 1, 0, "h", UNITS},
+        {"list", "l", 1, "z", 1, 0, "h", UNITS},
+        {"object fields", "o", 1, "y1:kn", 2, 0, "g", 1},
+        {"string map", "b", 1, "y1:kn", 2, 0, "h", 1},
+        {"object map", "M", 1, "zn", 2, 0, "h", 1},
+        {"int map (its keys are no values)", "q", 1, ":7n", 1, 2, "h", 1},
+    };
+    // "a", then a map of `values` nulls.
+    auto opening = [](int values) {
+        std::string text = "aq";
+        text.reserve(3 * static_cast<std::size_t>(values) + 16 * UNITS);
+        for (int i = 0; i < values; ++i) text += ":0n";
+        return text + "h";
+    };
+    auto unitsOf = [](const Case& c, int units) {
+        std::string text = c.open;
+        for (int i = 0; i < units; ++i) text += c.unit;
+        return text;
+    };
+
+    int valuesAfterMap = 0;
+    for (const Case& c : cases) valuesAfterMap += c.openValues + UNITS * c.unitValues;
+    std::string within = opening(MAX - 2 - valuesAfterMap);
+    for (const Case& c : cases) within += unitsOf(c, UNITS) + c.close;
+    const Dynamic read = TextUnserializer::runUntrusted(within + "h");
+    ASSERT_EQ(read.length(), 1 + static_cast<int>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(itemsOf(read.at(static_cast<int>(i) + 1)), cases[i].items) << cases[i].what;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string full =
+            opening(MAX - 2 - c.openValues - UNITS * c.unitValues) + unitsOf(c, UNITS);
+        const std::string past = full + c.unit + c.close + "h";
+        const std::string refusal = "More than 1048576 values at position " +
+                                    std::to_string(full.size() + c.firstValueInUnit);
+        try {
+            TextUnserializer::runUntrusted(past);
+            ADD_FAILURE() << "read past the budget";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.what(), refusal);
+        }
+        // Trusted text is held to the same budget.
+        if (&c == &cases[0]) EXPECT_EQ(readError(past), refusal);
+    }
+}
+
+// An object's names and a map's keys are matched through an index, so that each costs no
+// search of all those before it: an object of 2^18 distinct names (2 MB of text), and a map of
+// as many NaN keys (which equal nothing, not even themselves, and all hash alike), read whole
+// and write back to themselves, and the object cut short is refused, in moments. Compared each
+// with all those before, each would take some 34 billion comparisons.
+TEST(SerializerFormat, ObjectsAndMapsOfManyKeysReadWhole) {
+    constexpr int KEYS = 1 << 18;
+    static constexpr char NAME_CHARS[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string object = "o";
+    object.reserve(1 + KEYS * 8 + 1);
+    for (int i = 0; i < KEYS; ++i) {
+        object += "y4:";
+        for (int digit = 0; digit < 4; ++digit) object += NAME_CHARS[(i >> (6 * digit)) & 63];
+        object += 'n';
+    }
+    const std::string cutShort = object + "Q";
+    object += 'g';
+    const Dynamic fields = TextUnserializer::runUntrusted(object);
+    EXPECT_EQ(fields.anonObject()->fields().size(), static_cast<std::size_t>(KEYS));
+    EXPECT_EQ(write(fields), object);
+    const std::string refusal = "Invalid char Q at position " + std::to_string(cutShort.size() - 1);
+    EXPECT_EQ(readError(cutShort), refusal);
+
+    std::string map = "M";
+    for (int i = 0; i < KEYS; ++i) map += "kn";
+    map += 'h';
+    const Dynamic nanKeys = TextUnserializer::runUntrusted(map);
+    EXPECT_EQ(nanKeys.as<platform::ObjectMap>()->count(), KEYS);
+    EXPECT_EQ(write(nanKeys), map);
+}
+
+// Fields are set together once an object is read: a repeated name keeps its first place and
+// its last value, in an object of a few fields as in one of many.
+TEST(SerializerFormat, ARepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
+    for (int count : {3, 40}) {
+        SCOPED_TRACE(std::to_string(count) + " fields");
+        std::string text = "o";
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            text += "y" + std::to_string(name.size()) + ":" + name + "i" + std::to_string(i);
+        }
+        text += "R0i99R1ng";  // f0 again, then f1
+        const Dynamic object = TextUnserializer::runUntrusted(text);
+        const auto& fields = object.anonObject()->fields();
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(fields[0].first, "f0");
+        EXPECT_EQ(fields[0].second, Dynamic(99));
+        EXPECT_EQ(fields[1].first, "f1");
+        EXPECT_TRUE(fields[1].second.isNull());
+        EXPECT_EQ(fields[2].second, Dynamic(2));
+        EXPECT_EQ(fields.back().first, "f" + std::to_string(count - 1));
+    }
+}
+
+// Outside text may not refer back, so the reader lists none of the objects it reads: a list of
+// 40,000 empty arrays (80 kB of text) reads with no block of memory above 1 MiB, where a list
+// of them all for reference would take 2 MB in one block.
+TEST(SerializerFormat, UntrustedTextListsNoObjectsForReference) {
+    std::string text = "l";
+    for (int i = 0; i < 40000; ++i) text += "ah";
+    text += "h";
+    Dynamic list;
+    {
+        const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+        try {
+            list = TextUnserializer::runUntrusted(text);
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "a block above 1 MiB was needed";
+        }
+    }
+    ASSERT_TRUE(list.as<platform::List>());
+    EXPECT_EQ(list.as<platform::List>()->get_length(), 40000);
+    EXPECT_EQ(list.as<platform::List>()->first().length(), 0);
 }
 
 TEST(SerializerFormat, UntrustedTextRefusesObjectReferences) {

@@ -27,6 +27,7 @@
 #include "platform/runtime/CustomSerializable.h"
 #include "platform/runtime/DataFile.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/TextUnserializer.h"
 #include "platform/system/SharedObject.h"
 #include "platform/system/SharedObjectFile.h"
 #include "support/FileText.h"
@@ -303,6 +304,16 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
                  slot, "oy1:aay1048576:" + std::string(1 << 20, 's') + references + "hg");
          },
          "(Strings repeated by reference exceed 16 MiB at position "},
+        // A list of as many nulls as one text may hold values, in an object: 1 MiB of text,
+        // every null of which would cost 48 bytes in memory.
+        {"more values than one text may hold",
+         [](const fs::path& slot) {
+             testsupport::putFileText(
+                 slot,
+                 "oy4:lista" + std::string(platform::TextUnserializer::MAX_VALUES, 'n') + "hg");
+         },
+         "(More than 1048576 values at position " +
+             std::to_string(platform::TextUnserializer::MAX_VALUES + 6) + ")"},
     };
     int n = 0;
     for (const auto& c : cases) {
