@@ -20,6 +20,7 @@
 #include "platform/display/list/StageScaleMode.h"
 #include "platform/display/list/TouchEvent.h"
 #include "platform/gl/GLContext.h"
+#include "platform/gl/SoftwareGLThreads.h"
 #include "platform/runtime/Startup.h"
 
 namespace platform {
@@ -75,8 +76,10 @@ bool SdlBackend::open(const WindowConfig& config) {
         std::fprintf(stderr, "SDL: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
-    if (config.flags & WindowFlags::HARDWARE)
+    if (config.flags & WindowFlags::HARDWARE) {
+        SoftwareGLThreads::fitToProcessLimit();
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (!_renderer) {
         // The software renderer draws into the window's own surface: keep that plain
         // instead of letting SDL put a GL context behind it.

@@ -6,6 +6,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include "platform/gl/SoftwareGLThreads.h"
 #include "platform/runtime/Trace.h"
 
 namespace platform {
@@ -103,6 +104,7 @@ void releaseFailed(EglContext& state) {
 
 void create(EglContext& state) {
     state.attempted = true;
+    SoftwareGLThreads::fitToProcessLimit();
     state.display = surfacelessDisplay();
     if (!initialize(state.display)) {
         state.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "platform/gl/SoftwareGLThreads.h"
+#include "support/PrivateXServer.h"
 #include "support/TemporaryFolder.h"
 #include "support/UnderProcessLimit.h"
 
@@ -60,4 +62,31 @@ TEST(ProcessLimitRun, TheHeadlessGamePlaysOnTheThreadsItCouldStart) {
         EXPECT_TRUE(apptest::readWholeFile((home.path() / "last.png").string()) == expectedFrame)
             << "the last frame differs from the one drawn without the limit";
     }
+}
+
+// In a window, the frames are presented through GL, which on a machine without a graphics card
+// is Mesa's software GL: it waits for ever on a rasteriser thread the system would not start, so
+// under a process limit the window used to hang at its first frame, deaf to SIGTERM. Now it is
+// set to draw on the program's own thread, and the game plays until it is asked to end.
+TEST(ProcessLimitRun, TheWindowedGameAnswersUnderAProcessLimit) {
+    if (!testsupport::childrenMayStartThreads())
+        GTEST_SKIP() << "ThreadSanitizer ends a child process that starts a thread";
+    if (!testsupport::PrivateXServer::installed()) GTEST_SKIP() << "no Xvfb";
+    testsupport::PrivateXServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << server.log();
+    const testsupport::TemporaryFolder home("vornak-limited-window");
+    fs::permissions(home.path(), fs::perms::all);  // the limited run is another user
+    // timeout asks the program to end after 15 s (exit code 124), and kills one that does not
+    // answer 10 s later (137). It is one process, the program another with one thread beside its
+    // own: too few for software GL's rasterisers on any machine of more than one core.
+    const testsupport::LimitedRun run = testsupport::programUnderProcessLimit(
+        3,
+        {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "HOME=" + home.path().string(),
+         "DISPLAY=" + server.name(), "/usr/bin/timeout", "--kill-after=10", "15", KS_VORNAK_PATH});
+    EXPECT_EQ(run.ending, "") << run.errors;
+    EXPECT_EQ(run.exitCode, 124) << "not ended by timeout's SIGTERM\n" << run.errors;
+    if (platform::SoftwareGLThreads::threadsWanted() > 1)
+        EXPECT_NE(run.errors.find("Warning: cannot start the threads software GL draws with"),
+                  std::string::npos)
+            << run.errors;
 }

@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
-// The counting heap, for the test of what reading needs in one block (other test files of this
-// executable reach its switches through bench/AllocationSwitches.h).
-#include "bench/AllocationCounter.h"
+// The switches of the counting heap that DataFileTest.cpp installs, for the test of what reading
+// needs in one block.
+#include "bench/AllocationSwitches.h"
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/ByteArray.h"
 #include "platform/runtime/Date.h"
