@@ -8,12 +8,11 @@
 // or tracker windows, the debugger shown, the run-time settings back to their defaults), so an
 // input starts from the same place whatever ran before it.
 //
-// Speed decides what a short run finds, and drawing the stage's picture is what a frame costs
-// most (the software renderer, under the sanitizers; three times what the rest of an input
-// costs even when drawn once per input): after each line the game runs one frame without it
-// (its update, its drawing into the cameras, the overlay's update), and after the last line
-// about a second more of such frames. The renderer has tests of its own; the console's lines
-// cannot reach it but through what the game draws.
+// After each line the game runs a few frames (its updates, its drawing into the cameras, the
+// overlay's update) and the stage's picture is drawn once: a line that leaves something to fail
+// in a later update, or in the picture's drawing, is a finding as much as one that fails at
+// once. After the last line about a second more of frames runs, without the picture (the
+// renderer costs most under the sanitizers, and what the lines left has been drawn by then).
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +39,7 @@
 #include "engine/math/KsRandom.h"
 #include "engine/services/util/KsSave.h"
 #include "platform/backend/UrlOpener.h"
+#include "platform/display/renderer/BandedRenderer.h"
 #include "platform/display/text/TextField.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
@@ -59,6 +59,9 @@ constexpr int MAX_LINES = 8;
 // One frame of game time: a little more than one update step (16 ms at the game's 61 updates a
 // second), so each frame runs one update (the surplus adds a second one to about every 27th).
 constexpr int FRAME_MS = 17;
+// Frames run after each line before the picture is drawn: what a line starts (a state switch,
+// a reset, a timer due in the next update) has come about by then.
+constexpr int FRAMES_AFTER_EACH_LINE = 3;
 // Frames run after the last line: about a second of game time, the length of the engine's
 // default tweens, flickers and timers. They take about a third of an input's time.
 constexpr int FRAMES_AFTER_LINES = 60;
@@ -79,6 +82,10 @@ void removeSaveRoot() {
 void boot() {
     registerBuiltinBlocks();
     testsupport::bootEngineForTests();
+    // The picture is drawn on the calling thread: a frame this small gains nothing from bands on
+    // other threads, and a pool whose threads wait for work that comes once a line cost, on a
+    // busy machine, twice what the rest of an input costs.
+    platform::BandedRenderer::setDefaultThreads(1);
     std::error_code noShm;
     const std::filesystem::path parent = std::filesystem::is_directory("/dev/shm", noShm)
                                              ? std::filesystem::path("/dev/shm")
@@ -99,14 +106,20 @@ bool enter(testsupport::HeadlessGame& game, const std::string& line) {
     return true;
 }
 
-// Lets the game take in what the line asked for (a state switch waits for the next update): one
-// frame of the stage's listeners (the game's loop with its update and its drawing into the
+// One frame of the stage's listeners (the game's loop with its update and its drawing into the
 // cameras, the overlay's windows, the tweens), without drawing the stage's picture.
 void step(testsupport::HeadlessGame& game) {
     // A paused game would not take a state switch in.
     if (kestrel::KsG::vcr) kestrel::KsG::vcr->resume();
     game.clockMs += FRAME_MS;
     game.stage().enterFrame();
+}
+
+// Lets the game take in what the line asked for (a state switch waits for the next update) and
+// run on with it for a few frames, then draws the stage's picture as the window would show it.
+void stepAndDraw(testsupport::HeadlessGame& game) {
+    for (int frame = 0; frame < FRAMES_AFTER_EACH_LINE; ++frame) step(game);
+    game.stage().renderFrame();
 }
 
 std::unique_ptr<testsupport::HeadlessGame> newGame() {
@@ -222,8 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int lines = 0; lines < MAX_LINES && begin <= text.size(); ++lines) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string::npos) end = text.size();
-        // A frame between the lines: what a line left behind is updated and drawn before the next.
-        if (enter(game, text.substr(begin, std::min(end - begin, MAX_LINE)))) step(game);
+        // Frames between the lines: what a line left behind is updated and drawn before the next.
+        if (enter(game, text.substr(begin, std::min(end - begin, MAX_LINE)))) stepAndDraw(game);
         begin = end + 1;
     }
     // What the lines started runs on (tweens, flickers, timers, a switched-in state's first
