@@ -328,7 +328,7 @@ KsG::WorldSettings KsG::get_worldSettings() {
 }
 
 void KsG::keepUsableWorldSettings(const WorldSettings& previous) {
-    if (worldDivisions < 1) {
+    if (worldDivisions < 1 && worldDivisions != previous.divisions) {
         const int kept = previous.divisions >= 1 ? previous.divisions : DEFAULT_WORLD_DIVISIONS;
         warnOnce("KsG.worldDivisions: " + std::to_string(worldDivisions) +
                  " is not a usable number of world divisions (it must be at least 1); the "
@@ -338,7 +338,9 @@ void KsG::keepUsableWorldSettings(const WorldSettings& previous) {
     }
     if (!worldBounds) return;
     KsRect& bounds = *worldBounds;
-    if (usableBounds(bounds.x, bounds.y, bounds.width, bounds.height)) return;
+    const bool unchanged = bounds.x == previous.x && bounds.y == previous.y &&
+                           bounds.width == previous.width && bounds.height == previous.height;
+    if (unchanged || usableBounds(bounds.x, bounds.y, bounds.width, bounds.height)) return;
     const std::string given = boundsText(bounds.x, bounds.y, bounds.width, bounds.height);
     std::string kept;
     if (usableBounds(previous.x, previous.y, previous.width, previous.height)) {

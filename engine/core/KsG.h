@@ -146,9 +146,10 @@ public:
     };
     static WorldSettings get_worldSettings();
     // Both are plain fields that anything may write (a line typed in the console too): called
-    // after such a write, this reports world bounds without a size above 0 (or with a value
-    // that is no finite number) and divisions below 1, each with a warning, and puts back what
-    // `previous` held (the bounds a reset gives when those were no better).
+    // after such a write, this reports world bounds that it changed to have no size above 0 (or
+    // a value that is no finite number) and divisions that it changed to below 1, each with a
+    // warning, and puts back what `previous` held (the bounds a reset gives when those were no
+    // better).
     static void keepUsableWorldSettings(const WorldSettings& previous);
 
     static int get_updateFramerate();

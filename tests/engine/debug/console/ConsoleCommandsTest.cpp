@@ -268,6 +268,10 @@ TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
     EXPECT_EQ(run("set KsG.worldBounds.width 300"), Lines{"C:set: KsRect.width is now 300"});
     EXPECT_EQ(run("set KsG.worldDivisions 3"), Lines{"C:set: KsG.worldDivisions is now 3"});
     EXPECT_EQ(KsG::worldBounds->width, 300);
+    // A line that leaves them as they were says nothing of them, whatever other code wrote.
+    KsG::worldBounds->width = 0;
+    EXPECT_EQ(run("call hit"), Lines{"C:call: Called 'hit()'"});
+    EXPECT_EQ(KsG::worldBounds->width, 0);
 }
 
 TEST_F(BuiltInCommandsTest, SetWithAThirdWordWatchesTheField) {
