@@ -4,9 +4,10 @@
 // folder of its own and links are recorded, never opened.
 //
 // The engine boots and the game starts once per process; before each input the game is reset
-// (a new initial state, the console's tables and history as they were at start, no watch lines
-// or tracker windows, the debugger shown, the run-time settings back to their defaults), so an
-// input starts from the same place whatever ran before it.
+// (a new initial state holding a few sprites, a particle stream and a text, the console's tables
+// and history as they were at start, no watch lines or tracker windows, the debugger shown, the
+// run-time settings and the loop's rates back to their defaults), so an input starts from the
+// same place whatever ran before it.
 //
 // After each line the game runs a few frames (its updates, its drawing into the cameras, the
 // overlay's update) and the stage's picture is drawn once: a line that leaves something to fail
@@ -28,6 +29,8 @@
 
 #include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
+#include "engine/core/KsSprite.h"
+#include "engine/core/KsState.h"
 #include "engine/core/frontEnds/LogFrontEnd.h"
 #include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
@@ -36,11 +39,17 @@
 #include "engine/debug/Tracker.h"
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
+#include "engine/display/particles/KsTypedEmitter.h"
+#include "engine/display/text/KsText.h"
+#include "engine/graphics/animation/KsAnimationController.h"
 #include "engine/math/KsRandom.h"
 #include "engine/services/util/KsSave.h"
 #include "platform/backend/UrlOpener.h"
+#include "platform/display/list/BitmapData.h"
 #include "platform/display/renderer/BandedRenderer.h"
 #include "platform/display/text/TextField.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
 #include "tests/fuzz/ConsoleLineMutator.h"
@@ -79,6 +88,32 @@ void removeSaveRoot() {
     std::filesystem::remove_all(saveRoot(), ignored);
 }
 
+// The state every input starts in. It holds what a running game's state holds, so that a line
+// reaching everything at once (a cleared cache, a reset of the hub, a huge time scale, an update
+// of the state by name) meets the kinds of object it may break: a still sprite and an animated
+// one drawn from the cache, a particle stream and a text.
+class StartState : public kestrel::KsState {
+public:
+    void create() override {
+        auto still = platform::create<kestrel::KsSprite>(20.0, 20.0);
+        still->makeGraphic(8, 8, static_cast<int>(0xFFFF0000));
+        add(still);
+        auto animated = platform::create<kestrel::KsSprite>(40.0, 20.0);
+        animated->loadGraphic(platform::Dynamic(platform::make<platform::BitmapData>(
+                                  32, 8, true, static_cast<int>(0xFF00FF00))),
+                              true, 8, 8);
+        animated->animation->add("run", {0, 1, 2, 3}, 12, true);
+        animated->animation->play("run");
+        add(animated);
+        auto stream = platform::make<kestrel::KsTypedEmitter>(80.0, 60.0, 20);
+        stream->makeParticles(2, 2, -1, 20);
+        stream->lifespan->set(0.5, 0.5);
+        stream->start(false, 0.05);
+        add(stream);
+        add(platform::create<kestrel::KsText>(10.0, 100.0, 0.0, std::string("fuzz")));
+    }
+};
+
 void boot() {
     registerBuiltinBlocks();
     testsupport::bootEngineForTests();
@@ -86,6 +121,8 @@ void boot() {
     // other threads, and a pool whose threads wait for work that comes once a line cost, on a
     // busy machine, twice what the rest of an input costs.
     platform::BandedRenderer::setDefaultThreads(1);
+    // By name, as the console's resetState makes the running state's class again.
+    platform::ClassInfo::define<StartState>("fuzz.console.StartState").parent<kestrel::KsState>();
     std::error_code noShm;
     const std::filesystem::path parent = std::filesystem::is_directory("/dev/shm", noShm)
                                              ? std::filesystem::path("/dev/shm")
@@ -128,7 +165,8 @@ std::unique_ptr<testsupport::HeadlessGame> newGame() {
     testsupport::HeadlessGame::Options small;
     small.stageWidth = small.gameWidth = 160;
     small.stageHeight = small.gameHeight = 128;
-    return std::make_unique<testsupport::HeadlessGame>(nullptr, small);
+    return std::make_unique<testsupport::HeadlessGame>(platform::ClassInfo::of<StartState>(),
+                                                       small);
 }
 
 // The console's tables as the game left them at start.
@@ -166,7 +204,11 @@ void startOver(testsupport::HeadlessGame& game, const ConsoleTables& tables) {
     // hold a requested reset back).
     game.game().resetGame();
     game.game().switchState();
-    // The fixed step's time bank too: every input's frames run the same number of updates.
+    // The loop's rates (and so its step and catch-up cap), which a line may have written, and
+    // the fixed step's time bank: every input's frames run the same number of updates.
+    const testsupport::HeadlessGame::Options rates;
+    kestrel::KsG::set_updateFramerate(rates.updateFramerate);
+    kestrel::KsG::set_drawFramerate(rates.drawFramerate);
     game.game()._accumulator = 0;
     kestrel::KsG::random->set_initialSeed(7);
     kestrel::KsG::debugger->set_visible(true);
