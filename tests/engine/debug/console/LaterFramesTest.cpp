@@ -47,9 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
               {"create kestrel.text.KsText false 2 2 120 hi", "call 1.setColorTransform 1e999 hi"}},
         // The hub's reset, and a cleared cache, destroyed the graphic that the sprite drew,
         // and the next drawing read its destroyed frame.
-        FoundInput{"CacheResetUnderASprite", {"create kestrel.KsSprite", "call KsG.reset"}},
+        FoundInput{"CacheResetUnderASprite",
+              {"create kestrel.KsSprite false 10 10", "call KsG.reset"}},
         FoundInput{"CacheClearedUnderASprite",
-              {"create kestrel.KsSprite", "call KsG.bitmap.clearCache"}}),
+              {"create kestrel.KsSprite false 10 10", "call KsG.bitmap.clearCache"}}),
     [](const ::testing::TestParamInfo<FoundInput>& info) { return std::string(info.param.name); });
 // clang-format on
 
