@@ -353,8 +353,8 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         if (current.isInt() && !fitsWholeNumberField(number)) {
             logConsoleError("set: " + platform::PrintableText::quoted(valueText) +
                             " is beyond what the whole-number field " +
-                            platform::PrintableText::quoted(name) + " holds (-2147483648 to " +
-                            "2147483647); nothing was changed");
+                            platform::PrintableText::quoted(name) +
+                            " holds (-2147483648 to 2147483647); nothing was changed");
             return;
         }
         newValue = Dynamic(valueText);

@@ -169,7 +169,7 @@ void KsTypedEmitter::passOverLaunchesBeyondOneUpdate() {
                                                 : std::numeric_limits<double>::infinity();
     _timer = most * frequency + (std::isfinite(_timer) ? std::fmod(_timer, frequency) : 0);
     if (_quantity <= 0) return;
-    if (passed >= _quantity - _counter) {
+    if (passed >= static_cast<double>(_quantity) - _counter) {
         _counter = _quantity - 1;
         countLaunch();
     } else {
