@@ -88,6 +88,18 @@ void warnOnce(const std::string& text) {
     if (KsG::log) KsG::log->advanced(platform::Dynamic(text), LogStyle::WARNING, true);
 }
 
+std::string numberText(double value) { return platform::Dynamic(value).toString(); }
+
+bool usableBounds(double x, double y, double width, double height) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) &&
+           width > 0 && height > 0;
+}
+
+std::string boundsText(double x, double y, double width, double height) {
+    return "x " + numberText(x) + ", y " + numberText(y) + ", width " + numberText(width) +
+           ", height " + numberText(height);
+}
+
 // What the math and string helpers read from the running game.
 KsEngineHooks::MousePosition readMouse() {
     KsEngineHooks::MousePosition position;
@@ -235,9 +247,11 @@ void KsG::reset() {
     elapsed = 0;
     fixedTimestep = true;
     maxElapsed = 0.1;
-    worldBounds->set(-10, -10, width + 20, height + 20);
+    setDefaultWorldBounds();
     worldDivisions = DEFAULT_WORLD_DIVISIONS;
 }
+
+void KsG::setDefaultWorldBounds() { worldBounds->set(-10, -10, width + 20, height + 20); }
 
 void KsG::switchState(const Ref<KsState>& nextState) {
     if (!game) return;
@@ -299,6 +313,47 @@ void KsG::keepUsableWorldDivisions() {
              "value " +
              std::to_string(previous) + " is kept.");
     worldDivisions = previous;
+}
+
+KsG::WorldSettings KsG::get_worldSettings() {
+    WorldSettings settings;
+    if (worldBounds) {
+        settings.x = worldBounds->x;
+        settings.y = worldBounds->y;
+        settings.width = worldBounds->width;
+        settings.height = worldBounds->height;
+    }
+    settings.divisions = worldDivisions;
+    return settings;
+}
+
+void KsG::keepUsableWorldSettings(const WorldSettings& previous) {
+    if (worldDivisions < 1 && worldDivisions != previous.divisions) {
+        const int kept = previous.divisions >= 1 ? previous.divisions : DEFAULT_WORLD_DIVISIONS;
+        warnOnce("KsG.worldDivisions: " + std::to_string(worldDivisions) +
+                 " is not a usable number of world divisions (it must be at least 1); the "
+                 "previous value " +
+                 std::to_string(kept) + " is kept.");
+        worldDivisions = kept;
+    }
+    if (!worldBounds) return;
+    KsRect& bounds = *worldBounds;
+    const bool unchanged = bounds.x == previous.x && bounds.y == previous.y &&
+                           bounds.width == previous.width && bounds.height == previous.height;
+    if (unchanged || usableBounds(bounds.x, bounds.y, bounds.width, bounds.height)) return;
+    const std::string given = boundsText(bounds.x, bounds.y, bounds.width, bounds.height);
+    std::string kept;
+    if (usableBounds(previous.x, previous.y, previous.width, previous.height)) {
+        bounds.set(previous.x, previous.y, previous.width, previous.height);
+        kept = "the previous bounds (";
+    } else {
+        setDefaultWorldBounds();
+        kept = "the bounds a reset gives (";
+    }
+    warnOnce("KsG.worldBounds: (" + given +
+             ") are not usable world bounds (the width and height must be above 0 and all four "
+             "finite numbers, or no collision is found); " +
+             kept + boundsText(bounds.x, bounds.y, bounds.width, bounds.height) + ") are kept.");
 }
 
 bool KsG::collide(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& objectOrGroup2,

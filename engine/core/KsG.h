@@ -67,8 +67,9 @@ public:
     static inline bool fixedTimestep = true;
     static inline double timeScale = 1.0;
     static constexpr int DEFAULT_WORLD_DIVISIONS = 6;
-    // A plain field, written by anything (the console too): overlap reports a value below 1
-    // and puts back the divisions it used before.
+    // A plain field, written by anything: the console's set and call report a value below 1
+    // as it is written (keepUsableWorldSettings), and overlap reports one that other code
+    // wrote, each putting back the divisions used before.
     static inline int worldDivisions = DEFAULT_WORLD_DIVISIONS;
     static platform::Ref<KsCamera> camera;
     static platform::Ref<KsVersion> VERSION;
@@ -135,6 +136,22 @@ public:
 
     static void openURL(std::string url, const std::string& target = "_blank");
 
+    // What collisions read of the world: the bounds of the quad tree and its divisions.
+    struct WorldSettings {
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+        int divisions = DEFAULT_WORLD_DIVISIONS;
+    };
+    static WorldSettings get_worldSettings();
+    // Both are plain fields that anything may write (a line typed in the console too): called
+    // after such a write, this reports world bounds that it changed to have no size above 0 (or
+    // a value that is no finite number) and divisions that it changed to below 1, each with a
+    // warning, and puts back what `previous` held (the bounds a reset gives when those were no
+    // better).
+    static void keepUsableWorldSettings(const WorldSettings& previous);
+
     static int get_updateFramerate();
     // Refuses a rate that would make the step 0 ms or divide by zero (logged, old value kept).
     static int set_updateFramerate(int framerate);
@@ -162,6 +179,8 @@ private:
     // A worldDivisions below 1 is reported and replaced by the divisions of the last quad tree
     // (the default before any), as the frame-rate setters keep their previous rate.
     static void keepUsableWorldDivisions();
+    // The bounds a reset gives: the game's size with 10 pixels around it.
+    static void setDefaultWorldBounds();
 };
 
 }  // namespace kestrel

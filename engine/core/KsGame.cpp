@@ -155,13 +155,7 @@ void KsGame::onEnterFrame(Event*) {
     }
 
     if (KsG::fixedTimestep) {
-        _accumulator += _elapsedMS;
-        // The cap turns a slow frame into a slower game instead of a burst of catch-up steps.
-        if (_accumulator > _maxAccumulation) _accumulator = _maxAccumulation;
-        while (_accumulator > _stepMS) {
-            step();
-            _accumulator -= _stepMS;
-        }
+        runDueSteps();
     } else {
         step();
     }
@@ -172,6 +166,25 @@ void KsGame::onEnterFrame(Event*) {
     if (debugger) {
         if (debugger->stats) debugger->stats->visibleObjects(KsBasic::visibleCount);
         debugger->update();
+    }
+}
+
+void KsGame::runDueSteps() {
+    // The cap turns a slow frame into a slower game instead of a burst of catch-up steps. The
+    // step and the cap are fields that a line typed in the console can write: a step under
+    // 1 ms runs once a frame, and no frame catches up on more than the largest cap the rate
+    // setters give, so the frame always leaves this loop.
+    if (_stepMS <= 0) {
+        _accumulator = 0;
+        step();
+        return;
+    }
+    const long long banked = static_cast<long long>(_accumulator) + _elapsedMS;
+    _accumulator = static_cast<int>(
+        std::min<long long>(banked, std::min(_maxAccumulation, MAX_ACCUMULATION_MS)));
+    while (_accumulator > _stepMS) {
+        step();
+        _accumulator -= _stepMS;
     }
 }
 

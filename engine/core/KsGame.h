@@ -33,6 +33,9 @@ public:
 
     static void registerClass();
 
+    // The most milliseconds a frame catches up on: the cap that a draw rate of 1 gives.
+    static constexpr int MAX_ACCUMULATION_MS = 2000;
+
     int focusLostFramerate = 10;
     platform::Ref<KsSoundTray> soundTray;
     platform::Ref<KsDebugger> debugger;
@@ -86,6 +89,8 @@ public:
     std::string toString() const override { return "[object KsGame]"; }
 
 private:
+    // The fixed steps the frame's time pays for, each one an update.
+    void runDueSteps();
     // The stage of the display root (null before a window exists).
     platform::Stage* rootStage() const;
     // The asset registry's "change": the bitmap cache reloads what came from the assets.

@@ -379,9 +379,11 @@ void KsSprite::updateAnimation(double elapsed) {
 }
 
 void KsSprite::draw() {
+    if (graphicDropped()) return;
     if (!frame) loadDefaultGraphic();
     if (alpha == 0 || !frame || frame->type == KsFrameType::EMPTY) return;
     if (dirty) calcFrame();
+    if (!frame || frame->isDestroyed()) return;
 
     const KsCameraListRef cameras = get_cameras();
     if (!cameras) return;
@@ -393,6 +395,8 @@ void KsSprite::draw() {
     }
     if (KsG::debugger && KsG::debugger->drawDebug) drawDebug();
 }
+
+bool KsSprite::graphicDropped() const { return graphic && graphic->isDestroyed(); }
 
 void KsSprite::drawFrameOnCamera(KsFrame& shown, const Ref<KsCamera>& view) {
     KsCamera& camera = *view;
@@ -653,7 +657,8 @@ void KsSprite::resetFrameBitmaps() {
 }
 
 void KsSprite::rebuildFramePixels() {
-    if (!frame || !dirty) return;
+    // A destroyed frame has no picture left: the pixels built last stay.
+    if (!frame || !dirty || frame->isDestroyed()) return;
     if (!flipX && !flipY && frame->type == KsFrameType::REGULAR) {
         framePixels = frame->paintOnBitmap(framePixels);
     } else {

@@ -184,6 +184,10 @@ protected:
     // coloured and faded as this sprite's own frame would be. Subclasses that draw a second
     // frame over their own (a value bar's filled part) go through it too.
     void drawFrameOnCamera(KsFrame& shown, const platform::Ref<KsCamera>& camera);
+    // The graphic was removed from the cache and destroyed while this sprite showed it (a
+    // cleared cache, a reset game): its frames are gone with it, and the sprite shows nothing
+    // (not the default image) until it is given a graphic again.
+    bool graphicDropped() const;
 
 private:
     // The frame-pixel rebuild: framePixels from the current frame, flipped and coloured.

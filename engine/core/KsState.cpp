@@ -86,6 +86,13 @@ void KsState::destroy() {
     if (KsG::game && KsG::game->_state.get() == this) KsG::game->endStateWork();
 }
 
+void KsState::destroyByName() {
+    const Ref<KsState> self(this);
+    const bool running = KsG::game && KsG::game->_state == self;
+    destroy();
+    if (running && KsG::game && KsG::game->_state == self) KsG::game->endStateWork();
+}
+
 int KsState::get_bgColor() { return KsG::cameras->get_bgColor(); }
 
 int KsState::set_bgColor(int value) {
@@ -104,6 +111,11 @@ void KsState::registerClass() {
         .field("_requestedSubState", &S::_requestedSubState)
         .field("_requestSubStateReset", &S::_requestSubStateReset)
         .property("bgColor", &S::get_bgColor, &S::set_bgColor)
+        .method("destroy",
+                [](S& state, const std::vector<platform::Dynamic>&) {
+                    state.destroyByName();
+                    return platform::Dynamic();
+                })
         .method("create", &S::create)
         .method("openSubState", &S::openSubState)
         .method("closeSubState", &S::closeSubState)

@@ -47,6 +47,12 @@ public:
     // The background colour of all cameras (a sub-state has its own).
     virtual int get_bgColor();
     virtual int set_bgColor(int value);
+
+private:
+    // `destroy` called by name (`call state.destroy` typed in the console): the whole destroy,
+    // then, for the running state, the end of its work once more, since a subclass's destroy
+    // may start some after its base class's destroy has ended what was running.
+    void destroyByName();
 };
 
 }  // namespace kestrel

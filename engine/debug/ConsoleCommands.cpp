@@ -1,6 +1,9 @@
 #include "engine/debug/ConsoleCommands.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"
@@ -22,6 +25,7 @@
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/NumberParse.h"
+#include "platform/runtime/PrintableText.h"
 #include "platform/runtime/Reflect.h"
 
 namespace kestrel {
@@ -82,6 +86,13 @@ Dynamic hubClassInfo() { return Dynamic(ClassInfo::of<KsG>()); }
 Dynamic numberOfKind(const Dynamic& current, const std::string& word) {
     if (current.isInt()) return Dynamic(platform::NumberParse::parseInt(word).value_or(0));
     return Dynamic(platform::NumberParse::parseFloat(word));
+}
+
+// A whole-number field converts typed text by its leading digits: a number beyond its range
+// (1e999, 3e9) would silently become another one.
+bool fitsWholeNumberField(double number) {
+    return number >= std::numeric_limits<std::int32_t>::min() &&
+           number <= std::numeric_limits<std::int32_t>::max();
 }
 
 // What the field (or its element at `index`, when not negative) holds once written: a setter
@@ -333,9 +344,17 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         }
         newValue = Dynamic(*flag);
     } else if (current.isNumber()) {
-        if (std::isnan(platform::NumberParse::parseFloat(valueText))) {
+        const double number = platform::NumberParse::parseFloat(valueText);
+        if (std::isnan(number)) {
             logConsoleError("set: '" + valueText + "' is not a valid value for number '" + name +
                             "'");
+            return;
+        }
+        if (current.isInt() && !fitsWholeNumberField(number)) {
+            logConsoleError("set: " + platform::PrintableText::quoted(valueText) +
+                            " is beyond what the whole-number field " +
+                            platform::PrintableText::quoted(name) +
+                            " holds (-2147483648 to 2147483647); nothing was changed");
             return;
         }
         newValue = Dynamic(valueText);
@@ -347,6 +366,7 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         return;
     }
 
+    const KsG::WorldSettings world = KsG::get_worldSettings();
     if (elementAccess) {
         // A list read by name may be a copy: the changed list is written back as a whole.
         variable.setAt(index, current.isNumber() ? numberOfKind(current, valueText) : newValue);
@@ -354,6 +374,7 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
     } else if (!holder.isNull()) {
         Reflect::setProperty(holder, name, newValue);
     }
+    KsG::keepUsableWorldSettings(world);
 
     std::string report = "set: " + ConsoleUtil::shortClassName(holder) + "." + name;
     if (elementAccess) report += "[" + std::to_string(index) + "]";
@@ -431,7 +452,18 @@ void ConsoleCommands::call(const Dynamic& path, const Dynamic& params) {
         logConsoleError("call: '" + pathText + "' is not a valid function");
         return;
     }
-    if (!ConsoleUtil::callFunction(function, args)) return;
+    // A call may write the world settings too (`KsG.worldBounds.set`); a failure inside it
+    // passes on to the console, which reports it, after the check.
+    const KsG::WorldSettings world = KsG::get_worldSettings();
+    bool called = false;
+    try {
+        called = ConsoleUtil::callFunction(function, args);
+    } catch (...) {
+        KsG::keepUsableWorldSettings(world);
+        throw;
+    }
+    KsG::keepUsableWorldSettings(world);
+    if (!called) return;
     if (args.empty()) {
         log("call: Called '" + pathText + "()'");
     } else {

@@ -190,6 +190,7 @@ void KsGraphic::onAssetsReload() {
 }
 
 void KsGraphic::destroy() {
+    _destroyed = true;
     if (bitmap) bitmap->dispose();
     if (_tilesheet) _tilesheet->destroy();
     _tilesheet.reset();

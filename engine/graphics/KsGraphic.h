@@ -118,10 +118,14 @@ public:
     virtual platform::Ref<platform::BitmapData> set_bitmap(
         const platform::Ref<platform::BitmapData>& value);
     virtual platform::Ref<platform::BitmapData> get_bitmap() const;
+    // A destroyed graphic (removed from the cache) has disposed of its surface and frames.
+    bool isDestroyed() const { return _destroyed; }
 
     std::string toString() const override { return "[object KsGraphic]"; }
 
 private:
+    bool _destroyed = false;
+
     // Leaves the bitmap cache (which destroys this graphic).
     void removeFromCache();
     // Clears the back references of every collection still listed (the graphic is going away).

@@ -210,7 +210,6 @@ void KsSplash::registerClass() {
         .field("_cachedTimestep", &S::_cachedTimestep)
         .field("_cachedAutoPause", &S::_cachedAutoPause)
         .method("create", &S::create)
-        .method("destroy", &S::destroy)
         .method("onResize", &S::onResize)
         .method("timerCallback", &S::timerCallback)
         .method("drawGreen", &S::drawGreen)

@@ -1,8 +1,9 @@
 // Writes the dictionary of fuzz_console_command to standard output: the console's command words,
 // the objects that `create` makes by name and the operations callable on them
-// (`call N.<operation>`), the states that `switchState` makes, and the hub's statics
-// (`call KsG.<name>`), each once. With these words libFuzzer's own mutations swap one operation or
-// class for another instead of spelling it letter by letter.
+// (`call N.<operation>`), the states that `switchState` makes, the hub's statics
+// (`call KsG.<name>`) and numbers at the edges of what a field or a time holds, each once. With
+// these words libFuzzer's own mutations swap one operation or class for another instead of
+// spelling it letter by letter.
 //
 //   build/fuzz/bin/console_command_dict > tests/fuzz/console_command.dict
 #include <cstdio>
@@ -52,6 +53,10 @@ int main() {
         "tests/fuzz/ConsoleCommandDict.cpp.\n");
     writeSection("Starts of lines that reach the objects made by the first lines",
                  {"\ncall 1.", "\ncall 2.", "\nset 1.", "\ncreate ", "\nswitchState "});
+    writeSection("Starts of lines that reach the hub and the running state",
+                 {"\ncall KsG.", "\nset KsG.", "\ncall state.", "\nset state."});
+    writeSection("Numbers at the edges of what fields and times hold",
+                 {" 0", " -1", " 1e999", " -1e999", " 1e300", " 1e-300", " 2147483648"});
     writeSection("Command words", words.commands);
     writeSection("Objects made by name", words.objectClasses);
     writeSection("Operations on them", words.operations);

@@ -4,16 +4,16 @@
 // folder of its own and links are recorded, never opened.
 //
 // The engine boots and the game starts once per process; before each input the game is reset
-// (a new initial state, the console's tables and history as they were at start, no watch lines
-// or tracker windows, the debugger shown, the run-time settings back to their defaults), so an
-// input starts from the same place whatever ran before it.
+// (a new initial state holding a few sprites, a particle stream and a text, the console's tables
+// and history as they were at start, no watch lines or tracker windows, the debugger shown, the
+// run-time settings and the loop's rates back to their defaults), so an input starts from the
+// same place whatever ran before it.
 //
-// Speed decides what a short run finds, and drawing the stage's picture is what a frame costs
-// most (the software renderer, under the sanitizers; three times what the rest of an input
-// costs even when drawn once per input): after each line the game runs one frame without it
-// (its update, its drawing into the cameras, the overlay's update), and after the last line
-// about a second more of such frames. The renderer has tests of its own; the console's lines
-// cannot reach it but through what the game draws.
+// After each line the game runs a few frames (its updates, its drawing into the cameras, the
+// overlay's update) and the stage's picture is drawn once: a line that leaves something to fail
+// in a later update, or in the picture's drawing, is a finding as much as one that fails at
+// once. After the last line about a second more of frames runs, without the picture (the
+// renderer costs most under the sanitizers, and what the lines left has been drawn by then).
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +29,8 @@
 
 #include "engine/core/frontEnds/DebuggerFrontEnd.h"
 #include "engine/core/KsG.h"
+#include "engine/core/KsSprite.h"
+#include "engine/core/KsState.h"
 #include "engine/core/frontEnds/LogFrontEnd.h"
 #include "engine/core/frontEnds/VCRFrontEnd.h"
 #include "engine/debug/Console.h"
@@ -37,10 +39,17 @@
 #include "engine/debug/Tracker.h"
 #include "engine/debug/Watch.h"
 #include "engine/debug/Window.h"
+#include "engine/display/particles/KsTypedEmitter.h"
+#include "engine/display/text/KsText.h"
+#include "engine/graphics/animation/KsAnimationController.h"
 #include "engine/math/KsRandom.h"
 #include "engine/services/util/KsSave.h"
 #include "platform/backend/UrlOpener.h"
+#include "platform/display/list/BitmapData.h"
+#include "platform/display/renderer/BandedRenderer.h"
 #include "platform/display/text/TextField.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
 #include "tests/fuzz/ConsoleLineMutator.h"
@@ -59,6 +68,9 @@ constexpr int MAX_LINES = 8;
 // One frame of game time: a little more than one update step (16 ms at the game's 61 updates a
 // second), so each frame runs one update (the surplus adds a second one to about every 27th).
 constexpr int FRAME_MS = 17;
+// Frames run after each line before the picture is drawn: what a line starts (a state switch,
+// a reset, a timer due in the next update) has come about by then.
+constexpr int FRAMES_AFTER_EACH_LINE = 3;
 // Frames run after the last line: about a second of game time, the length of the engine's
 // default tweens, flickers and timers. They take about a third of an input's time.
 constexpr int FRAMES_AFTER_LINES = 60;
@@ -76,9 +88,41 @@ void removeSaveRoot() {
     std::filesystem::remove_all(saveRoot(), ignored);
 }
 
+// The state every input starts in. It holds what a running game's state holds, so that a line
+// reaching everything at once (a cleared cache, a reset of the hub, a huge time scale, an update
+// of the state by name) meets the kinds of object it may break: a still sprite and an animated
+// one drawn from the cache, a particle stream and a text.
+class StartState : public kestrel::KsState {
+public:
+    void create() override {
+        auto still = platform::create<kestrel::KsSprite>(20.0, 20.0);
+        still->makeGraphic(8, 8, static_cast<int>(0xFFFF0000));
+        add(still);
+        auto animated = platform::create<kestrel::KsSprite>(40.0, 20.0);
+        animated->loadGraphic(platform::Dynamic(platform::make<platform::BitmapData>(
+                                  32, 8, true, static_cast<int>(0xFF00FF00))),
+                              true, 8, 8);
+        animated->animation->add("run", {0, 1, 2, 3}, 12, true);
+        animated->animation->play("run");
+        add(animated);
+        auto stream = platform::make<kestrel::KsTypedEmitter>(80.0, 60.0, 20);
+        stream->makeParticles(2, 2, -1, 20);
+        stream->lifespan->set(0.5, 0.5);
+        stream->start(false, 0.05);
+        add(stream);
+        add(platform::create<kestrel::KsText>(10.0, 100.0, 0.0, std::string("fuzz")));
+    }
+};
+
 void boot() {
     registerBuiltinBlocks();
     testsupport::bootEngineForTests();
+    // The picture is drawn on the calling thread: a frame this small gains nothing from bands on
+    // other threads, and a pool whose threads wait for work that comes once a line cost, on a
+    // busy machine, twice what the rest of an input costs.
+    platform::BandedRenderer::setDefaultThreads(1);
+    // By name, as the console's resetState makes the running state's class again.
+    platform::ClassInfo::define<StartState>("fuzz.console.StartState").parent<kestrel::KsState>();
     std::error_code noShm;
     const std::filesystem::path parent = std::filesystem::is_directory("/dev/shm", noShm)
                                              ? std::filesystem::path("/dev/shm")
@@ -99,8 +143,7 @@ bool enter(testsupport::HeadlessGame& game, const std::string& line) {
     return true;
 }
 
-// Lets the game take in what the line asked for (a state switch waits for the next update): one
-// frame of the stage's listeners (the game's loop with its update and its drawing into the
+// One frame of the stage's listeners (the game's loop with its update and its drawing into the
 // cameras, the overlay's windows, the tweens), without drawing the stage's picture.
 void step(testsupport::HeadlessGame& game) {
     // A paused game would not take a state switch in.
@@ -109,13 +152,21 @@ void step(testsupport::HeadlessGame& game) {
     game.stage().enterFrame();
 }
 
+// Lets the game take in what the line asked for (a state switch waits for the next update) and
+// run on with it for a few frames, then draws the stage's picture as the window would show it.
+void stepAndDraw(testsupport::HeadlessGame& game) {
+    for (int frame = 0; frame < FRAMES_AFTER_EACH_LINE; ++frame) step(game);
+    game.stage().renderFrame();
+}
+
 std::unique_ptr<testsupport::HeadlessGame> newGame() {
     platform::RuntimeRandom::seed(7);
     // A small screen: every frame is drawn, and the commands do not depend on its size.
     testsupport::HeadlessGame::Options small;
     small.stageWidth = small.gameWidth = 160;
     small.stageHeight = small.gameHeight = 128;
-    return std::make_unique<testsupport::HeadlessGame>(nullptr, small);
+    return std::make_unique<testsupport::HeadlessGame>(platform::ClassInfo::of<StartState>(),
+                                                       small);
 }
 
 // The console's tables as the game left them at start.
@@ -153,7 +204,11 @@ void startOver(testsupport::HeadlessGame& game, const ConsoleTables& tables) {
     // hold a requested reset back).
     game.game().resetGame();
     game.game().switchState();
-    // The fixed step's time bank too: every input's frames run the same number of updates.
+    // The loop's rates (and so its step and catch-up cap), which a line may have written, and
+    // the fixed step's time bank: every input's frames run the same number of updates.
+    const testsupport::HeadlessGame::Options rates;
+    kestrel::KsG::set_updateFramerate(rates.updateFramerate);
+    kestrel::KsG::set_drawFramerate(rates.drawFramerate);
     game.game()._accumulator = 0;
     kestrel::KsG::random->set_initialSeed(7);
     kestrel::KsG::debugger->set_visible(true);
@@ -222,8 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int lines = 0; lines < MAX_LINES && begin <= text.size(); ++lines) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string::npos) end = text.size();
-        // A frame between the lines: what a line left behind is updated and drawn before the next.
-        if (enter(game, text.substr(begin, std::min(end - begin, MAX_LINE)))) step(game);
+        // Frames between the lines: what a line left behind is updated and drawn before the next.
+        if (enter(game, text.substr(begin, std::min(end - begin, MAX_LINE)))) stepAndDraw(game);
         begin = end + 1;
     }
     // What the lines started runs on (tweens, flickers, timers, a switched-in state's first

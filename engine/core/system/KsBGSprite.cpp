@@ -26,7 +26,7 @@ void KsBGSprite::afterConstruct() {
 
 void KsBGSprite::draw() {
     KsCameraListRef cameraList = get_cameras();
-    if (!cameraList || !frame) return;
+    if (!cameraList || !frame || graphicDropped()) return;
     for (std::size_t i = 0; i < cameraList->size(); ++i) {
         const platform::Ref<KsCamera>& camera = (*cameraList)[i];
         if (!camera || !camera->visible || !camera->exists) continue;

@@ -1,6 +1,8 @@
 #include "engine/display/particles/KsTypedEmitter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/KsG.h"
@@ -129,12 +131,7 @@ void KsTypedEmitter::update(double elapsed) {
             emitParticle();
             countLaunch();
         } else {
-            _timer += elapsed;
-            while (_timer > frequency) {
-                _timer -= frequency;
-                emitParticle();
-                countLaunch();
-            }
+            launchDue(elapsed);
         }
     } else if (_waitForKill) {
         _timer += elapsed;
@@ -144,6 +141,40 @@ void KsTypedEmitter::update(double elapsed) {
         }
     }
     KsGroup::update(elapsed);
+}
+
+void KsTypedEmitter::launchDue(double elapsed) {
+    // A time that is no number of seconds (an update called by name with one typed in the
+    // console) launches nothing, and leaves the timer usable.
+    if (std::isfinite(elapsed)) _timer += elapsed;
+    passOverLaunchesBeyondOneUpdate();
+    while (_timer > frequency) {
+        _timer -= frequency;
+        emitParticle();
+        countLaunch();
+    }
+}
+
+int KsTypedEmitter::mostLaunchesPerUpdate() const {
+    // A capped group needs no more: further launches would take again the particles that
+    // this update has just launched.
+    return maxSize > 0 ? std::min(maxSize, MAX_LAUNCHES_PER_UPDATE) : MAX_LAUNCHES_PER_UPDATE;
+}
+
+void KsTypedEmitter::passOverLaunchesBeyondOneUpdate() {
+    const int most = mostLaunchesPerUpdate();
+    if (!(_timer > (most + 1) * frequency)) return;
+    // The earliest launches are passed over; they count toward the quantity all the same.
+    const double passed = std::isfinite(_timer) ? std::floor(_timer / frequency) - most
+                                                : std::numeric_limits<double>::infinity();
+    _timer = most * frequency + (std::isfinite(_timer) ? std::fmod(_timer, frequency) : 0);
+    if (_quantity <= 0) return;
+    if (passed >= static_cast<double>(_quantity) - _counter) {
+        _counter = _quantity - 1;
+        countLaunch();
+    } else {
+        _counter += static_cast<int>(passed);
+    }
 }
 
 void KsTypedEmitter::countLaunch() {

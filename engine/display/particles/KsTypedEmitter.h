@@ -39,6 +39,12 @@ public:
     // Size: the group's maximum size (0: no limit).
     explicit KsTypedEmitter(double X = 0, double Y = 0, int Size = 0);
 
+    // The most particles a stream launches in one update (a capped group: no more than its
+    // maximum size). A huge elapsed time (a large time scale) or a tiny frequency set by name
+    // would otherwise keep the update launching without end; the earliest launches due beyond
+    // this are passed over, and still count toward the quantity.
+    static constexpr int MAX_LAUNCHES_PER_UPDATE = 1000;
+
     // Makes the class known by name ("kestrel.effects.particles.KsTypedEmitter"); run by the boot.
     static void registerClass();
 
@@ -125,6 +131,10 @@ public:
 private:
     // One launch counted; true once the stream's quantity is reached.
     void countLaunch();
+    // A stream's launches for the elapsed time, at most mostLaunchesPerUpdate of them.
+    void launchDue(double elapsed);
+    int mostLaunchesPerUpdate() const;
+    void passOverLaunchesBeyondOneUpdate();
     void launchVelocity(KsSprite& sprite, IKsParticle& particle);
     void launchAngularMotion(KsSprite& sprite, IKsParticle& particle);
     void launchScale(KsSprite& sprite, IKsParticle& particle);

@@ -306,7 +306,9 @@ Ref<KsTilemapBuffer> KsTilemap::createBuffer(const Ref<KsCamera>& camera) {
 }
 
 void KsTilemap::draw() {
-    if (!graphic) return;
+    // A graphic removed from the cache under the map (a cleared cache, a reset game) is
+    // destroyed with its tile frames: nothing is drawn until the map loads one again.
+    if (!graphic || graphic->isDestroyed()) return;
     const KsCameraListRef cameras = get_cameras();
     if (cameras) {
         for (std::size_t i = 0; i < cameras->size(); ++i) {
@@ -365,7 +367,8 @@ void KsTilemap::drawTilemap(KsTilemapBuffer& buffer, const Ref<KsCamera>& camera
         for (int c = 0; c < columns; ++c) {
             const int column = firstColumn + c;
             const KsTile* tile = tileRecord(cellValue(std::int64_t{row} * widthInTiles + column));
-            if (!tile || !tile->visible || !tile->frame || tile->frame->type == KsFrameType::EMPTY)
+            if (!tile || !tile->visible || !tile->frame ||
+                tile->frame->type == KsFrameType::EMPTY || tile->frame->isDestroyed())
                 continue;
             const KsFrame& frame = *tile->frame;
             // The tile batch draws a tile around its centre point: the record names where the

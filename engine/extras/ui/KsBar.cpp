@@ -378,7 +378,8 @@ void KsBar::update(double elapsed) {
 
 void KsBar::draw() {
     KsSprite::draw();
-    if (alpha == 0 || fillLevel() <= 0 || !_frontFrame || _frontFrame->type == KsFrameType::EMPTY) {
+    if (alpha == 0 || fillLevel() <= 0 || !_frontFrame || _frontFrame->type == KsFrameType::EMPTY ||
+        _frontFrame->isDestroyed()) {
         return;
     }
     // The filled frame lands exactly over the empty image, with the bar's own transform.

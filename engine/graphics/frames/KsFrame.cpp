@@ -105,6 +105,7 @@ void KsFrame::destroyBitmaps() {
 }
 
 void KsFrame::destroy() {
+    _destroyed = true;
     name.reset();
     frame.reset();
     parent = nullptr;

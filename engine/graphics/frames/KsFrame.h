@@ -59,6 +59,8 @@ public:
     virtual platform::Ref<platform::BitmapData> getHVReversedBitmap();
     virtual void destroyBitmaps();
     void destroy() override;
+    // A destroyed frame (its collection or its graphic went away) has nothing left to draw.
+    bool isDestroyed() const { return _destroyed; }
 
     std::string toString() const override;
 
@@ -70,6 +72,9 @@ protected:
     // The picture drawn through the shared matrix after scaling and translating it.
     platform::Ref<platform::BitmapData> mirrored(double scaleX, double scaleY, double tx,
                                                  double ty);
+
+private:
+    bool _destroyed = false;
 };
 
 }  // namespace kestrel

@@ -49,10 +49,19 @@ void KsTimer::cancel() {
 
 void KsTimer::update(double elapsed) {
     Ref<KsTimer> self(this);
+    // A time that is no number of seconds (an update called by name with one typed in the
+    // console) is not counted: it would leave the counter unusable for good.
+    if (!std::isfinite(elapsed)) return;
     _timeCounter += elapsed;
+    int fired = 0;
     while (_timeCounter >= time && active && !finished) {
+        if (fired == MAX_LOOPS_PER_UPDATE) {
+            passOverLoopsBeyondOneUpdate();
+            break;
+        }
         _timeCounter -= time;
         _loopsCounter++;
+        ++fired;
         // A copy: the callback may replace itself (a restart with another callback).
         if (TimerCallback callback = onComplete) callback(self);
         if (loops > 0 && _loopsCounter >= loops) {
@@ -63,6 +72,13 @@ void KsTimer::update(double elapsed) {
             break;
         }
     }
+}
+
+void KsTimer::passOverLoopsBeyondOneUpdate() {
+    // A counted timer keeps its loops for the next updates; an endless one lets go of the
+    // time they stood for.
+    if (loops > 0) return;
+    _timeCounter = std::isfinite(_timeCounter) && time > 0 ? std::fmod(_timeCounter, time) : 0;
 }
 
 double KsTimer::get_timeLeft() { return time - _timeCounter; }

@@ -28,6 +28,11 @@ public:
 
     static platform::Ref<KsTimerManager> manager;
 
+    // The most loops one update fires. A huge elapsed time (a large time scale) or a tiny
+    // `time` set by name would otherwise keep the update firing without end; the loops beyond
+    // this wait for the next updates (an endless timer drops them).
+    static constexpr int MAX_LOOPS_PER_UPDATE = 1000;
+
     // Seconds per loop.
     double time = 0;
     // Loops to run; 0 runs without end.
@@ -55,6 +60,10 @@ public:
     virtual int get_loopsLeft();
     virtual int get_elapsedLoops();
     virtual double get_progress();
+
+private:
+    // Called when an update has fired its most loops and more are due.
+    void passOverLoopsBeyondOneUpdate();
 };
 
 }  // namespace kestrel

@@ -1,6 +1,8 @@
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -427,6 +429,62 @@ TEST_F(KsGameTest, DestroyingTheRunningStateEndsItsWork) {
     ASSERT_TRUE(loopState()->exists);
     runHalfASecond();
     EXPECT_EQ(ended.calls, StartedWork::Calls{});
+}
+
+// A state's own destroy may start work after its base class's destroy has ended what was
+// running. The running state destroyed from the console ends that work too, once its whole
+// destroy has returned, so nothing of it calls into the destroyed state, even once the state
+// is typed back into existence.
+TEST_F(KsGameTest, WorkARunningStatesDestroyStartsAfterItsBaseDestroyEndsWithIt) {
+    testsupport::TestTweenClock::start();
+    startLoop();
+    StartedWork startedLate;
+    const Ref<LoopState> running = loopState();
+    LoopState::onDestroy = [&startedLate, running] { startedLate.start(running); };
+    typeInConsole("call state.destroy");
+    LoopState::onDestroy = nullptr;
+    EXPECT_FALSE(running->exists);
+    runHalfASecond();
+    typeInConsole("set state.exists true");
+    ASSERT_TRUE(running->exists);
+    runHalfASecond();
+    EXPECT_EQ(startedLate.calls, StartedWork::Calls{});
+}
+
+// The fixed step and its cap are fields that a line typed in the console can write: a step of
+// no length, a negative one, or a cap far beyond what the rate setters give, must still let
+// the frame end, with a bounded number of updates.
+TEST_F(KsGameTest, UnusableStepOrCapWrittenByNameStillEndsTheFrame) {
+    struct Case {
+        const char* name;
+        int stepMS;
+        int maxAccumulation;
+        int frameMS;
+        int mostUpdates;
+    };
+    const Case cases[] = {
+        {"a step of 0 ms", 0, 31, 20, 1},
+        {"a negative step", -5, 31, 20, 1},
+        {"a cap of a whole day in 1 ms steps", 1, 86400000, 86400000, KsGame::MAX_ACCUMULATION_MS},
+        {"the largest cap in 1 ms steps", 1, std::numeric_limits<int>::max(), 100000000,
+         KsGame::MAX_ACCUMULATION_MS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HeadlessGame& h = startLoop();
+        h.game()._stepMS = c.stepMS;
+        h.game()._maxAccumulation = c.maxAccumulation;
+        const Ref<LoopState> running = loopState();
+        const int before = running->updates;
+        running->onUpdate = [&running, before] {
+            // A loop that does not end fails here instead of hanging the test.
+            if (running->updates - before > 10000) throw std::runtime_error("updates without end");
+        };
+        ASSERT_NO_THROW(h.frameAfter(c.frameMS));
+        EXPECT_GE(running->updates - before, 1);
+        EXPECT_LE(running->updates - before, c.mostUpdates);
+        running->onUpdate = nullptr;
+    }
 }
 
 TEST_F(KsGameTest, ResetRestoresTheHubDefaultsButASwitchKeepsThem) {

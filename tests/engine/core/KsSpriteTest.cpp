@@ -177,6 +177,44 @@ TEST_F(KsSpriteTest, SpriteWithoutGraphicDrawsTheDefaultImage) {
     EXPECT_EQ(plain->graphic, KsG::bitmap->get("kestrel._KsSprite.GraphicDefault"));
 }
 
+// A cleared cache (every state switch, a reset of the game, or one typed in the console while
+// a state runs) destroys the graphics that sprites still show, frames and all. Such a sprite
+// shows nothing, neither its old picture nor the default image, whatever its animation does
+// meanwhile; so does one whose frames were destroyed on their own. Given a graphic again, it
+// shows that one.
+TEST_F(KsSpriteTest, SpriteWhoseGraphicLeftTheCacheShowsNothingUntilGivenAnother) {
+    auto still = markedSprite();
+    auto animated = sprite(200, 50);
+    animated->loadGraphic(Dynamic(bitmap(64, 16, GREEN)), true);
+    animated->animation->add("run", {0, 1, 2, 3}, 30, true);
+    animated->animation->play("run");
+    auto keptGraphic = sprite(300, 50);
+    keptGraphic->makeGraphic(16, 16, GREEN);
+    keptGraphic->graphic->persist = true;
+    auto out = frame({still, animated, keptGraphic});
+    ASSERT_EQ(pixel(out, 110, 55), 0xFFFF0000u);
+    ASSERT_EQ(pixel(out, 205, 55), 0xFF00FF00u);
+    ASSERT_EQ(pixel(out, 305, 55), 0xFF00FF00u);
+
+    KsG::bitmap->clearCache();
+    keptGraphic->frames->destroy();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& shown : {still, animated, keptGraphic}) shown->update(0.05);
+        kestrel::KsBasic::visibleCount = 0;
+        ASSERT_NO_THROW(out = frame({still, animated, keptGraphic}));
+        EXPECT_EQ(kestrel::KsBasic::visibleCount, 0);
+        EXPECT_EQ(pixel(out, 110, 55), 0xFF000000u);
+        EXPECT_EQ(pixel(out, 205, 55), 0xFF000000u);
+        EXPECT_EQ(pixel(out, 305, 55), 0xFF000000u);
+    }
+    EXPECT_NE(animated->graphic, KsG::bitmap->get("kestrel._KsSprite.GraphicDefault"));
+
+    still->loadGraphic(Dynamic(bitmap(16, 16, GREEN)));
+    out = frame({still});
+    EXPECT_EQ(pixel(out, 110, 55), 0xFF00FF00u);
+}
+
 // ---------------------------------------------------------------- tile records
 
 TEST_F(KsSpriteTest, RecordPlacesTheTileCentreAtTheOrigin) {

@@ -222,5 +222,33 @@ TEST_F(BattleRestartTest, BattleDestroyedFromTheConsoleInTheThickOfItLeavesThePr
     EXPECT_TRUE(_seen.shards && _seen.splashes) << _seen.shards << _seen.splashes;
 }
 
+// The bitmap cache emptied from the console at the same moments (`call KsG.reset`, `call
+// KsG.bitmap.clearCache`; the console's history keeps such a line for later sessions): the
+// sprites whose graphics went show nothing, new enemies and effects bring their own, and the
+// battle plays on.
+TEST_F(BattleRestartTest, BattleWhosePicturesLeaveTheCachePlaysOn) {
+    const char* lines[] = {"call KsG.reset", "call KsG.bitmap.clearCache"};
+    int round = 0;
+    for (double moment : RESTART_MOMENTS) {
+        const char* line = lines[round++ % 2];
+        SCOPED_TRACE(std::string(line) + " " + std::to_string(moment) + " s after the hits");
+        startBattle();
+        callInEnemies();
+        ASSERT_NO_THROW(play(1.5));
+        strikeEverything();
+        ASSERT_NO_THROW(play(moment));
+
+        typeInConsole(line);
+        ASSERT_NO_THROW(play(3));
+        callInEnemies();
+        ASSERT_NO_THROW(play(1.5));
+        strikeEverything();
+        ASSERT_NO_THROW(play(3));
+        EXPECT_EQ(currentStateName(), "PlayState");
+        EXPECT_NE(PlayState::current(), nullptr);
+    }
+    EXPECT_TRUE(_seen.shards && _seen.splashes) << _seen.shards << _seen.splashes;
+}
+
 }  // namespace
 }  // namespace battletest

@@ -16,6 +16,7 @@
 #include "engine/extras/tile/KsTilemap.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/math/KsPoint.h"
+#include "engine/math/KsRect.h"
 #include "platform/display/list/BitmapData.h"
 #include "platform/runtime/ClassInfo.h"
 #include "platform/runtime/Convert.h"
@@ -214,6 +215,63 @@ TEST_F(BuiltInCommandsTest, SetReportsWhatTheFieldHoldsAfterTheWrite) {
     }
     EXPECT_EQ(KsG::get_updateFramerate(), 100);
     EXPECT_EQ(KsG::drawFramerate, 61);
+}
+
+// The world bounds and divisions that collisions read are plain fields: a value with which no
+// collision would be found is reported as it is written, by `set` or by a `call`, and the
+// previous value is kept; a whole-number field refuses a number beyond its range instead of
+// taking the digits it starts with. Usable values pass without a word.
+TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
+    const std::string bounds =
+        " are not usable world bounds (the width and height must be above 0 and all four finite "
+        "numbers, or no collision is found); the previous bounds (x -10, y -10, width 700, "
+        "height 532) are kept.";
+    const std::string divisions =
+        " is not a usable number of world divisions (it must be at least 1); the previous value "
+        "6 is kept.";
+    struct Case {
+        std::string line;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"set KsG.worldBounds.width 0",
+         {"W:KsG.worldBounds: (x -10, y -10, width 0, height 532)" + bounds,
+          "C:set: KsRect.width is now 700"}},
+        {"set KsG.worldBounds.height -1",
+         {"W:KsG.worldBounds: (x -10, y -10, width 700, height -1)" + bounds,
+          "C:set: KsRect.height is now 532"}},
+        {"set KsG.worldBounds.x 1e999",
+         {"W:KsG.worldBounds: (x inf, y -10, width 700, height 532)" + bounds,
+          "C:set: KsRect.x is now -10"}},
+        {"call KsG.worldBounds.set 0 0 0 0",
+         {"W:KsG.worldBounds: (x 0, y 0, width 0, height 0)" + bounds,
+          "C:call: Called 'KsG.worldBounds.set()' with params [0,0,0,0]"}},
+        {"set KsG.worldDivisions -3",
+         {"W:KsG.worldDivisions: -3" + divisions, "C:set: KsG.worldDivisions is now 6"}},
+        {"set KsG.worldDivisions 0",
+         {"W:KsG.worldDivisions: 0" + divisions, "C:set: KsG.worldDivisions is now 6"}},
+        {"set KsG.worldDivisions 1e999",
+         {"E:set: \"1e999\" is beyond what the whole-number field \"worldDivisions\" holds "
+          "(-2147483648 to 2147483647); nothing was changed"}},
+        {"set KsG.worldDivisions -3000000000",
+         {"E:set: \"-3000000000\" is beyond what the whole-number field \"worldDivisions\" "
+          "holds (-2147483648 to 2147483647); nothing was changed"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line), c.lines) << c.line;
+        const kestrel::KsRect& kept = *KsG::worldBounds;
+        EXPECT_EQ(std::vector<double>({kept.x, kept.y, kept.width, kept.height}),
+                  std::vector<double>({-10, -10, 700, 532}))
+            << c.line;
+        EXPECT_EQ(KsG::worldDivisions, 6) << c.line;
+    }
+    EXPECT_EQ(run("set KsG.worldBounds.width 300"), Lines{"C:set: KsRect.width is now 300"});
+    EXPECT_EQ(run("set KsG.worldDivisions 3"), Lines{"C:set: KsG.worldDivisions is now 3"});
+    EXPECT_EQ(KsG::worldBounds->width, 300);
+    // A line that leaves them as they were says nothing of them, whatever other code wrote.
+    KsG::worldBounds->width = 0;
+    EXPECT_EQ(run("call hit"), Lines{"C:call: Called 'hit()'"});
+    EXPECT_EQ(KsG::worldBounds->width, 0);
 }
 
 TEST_F(BuiltInCommandsTest, SetWithAThirdWordWatchesTheField) {

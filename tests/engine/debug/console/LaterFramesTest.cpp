@@ -44,7 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
               {"create kestrel.KsSprite", "call 1.destroy", "call 1.initVars", "call 1.revive"}},
         // An infinite multiplier, and one not a number ("hi"), reached the text's redrawing.
         FoundInput{"ColourMultipliersOutOfRange",
-              {"create kestrel.text.KsText false 2 2 120 hi", "call 1.setColorTransform 1e999 hi"}}),
+              {"create kestrel.text.KsText false 2 2 120 hi", "call 1.setColorTransform 1e999 hi"}},
+        // The hub's reset, and a cleared cache, destroyed the graphic that the sprite drew,
+        // and the next drawing read its destroyed frame.
+        FoundInput{"CacheResetUnderASprite",
+              {"create kestrel.KsSprite false 10 10", "call KsG.reset"}},
+        FoundInput{"CacheClearedUnderASprite",
+              {"create kestrel.KsSprite false 10 10", "call KsG.bitmap.clearCache"}}),
     [](const ::testing::TestParamInfo<FoundInput>& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -1,17 +1,41 @@
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "ParticleWorld.h"
 #include "engine/core/KsObject.h"
 #include "engine/display/particles/KsEmitterMode.h"
 #include "engine/math/KsPoint.h"
+#include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/ClassInfo.h"
 
 namespace particletest {
 namespace {
 
 using kestrel::KsParticle;
 using kestrel::KsTypedEmitter;
+
+// A particle that counts the launches of every emitter, and fails past a bound: a launch loop
+// without end fails the test instead of hanging it.
+class CountedParticle : public KsParticle {
+public:
+    static inline int launches = 0;
+    void onEmit() override {
+        KsParticle::onEmit();
+        if (++launches > 20000) throw std::runtime_error("launches without end");
+    }
+};
+
+const platform::ClassInfo* countedParticleClass() {
+    static const platform::ClassInfo* registered = [] {
+        platform::ClassInfo::define<CountedParticle>("test.particles.CountedParticle")
+            .parent<KsParticle>();
+        return platform::ClassInfo::of<CountedParticle>();
+    }();
+    return registered;
+}
 
 class KsTypedEmitterTest : public ParticleWorld {
 protected:
@@ -93,6 +117,53 @@ TEST_F(KsTypedEmitterTest, StreamLaunchesWhenMoreThanTheFrequencyHasAccumulated)
         for (int i = 0; i < c.updates; ++i) made->update(c.elapsed);
         EXPECT_EQ(living(*made), c.launched);
         EXPECT_EQ(made->emitting, c.emitting);
+    }
+}
+
+// However much time an update brings (a huge time scale) or however short the interval (a
+// frequency set by name), one update of a stream launches at most one particle per member of
+// a capped group, and at most MAX_LAUNCHES_PER_UPDATE without a cap; the launches due before
+// those count toward the quantity. A time that is no number launches nothing. Either way the
+// stream runs on.
+TEST_F(KsTypedEmitterTest, OneUpdateLaunchesABoundedNumberOfParticles) {
+    constexpr int MOST = KsTypedEmitter::MAX_LAUNCHES_PER_UPDATE;
+    const double huge = 1e300;
+    struct Case {
+        const char* name;
+        int maxSize;
+        double frequency;
+        int quantity;
+        double elapsed;
+        int fewest;
+        int most;
+        bool emitting;
+    };
+    const Case cases[] = {
+        {"capped, a huge time", 3, 0.1, 0, huge, 2, 3, true},
+        {"capped, a tiny interval", 3, 1e-300, 0, 0.016, 2, 3, true},
+        {"uncapped, a huge time", 0, 0.1, 0, huge, MOST - 1, MOST, true},
+        {"uncapped, a tiny interval", 0, 1e-300, 0, 0.016, MOST - 1, MOST, true},
+        {"capped, a huge time past the quantity", 3, 0.1, 50, huge, 2, 3, false},
+        {"uncapped, a huge time past the quantity", 0, 0.1, 5000, huge, MOST - 1, MOST, false},
+        {"an endless time", 3, 0.1, 0, std::numeric_limits<double>::infinity(), 0, 0, true},
+        {"no number", 3, 0.1, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedParticle::launches = 0;
+        auto made = platform::make<KsTypedEmitter>(0, 0, c.maxSize);
+        made->particleClass = countedParticleClass();
+        made->lifespan->set(100, 100);
+        made->start(false, c.frequency, c.quantity);
+        ASSERT_NO_THROW(made->update(c.elapsed));
+        EXPECT_GE(CountedParticle::launches, c.fewest);
+        EXPECT_LE(CountedParticle::launches, c.most);
+        EXPECT_LE(made->length, c.most);
+        EXPECT_EQ(made->emitting, c.emitting);
+        if (!c.emitting) continue;
+        const int before = CountedParticle::launches;
+        made->update(0.25);
+        EXPECT_GT(CountedParticle::launches, before) << "the stream runs on";
     }
 }
 

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,57 @@ TEST_F(KsTimerTest, AnEndlessNegativeTimerUpdatedDirectlyFiresOncePerUpdate) {
     timer->update(0.5);
     timer->update(0.5);
     EXPECT_EQ(fired, 2);
+}
+
+// However much time an update brings (a huge time scale) or however short a loop is (a time
+// set by name), one update fires at most MAX_LOOPS_PER_UPDATE loops: a counted timer fires the
+// rest in the next updates, an endless one lets the rest go. A time that is no number is not
+// counted, and the timer runs on after it.
+TEST_F(KsTimerTest, OneUpdateFiresABoundedNumberOfLoops) {
+    constexpr int MOST = KsTimer::MAX_LOOPS_PER_UPDATE;
+    const double huge = 1e300;
+    const double endless = std::numeric_limits<double>::infinity();
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double time;
+        int loops;
+        std::vector<double> steps;
+        std::vector<int> firedAfterEach;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"endless, a huge time", 0.5, 0, {huge, 0.5}, {MOST, MOST + 1}, false},
+        {"endless, a tiny loop", 1e-300, 0, {0.016, 0.016}, {MOST, 2 * MOST}, false},
+        {"endless, an endless time", 0.5, 0, {endless, 0.5}, {0, 1}, false},
+        {"endless, no number", 0.5, 0, {none, 0.5}, {0, 1}, false},
+        {"counted, a huge time", 0.5, 3, {huge}, {3}, true},
+        {"counted, tiny loops",
+         1e-9,
+         2 * MOST + 500,
+         {1, 0, 0},
+         {MOST, 2 * MOST, 2 * MOST + 500},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        auto timer = platform::make<KsTimer>();
+        timer->start(
+            c.time,
+            [&calls](const Ref<KsTimer>&) {
+                // A loop without end fails here instead of hanging the test.
+                if (++calls > 100 * MOST) throw std::runtime_error("loops without end");
+            },
+            c.loops);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            ASSERT_NO_THROW(timer->update(c.steps[i]));
+            EXPECT_EQ(calls, c.firedAfterEach[i]) << "after update " << i;
+            EXPECT_TRUE(std::isfinite(timer->_timeCounter)) << "after update " << i;
+        }
+        EXPECT_EQ(timer->finished, c.finished);
+        KsTimer::manager->clear();
+    }
 }
 
 TEST_F(KsTimerTest, WithoutAManagerATimerStaysOutOfEveryList) {
