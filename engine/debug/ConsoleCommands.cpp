@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <limits>
 
@@ -93,6 +94,18 @@ Dynamic numberOfKind(const Dynamic& current, const std::string& word) {
 bool fitsWholeNumberField(double number) {
     return number >= std::numeric_limits<std::int32_t>::min() &&
            number <= std::numeric_limits<std::int32_t>::max();
+}
+
+// A whole-number field takes the digits a typed word starts with ("0xFF0000" in hexadecimal):
+// a word whose number says more than those digits (1e5, whose field would take 1) is refused
+// rather than silently written as another number. A fraction (2.5) is cut, as every number put
+// in a whole-number field is.
+bool readsAsTypedInWholeNumberField(const std::string& word, double number) {
+    const std::optional<std::int32_t> digits = platform::NumberParse::parseInt(word);
+    if (!digits) return false;
+    const std::size_t start = word.find_first_not_of(" \t\n\r+-");
+    const bool hexadecimal = start != std::string::npos && word.compare(start, 2, "0x") == 0;
+    return hexadecimal || std::trunc(number) == *digits;
 }
 
 // What the field (or its element at `index`, when not negative) holds once written: a setter
@@ -355,6 +368,13 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
                             " is beyond what the whole-number field " +
                             platform::PrintableText::quoted(name) +
                             " holds (-2147483648 to 2147483647); nothing was changed");
+            return;
+        }
+        if (current.isInt() && !readsAsTypedInWholeNumberField(valueText, number)) {
+            logConsoleError("set: " + platform::PrintableText::quoted(valueText) +
+                            " is no whole number the field " +
+                            platform::PrintableText::quoted(name) +
+                            " can hold as typed; nothing was changed");
             return;
         }
         newValue = Dynamic(valueText);

@@ -256,6 +256,12 @@ TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
         {"set KsG.worldDivisions -3000000000",
          {"E:set: \"-3000000000\" is beyond what the whole-number field \"worldDivisions\" "
           "holds (-2147483648 to 2147483647); nothing was changed"}},
+        {"set KsG.worldDivisions 1e1",
+         {"E:set: \"1e1\" is no whole number the field \"worldDivisions\" can hold as typed; "
+          "nothing was changed"}},
+        {"set KsG.worldDivisions 0.5e1",
+         {"E:set: \"0.5e1\" is no whole number the field \"worldDivisions\" can hold as "
+          "typed; nothing was changed"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.line), c.lines) << c.line;
@@ -267,6 +273,9 @@ TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
     }
     EXPECT_EQ(run("set KsG.worldBounds.width 300"), Lines{"C:set: KsRect.width is now 300"});
     EXPECT_EQ(run("set KsG.worldDivisions 3"), Lines{"C:set: KsG.worldDivisions is now 3"});
+    // A fraction is cut, and hexadecimal is read as such.
+    EXPECT_EQ(run("set KsG.worldDivisions 4.9"), Lines{"C:set: KsG.worldDivisions is now 4"});
+    EXPECT_EQ(run("set KsG.worldDivisions 0x5"), Lines{"C:set: KsG.worldDivisions is now 5"});
     EXPECT_EQ(KsG::worldBounds->width, 300);
     // A line that leaves them as they were says nothing of them, whatever other code wrote.
     KsG::worldBounds->width = 0;
