@@ -9,19 +9,13 @@
 #include "platform/display/text/Font.h"
 #include "platform/display/text/FontFace.h"
 #include "platform/display/text/GlyphCache.h"
+#include "QuietTarget.h"
 
 // A damaged glyph names its font on standard error, once for each font: the target's own output
 // goes (-close_fd_mask=2, unless the command line says otherwise; libFuzzer's and the sanitizers'
 // reports stay), so that it does not grow with the inputs run.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static char quiet[] = "-close_fd_mask=2";
-    static std::vector<char*> arguments;
-    arguments.assign(*argv, *argv + 1);
-    arguments.push_back(quiet);
-    arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
-    arguments.push_back(nullptr);
-    *argc = static_cast<int>(arguments.size()) - 1;
-    *argv = arguments.data();
+    fuzzquiet::closeTargetStandardError(argc, argv);
     return 0;
 }
 

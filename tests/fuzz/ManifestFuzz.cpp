@@ -11,6 +11,7 @@
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetWarning.h"
+#include "QuietTarget.h"
 
 // Every skipped record is named on standard error, once per record and reason: the target's
 // own output goes (-close_fd_mask=2, unless the command line says otherwise; libFuzzer's and the
@@ -20,14 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::Boot::run();
     // The warnings of malformed input are expected; keep the output quiet.
     platform::Trace::setSink([](const std::string&) {});
-    static char quiet[] = "-close_fd_mask=2";
-    static std::vector<char*> arguments;
-    arguments.assign(*argv, *argv + 1);
-    arguments.push_back(quiet);
-    arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
-    arguments.push_back(nullptr);
-    *argc = static_cast<int>(arguments.size()) - 1;
-    *argv = arguments.data();
+    fuzzquiet::closeTargetStandardError(argc, argv);
     return 0;
 }
 
