@@ -1,6 +1,5 @@
 // A restart of the menu or the score screen, at any point of its script, gives a fresh copy of
 // the screen that runs its own script from the start, untouched by what the old one had begun.
-#include <functional>
 #include <string>
 
 #include "SceneFixture.h"
@@ -31,47 +30,9 @@ protected:
     }
 };
 
-struct Moment {
-    const char* where;
-    const platform::ClassInfo* (*stateClass)();
-    // Brings the screen to the moment of the restart.
-    std::function<void()> reach;
-};
-
 TEST_F(StateRestartTest, RestartedScreenRunsItsOwnScriptAfresh) {
-    auto menu = [] { return platform::ClassInfo::of<MenuState>(); };
-    auto score = [] { return platform::ClassInfo::of<ScoreState>(); };
-    // The menu's "start" prompt is in at about 8.45 s, the "continue" prompt 3.5 s after the
-    // first click, and the speech starts 1.55 s after the second.
-    const Moment moments[] = {
-        {"menu, during the credits", menu, [this] { run(1.5); }},
-        {"menu, at the title", menu, [this] { run(9); }},
-        {"menu, as the title flies out", menu,
-         [this] {
-             run(9);
-             click();
-             run(0.8);
-         }},
-        {"menu, at the briefing", menu,
-         [this] {
-             run(9);
-             click();
-             run(3.5);
-         }},
-        {"menu, during the speech", menu,
-         [this] {
-             run(9);
-             click();
-             run(3.5);
-             click();
-             run(5);
-         }},
-        {"score, before the commander speaks", score, [this] { run(1); }},
-        {"score, as the score arrives", score, [this] { run(4); }},
-        {"score, waiting for the click", score, [this] { run(7); }},
-    };
     int round = 0;
-    for (const Moment& m : moments) {
+    for (const ScreenMoment& m : screenMoments()) {
         SCOPED_TRACE(m.where);
         testsupport::TestTweenClock::start();
         start(m.stateClass());
