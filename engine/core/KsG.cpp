@@ -90,14 +90,18 @@ void warnOnce(const std::string& text) {
 
 std::string numberText(double value) { return platform::Dynamic(value).toString(); }
 
-bool usableBounds(double x, double y, double width, double height) {
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) &&
-           width > 0 && height > 0;
+bool usableBounds(const KsG::WorldSettings& world) {
+    return std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.width) &&
+           std::isfinite(world.height) && world.width > 0 && world.height > 0;
 }
 
-std::string boundsText(double x, double y, double width, double height) {
-    return "x " + numberText(x) + ", y " + numberText(y) + ", width " + numberText(width) +
-           ", height " + numberText(height);
+bool sameBounds(const KsG::WorldSettings& a, const KsG::WorldSettings& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string boundsText(const KsG::WorldSettings& world) {
+    return "x " + numberText(world.x) + ", y " + numberText(world.y) + ", width " +
+           numberText(world.width) + ", height " + numberText(world.height);
 }
 
 // What the math and string helpers read from the running game.
@@ -337,23 +341,20 @@ void KsG::keepUsableWorldSettings(const WorldSettings& previous) {
         worldDivisions = kept;
     }
     if (!worldBounds) return;
-    KsRect& bounds = *worldBounds;
-    const bool unchanged = bounds.x == previous.x && bounds.y == previous.y &&
-                           bounds.width == previous.width && bounds.height == previous.height;
-    if (unchanged || usableBounds(bounds.x, bounds.y, bounds.width, bounds.height)) return;
-    const std::string given = boundsText(bounds.x, bounds.y, bounds.width, bounds.height);
+    const WorldSettings given = get_worldSettings();
+    if (sameBounds(given, previous) || usableBounds(given)) return;
     std::string kept;
-    if (usableBounds(previous.x, previous.y, previous.width, previous.height)) {
-        bounds.set(previous.x, previous.y, previous.width, previous.height);
+    if (usableBounds(previous)) {
+        worldBounds->set(previous.x, previous.y, previous.width, previous.height);
         kept = "the previous bounds (";
     } else {
         setDefaultWorldBounds();
         kept = "the bounds a reset gives (";
     }
-    warnOnce("KsG.worldBounds: (" + given +
+    warnOnce("KsG.worldBounds: (" + boundsText(given) +
              ") are not usable world bounds (the width and height must be above 0 and all four "
              "finite numbers, or no collision is found); " +
-             kept + boundsText(bounds.x, bounds.y, bounds.width, bounds.height) + ") are kept.");
+             kept + boundsText(get_worldSettings()) + ") are kept.");
 }
 
 bool KsG::collide(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& objectOrGroup2,

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <optional>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"

@@ -197,9 +197,9 @@ void SharedObject::readFile() {
         // Lack of memory says nothing against the file: it stays where it is, for a later run
         // to read, and this run's saves must not replace it.
         _writeBlockedBecause = shown(_path) + " could not be read (not enough memory to read it)";
-        traceToStandardError(__LINE__, "Shared object " + shown(_path) +
-                                           " could not be read (not enough memory to read it); "
-                                           "starting with empty data, it will not be overwritten");
+        traceToStandardError(__LINE__,
+                             "Shared object " + _writeBlockedBecause +
+                                 "; starting with empty data, it will not be overwritten");
         return;
     }
     if (!problem.empty()) setAside(file.storedPath(), problem);

@@ -453,9 +453,11 @@ TEST(InputScriptTest, AScriptTooLargeForTheMemoryIsRefusedInWords) {
     testsupport::putFileText(path, std::string(3u << 20, '#'));
     InputScript script;
     std::string problem;
-    benchalloc::refuseAbove = 1u << 20;
-    const bool loaded = InputScript::load(path, script, nullptr, &problem);
-    benchalloc::refuseAbove = 0;
+    bool loaded = false;
+    {
+        const benchalloc::RefusedAbove shortOfMemory(1u << 20);
+        loaded = InputScript::load(path, script, nullptr, &problem);
+    }
     EXPECT_FALSE(loaded);
     EXPECT_EQ(problem, "not enough memory to read it");
 }

@@ -18,9 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,20 +35,16 @@ namespace fs = std::filesystem;
 using platform::DataFile;
 using platform::PathKind;
 
-// The heap refuses blocks larger than `bytes` while this lives.
-class ShortOfMemory {
-public:
+// The heap refuses blocks larger than `bytes` while this lives, where it can be made to.
 #ifdef KS_HEAP_OF_THE_SANITIZER
-    static constexpr bool POSSIBLE = false;
+constexpr bool HEAP_CAN_REFUSE = false;
+struct ShortOfMemory {
     explicit ShortOfMemory(std::size_t) {}
-#else
-    static constexpr bool POSSIBLE = true;
-    explicit ShortOfMemory(std::size_t bytes) { benchalloc::refuseAbove = bytes; }
-    ~ShortOfMemory() { benchalloc::refuseAbove = 0; }
-#endif
-    ShortOfMemory(const ShortOfMemory&) = delete;
-    ShortOfMemory& operator=(const ShortOfMemory&) = delete;
 };
+#else
+constexpr bool HEAP_CAN_REFUSE = true;
+using ShortOfMemory = benchalloc::RefusedAbove;
+#endif
 
 // A socket bound at `path`; it stays in the file system once its descriptor is closed.
 bool makeSocket(const std::string& path) {
@@ -213,7 +208,7 @@ TEST_F(DataFileTest, WhatKeptAFileFromBeingReadIsToldByKind) {
 // grows by doubling past what the file holds. Here the file ends just where a doubling buffer
 // would be full, so that doubling would ask for twice the file's size, more than the heap gives.
 TEST_F(DataFileTest, AFileThatGrewIsReadWithoutDoublingItsBuffer) {
-    if (!ShortOfMemory::POSSIBLE) GTEST_SKIP() << "the heap cannot be made to refuse blocks";
+    if (!HEAP_CAN_REFUSE) GTEST_SKIP() << "the heap cannot be made to refuse blocks";
     constexpr std::size_t GROWN = 11u << 19;  // 11 bytes doubled 19 times
     write("growing.bin", "0123456789");
     DataFile file(at("growing.bin"));
@@ -236,7 +231,7 @@ TEST_F(DataFileTest, AFileThatGrewIsReadWithoutDoublingItsBuffer) {
 
 // Memory that cannot be had for the bytes is a refusal in words, not an exception.
 TEST_F(DataFileTest, MemoryThatCannotBeHadIsSaidInWords) {
-    if (!ShortOfMemory::POSSIBLE) GTEST_SKIP() << "the heap cannot be made to refuse blocks";
+    if (!HEAP_CAN_REFUSE) GTEST_SKIP() << "the heap cannot be made to refuse blocks";
     write("large.bin", std::string(2u << 20, 'x'));
     DataFile file(at("large.bin"));
     std::optional<std::vector<std::uint8_t>> bytes;

@@ -147,13 +147,7 @@ TEST_F(DecodedImagesTest, BrokenMissingAndRewrittenFilesGoTheOrdinaryWay) {
 constexpr std::size_t SCARCE_MEMORY = 16 << 20;
 
 // The heap refuses blocks larger than `bytes` while this lives.
-class ShortOfMemory {
-public:
-    explicit ShortOfMemory(std::size_t bytes) { benchalloc::refuseAbove = bytes; }
-    ~ShortOfMemory() { benchalloc::refuseAbove = 0; }
-    ShortOfMemory(const ShortOfMemory&) = delete;
-    ShortOfMemory& operator=(const ShortOfMemory&) = delete;
-};
+using ShortOfMemory = benchalloc::RefusedAbove;
 
 // A picture of noise (a fixed seed), about 32 KB of PNG.
 std::string noisePicture() {
