@@ -18,6 +18,15 @@ public:
     virtual std::int64_t tell() const = 0;
     virtual std::int64_t size() const = 0;
 
+    // What tells these bytes from others put in their place since: a file replaced or
+    // rewritten has another size or modification time. Bytes in memory never change.
+    struct Stamp {
+        std::int64_t size = 0;
+        std::int64_t modified = 0;  // nanoseconds since the epoch; 0 for bytes in memory
+        bool operator==(const Stamp&) const = default;
+    };
+    virtual Stamp stamp() const { return {size(), 0}; }
+
     // Reads exactly `count` bytes or reports failure.
     bool readExact(void* destination, std::size_t count) {
         return read(destination, count) == count;

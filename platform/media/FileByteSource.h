@@ -19,6 +19,8 @@ public:
     bool seek(std::int64_t offset) override;
     std::int64_t tell() const override;
     std::int64_t size() const override { return _file.size(); }
+    // The size and modification time the file had when it was opened.
+    Stamp stamp() const override { return {_file.size(), _file.modified()}; }
 
 private:
     explicit FileByteSource(DataFile file) : _file(std::move(file)) {}

@@ -87,12 +87,20 @@ void Sound::clear() {
     _streamPath.clear();
     _streamBytes.reset();
     _reopen = nullptr;
-    _streamSize = 0;
+    _streamStamp = {};
     _frameCount = 0;
     _id3 = make<ID3Info>();
     _loadError.clear();
     _damage.clear();
+    _notice.clear();
     _bytesTotal = 0;
+}
+
+void Sound::dropStream() {
+    _streamPath.clear();
+    _streamBytes.reset();
+    _reopen = nullptr;
+    _streamStamp = {};
 }
 
 void Sound::load(const std::string& url, const Ref<SoundLoaderContext>&, bool forcePlayAsMusic) {
@@ -103,9 +111,9 @@ void Sound::load(const std::string& url, const Ref<SoundLoaderContext>&, bool fo
     auto file = FileByteSource::open(path);
     if (!file) return fail("Error #2032: Stream Error. URL: " + url);
     _bytesTotal = static_cast<int>(std::min<std::int64_t>(file->size(), INT32_MAX));
+    _streamPath = path;
     loadFrom(std::move(file), forcePlayAsMusic);
     if (!_loadError.empty()) return fail(_loadError);
-    if (forcePlayAsMusic) _streamPath = path;
     postLoadEvents();
 }
 
@@ -131,8 +139,8 @@ void Sound::loadCompressedData(const void* data, std::size_t length, bool forceP
     auto begin = static_cast<const std::uint8_t*>(data);
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + length);
     _bytesTotal = static_cast<int>(std::min<std::size_t>(length, INT32_MAX));
+    _streamBytes = bytes;
     loadFrom(std::make_unique<MemoryByteSource>(bytes), forcePlayAsMusic);
-    if (_loadError.empty() && forcePlayAsMusic) _streamBytes = bytes;
 }
 
 void Sound::loadFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
@@ -143,25 +151,56 @@ void Sound::loadFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
     } catch (const std::bad_alloc&) {
         _loadError = PcmBuffer::OUT_OF_MEMORY;
     }
+    // The bytes are kept to be read again only by a sound that is streamed.
+    if (!_loadError.empty()) {
+        _pcm.reset();
+        _frameCount = 0;
+        _notice.clear();
+    }
+    if (!_loadError.empty() || _pcm) dropStream();
 }
 
 void Sound::decodeFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
-    const std::int64_t size = bytes->size();
+    const ByteSource::Stamp stamp = bytes->stamp();
     auto decoder = AudioDecoder::open(std::move(bytes), &_loadError);
     if (!decoder) return;
     const std::string damage = decoder->damage();
     auto id3 = ID3Info::fromTags(decoder->tags());
-    if (stream) {
-        _reopen = decoder->reopener();
-        _streamSize = size;
-        _frameCount = std::max<std::int64_t>(ResampledStream(std::move(decoder)).frameCount(), 0);
-    } else {
-        _pcm = PcmBuffer::decode(std::move(decoder), &_loadError);
-        if (!_pcm) return;
-        _frameCount = _pcm->frameCount();
+    auto reopen = decoder->reopener();
+    std::string why;  // why a sound is not decoded whole
+    if (!stream) {
+        PcmBuffer::Refusal refusal = PcmBuffer::Refusal::None;
+        _pcm = PcmBuffer::decode(std::move(decoder), &why, PcmBuffer::MAX_FRAMES, &refusal);
+        if (_pcm) {
+            _frameCount = _pcm->frameCount();
+        } else if (refusal == PcmBuffer::Refusal::OverBudget ||
+                   refusal == PcmBuffer::Refusal::OutOfMemory) {
+            // Decoded as it plays, the sound costs a playback's worth of memory: the game goes
+            // on with it, and it is not decoded whole again.
+            _notice = why + "; it is decoded as it plays instead";
+        } else {
+            _loadError = why;
+            return;
+        }
+    }
+    if (!_pcm && !keepAsStream(std::move(reopen), stamp, std::move(decoder))) {
+        _loadError = why;  // its file has gone, or changed into what cannot be played
+        return;
     }
     _damage = damage;
     _id3 = id3;
+}
+
+bool Sound::keepAsStream(AudioDecoder::Reopener reopen, const ByteSource::Stamp& stamp,
+                         std::unique_ptr<AudioDecoder> decoder) {
+    _reopen = std::move(reopen);
+    _streamStamp = stamp;
+    // A sound that was being decoded whole has given its decoder up: it is opened again, as
+    // a playback opens it.
+    if (!decoder) decoder = openStream();
+    if (!decoder) return false;
+    _frameCount = std::max<std::int64_t>(ResampledStream(std::move(decoder)).frameCount(), 0);
+    return true;
 }
 
 void Sound::fail(std::string why) {
@@ -192,8 +231,9 @@ std::unique_ptr<AudioDecoder> Sound::openStream() const {
     else source = FileByteSource::open(_streamPath);
     if (!source) return nullptr;
     // The file was looked through when it loaded; each playback reads only what it plays. A
-    // file of another size than was loaded has been changed since, and is looked at anew.
-    if (source->size() != _streamSize) return AudioDecoder::open(std::move(source));
+    // file of another size or modification time than was loaded has been changed or replaced
+    // since, and is looked at anew.
+    if (source->stamp() != _streamStamp) return AudioDecoder::open(std::move(source));
     return _reopen(std::move(source));
 }
 

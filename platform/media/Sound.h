@@ -23,7 +23,9 @@ class PcmBuffer;
 // It is either decoded whole when loaded (short effects: playing it costs no decoding) or, when
 // loaded to play as music, kept as a file or compressed block that every playback decodes as it
 // goes. WAV and Ogg Vorbis are understood, at 1000 to 1000000 Hz; a sound decoded whole may last
-// 10 minutes (PcmBuffer::MAX_FRAMES), a longer one plays only as music.
+// 10 minutes (PcmBuffer::MAX_FRAMES), a longer one plays only as music. A sound that the sounds
+// held decoded leave no room for (DecodedSoundBudget), or that memory cannot hold decoded, is
+// kept as music is instead, and notice() says why.
 //
 // Loading a URL reads a local file (a path, or a "file:" URL) at once; the outcome is also
 // reported as events on the main thread, after the call returns, so listeners added just
@@ -68,29 +70,39 @@ public:
     // What is wrong with a file that loaded all the same (it ends before its header says it
     // does, so it plays only what it holds), or empty.
     const std::string& damage() const { return _damage; }
+    // Why a sound loaded to be decoded whole is decoded as it plays instead (the budget of
+    // decoded sound is met, or memory ran out while decoding it), or empty.
+    const std::string& notice() const { return _notice; }
     bool isLoaded() const { return _frameCount > 0 || _pcm || isStream(); }
 
 private:
     void clear();
     void loadFrom(std::unique_ptr<ByteSource> bytes, bool stream);
     void decodeFrom(std::unique_ptr<ByteSource> bytes, bool stream);
+    // Keeps the sound to be decoded as it plays; false when its bytes cannot be read again.
+    bool keepAsStream(AudioDecoder::Reopener reopen, const ByteSource::Stamp& stamp,
+                      std::unique_ptr<AudioDecoder> decoder);
+    void dropStream();
     void fail(std::string why);
-    bool isStream() const { return !_streamPath.empty() || _streamBytes; }
+    bool isStream() const { return static_cast<bool>(_reopen); }
     std::unique_ptr<AudioDecoder> openStream() const;
     void postLoadEvents();
 
     std::shared_ptr<const PcmBuffer> _pcm;
+    // Where a streamed sound's bytes are read again at each playback: its file, or the
+    // compressed block it was loaded from.
     std::string _streamPath;
     MemoryByteSource::Bytes _streamBytes;
     // What each playback of a streamed sound opens it with: what the load found in the data,
-    // for data of the size that was loaded.
+    // for the data that was loaded (of the same stamp); null unless the sound is streamed.
     AudioDecoder::Reopener _reopen;
-    std::int64_t _streamSize = 0;
+    ByteSource::Stamp _streamStamp;
     std::int64_t _frameCount = 0;
     Ref<ID3Info> _id3 = make<ID3Info>();
     std::string _url;
     std::string _loadError;
     std::string _damage;
+    std::string _notice;
     int _bytesTotal = 0;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -442,4 +444,25 @@ TEST_F(SoundTest, AMusicFileChangedSinceItLoadedPlaysWhatItNowHolds) {
     writeTempFile("changed.wav", inserted(now, 12, emptyChunks("junk", 3), {4}));
     ASSERT_TRUE(sound->play());
     EXPECT_FLOAT_EQ(pull(1)[0], 0.25f);
+}
+
+// A music file replaced by another of the same size since it loaded is looked at anew too:
+// its size alone does not tell it from the file that was loaded, its modification time does.
+TEST_F(SoundTest, AMusicFileReplacedByOneOfTheSameSizePlaysWhatItNowHolds) {
+    const Bytes before = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 1000));
+    // Another level, its data moved by a chunk in front, two frames fewer to keep the size.
+    const Bytes after = inserted(
+        makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.25, 998)), 12,
+        emptyChunks("junk", 1), {4});
+    ASSERT_EQ(after.size(), before.size());
+    const std::string path = writeTempFile("replaced.wav", before);
+    auto sound = make<Sound>(path, nullptr, true);
+    ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
+    const auto loaded = std::filesystem::last_write_time(path);
+    writeTempFile("replaced.wav", after);
+    std::filesystem::last_write_time(path, loaded + std::chrono::seconds(2));
+    ASSERT_TRUE(sound->play());
+    const std::vector<float> out = pull(998);
+    EXPECT_FLOAT_EQ(out.front(), 0.25f);
+    EXPECT_FLOAT_EQ(out.back(), 0.25f);
 }
