@@ -95,8 +95,7 @@ bool decodeWithin(ResampledStream& stream, Growing& growing, const Outcome& outc
     while (int got = stream.read(chunk, CHUNK)) {
         const std::int64_t needed = static_cast<std::int64_t>(growing.samples.size() / 2) + got;
         if (needed > maxFrames) return outcome.refuse(Refusal::TooLong, tooLong(maxFrames));
-        const std::int64_t room =
-            roomFor(needed, growing.capacityFrames(), claimed, maxFrames);
+        const std::int64_t room = roomFor(needed, growing.capacityFrames(), claimed, maxFrames);
         if (!growing.reserve(room)) return outcome.refuse(Refusal::OverBudget, budget.refusal(-1));
         growing.samples.insert(growing.samples.end(), chunk, chunk + 2 * got);
     }
@@ -128,8 +127,8 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::decode(std::unique_ptr<AudioDecoder>
         Growing growing;
         if (!decodeWithin(stream, growing, outcome, maxFrames)) return nullptr;
         // The buffer gives the bytes back when it goes.
-        return std::shared_ptr<const PcmBuffer>(new PcmBuffer(
-            Budgeted{}, std::move(growing.samples), std::exchange(growing.taken, 0)));
+        return std::shared_ptr<const PcmBuffer>(
+            new PcmBuffer(Budgeted{}, std::move(growing.samples), std::exchange(growing.taken, 0)));
     } catch (const std::bad_alloc&) {
         outcome.refuse(Refusal::OutOfMemory, OUT_OF_MEMORY);
         return nullptr;

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "platform/media/DecodedSoundBudget.h"
+
 namespace audiotest {
 
 namespace {
@@ -299,5 +301,12 @@ std::string writeTempFile(const std::string& name, const Bytes& bytes) {
                static_cast<std::streamsize>(bytes.size()));
     return path;
 }
+
+SoundBudgetOf::SoundBudgetOf(std::int64_t bytes)
+    : _before(platform::DecodedSoundBudget::instance().limit()) {
+    platform::DecodedSoundBudget::instance().setLimit(bytes);
+}
+
+SoundBudgetOf::~SoundBudgetOf() { platform::DecodedSoundBudget::instance().setLimit(_before); }
 
 }  // namespace audiotest

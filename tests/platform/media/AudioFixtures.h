@@ -49,4 +49,16 @@ std::vector<double> ramp(int frames, int channels = 2);
 // A fresh file under the test temp folder holding `bytes`; returns its path.
 std::string writeTempFile(const std::string& name, const Bytes& bytes);
 
+// The budget of decoded sound set to `bytes` while this lives.
+class SoundBudgetOf {
+public:
+    explicit SoundBudgetOf(std::int64_t bytes);
+    ~SoundBudgetOf();
+    SoundBudgetOf(const SoundBudgetOf&) = delete;
+    SoundBudgetOf& operator=(const SoundBudgetOf&) = delete;
+
+private:
+    std::int64_t _before;
+};
+
 }  // namespace audiotest

@@ -10,6 +10,7 @@
 
 #include "AudioFixtures.h"
 #include "platform/media/AudioDecoder.h"
+#include "platform/media/DecodedSoundBudget.h"
 #include "platform/media/FileByteSource.h"
 #include "platform/media/MemoryByteSource.h"
 #include "platform/media/OggDecoder.h"
@@ -70,6 +71,25 @@ public:
 private:
     MemoryByteSource _bytes;
     SourceUse& _use;
+};
+
+// Frames for as long as they are asked for, of a length it does not tell, or an allocation
+// that fails on the first read.
+class Endless : public AudioDecoder {
+public:
+    explicit Endless(bool exhausted) : _exhausted(exhausted) {}
+    int sampleRate() const override { return 44100; }
+    std::int64_t frameCount() const override { return -1; }
+    int read(float* out, int frames) override {
+        if (_exhausted) throw std::bad_alloc();
+        std::fill(out, out + 2 * frames, 0.25f);
+        return frames;
+    }
+    bool seek(std::int64_t) override { return false; }
+    Reopener reopener() const override { return nullptr; }
+
+private:
+    bool _exhausted;
 };
 
 float peakOf(const std::vector<float>& samples) {
@@ -459,24 +479,6 @@ TEST(ResampledStream, AnAbsurdLengthClaimIsNotTrusted) {
 // header or found on the way, and one for which memory runs out, are refused, saying why,
 // instead of taking all the memory there is or throwing at the game.
 TEST(PcmBuffer, ASoundTooLongOrTooLargeForMemoryIsRefusedSayingWhy) {
-    // Frames for as long as they are asked for, of a length it does not tell, or an allocation
-    // that fails on the first read.
-    class Endless : public AudioDecoder {
-    public:
-        explicit Endless(bool exhausted) : _exhausted(exhausted) {}
-        int sampleRate() const override { return 44100; }
-        std::int64_t frameCount() const override { return -1; }
-        int read(float* out, int frames) override {
-            if (_exhausted) throw std::bad_alloc();
-            std::fill(out, out + 2 * frames, 0.25f);
-            return frames;
-        }
-        bool seek(std::int64_t) override { return false; }
-        Reopener reopener() const override { return nullptr; }
-
-    private:
-        bool _exhausted;
-    };
     constexpr std::int64_t TEN_SECONDS = 10 * 44100;
     // 10.001 seconds at 1000 Hz, which its header tells.
     const Bytes longWav = makeWav({SampleFormat::U8, 1, 1000, false, {}}, constant(0, 10001, 1));
@@ -503,4 +505,47 @@ TEST(PcmBuffer, ASoundTooLongOrTooLargeForMemoryIsRefusedSayingWhy) {
         TEN_SECONDS);
     ASSERT_TRUE(fits);
     EXPECT_EQ(fits->frameCount(), TEN_SECONDS);
+}
+
+// What sounds decoded whole hold together is bounded. A sound that the budget cannot hold is
+// refused before anything is decoded when its header tells its length, or as soon as it passes
+// the budget when the header does not; what a refused decode took is given back. A buffer
+// holds what its samples need (the header's length, not a doubling past it) and gives it back
+// when it goes.
+TEST(PcmBuffer, ASoundTheBudgetCannotHoldIsRefusedAndWhatABufferHoldsIsCounted) {
+    auto& budget = platform::DecodedSoundBudget::instance();
+    ASSERT_EQ(budget.held(), 0) << "no sound decoded by another test is left";
+    {
+        const SoundBudgetOf oneMiB(1 << 20);
+        // Four seconds: 1.3 MiB decoded, from a file of 0.7 MB.
+        const Bytes fourSeconds =
+            makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 4 * 44100));
+        SourceUse use;
+        std::string problem;
+        PcmBuffer::Refusal refusal = PcmBuffer::Refusal::None;
+        EXPECT_FALSE(
+            PcmBuffer::decode(AudioDecoder::open(std::make_unique<CountedSource>(fourSeconds, use)),
+                              &problem, PcmBuffer::MAX_FRAMES, &refusal));
+        EXPECT_EQ(refusal, PcmBuffer::Refusal::OverBudget);
+        EXPECT_EQ(problem,
+                  "the sounds held decoded would pass their budget of 1 MiB (0.0 MiB held, this "
+                  "one takes 1.3 MiB)");
+        EXPECT_LT(use.bytes, static_cast<std::int64_t>(fourSeconds.size() / 4))
+            << "only the header is read";
+
+        EXPECT_FALSE(PcmBuffer::decode(std::make_unique<Endless>(false), &problem,
+                                       PcmBuffer::MAX_FRAMES, &refusal));
+        EXPECT_EQ(refusal, PcmBuffer::Refusal::OverBudget);
+        EXPECT_EQ(budget.held(), 0) << "a refused decode gives back what it took";
+    }
+    // 100 seconds at 1000 Hz: 4,410,000 frames at the mixer's rate, more than are set aside at
+    // first, so the room grows on the way to the header's length.
+    auto buffer = PcmBuffer::decode(
+        decoderFor(makeWav({SampleFormat::U8, 1, 1000, false, {}}, constant(0, 100000, 1))));
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->frameCount(), 4410000);
+    EXPECT_EQ(buffer->bytesHeld(), buffer->frameCount() * 8);
+    EXPECT_EQ(budget.held(), buffer->bytesHeld());
+    buffer.reset();
+    EXPECT_EQ(budget.held(), 0);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
+#include "platform/media/DecodedSoundBudget.h"
 #include "platform/media/IOErrorEvent.h"
 #include "platform/media/MediaClasses.h"
 #include "platform/media/Mixer.h"
@@ -451,9 +452,9 @@ TEST_F(SoundTest, AMusicFileChangedSinceItLoadedPlaysWhatItNowHolds) {
 TEST_F(SoundTest, AMusicFileReplacedByOneOfTheSameSizePlaysWhatItNowHolds) {
     const Bytes before = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 1000));
     // Another level, its data moved by a chunk in front, two frames fewer to keep the size.
-    const Bytes after = inserted(
-        makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.25, 998)), 12,
-        emptyChunks("junk", 1), {4});
+    const Bytes after =
+        inserted(makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.25, 998)), 12,
+                 emptyChunks("junk", 1), {4});
     ASSERT_EQ(after.size(), before.size());
     const std::string path = writeTempFile("replaced.wav", before);
     auto sound = make<Sound>(path, nullptr, true);
@@ -465,4 +466,46 @@ TEST_F(SoundTest, AMusicFileReplacedByOneOfTheSameSizePlaysWhatItNowHolds) {
     const std::vector<float> out = pull(998);
     EXPECT_FLOAT_EQ(out.front(), 0.25f);
     EXPECT_FLOAT_EQ(out.back(), 0.25f);
+}
+
+// Sounds loaded whole hold no more decoded than their budget together: one it cannot hold is
+// decoded as it plays instead, from its file or its compressed bytes, saying why, and is heard
+// as well as the others. A sound that goes gives its memory back for the next.
+TEST_F(SoundTest, SoundsPastTheBudgetOfDecodedSoundAreDecodedAsTheyPlay) {
+    auto& budget = platform::DecodedSoundBudget::instance();
+    ASSERT_EQ(budget.held(), 0) << "no sound decoded by another test is left";
+    const SoundBudgetOf oneMiB(1 << 20);
+    // One second each: 0.34 MiB decoded, so two are held and the third and fourth are not.
+    auto second = [](double level) {
+        return makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(level, 44100));
+    };
+    const std::string overBudget =
+        "the sounds held decoded would pass their budget of 1 MiB (0.7 MiB held, this one takes "
+        "0.3 MiB); it is decoded as it plays instead";
+    const struct {
+        double level;
+        bool fromFile;
+        std::string notice;
+    } cases[] = {
+        {0.125, false, ""}, {0.25, true, ""}, {0.375, false, overBudget}, {0.5, true, overBudget}};
+    std::vector<Ref<Sound>> sounds;
+    for (const auto& c : cases) {
+        sounds.push_back(c.fromFile ? make<Sound>(writeTempFile(std::to_string(c.level) + ".wav",
+                                                                second(c.level)))
+                                    : fromBytes(second(c.level)));
+    }
+    EXPECT_LE(budget.held(), budget.limit());
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        SCOPED_TRACE(cases[i].level);
+        EXPECT_EQ(sounds[i]->loadError(), "");
+        EXPECT_EQ(sounds[i]->notice(), cases[i].notice);
+        EXPECT_NEAR(sounds[i]->get_length(), 1000, 0.05);
+        ASSERT_TRUE(sounds[i]->play(500));
+        const std::vector<float> out = pull(22050);
+        EXPECT_FLOAT_EQ(out.front(), static_cast<float>(cases[i].level));
+        EXPECT_FLOAT_EQ(out.back(), static_cast<float>(cases[i].level));
+        mixer.reset();
+    }
+    sounds.front() = nullptr;
+    EXPECT_EQ(fromBytes(second(0.75))->notice(), "") << "held where the first was";
 }
