@@ -100,6 +100,7 @@ Ref<Sound> AssetLibrary::soundFromFile(const std::optional<std::string>& path, b
     if (!found) return sound;
     if (!sound->loadError().empty()) AssetWarning::report(*path, sound->loadError());
     else if (!sound->damage().empty()) AssetWarning::reportDamaged(*path, sound->damage());
+    else if (!sound->notice().empty()) AssetWarning::reportNotice(*path, sound->notice());
     return sound;
 }
 

@@ -49,6 +49,10 @@ void AssetWarning::reportDamaged(const std::string& file, const std::string& dam
                       "; it is used as far as it goes\n");
 }
 
+void AssetWarning::reportNotice(const std::string& file, const std::string& notice) {
+    sayOnce(file, "Warning: asset " + quoted(file) + ": " + notice + "\n");
+}
+
 void AssetWarning::reportSkipped(const std::string& file, const std::string& record,
                                  const std::string& reason) {
     sayOnce(file + '\0' + record + '\0' + reason,

@@ -19,6 +19,9 @@ public:
     static void report(const std::string& file, const std::string& reason);
     // For an asset that loaded all the same, as far as it goes (a sound cut short).
     static void reportDamaged(const std::string& file, const std::string& damage);
+    // For an asset that loaded in another way than asked, and why (a sound decoded as it plays
+    // because memory could not hold it decoded).
+    static void reportNotice(const std::string& file, const std::string& notice);
     // For one record of a list of assets (the manifest) that was left out: `record` says which
     // ("record 2 (\"ship\")"). Each record and reason is named once per run.
     static void reportSkipped(const std::string& file, const std::string& record,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationSwitches.h"
 #include "platform/display/list/PngCodec.h"
+#include "platform/media/Mixer.h"
 #include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/AssetWarning.h"
@@ -182,6 +185,77 @@ TEST_F(AssetsTest, SoundThatFailedToLoadIsNotCached) {
     EXPECT_FALSE(broken->loadError().empty());
     EXPECT_FALSE(Assets::cache().hasSound("broken"));
     EXPECT_NE(Assets::getSound("broken"), broken);
+}
+
+namespace {
+
+// A library of one sound file, loaded whole, that counts how often it is loaded.
+class OneSoundLibrary : public AssetLibrary {
+public:
+    explicit OneSoundLibrary(std::string path) : file(std::move(path)) {}
+
+    bool exists(const std::string& id, OptionalAssetType type) override {
+        return id == "speech" && (!type || *type == AssetType::SOUND);
+    }
+    std::vector<std::string> list(OptionalAssetType) override { return {"speech"}; }
+    Ref<Sound> getSound(const std::string&) override {
+        ++loads;
+        return soundFromFile(file, false);
+    }
+
+    std::string file;
+    int loads = 0;
+};
+
+// WAV bytes of `frames` stereo 16-bit frames at 44100 Hz, all at one level.
+std::string wavOf(std::uint32_t frames, std::int16_t level) {
+    std::string out;
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    out += "RIFF";
+    put(36 + 4 * frames, 4);
+    out += "WAVEfmt ";
+    put(16, 4);         // the format's size
+    put(1, 2);          // integer PCM
+    put(2, 2);          // channels
+    put(44100, 4);      // frames a second
+    put(4 * 44100, 4);  // bytes a second
+    put(4, 2);          // bytes a frame
+    put(16, 2);         // bits a sample
+    out += "data";
+    put(4 * frames, 4);
+    for (std::uint32_t i = 0; i < 2 * frames; ++i) put(static_cast<std::uint16_t>(level), 2);
+    return out;
+}
+
+}  // namespace
+
+// A sound that memory cannot hold decoded is decoded as it plays instead, named once on standard
+// error, and kept like any other: asked for at every play, it is loaded once, where it once
+// failed and was decoded whole again (seconds each) at every play.
+TEST_F(AssetsTest, ASoundMemoryCannotHoldDecodedPlaysAsItIsDecodedAndIsLoadedOnce) {
+    testsupport::TemporaryFolder scratch("asset_sound_memory");
+    const std::string path = (scratch.path() / "speech.wav").string();
+    std::ofstream(path, std::ios::binary) << wavOf(4 * 44100, 8192);  // 1.3 MiB decoded
+    auto library = make<OneSoundLibrary>(path);
+    Assets::registerLibrary("voices", library);
+    platform::AssetWarning::reset();
+    testing::internal::CaptureStderr();
+    {
+        const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+        for (int play = 0; play < 3; ++play) {
+            Ref<Sound> sound = Assets::getSound("voices:speech");
+            EXPECT_TRUE(sound && sound->play()) << (sound ? sound->loadError() : "no sound");
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: asset \"" + path +
+                  "\": the sound is too large to decode: memory ran out while decoding it; it is "
+                  "decoded as it plays instead\n");
+    EXPECT_EQ(library->loads, 1);
+    platform::Mixer::instance().reset();
+    platform::AssetWarning::reset();
 }
 
 TEST_F(AssetsTest, LibraryChangeEmptiesTheCacheAndRaisesChangeOnce) {
