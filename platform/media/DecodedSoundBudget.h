@@ -16,8 +16,9 @@ namespace platform {
 // be on the audio thread (the last voice that played a buffer ends there): the count is atomic.
 class DecodedSoundBudget {
 public:
-    // About five times what the game's own sounds hold decoded (49 MB), and room for one sound
-    // of the longest kind held whole (10 minutes, 212 MB) when little else is held.
+    // More than three times what the game's own audio takes decoded (its sounds 7 MiB, its two
+    // music tracks 69 MiB more were they held whole), and room for one sound of the longest
+    // kind held whole (10 minutes, 202 MiB) beside a few others.
     static constexpr std::int64_t DEFAULT_BYTES = std::int64_t{256} << 20;
 
     // The process's budget.
