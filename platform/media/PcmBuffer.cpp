@@ -35,7 +35,8 @@ std::int64_t bytesOf(const std::vector<float>& samples) {
 }
 
 // Samples on their way into a buffer, with the bytes of their memory taken from the budget so
-// far; given back unless a buffer takes them over (a refusal, or memory that ran out on the way).
+// far. They are given back when it goes unless a buffer has taken them over, so a refusal, or
+// memory that runs out on the way, keeps none.
 struct Growing {
     std::vector<float> samples;
     std::int64_t taken = 0;
@@ -88,7 +89,7 @@ bool decodeWithin(ResampledStream& stream, Growing& growing, const Outcome& outc
     // The first room is the header's length, but only up to a bound: a damaged header may
     // claim far more than the data holds.
     constexpr std::int64_t MAX_FIRST_FRAMES = 1 << 22;
-    if (!growing.reserve(std::clamp<std::int64_t>(claimed, CHUNK, MAX_FIRST_FRAMES)))
+    if (!growing.reserve(claimed >= 0 ? std::min(claimed, MAX_FIRST_FRAMES) : CHUNK))
         return outcome.refuse(Refusal::OverBudget, budget.refusal(-1));
 
     float chunk[CHUNK * 2];

@@ -151,7 +151,8 @@ void Sound::loadFrom(std::unique_ptr<ByteSource> bytes, bool stream) {
     } catch (const std::bad_alloc&) {
         _loadError = PcmBuffer::OUT_OF_MEMORY;
     }
-    // The bytes are kept to be read again only by a sound that is streamed.
+    // A failed load leaves nothing to play; the bytes are kept, to be read again at each
+    // playback, only by a sound that is streamed.
     if (!_loadError.empty()) {
         _pcm.reset();
         _frameCount = 0;
