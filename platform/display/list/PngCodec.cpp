@@ -169,6 +169,18 @@ std::string decodePixels(const std::uint8_t* data, std::size_t size, PngCodec::I
     return {};
 }
 
+// Decodes a picture whose header and chunks passed, from the chunks libpng is to read.
+std::string decodeChunksRead(const std::uint8_t* data, std::size_t size, PngCodec::Image& out) {
+    std::vector<std::uint8_t> read;
+    try {
+        read = withoutChunksUnread(data, size);
+    } catch (const std::bad_alloc&) {
+        return "not enough memory to read its " + DataFile::sizeInWords(size);
+    }
+    return read.empty() ? decodePixels(data, size, out)
+                        : decodePixels(read.data(), read.size(), out);
+}
+
 bool answer(const std::string& why, std::string* problem) {
     if (problem) *problem = why;
     return why.empty();
@@ -180,11 +192,7 @@ bool PngCodec::decode(const std::uint8_t* data, std::size_t size, Image& out,
                       std::string* problem) {
     std::string why = headerProblem(data, size, size);
     if (why.empty()) why = chunkProblem(data, size);
-    if (why.empty()) {
-        const std::vector<std::uint8_t> read = withoutChunksUnread(data, size);
-        why = read.empty() ? decodePixels(data, size, out)
-                           : decodePixels(read.data(), read.size(), out);
-    }
+    if (why.empty()) why = decodeChunksRead(data, size, out);
     return answer(why, problem);
 }
 

@@ -1,3 +1,8 @@
+// The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
+// short of memory would, for the tests of pictures whose memory cannot be had: kept to this one
+// source file.
+#include "bench/AllocationCounter.h"
+
 #include <zlib.h>
 
 #include <gtest/gtest.h>
@@ -573,6 +578,16 @@ TEST(PngCodecTest, GammaBeforeTheImageDataIsStillRead) {
     ASSERT_EQ(image.pixels.size(), std::size(PNG_PIXELS));
     EXPECT_EQ(image.pixels[0], PNG_PIXELS[0]);  // full red stays
     EXPECT_GT(image.pixels[4] & 0xFF, PNG_PIXELS[4] & 0xFF);
+}
+
+// Leaving chunks out takes a copy of the file; when its memory cannot be had, the picture is
+// refused, saying so, as when its pixels' cannot.
+TEST(PngCodecTest, NoMemoryForTheCopyWithoutTheTextIsARefusal) {
+    const PngBytes png = withChunk(pngChunk("tEXt", "Comment\0"s + std::string(2 << 20, 'x')));
+    PngCodec::Image image;
+    const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+    EXPECT_EQ(problemOf(png, image),
+              "not enough memory to read its " + std::to_string(png.size()) + " bytes");
 }
 
 // A compressed text chunk of the kind ("zTXt" or "iTXt") whose text is `bytes` zeros.
