@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -74,24 +76,72 @@ std::string headerProblem(const std::uint8_t* data, std::size_t size, std::uint6
     return {};
 }
 
+// A chunk before the image data: its type and where it lies in the file (its end is past its CRC).
+struct ChunkBeforeImageData {
+    std::string_view type;
+    std::uint64_t start;
+    std::uint64_t end;
+};
+
+// Calls `visit` with each chunk before the first image data (or end) chunk, in order, while it
+// returns true. A chunk's end is as its head states: it may lie past the end of the file.
+template <typename Visit>
+void walkChunksBeforeImageData(const std::uint8_t* data, std::size_t size, Visit visit) {
+    std::uint64_t at = SIGNATURE_BYTES;
+    while (at + CHUNK_HEAD_BYTES <= size) {
+        const std::string_view type(reinterpret_cast<const char*>(data + at + 4), 4);
+        if (type == "IDAT" || type == "IEND") return;
+        const std::uint64_t end = at + CHUNK_HEAD_BYTES + bigEndian32(data + at) + CHUNK_CRC_BYTES;
+        if (!visit(ChunkBeforeImageData{type, at, end})) return;
+        at = end;
+    }
+}
+
 // Why a chunk before the image data runs past the end of the file; empty when none does. libpng
 // reads each of these chunks whole, into memory of the length the chunk states, before it finds
 // that the file ends first: its reader only warns when the length is over its own limit for
 // ancillary chunks, so a text chunk claiming 2 GiB in a file of 141 bytes took 2 GiB, zeroed.
 // What comes from the first image data chunk on, libpng reads piece by piece.
 std::string chunkProblem(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t at = SIGNATURE_BYTES;
-    while (at + CHUNK_HEAD_BYTES <= size) {
-        const std::string_view type(reinterpret_cast<const char*>(data + at + 4), 4);
-        if (type == "IDAT" || type == "IEND") break;
-        const std::uint64_t end = at + CHUNK_HEAD_BYTES + bigEndian32(data + at) + CHUNK_CRC_BYTES;
-        if (end > size)
-            return "is damaged: its \"" + PrintableText::of(type) +
-                   "\" chunk runs past the end of the file (to byte " + std::to_string(end) +
-                   " of " + std::to_string(size) + ")";
-        at = end;
-    }
-    return {};
+    std::string problem;
+    walkChunksBeforeImageData(data, size, [&](const ChunkBeforeImageData& chunk) {
+        if (chunk.end <= size) return true;
+        problem = "is damaged: its \"" + PrintableText::of(chunk.type) +
+                  "\" chunk runs past the end of the file (to byte " + std::to_string(chunk.end) +
+                  " of " + std::to_string(size) + ")";
+        return false;
+    });
+    return problem;
+}
+
+// The ancillary chunks (lower-case first letter) that the decoded pixels depend on:
+// transparency, and the gamma and primaries the colours are converted from.
+constexpr std::string_view PIXEL_CHUNKS[] = {"tRNS", "gAMA", "cHRM", "sRGB"};
+
+bool isReadForThePixels(std::string_view type) {
+    const bool critical = type[0] >= 'A' && type[0] <= 'Z';
+    return critical || std::find(std::begin(PIXEL_CHUNKS), std::end(PIXEL_CHUNKS), type) !=
+                           std::end(PIXEL_CHUNKS);
+}
+
+// The file as libpng is to read it: without the chunks before the image data that the pixels do
+// not depend on; empty when it has none (it is read as it is). libpng reads everything before
+// the image data, and unpacks and keeps compressed text (zTXt, iTXt) and colour profiles (iCCP)
+// until the picture is done: a 4 x 4 picture of 771 KB whose 100 text chunks each unpacked to
+// 7.9 MB took 1.5 GB and 10 s to open. Left out, a chunk costs the copy of its bytes. The
+// chunks must all lie within the file (chunkProblem).
+std::vector<std::uint8_t> withoutChunksUnread(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> kept;
+    std::uint64_t copiedUpTo = 0;
+    walkChunksBeforeImageData(data, size, [&](const ChunkBeforeImageData& chunk) {
+        if (isReadForThePixels(chunk.type)) return true;
+        if (copiedUpTo == 0) kept.reserve(size);
+        kept.insert(kept.end(), data + copiedUpTo, data + chunk.start);
+        copiedUpTo = chunk.end;
+        return true;
+    });
+    if (copiedUpTo != 0) kept.insert(kept.end(), data + copiedUpTo, data + size);
+    return kept;
 }
 
 // Decodes a picture whose header passed: straight into ARGB words, with no copy on the way.
@@ -119,6 +169,18 @@ std::string decodePixels(const std::uint8_t* data, std::size_t size, PngCodec::I
     return {};
 }
 
+// Decodes a picture whose header and chunks passed, from the chunks libpng is to read.
+std::string decodeChunksRead(const std::uint8_t* data, std::size_t size, PngCodec::Image& out) {
+    std::vector<std::uint8_t> read;
+    try {
+        read = withoutChunksUnread(data, size);
+    } catch (const std::bad_alloc&) {
+        return "not enough memory to read its " + DataFile::sizeInWords(size);
+    }
+    return read.empty() ? decodePixels(data, size, out)
+                        : decodePixels(read.data(), read.size(), out);
+}
+
 bool answer(const std::string& why, std::string* problem) {
     if (problem) *problem = why;
     return why.empty();
@@ -130,7 +192,7 @@ bool PngCodec::decode(const std::uint8_t* data, std::size_t size, Image& out,
                       std::string* problem) {
     std::string why = headerProblem(data, size, size);
     if (why.empty()) why = chunkProblem(data, size);
-    if (why.empty()) why = decodePixels(data, size, out);
+    if (why.empty()) why = decodeChunksRead(data, size, out);
     return answer(why, problem);
 }
 

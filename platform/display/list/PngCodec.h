@@ -15,8 +15,10 @@ class DataFile;
 // its pixels or read beyond it: at most MAX_SIDE pixels on a side and MAX_PIXELS in all, and
 // no more pixels than the file's bytes can hold (deflate packs at most 1032 bytes into one).
 // Every chunk before the image data must lie within the file before libpng reads it, as libpng
-// takes memory for such a chunk's whole stated length first. A picture file is read only up to
-// MAX_FILE_BYTES.
+// takes memory for such a chunk's whole stated length first. Of the ancillary chunks before the
+// image data, libpng sees only those the pixels depend on (transparency, gamma, primaries): text
+// and colour profiles, which it would unpack and keep, are left out, so that decoding costs at
+// most a copy of the file besides the pixels. A picture file is read only up to MAX_FILE_BYTES.
 class PngCodec {
 public:
     // 16384 on a side (a strip of frames), and 8192 x 8192 in all: a 256 MiB surface, the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/display/text/FontFormat.h"
 #include "platform/display/text/FontTableDirectory.h"
 #include "platform/display/text/GlyphCache.h"
 #include "platform/runtime/PrintableText.h"
@@ -34,8 +35,9 @@ FT_Library library() {
 
 Ref<FontFace> FontFace::load(std::vector<std::uint8_t> bytes, std::string* problem) {
     FT_Library lib = library();
-    std::string why =
-        bytes.empty() ? NOT_A_FONT : FontTableDirectory::problemIn(bytes.data(), bytes.size());
+    std::string why = FontFormat::isRead(bytes.data(), bytes.size())
+                          ? FontTableDirectory::problemIn(bytes.data(), bytes.size())
+                          : FontFormat::refusal(bytes.data(), bytes.size(), NOT_A_FONT);
     FT_Face face = nullptr;
     if (why.empty() &&
         (!lib ||

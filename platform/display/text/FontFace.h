@@ -17,15 +17,16 @@ namespace platform {
 
 class GlyphCache;
 
-// One loaded font file (TrueType or any other format FreeType reads), kept in memory with its
-// bytes, and the glyph caches made from it, one per size and synthesised style.
+// One loaded font file (TrueType/OpenType, WOFF, or the first font of a TrueType collection:
+// FontFormat), kept in memory with its bytes, and the glyph caches made from it, one per size and
+// synthesised style.
 class FontFace : public Object {
 public:
     static constexpr const char* NOT_A_FONT = "not a font, or damaged";
 
-    // Null when FreeType cannot read the data, or when it is an sfnt font whose tables run past
-    // its end or a WOFF font that unpacks to more than a font may take (FontTableDirectory);
-    // `problem` (when given) then says why.
+    // Null when the data is in another format (FontFormat), or FreeType cannot read it, or it is
+    // an sfnt font whose tables run past its end or a WOFF font that unpacks to more than a font
+    // may take (FontTableDirectory); `problem` (when given) then says why.
     static Ref<FontFace> load(std::vector<std::uint8_t> bytes, std::string* problem = nullptr);
     ~FontFace() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/display/text/FontFormat.h"
 #include "platform/runtime/DataFile.h"
 #include "platform/runtime/PrintableText.h"
 
@@ -31,13 +32,6 @@ std::uint16_t bigEndian16(const std::uint8_t* p) {
 }
 
 std::string_view tagAt(const std::uint8_t* p) { return {reinterpret_cast<const char*>(p), 4}; }
-
-// The versions an sfnt font starts with: TrueType (1.0 and Apple's "true"), CFF ("OTTO") and
-// PostScript in an sfnt ("typ1").
-bool isSfntVersion(std::string_view tag) {
-    return tag == std::string_view("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" ||
-           tag == "typ1";
-}
 
 std::string pastTheEnd(const std::string& what, std::uint64_t end, std::size_t size) {
     return "damaged: " + what + " runs past the end of the file (to byte " + std::to_string(end) +
@@ -89,7 +83,7 @@ std::string problemInWoff(const std::uint8_t* data, std::size_t size) {
 std::string FontTableDirectory::problemIn(const std::uint8_t* data, std::size_t size) {
     if (!data || size < 4) return {};
     const std::string_view tag = tagAt(data);
-    if (isSfntVersion(tag)) return problemInFont(data, size, 0);
+    if (FontFormat::isSfntVersion(tag)) return problemInFont(data, size, 0);
     if (tag == "wOFF") return problemInWoff(data, size);
     if (tag != "ttcf") return {};
     // Of a collection, the first font is the one loaded (FontFace).

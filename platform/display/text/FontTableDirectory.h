@@ -23,8 +23,8 @@ public:
 
     // Why the font's directory does not fit the file (a table, or the directory itself, runs past
     // its end) or, of a WOFF font, unpacks to more than MAX_UNPACKED_BYTES, in words; empty when
-    // it fits or the data is neither (other formats are left to FreeType). Of a collection, the
-    // first font is checked: the one that is loaded.
+    // it fits or the data is neither (other formats are refused by FontFormat). Of a collection,
+    // the first font is checked: the one that is loaded.
     static std::string problemIn(const std::uint8_t* data, std::size_t size);
 };
 

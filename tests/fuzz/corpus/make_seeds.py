@@ -51,6 +51,15 @@ for kind in (b"tEXt", b"zTXt", b"iTXt", b"sPLT"):
     claim = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 300, 100, 8, 6, 0, 0, 0)) +
              struct.pack(">I", 0x7FFFFFFF) + kind + b"Comment\0")
     write("png", kind.decode().lower() + "_claims_2gib.png", claim.ljust(141, b"\0"))
+# Text and a colour profile before the image data, which are left out before libpng reads them:
+# compressed text of 100 KB of zeros (once unpacked and kept), and gamma, which is read.
+write("png", "packed_text_and_profile.png",
+      png(2, 1, 8, 2, [bytes(range(6))],
+          extra=chunk(b"gAMA", struct.pack(">I", 45455)) +
+          chunk(b"zTXt", b"Comment\0\0" + zlib.compress(bytes(100000), 9)) +
+          chunk(b"iTXt", b"Comment\0\1\0\0\0" + zlib.compress(bytes(100000), 9)) +
+          chunk(b"iCCP", b"Profile\0\0" + zlib.compress(bytes(1000), 9)) +
+          chunk(b"tEXt", b"Title\0VORNAK")))
 
 # ---- fonts, from the Atari Small font: the first font of a collection (its tables moved behind
 # the collection's header), the font as WOFF, a WOFF claiming far more than it holds, and glyphs
@@ -132,6 +141,34 @@ write("font", "AtariSmall.woff", woff(atari_small))
 # refuses by itself): FreeType takes memory for the whole font before it unpacks anything.
 write("font", "claims_2gib.woff", woff(atari_small, [(b"zzzz", zlib.compress(bytes(1000), 9), 0x7FF00000)]))
 write("font", "huge_glyphs.ttf", huge_glyphs(atari_small))
+
+
+def bitmap_font(depth, rows):
+    """An sfnt font without outlines: one strike of embedded bitmaps (EBLC, EBDT) at 8 px whose
+    one glyph, 'A', is 4 x 2 pixels of `depth` bits, `rows` its bytes (each row whole bytes)."""
+    ebdt = struct.pack(">I5B", 0x00020000, 2, 4, 0, 2, 4) + rows
+    line_metrics = bytes([2, 0, 4, 1, 0, 0, 0, 0, 2, 0, 0, 0])
+    eblc = (struct.pack(">6I", 0x00020000, 1, 56, 24, 1, 0) + line_metrics * 2 +
+            struct.pack(">HH4B", 1, 1, 8, 8, depth, 1) + struct.pack(">HHI", 1, 1, 8) +
+            struct.pack(">HHIII", 1, 1, 4, 0, 5 + len(rows)))
+    cmap = struct.pack(">HHHHIHHHHHH", 0, 1, 3, 1, 12, 6, 12, 0, 65, 1, 1)
+    head = (struct.pack(">4IHH", 0x00010000, 0x00010000, 0, 0x5F0F3CF5, 0, 1024) + bytes(16) +
+            struct.pack(">9H", 0, 0, 4, 2, 0, 8, 2, 0, 0))
+    hhea = struct.pack(">I16H", 0x00010000, 2, 0, 0, 4, 0, 0, 4, 1, 0, 0, 0, 0, 0, 0, 0, 2)
+    hmtx = struct.pack(">4H", 4, 0, 4, 0)
+    maxp = struct.pack(">IH", 0x00005000, 2)
+    tables = [(b"EBDT", ebdt), (b"EBLC", eblc), (b"cmap", cmap), (b"head", head), (b"hhea", hhea),
+              (b"hmtx", hmtx), (b"maxp", maxp)]
+    directory = struct.pack(">IHHHH", 0x00010000, len(tables), 64, 2, 16 * len(tables) - 64)
+    data = b""
+    for tag, body in tables:
+        directory += tag + struct.pack(">III", 0, 12 + 16 * len(tables) + len(data), len(body))
+        data += body + bytes(-len(body) % 4)
+    return directory + data
+
+
+# Bitmap glyphs come from FreeType as stored, here 2 bits a pixel, and are spread to a byte.
+write("font", "two_bit_bitmap.ttf", bitmap_font(2, bytes([0xC9, 0x1B])))
 
 # ---- WAV: 8-bit mono, 16-bit stereo with tags, 24-bit, float, the extensible header
 

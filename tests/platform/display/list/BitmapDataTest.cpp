@@ -1,3 +1,8 @@
+// The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
+// short of memory would, for the tests of pictures whose memory cannot be had: kept to this one
+// source file.
+#include "bench/AllocationCounter.h"
+
 #include <zlib.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +19,7 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/BitmapDataChannel.h"
 #include "platform/display/list/PngCodec.h"
+#include "support/CountedMalloc.h"
 #include "support/Pixels.h"
 
 using namespace platform;
@@ -539,6 +545,8 @@ TEST(PngCodecTest, ChunksThatFitOrFollowTheImageDataLeaveThePictureAsItWas) {
         {"text", withChunk(pngChunk("tEXt", "Title\0VORNAK"s))},
         {"compressed text", withChunk(pngChunk("zTXt", "Title\0\0"s + zlibStream("VORNAK")))},
         {"international text", withChunk(pngChunk("iTXt", "Title\0\0\0en\0Title\0VORNAK"s))},
+        {"colour profile", withChunk(pngChunk("iCCP", "Profile\0\0"s + zlibStream("profile")))},
+        {"time", withChunk(pngChunk("tIME", "\x07\xE8\x01\x02\x03\x04\x05"s))},
         {"a claim after the image data", withChunk(pngChunk("tEXt", "Comment", 0x7FFFFFFF), false)},
         {"cut short after the image data", cutAfter},
     };
@@ -551,6 +559,77 @@ TEST(PngCodecTest, ChunksThatFitOrFollowTheImageDataLeaveThePictureAsItWas) {
         EXPECT_EQ(image.height, 2);
         EXPECT_EQ(image.pixels,
                   std::vector<std::uint32_t>(std::begin(PNG_PIXELS), std::end(PNG_PIXELS)));
+    }
+}
+
+// The chunks the pixels depend on are still read: the small picture's colours are sRGB (its chunk
+// right after the header says so); stated as linear instead (a gamma of 1.0), its mid-tones
+// come out brighter once converted to sRGB.
+TEST(PngCodecTest, GammaBeforeTheImageDataIsStillRead) {
+    PngBytes linear = smallPicture();
+    const auto srgb = linear.begin() + AFTER_HEADER;
+    ASSERT_EQ(std::string(srgb + 4, srgb + 8), "sRGB");
+    linear.erase(srgb, srgb + 13);
+    const PngBytes gamma = pngChunk("gAMA", "\x00\x01\x86\xA0"s);  // 100000
+    linear.insert(linear.begin() + AFTER_HEADER, gamma.begin(), gamma.end());
+    PngCodec::Image image;
+    std::string problem;
+    ASSERT_TRUE(PngCodec::decode(linear.data(), linear.size(), image, &problem)) << problem;
+    ASSERT_EQ(image.pixels.size(), std::size(PNG_PIXELS));
+    EXPECT_EQ(image.pixels[0], PNG_PIXELS[0]);  // full red stays
+    EXPECT_GT(image.pixels[4] & 0xFF, PNG_PIXELS[4] & 0xFF);
+}
+
+// Leaving chunks out takes a copy of the file; when its memory cannot be had, the picture is
+// refused, saying so, as when its pixels' cannot.
+TEST(PngCodecTest, NoMemoryForTheCopyWithoutTheTextIsARefusal) {
+    const PngBytes png = withChunk(pngChunk("tEXt", "Comment\0"s + std::string(2 << 20, 'x')));
+    PngCodec::Image image;
+    const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+    EXPECT_EQ(problemOf(png, image),
+              "not enough memory to read its " + std::to_string(png.size()) + " bytes");
+}
+
+// A compressed text chunk of the kind ("zTXt" or "iTXt") whose text is `bytes` zeros.
+PngBytes packedTextChunk(const std::string& type, std::size_t bytes) {
+    const std::string packed = zlibStream(std::string(bytes, '\0'));
+    return pngChunk(type, type == "zTXt" ? "Comment\0\0"s + packed : "Comment\0\1\0\0\0"s + packed);
+}
+
+// The small picture with `count` such chunks before its image data.
+PngBytes withPackedText(const std::string& type, int count, std::size_t bytes) {
+    const PngBytes chunk = packedTextChunk(type, bytes);
+    PngBytes extra;
+    for (int i = 0; i < count; ++i) extra.insert(extra.end(), chunk.begin(), chunk.end());
+    return withChunk(extra);
+}
+
+// The heap bytes that decoding the picture takes, all libraries included.
+std::size_t bytesToDecode(const PngBytes& png) {
+    PngCodec::Image image;
+    std::string problem;
+    const testsupport::CountedMalloc counted;
+    EXPECT_TRUE(PngCodec::decode(png.data(), png.size(), image, &problem)) << problem;
+    EXPECT_EQ(image.pixels,
+              std::vector<std::uint32_t>(std::begin(PNG_PIXELS), std::end(PNG_PIXELS)));
+    return counted.bytes();
+}
+
+// libpng unpacks every compressed text chunk before the image data, up to 8 MB each, and keeps
+// the text until the picture is done: a 4 x 4 picture of 771 KB took 1.5 GB to open. The text is
+// never read, so the chunks are left out before libpng sees them, and a picture with four times
+// the chunks costs little more than its added bytes.
+TEST(PngCodecTest, CompressedTextCostsNoMoreThanItsBytes) {
+    if (!testsupport::CountedMalloc::available()) GTEST_SKIP() << "allocations are not counted";
+    constexpr std::size_t UNPACKED = 1 << 20;
+    for (const std::string type : {"zTXt", "iTXt"}) {
+        SCOPED_TRACE(type);
+        const PngBytes few = withPackedText(type, 25, UNPACKED);
+        const PngBytes many = withPackedText(type, 100, UNPACKED);
+        const std::size_t fewBytes = bytesToDecode(few), manyBytes = bytesToDecode(many);
+        EXPECT_LE(manyBytes, fewBytes + 2 * (many.size() - few.size()))
+            << few.size() << " bytes took " << fewBytes << ", " << many.size() << " bytes took "
+            << manyBytes;
     }
 }
 

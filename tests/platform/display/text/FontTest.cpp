@@ -14,10 +14,12 @@
 #include "TextTestFonts.h"
 #include "platform/display/text/FontStyle.h"
 #include "platform/display/text/GlyphCache.h"
+#include "support/CountedMalloc.h"
 #include "support/TemporaryFolder.h"
 
 using platform::Font;
 using platform::FontStyle;
+using text_test::appendBig;
 using text_test::FontFixture;
 
 namespace {
@@ -190,10 +192,6 @@ std::uint32_t readBig32(const std::vector<std::uint8_t>& bytes, std::size_t at) 
            std::uint32_t(bytes.at(at + 2)) << 8 | bytes.at(at + 3);
 }
 
-void appendBig(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 struct WoffTable {
     std::string tag;
     std::vector<std::uint8_t> packed;  // as stored: zlib's stream, or the table itself
@@ -311,6 +309,72 @@ TEST_F(FontRegistryTest, AWoffFontThatUnpacksToMoreThanItsBudgetIsRefused) {
                    static_cast<std::streamsize>(c.bytes.size()));
         EXPECT_FALSE(Font::fromFile(path, &problem));
         EXPECT_EQ(problem, why);
+    }
+}
+
+// A BDF font of `glyphs` glyphs, each declaring 500 x 500 pixels and holding none.
+std::vector<std::uint8_t> bdfOfEmptyGlyphs(int glyphs) {
+    std::string text =
+        "STARTFONT 2.1\nFONT -Test-Empty-Medium-R-Normal--500-5000-75-75-C-5000-ISO10646-1\n"
+        "SIZE 500 75 75\nFONTBOUNDINGBOX 500 500 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 500\n"
+        "FONT_DESCENT 0\nENDPROPERTIES\nCHARS " +
+        std::to_string(glyphs) + "\n";
+    for (int i = 0; i < glyphs; ++i)
+        text += "STARTCHAR g" + std::to_string(i) + "\nENCODING " + std::to_string(i) +
+                "\nSWIDTH 500 0\nDWIDTH 500 0\nBBX 500 500 0 0\nBITMAP\nENDCHAR\n";
+    text += "ENDFONT\n";
+    return {text.begin(), text.end()};
+}
+
+// The heap bytes that loading the font takes, FreeType's included; it must be refused.
+std::size_t bytesToRefuse(std::vector<std::uint8_t> font) {
+    const testsupport::CountedMalloc counted;
+    EXPECT_FALSE(Font::fromBytes(std::move(font)));
+    return counted.bytes();
+}
+
+// FreeType's BDF reader takes memory for every glyph's declared bitmap, whatever the file holds:
+// 1.8 MB of empty glyphs declaring 500 x 500 took 650 MB and 4 s. Fonts in formats that are not
+// read are refused before FreeType sees them, so a font with four times the glyphs costs no more.
+TEST_F(FontRegistryTest, AFontOfEmptyGlyphsInAnotherFormatCostsNothing) {
+    if (!testsupport::CountedMalloc::available()) GTEST_SKIP() << "allocations are not counted";
+    const std::vector<std::uint8_t> few = bdfOfEmptyGlyphs(100), many = bdfOfEmptyGlyphs(400);
+    const std::size_t fewBytes = bytesToRefuse(few), manyBytes = bytesToRefuse(many);
+    EXPECT_LE(manyBytes, fewBytes + many.size() - few.size())
+        << few.size() << " bytes took " << fewBytes << ", " << many.size() << " bytes took "
+        << manyBytes;
+}
+
+// A font in a format that is not read is named by its format, and what is read is named too;
+// bytes of no known format are "not a font".
+TEST_F(FontRegistryTest, AFontInAnotherFormatIsRefusedByName) {
+    const std::string read =
+        "; fonts are read from TrueType/OpenType (sfnt), WOFF and TrueType collections";
+    const std::vector<std::uint8_t> bdf = bdfOfEmptyGlyphs(1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"bdf", std::string(bdf.begin(), bdf.end()), "is a BDF font" + read},
+        {"pcf", std::string("\1fcp\x0F\0\0\0", 8), "is a PCF font" + read},
+        {"woff2", "wOF2\0\1\0\0", "is a WOFF2 font" + read},
+        {"pfa", "%!PS-AdobeFont-1.0: Test 001.000\n", "is a PostScript Type 1 font" + read},
+        {"pfb", std::string("\x80\x01\x10\0\0\0%!PS-AdobeFont", 20),
+         "is a PostScript Type 1 font" + read},
+        {"fon", "MZ\x90\0", "is a Windows font" + read},
+        {"pcf.gz", std::string("\x1F\x8B\x08\0", 4), "is a gzip-compressed file" + read},
+        {"text", "not a font", "not a font, or damaged"},
+    };
+    const testsupport::TemporaryFolder scratch("font_formats");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (scratch.path() / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string problem;
+        EXPECT_FALSE(Font::fromFile(path, &problem));
+        EXPECT_EQ(problem, c.problem);
     }
 }
 

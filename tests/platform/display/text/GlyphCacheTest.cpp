@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TextTestFonts.h"
@@ -70,24 +71,89 @@ std::vector<std::uint8_t> withSinglePointGlyphs(std::vector<std::uint8_t> font) 
     return font;
 }
 
-// A BDF bitmap font whose one glyph, 'A', is four pixels by two, stored with the given bits a
-// pixel; each row is given in hexadecimal as the file holds it.
-std::vector<std::uint8_t> bdfFont(int bitsPerPixel, const std::string& top,
-                                  const std::string& bottom) {
-    const std::string text =
-        "STARTFONT 2.1\nFONT -Test-Bits-Medium-R-Normal--8-80-75-75-C-40-ISO10646-1\n"
-        "SIZE 8 75 75 " +
-        std::to_string(bitsPerPixel) +
-        "\nFONTBOUNDINGBOX 4 2 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 2\n"
-        "FONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\n"
-        "SWIDTH 500 0\nDWIDTH 4 0\nBBX 4 2 0 0\nBITMAP\n" +
-        top + "\n" + bottom + "\nENDCHAR\nENDFONT\n";
-    return {text.begin(), text.end()};
+using Bytes = std::vector<std::uint8_t>;
+using text_test::appendBig;
+
+// An sfnt font of tables in order of their tags (no checksums: FreeType does not check them).
+Bytes sfntOf(const std::vector<std::pair<std::string, Bytes>>& tables) {
+    const auto count = static_cast<std::uint32_t>(tables.size());
+    Bytes font, data;
+    appendBig(font, 0x00010000, 4);
+    appendBig(font, count, 2);
+    appendBig(font, 64, 2);  // search hints for up to 7 tables: range, selector, shift
+    appendBig(font, 2, 2);
+    appendBig(font, 16 * count - 64, 2);
+    for (const auto& [tag, body] : tables) {
+        font.insert(font.end(), tag.begin(), tag.end());
+        appendBig(font, 0, 4);
+        appendBig(font, 12 + 16 * count + static_cast<std::uint32_t>(data.size()), 4);
+        appendBig(font, static_cast<std::uint32_t>(body.size()), 4);
+        data.insert(data.end(), body.begin(), body.end());
+        data.resize((data.size() + 3) / 4 * 4, 0);
+    }
+    font.insert(font.end(), data.begin(), data.end());
+    return font;
+}
+
+// A bitmap font without outlines: one strike of embedded bitmaps (EBLC, EBDT) at 8 px whose one
+// glyph, 'A' (glyph 1), is four pixels by two, stored with the given bits a pixel; `rows` are its
+// bytes as the file holds them, each row starting on a byte.
+Bytes bitmapFont(int bitsPerPixel, const Bytes& rows) {
+    // The glyph (image format 1): height, width, bearings (x 0, y 2) and advance, then its rows.
+    Bytes ebdt;
+    appendBig(ebdt, 0x00020000, 4);
+    ebdt.insert(ebdt.end(), {2, 4, 0, 2, 4});
+    ebdt.insert(ebdt.end(), rows.begin(), rows.end());
+    // The strike's record: where its index lies (56), how long it is (one range of 8 bytes and
+    // its subtable of 16), one range, no colour; the line metrics across and down (ascender 2,
+    // descender 0, widest 4, an upright caret, the tallest 2 above the baseline); glyphs 1 to 1,
+    // 8 by 8 px, the depth, horizontal. Then the range of glyphs 1 to 1, its subtable 8 bytes
+    // on: index format 1 (an offset a glyph and one past the last), image format 1, the images
+    // from EBDT's byte 4.
+    Bytes eblc;
+    for (std::uint32_t word : {0x00020000u, 1u, 56u, 24u, 1u, 0u}) appendBig(eblc, word, 4);
+    const Bytes lineMetrics = {2, 0, 4, 1, 0, 0, 0, 0, 2, 0, 0, 0};
+    for (int direction = 0; direction < 2; ++direction)
+        eblc.insert(eblc.end(), lineMetrics.begin(), lineMetrics.end());
+    eblc.insert(eblc.end(), {0, 1, 0, 1, 8, 8, static_cast<std::uint8_t>(bitsPerPixel), 1});
+    for (std::uint32_t half : {1u, 1u, 0u, 8u, 1u, 1u, 0u, 4u}) appendBig(eblc, half, 2);
+    appendBig(eblc, 0, 4);
+    appendBig(eblc, 5 + static_cast<std::uint32_t>(rows.size()), 4);
+    // Unicode (Windows, BMP) by a trimmed table: 'A' is glyph 1.
+    Bytes cmap;
+    for (std::uint32_t half : {0u, 1u, 3u, 1u, 0u, 12u, 6u, 12u, 0u, 65u, 1u, 1u})
+        appendBig(cmap, half, 2);
+    // Version, revision, checksum adjustment, magic; no flags, 1024 units to the em, no dates;
+    // the bounds; no style, 8 px the smallest readable, mixed directions, short offsets.
+    Bytes head;
+    for (std::uint32_t word : {0x00010000u, 0x00010000u, 0u, 0x5F0F3CF5u}) appendBig(head, word, 4);
+    appendBig(head, 0, 2);
+    appendBig(head, 1024, 2);
+    head.resize(head.size() + 16, 0);
+    for (std::uint32_t half : {0u, 0u, 4u, 2u, 0u, 8u, 2u, 0u, 0u}) appendBig(head, half, 2);
+    // Version; ascender 2, no descender or gap, widest 4, bearings and extent; an upright caret;
+    // two advances in the metrics table.
+    Bytes hhea;
+    appendBig(hhea, 0x00010000, 4);
+    for (std::uint32_t half : {2u, 0u, 0u, 4u, 0u, 0u, 4u, 1u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 2u})
+        appendBig(hhea, half, 2);
+    Bytes hmtx;
+    for (std::uint32_t half : {4u, 0u, 4u, 0u}) appendBig(hmtx, half, 2);
+    Bytes maxp;
+    appendBig(maxp, 0x00005000, 4);  // version 0.5: the glyph count alone
+    appendBig(maxp, 2, 2);
+    return sfntOf({{"EBDT", ebdt},
+                   {"EBLC", eblc},
+                   {"cmap", cmap},
+                   {"head", head},
+                   {"hhea", hhea},
+                   {"hmtx", hmtx},
+                   {"maxp", maxp}});
 }
 
 struct BitmapGlyphCase {
     int bitsPerPixel;
-    std::string top, bottom;
+    Bytes rows;
     std::vector<std::uint8_t> coverage;
 };
 
@@ -95,15 +161,16 @@ struct BitmapGlyphCase {
 // than the glyph is in pixels is never read past its end.
 TEST(GlyphCacheTest, BitmapFontGlyphsOfEveryDepthSpreadToAByteAPixel) {
     const BitmapGlyphCase cases[] = {
-        {1, "A0", "50", {255, 0, 255, 0, 0, 255, 0, 255}},
-        {2, "C9", "1B", {255, 0, 170, 85, 0, 85, 170, 255}},  // 3 0 2 1, 0 1 2 3
-        {4, "F0A5", "05AF", {255, 0, 170, 85, 0, 85, 170, 255}},
-        {8, "FF00AA55", "0055AAFF", {255, 0, 170, 85, 0, 85, 170, 255}},
+        {1, {0xA0, 0x50}, {255, 0, 255, 0, 0, 255, 0, 255}},
+        {2, {0xC9, 0x1B}, {255, 0, 170, 85, 0, 85, 170, 255}},  // 3 0 2 1, 0 1 2 3
+        {4, {0xF0, 0xA5, 0x05, 0xAF}, {255, 0, 170, 85, 0, 85, 170, 255}},
+        {8, {0xFF, 0x00, 0xAA, 0x55, 0x00, 0x55, 0xAA, 0xFF}, {255, 0, 170, 85, 0, 85, 170, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bitsPerPixel);
-        auto font = platform::Font::fromBytes(bdfFont(c.bitsPerPixel, c.top, c.bottom), "Bits");
+        auto font = platform::Font::fromBytes(bitmapFont(c.bitsPerPixel, c.rows), "Bits");
         ASSERT_TRUE(font);
+        EXPECT_FALSE(font->face()->isScalable());
         const auto& glyph = font->face()->cache(8, false, false).glyph(U'A');
         EXPECT_EQ(glyph.width, 4);
         EXPECT_EQ(glyph.height, 2);
