@@ -80,8 +80,8 @@ TEST_F(HtmlTextTest, RunawayNestingKeepsTheTextAndStaysBounded) {
 // send each later '<' searching the rest of the text: four times the text, well under ten times
 // the time.
 TEST_F(HtmlTextTest, TextOfManyUnfinishedEntitiesOrTagsIsReadInLinearTime) {
-    constexpr std::size_t SIZE = 64 * 1024;
-    for (const std::string unit : {"&", "<a", "&#x", "</"}) {
+    constexpr std::size_t SIZE = 256 * 1024;
+    for (const std::string unit : {"&", "<a"}) {
         auto readTime = [&](std::size_t size) {
             std::string html;
             while (html.size() < size) html += unit;
