@@ -91,7 +91,8 @@ TEST(Json, AnObjectOfManyFieldsIsReadAndWrittenInLinearTime) {
     };
     EXPECT_LT(readTime(large), 10 * readTime(small));
 
-    const Dynamic smallValue = platform::Json::parse(small), largeValue = platform::Json::parse(large);
+    const Dynamic smallValue = platform::Json::parse(small),
+                  largeValue = platform::Json::parse(large);
     ASSERT_EQ(largeValue.field("frames").fieldNames().size(), 4u * FRAMES);
     auto writeTime = [](const Dynamic& value) {
         return testsupport::leastThreadCpuSeconds([&] { platform::Json::stringify(value); });
