@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "app/AssetSoundBeepOgg.h"
@@ -119,6 +120,7 @@ bool DefaultAssetLibrary::readManifestText(const std::string& text) {
             traceManifestWarning("the manifest is no list of records");
             return false;
         }
+        forgetManifestEntries();
         enterRecords(records);
         return true;
     } catch (const std::bad_alloc&) {
@@ -129,6 +131,17 @@ bool DefaultAssetLibrary::readManifestText(const std::string& text) {
         traceManifestWarning("unreadable text");
     }
     return false;
+}
+
+// A manifest read replaces what the one before entered, so that the catalogue holds what the
+// manifest lists now however often it is rewritten; the built-in assets stay. What the game
+// holds already (bitmaps, sounds) stays usable: only new requests go through the catalogue.
+void DefaultAssetLibrary::forgetManifestEntries() {
+    path = decltype(path){};
+    std::erase_if(_order, [this](const std::string& id) { return className.count(id) == 0; });
+    decltype(type) builtIn;
+    for (const std::string& id : _order) builtIn[id] = type[id];
+    type = std::move(builtIn);
 }
 
 // A manifest of many bad records must not flood the output: the first ones are named, with

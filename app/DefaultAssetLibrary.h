@@ -19,7 +19,9 @@ class ClassInfo;
 //
 // It knows the two built-in sounds and reads the file "manifest" in the working directory: a
 // serialized list of records { id, path, type }. With the command-line switch "-livereload" it
-// polls the manifest every 2 s and reloads it when the file's time grows.
+// polls the manifest every 2 s and reloads it when the file's time grows: a manifest read whole
+// replaces the entries of the one before (an identifier it no longer lists is gone), and one
+// that cannot be read as a list of records leaves them as they were.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
     static constexpr const char* MANIFEST = "manifest";
@@ -88,6 +90,8 @@ private:
     // The manifest file's text; nothing, with the reason told, when it cannot be read or is
     // empty.
     static std::optional<std::string> manifestFileText();
+    // Drops the entries of the manifest read before; the built-in ones stay.
+    void forgetManifestEntries();
     void enterRecords(const platform::Dynamic& records);
     // Enters one record; false, with the reason, for a record that is not well formed.
     bool readRecord(const platform::Dynamic& record, Skipped& skipped);

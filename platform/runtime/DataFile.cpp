@@ -50,6 +50,7 @@ DataFile::DataFile(const std::string& path) {
     _size = info.st_size;
     _modified =
         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    _identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 DataFile::~DataFile() { close(); }
@@ -58,6 +59,7 @@ DataFile::DataFile(DataFile&& other) noexcept
     : _descriptor(std::exchange(other._descriptor, -1)),
       _size(other._size),
       _modified(other._modified),
+      _identity(other._identity),
       _problem(std::move(other._problem)),
       _failure(other._failure),
       _kind(other._kind) {}
@@ -68,6 +70,7 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
         _descriptor = std::exchange(other._descriptor, -1);
         _size = other._size;
         _modified = other._modified;
+        _identity = other._identity;
         _problem = std::move(other._problem);
         _failure = other._failure;
         _kind = other._kind;

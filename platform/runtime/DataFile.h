@@ -32,6 +32,15 @@ public:
         OutOfMemory,  // the memory for the bytes could not be had (nothing against the file)
     };
 
+    // Which file was opened, whatever path named it: the paths of one file ("a/b.png",
+    // "a/./b.png", a link to it) give the same identity.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+
+        bool operator==(const Identity&) const = default;
+    };
+
     explicit DataFile(const std::string& path);
     ~DataFile();
     DataFile(DataFile&& other) noexcept;
@@ -53,6 +62,7 @@ public:
     // The size and the modification time (nanoseconds since the epoch) when it was opened.
     std::int64_t size() const { return _size; }
     std::int64_t modified() const { return _modified; }
+    Identity identity() const { return _identity; }
 
     // Copies up to `count` bytes from the current offset; fewer only at the end of the file or
     // on a read error.
@@ -92,6 +102,7 @@ private:
     int _descriptor = -1;
     std::int64_t _size = 0;
     std::int64_t _modified = 0;
+    Identity _identity;
     std::string _problem;
     Failure _failure = Failure::None;
     PathKind _kind = PathKind::Missing;

@@ -1,6 +1,10 @@
 #include "platform/runtime/Json.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/AnonObject.h"
@@ -14,31 +18,87 @@ namespace {
 
 using Ordered = nlohmann::ordered_json;
 
-Dynamic toDynamic(const Ordered& j) {
-    switch (j.type()) {
-        case Ordered::value_t::boolean: return Dynamic(j.get<bool>());
-        case Ordered::value_t::number_integer:
-        case Ordered::value_t::number_unsigned: {
-            double v = j.get<double>();
-            if (v >= -2147483648.0 && v <= 2147483647.0) return Dynamic(j.get<std::int64_t>());
-            return Dynamic(v);
-        }
-        case Ordered::value_t::number_float: return Dynamic(j.get<double>());
-        case Ordered::value_t::string: return Dynamic(j.get<std::string>());
-        case Ordered::value_t::array: {
-            std::vector<Dynamic> items;
-            items.reserve(j.size());
-            for (const auto& item : j) items.push_back(toDynamic(item));
-            return Dynamic::array(std::move(items));
-        }
-        case Ordered::value_t::object: {
-            std::vector<std::pair<std::string, Dynamic>> fields;
-            for (const auto& [key, item] : j.items()) fields.emplace_back(key, toDynamic(item));
-            return Dynamic::anon(std::move(fields));
-        }
-        default: return Dynamic();
-    }
+// Whole numbers that fit an Int become Ints, the rest Floats.
+template <typename Whole>
+Dynamic wholeNumber(Whole v) {
+    const double asFloat = static_cast<double>(v);
+    if (asFloat >= -2147483648.0 && asFloat <= 2147483647.0)
+        return Dynamic(static_cast<std::int64_t>(v));
+    return Dynamic(asFloat);
 }
+
+// Builds dynamic values straight from the parser's events. Each open array or object gathers
+// its items in a plain list; an object's fields become an anonymous object when it closes,
+// which matches repeated names through an index (the first position, the last value), so an
+// object of many fields is read in time linear in its size.
+class DynamicBuilder : public nlohmann::json_sax<Ordered> {
+public:
+    Dynamic result;
+
+    bool null() override { return add(Dynamic()); }
+    bool boolean(bool v) override { return add(Dynamic(v)); }
+    bool number_integer(number_integer_t v) override { return add(wholeNumber(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return add(wholeNumber(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return add(Dynamic(v)); }
+    bool string(string_t& v) override { return add(Dynamic(std::move(v))); }
+    bool binary(binary_t&) override { return add(Dynamic()); }  // no JSON text holds one
+
+    bool start_object(std::size_t) override { return open(true); }
+    bool key(string_t& name) override {
+        limitDepth();
+        _open.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        throw Error(std::string("Json: ") + error.what());
+    }
+
+private:
+    struct Container {
+        bool isObject = false;
+        std::string key;  // the name the next value of an object is given
+        std::vector<Dynamic> items;
+        std::vector<AnonObject::Field> fields;
+    };
+
+    // Hostile depth stops as soon as it is met.
+    void limitDepth() const {
+        if (_open.size() > static_cast<std::size_t>(Json::MAX_DEPTH))
+            throw Error("Json: text nested too deeply");
+    }
+
+    bool add(Dynamic value) {
+        limitDepth();
+        if (_open.empty()) {
+            result = std::move(value);
+        } else if (Container& into = _open.back(); into.isObject) {
+            into.fields.emplace_back(std::move(into.key), std::move(value));
+        } else {
+            into.items.push_back(std::move(value));
+        }
+        return true;
+    }
+
+    bool open(bool isObject) {
+        limitDepth();
+        _open.emplace_back().isObject = isObject;
+        return true;
+    }
+
+    bool close() {
+        Container done = std::move(_open.back());
+        _open.pop_back();
+        return add(done.isObject ? Dynamic::anon(std::move(done.fields))
+                                 : Dynamic::array(std::move(done.items)));
+    }
+
+    std::vector<Container> _open;
+};
 
 Ordered toJson(const Dynamic& v, int depth) {
     if (depth > Json::MAX_DEPTH)
@@ -56,9 +116,13 @@ Ordered toJson(const Dynamic& v, int depth) {
             return a;
         }
         case Dynamic::Kind::Anon: {
+            // The names are distinct already: appended without the search o[name] makes,
+            // which would make an object of many fields quadratic.
             Ordered o = Ordered::object();
+            auto& fields = o.get_ref<Ordered::object_t&>();
+            fields.reserve(v.anonObject()->fields().size());
             for (const auto& [name, value] : v.anonObject()->fields())
-                o[name] = toJson(value, depth + 1);
+                fields.emplace_back(name, toJson(value, depth + 1));
             return o;
         }
         case Dynamic::Kind::Object: {
@@ -76,16 +140,9 @@ Ordered toJson(const Dynamic& v, int depth) {
 }  // namespace
 
 Dynamic Json::parse(std::string_view text) {
-    // The callback sees every nesting level as it opens, so hostile depth stops early.
-    auto limitDepth = [](int depth, Ordered::parse_event_t, Ordered&) {
-        if (depth > MAX_DEPTH) throw Error("Json: text nested too deeply");
-        return true;
-    };
-    try {
-        return toDynamic(Ordered::parse(text.begin(), text.end(), limitDepth));
-    } catch (const Ordered::exception& e) {
-        throw Error(std::string("Json: ") + e.what());
-    }
+    DynamicBuilder builder;
+    Ordered::sax_parse(text.begin(), text.end(), &builder);
+    return std::move(builder.result);
 }
 
 std::string Json::stringify(const Dynamic& value, std::string_view indent) {

@@ -9,9 +9,10 @@ namespace platform {
 
 // JSON text to and from dynamic values, over nlohmann-json.
 //
-// Objects become anonymous objects with their fields in text order; whole numbers that fit an
-// Int become Ints, other numbers Floats. Malformed text, or nesting deeper than MAX_DEPTH,
-// raises platform::Error.
+// Objects become anonymous objects with their fields in text order (a name given twice keeps its
+// first place and its last value); whole numbers that fit an Int become Ints, other numbers
+// Floats. Reading and writing take time linear in the text, however many fields an object has.
+// Malformed text, or nesting deeper than MAX_DEPTH, raises platform::Error.
 class Json {
 public:
     static constexpr int MAX_DEPTH = 512;

@@ -69,7 +69,7 @@ Ref<BitmapData> AssetLibrary::bitmapDataFromFile(const std::optional<std::string
     if (!path) return nullptr;
     std::optional<DataFile> file = openOrWarn(*path);
     if (!file) return nullptr;
-    if (Ref<BitmapData> decodedAhead = DecodedImages::bitmapOf(*path, *file)) return decodedAhead;
+    if (Ref<BitmapData> decodedAhead = DecodedImages::bitmapOf(*file)) return decodedAhead;
     std::string problem;
     Ref<BitmapData> bitmap = BitmapData::fromFile(*file, &problem);
     if (!bitmap) AssetWarning::report(*path, problem);

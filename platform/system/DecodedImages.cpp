@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -37,13 +39,82 @@ struct Decoded {
     // Shared by every bitmap read from the file, until one of them is written.
     std::shared_ptr<const std::vector<std::uint32_t>> pixels;
     bool allOpaque = false;
+
+    std::size_t bytes() const { return pixels->size() * sizeof(std::uint32_t); }
+};
+
+struct IdentityHash {
+    std::size_t operator()(const DataFile::Identity& file) const noexcept {
+        return std::hash<std::uint64_t>()(file.inode * 31 + file.device);
+    }
+};
+
+// The decoded pictures, one per file however many paths name it, within a budget of bytes: the
+// least recently decoded or read goes first.
+class HeldPictures {
+public:
+    std::size_t budget = DecodedImages::BUDGET_BYTES;
+
+    std::shared_ptr<const Decoded> find(const DataFile::Identity& file) {
+        auto it = _entries.find(file);
+        if (it == _entries.end()) return nullptr;
+        _recent.splice(_recent.begin(), _recent, it->second.recent);
+        return it->second.decoded;
+    }
+
+    // False when the picture alone is larger than the budget: it is not held.
+    bool hold(const DataFile::Identity& file, std::shared_ptr<const Decoded> decoded) {
+        if (decoded->bytes() > budget) return false;
+        drop(file);
+        _recent.push_front(file);
+        _bytes += decoded->bytes();
+        _entries.emplace(file, Entry{std::move(decoded), _recent.begin()});
+        return true;
+    }
+
+    // Drops the least recently used pictures until the held ones fit the budget; whether any
+    // was dropped.
+    bool fitBudget() {
+        bool dropped = false;
+        while (_bytes > budget && !_recent.empty()) {
+            drop(_recent.back());
+            dropped = true;
+        }
+        return dropped;
+    }
+
+    std::size_t bytes() const { return _bytes; }
+
+    void clear() {
+        _entries.clear();
+        _recent.clear();
+        _bytes = 0;
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<const Decoded> decoded;
+        std::list<DataFile::Identity>::iterator recent;
+    };
+
+    void drop(const DataFile::Identity& file) {
+        auto it = _entries.find(file);
+        if (it == _entries.end()) return;
+        _bytes -= it->second.decoded->bytes();
+        _recent.erase(it->second.recent);
+        _entries.erase(it);
+    }
+
+    std::unordered_map<DataFile::Identity, Entry, IdentityHash> _entries;
+    std::list<DataFile::Identity> _recent;  // the most recently used first
+    std::size_t _bytes = 0;
 };
 
 struct Store {
     std::mutex lock;
     std::condition_variable finished;
     bool working = false;
-    std::unordered_map<std::string, std::shared_ptr<const Decoded>> images;
+    HeldPictures images;
     // Declared last: destroyed (stopped and joined) first at exit, while the rest still exists.
     std::jthread worker;
 
@@ -61,9 +132,7 @@ Store& store() {
 }
 
 // The file's pixels, or null when it cannot be read whole or is no picture.
-std::shared_ptr<Decoded> decodeFile(const std::string& path) {
-    DataFile file(path);
-    if (!file.isOpen() || file.size() == 0) return nullptr;
+std::shared_ptr<Decoded> decodeFile(DataFile& file) {
     PngCodec::Image image;
     if (!PngCodec::decodeFile(file, image)) return nullptr;
     auto decoded = std::make_shared<Decoded>();
@@ -78,22 +147,43 @@ std::shared_ptr<Decoded> decodeFile(const std::string& path) {
 
 // Decodes one file; a picture whose memory cannot be had is left to its ordinary read, which
 // names the problem (an exception must not end the worker: that would end the program).
-std::shared_ptr<Decoded> decodeOrSkip(const std::string& path) {
+std::shared_ptr<Decoded> decodeOrSkip(DataFile& file) {
     try {
-        return decodeFile(path);
+        return decodeFile(file);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// Whether the file, as it is now, is held already (named by another path earlier in the batch).
+bool heldAlready(const DataFile& file) {
+    Store& s = store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::shared_ptr<const Decoded> held = s.images.find(file.identity());
+    return held && held->stamp == FileStamp::of(file);
+}
+
+// Said once in the process: the batches after meet the same budget.
+void reportBudgetMet() {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    std::fprintf(stderr,
+                 "Note: the pictures decoded ahead fill their budget of %s; the least recently "
+                 "used are dropped and decoded again when they are shown\n",
+                 DataFile::sizeInWords(store().images.budget).c_str());
 }
 
 void decodeAll(const std::stop_token& stop, const std::vector<std::string>& paths) {
     Store& s = store();
     for (const std::string& path : paths) {
         if (stop.stop_requested()) break;
-        std::shared_ptr<Decoded> decoded = decodeOrSkip(path);
+        DataFile file(path);
+        if (!file.isOpen() || file.size() == 0 || heldAlready(file)) continue;
+        std::shared_ptr<Decoded> decoded = decodeOrSkip(file);
         if (!decoded) continue;
         std::lock_guard<std::mutex> guard(s.lock);
-        s.images[path] = std::move(decoded);
+        if (s.images.hold(file.identity(), std::move(decoded)) && s.images.fitBudget())
+            reportBudgetMet();
     }
     std::lock_guard<std::mutex> guard(s.lock);
     s.working = false;
@@ -139,17 +229,16 @@ void DecodedImages::decodeAhead(std::vector<std::string> paths) {
 
 Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path) {
     const DataFile file(path);
-    return file.isOpen() ? bitmapOf(path, file) : nullptr;
+    return file.isOpen() ? bitmapOf(file) : nullptr;
 }
 
-Ref<BitmapData> DecodedImages::bitmapOf(const std::string& path, const DataFile& file) {
+Ref<BitmapData> DecodedImages::bitmapOf(const DataFile& file) {
     std::shared_ptr<const Decoded> decoded;
     {
         Store& s = store();
         std::lock_guard<std::mutex> guard(s.lock);
-        auto it = s.images.find(path);
-        if (it == s.images.end()) return nullptr;
-        decoded = it->second;
+        decoded = s.images.find(file.identity());
+        if (!decoded) return nullptr;
     }
     if (FileStamp::of(file) != decoded->stamp) return nullptr;
     auto bitmap = make<BitmapData>(0, 0, true, 0);
@@ -169,6 +258,19 @@ void DecodedImages::waitUntilDone() {
     Store& s = store();
     std::unique_lock<std::mutex> guard(s.lock);
     s.finished.wait(guard, [&] { return !s.working; });
+}
+
+std::size_t DecodedImages::bytesHeld() {
+    Store& s = store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.images.bytes();
+}
+
+void DecodedImages::setBudget(std::size_t bytes) {
+    Store& s = store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.images.budget = bytes;
+    s.images.fitBudget();
 }
 
 }  // namespace platform

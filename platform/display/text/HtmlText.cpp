@@ -50,11 +50,17 @@ std::optional<int> color(std::string text) {
     return static_cast<int>(v & 0xFFFFFF);
 }
 
-// Decodes the entity starting at html[i] ('&'); returns false when it is not one.
+// The most bytes an entity may span, its '&' and ';' included ("&#x010FFFF;").
+constexpr std::size_t MAX_ENTITY_LENGTH = 11;
+
+// Decodes the entity starting at html[i] ('&'); returns false when it is not one. Only the few
+// bytes an entity may span are looked at, so a text of many '&' is read in linear time.
 bool decodeEntity(std::string_view html, std::size_t& i, std::u32string& out) {
-    std::size_t semi = html.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 10) return false;
-    std::string_view name = html.substr(i + 1, semi - i - 1);
+    std::string_view window = html.substr(i + 1, MAX_ENTITY_LENGTH - 1);
+    std::size_t nameLength = window.find(';');
+    if (nameLength == std::string_view::npos) return false;
+    std::size_t semi = i + 1 + nameLength;
+    std::string_view name = window.substr(0, nameLength);
     char32_t c = 0;
     if (name == "amp") c = U'&';
     else if (name == "lt") c = U'<';
@@ -84,12 +90,32 @@ struct Tag {
     Attributes attrs;
 };
 
-// Reads the tag from html[i] ('<') to its '>'; false when there is none.
-bool readTag(std::string_view html, std::size_t& i, Tag& tag) {
-    std::size_t close = html.find('>', i + 1);
-    if (close == std::string_view::npos) return false;
-    std::string_view body = html.substr(i + 1, close - i - 1);
-    i = close + 1;
+// Where the next '>' of the text is, from a position on. The last answer is remembered, so that
+// the many '<' before one '>' (or before the end, when none comes) do not each search the rest
+// of the text again: reading on through the text, the search covers it once.
+class TagEnds {
+public:
+    explicit TagEnds(std::string_view html) : _html(html) {}
+
+    // The position of the first '>' at or after `from`; npos when there is none.
+    std::size_t nextFrom(std::size_t from) {
+        if (from < _searchedFrom || from > _found) {
+            _searchedFrom = from;
+            _found = _html.find('>', from);
+        }
+        return _found;
+    }
+
+private:
+    std::string_view _html;
+    // No '>' lies in [_searchedFrom, _found); nothing searched yet while _searchedFrom is npos.
+    std::size_t _searchedFrom = std::string_view::npos;
+    std::size_t _found = std::string_view::npos;
+};
+
+// Reads a tag from what stands between its '<' and its '>'.
+Tag readTag(std::string_view body) {
+    Tag tag;
     std::size_t p = 0;
     if (p < body.size() && body[p] == '/') {
         tag.closing = true;
@@ -130,7 +156,7 @@ bool readTag(std::string_view html, std::size_t& i, Tag& tag) {
         if (!key.empty()) tag.attrs.emplace_back(std::move(key), std::move(value));
         else if (p < body.size()) ++p;
     }
-    return true;
+    return tag;
 }
 
 class Parser {
@@ -145,6 +171,7 @@ public:
     }
 
     void run(std::string_view html) {
+        TagEnds tagEnds(html);
         std::size_t i = 0;
         while (i < html.size()) {
             char c = html[i];
@@ -155,14 +182,14 @@ public:
                     i = _openComment ? html.size() : end + 3;
                     continue;
                 }
-                Tag tag;
-                std::size_t at = i;
-                if (readTag(html, i, tag)) {
+                std::size_t close = tagEnds.nextFrom(i + 1);
+                if (close != std::string_view::npos) {
+                    Tag tag = readTag(html.substr(i + 1, close - i - 1));
+                    i = close + 1;
                     flush();
                     handle(tag);
                     continue;
                 }
-                i = at;
             }
             if (c == '&' && decodeEntity(html, i, _run)) {
                 startRun();

@@ -444,6 +444,30 @@ TEST_F(LiveReloadTest, AnUnreadableReloadRaisesNothingButSkippedRecordsStillDo) 
     EXPECT_FALSE(library->exists("c", std::nullopt));
 }
 
+// A manifest rewritten again and again with other identifiers: each reload replaces the entries
+// of the one before, so the catalogue holds what the last manifest lists and the built-in sounds.
+TEST_F(LiveReloadTest, AReloadReplacesTheEntriesOfTheManifestBefore) {
+    int secondsAgo = 90;
+    for (int ids : {100, 400}) {
+        for (int round = 0; round < 3; ++round) {
+            const std::string prefix = std::to_string(ids) + "_" + std::to_string(round) + "_";
+            std::vector<Dynamic> records;
+            for (int i = 0; i < ids; ++i)
+                records.push_back(record(prefix + std::to_string(i), "assets/x.png", "IMAGE"));
+            writeManifest(records);
+            setModified("manifest", -(secondsAgo -= 2));
+            library->liveReloadTick();
+            const std::vector<std::string> listed = library->list(std::nullopt);
+            EXPECT_EQ(listed.size(), static_cast<std::size_t>(ids) + 2) << prefix;
+            EXPECT_EQ(listed.back(), prefix + std::to_string(ids - 1));
+        }
+    }
+    EXPECT_EQ(changes, 6);
+    EXPECT_FALSE(library->exists("a", std::nullopt));
+    EXPECT_EQ(library->getPath("a"), std::nullopt);
+    EXPECT_TRUE(library->exists("assets/sounds/beep.ogg", AssetType::SOUND));
+}
+
 TEST_F(CatalogueTest, WithoutTheSwitchThereIsNoTimer) {
     auto library = platform::make<DefaultAssetLibrary>();
     EXPECT_FALSE(library->timer);

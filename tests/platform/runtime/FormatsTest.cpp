@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Xml.h"
+#include "support/ThreadCpuTime.h"
 
 using platform::Dynamic;
 using platform::Regex;
@@ -50,6 +52,52 @@ TEST(Json, ParsesIntoDynamicValuesInFieldOrder) {
               R"({"b.png":{"x":1,"w":2.5},"a.png":null})");
     EXPECT_THROW(platform::Json::parse("{\"a\": [1, 2"), platform::Error);
     EXPECT_THROW(platform::Json::parse(std::string(100000, '[')), platform::Error);
+}
+
+// A name given twice keeps its first place and takes its last value, in a small object as in
+// one of many fields.
+TEST(Json, ARepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
+    std::string manyRead = "{", manyWritten = "{";
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "\"f" + std::to_string(i) + "\":";
+        manyRead += name + (i == 5 ? "0" : std::to_string(i)) + ",";
+        manyWritten += name + std::to_string(i) + (i < 19 ? "," : "}");
+    }
+    manyRead += "\"f5\":5}";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"a":{"x":1},"a":[2]})", R"({"a":[2]})"},
+        {manyRead, manyWritten},
+    };
+    for (const auto& [read, written] : cases)
+        EXPECT_EQ(platform::Json::stringify(platform::Json::parse(read)), written) << read;
+}
+
+// An atlas in TexturePacker's hash form holds one field per frame: such an object is read and
+// written in time linear in its size (four times the fields, well under ten times the time).
+TEST(Json, AnObjectOfManyFieldsIsReadAndWrittenInLinearTime) {
+    auto atlasOf = [](int frames) {
+        std::string text = "{\"frames\": {";
+        for (int i = 0; i < frames; ++i) {
+            if (i > 0) text += ",";
+            text += "\"frame" + std::to_string(i) + ".png\": {\"x\": " + std::to_string(i) + "}";
+        }
+        return text + "}}";
+    };
+    constexpr int FRAMES = 3000;
+    const std::string small = atlasOf(FRAMES), large = atlasOf(4 * FRAMES);
+    auto readTime = [](const std::string& text) {
+        return testsupport::leastThreadCpuSeconds([&] { platform::Json::parse(text); });
+    };
+    EXPECT_LT(readTime(large), 10 * readTime(small));
+
+    const Dynamic smallValue = platform::Json::parse(small),
+                  largeValue = platform::Json::parse(large);
+    ASSERT_EQ(largeValue.field("frames").fieldNames().size(), 4u * FRAMES);
+    auto writeTime = [](const Dynamic& value) {
+        return testsupport::leastThreadCpuSeconds([&] { platform::Json::stringify(value); });
+    };
+    EXPECT_LT(writeTime(largeValue), 10 * writeTime(smallValue));
 }
 
 TEST(Json, RefusesValuesThatContainThemselves) {

@@ -56,6 +56,7 @@ protected:
     }
     void TearDown() override {
         DecodedImages::clear();
+        DecodedImages::setBudget(DecodedImages::BUDGET_BYTES);
         Assets::reset();
         platform::AssetWarning::reset();
     }
@@ -140,6 +141,60 @@ TEST_F(DecodedImagesTest, BrokenMissingAndRewrittenFilesGoTheOrdinaryWay) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(AssetLibrary::bitmapDataFromFile(file("ship.png")));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no such file"), std::string::npos);
+}
+
+// A picture of `side` x `side` pixels of one colour.
+std::vector<std::uint32_t> square(int side, std::uint32_t colour) {
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side, colour);
+}
+
+// A manifest may name one file in many ways: the picture is decoded and held once, and every
+// spelling reads as the file.
+TEST_F(DecodedImagesTest, ManySpellingsOfOneFileHoldOnePicture) {
+    writePng("ship.png", square(32, 0xFF336699u), 32);
+    decodeAhead({"ship.png"});
+    const std::size_t onePicture = DecodedImages::bytesHeld();
+    ASSERT_EQ(onePicture, 32u * 32u * 4u);
+    for (int spellings : {250, 1000}) {
+        std::vector<std::string> names;
+        for (int k = 0; k < spellings; ++k) {
+            std::string name;
+            for (int dots = k / 8; dots > 0; --dots) name += "./";
+            names.push_back(name + std::string(k % 8, '/') + "ship.png");
+        }
+        decodeAhead(names);
+        EXPECT_EQ(DecodedImages::bytesHeld(), onePicture) << spellings << " spellings";
+        const Ref<BitmapData> last = DecodedImages::bitmapOf(file(names.back()));
+        ASSERT_TRUE(last) << spellings << " spellings";
+        EXPECT_EQ(static_cast<std::uint32_t>(last->getPixel32(31, 31)), 0xFF336699u);
+    }
+}
+
+// The pixels held stay within the budget however many files there are: the pictures least
+// recently decoded or read are dropped first, and said once.
+TEST_F(DecodedImagesTest, PicturesHeldStayWithinTheBudgetDroppingTheLeastRecentlyUsed) {
+    constexpr std::size_t PICTURE_BYTES = 32 * 32 * 4;
+    DecodedImages::setBudget(4 * PICTURE_BYTES);
+    testing::internal::CaptureStderr();
+    for (int files : {6, 24}) {
+        std::vector<std::string> names;
+        for (int i = 0; i < files; ++i) {
+            names.push_back("picture" + std::to_string(i) + ".png");
+            writePng(names.back(), square(32, 0xFF000000u + static_cast<std::uint32_t>(i)), 32);
+        }
+        decodeAhead(names);
+        EXPECT_EQ(DecodedImages::bytesHeld(), 4 * PICTURE_BYTES) << files << " files";
+        EXPECT_TRUE(DecodedImages::bitmapOf(file(names[files - 4]))) << files << " files";
+        EXPECT_FALSE(DecodedImages::bitmapOf(file(names[files - 5]))) << files << " files";
+        // The oldest picture held, just read, outlives the one decoded after it.
+        DecodedImages::setBudget(3 * PICTURE_BYTES);
+        EXPECT_TRUE(DecodedImages::bitmapOf(file(names[files - 4]))) << files << " files";
+        EXPECT_FALSE(DecodedImages::bitmapOf(file(names[files - 3]))) << files << " files";
+        DecodedImages::setBudget(4 * PICTURE_BYTES);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Note: the pictures decoded ahead fill their budget of 16384 bytes; the least "
+              "recently used are dropped and decoded again when they are shown\n");
 }
 
 // Far below what any refused file would have taken (a gigabyte and more), far above what a

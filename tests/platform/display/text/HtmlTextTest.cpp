@@ -3,6 +3,7 @@
 #include "platform/display/text/HtmlText.h"
 #include "platform/display/text/TextFormatAlign.h"
 #include "platform/display/text/Utf8.h"
+#include "support/ThreadCpuTime.h"
 
 using platform::FormattedText;
 using platform::HtmlText;
@@ -59,6 +60,9 @@ TEST_F(HtmlTextTest, EntitiesAndBreaksDecode) {
                    {"x<!-- hidden -->y", "xy"},
                    {"<unknown>kept</unknown>", "kept"},
                    {"dangling <b", "dangling <b"},
+                   {"<a <b>x", "x"},
+                   {"&#x010FFFF;&#x0010FFFF;", "\xF4\x8F\xBF\xBF&#x0010FFFF;"},  // the longest
+                   {"&amp&amp;", "&amp&"},
                    {"", ""}}) {
         EXPECT_EQ(parse(c.html), c.text) << c.html;
     }
@@ -70,6 +74,21 @@ TEST_F(HtmlTextTest, RunawayNestingKeepsTheTextAndStaysBounded) {
     html += "deep";
     EXPECT_EQ(parse(html), "deep");
     EXPECT_TRUE(*text.formatAt(0).bold);
+}
+
+// Each '&' looks only as far as an entity may reach, and a '<' whose tag never closes does not
+// send each later '<' searching the rest of the text: four times the text, well under ten times
+// the time.
+TEST_F(HtmlTextTest, TextOfManyUnfinishedEntitiesOrTagsIsReadInLinearTime) {
+    constexpr std::size_t SIZE = 256 * 1024;
+    for (const std::string unit : {"&", "<a"}) {
+        auto readTime = [&](std::size_t size) {
+            std::string html;
+            while (html.size() < size) html += unit;
+            return testsupport::leastThreadCpuSeconds([&] { parse(html); });
+        };
+        EXPECT_LT(readTime(4 * SIZE), 10 * readTime(SIZE)) << unit;
+    }
 }
 
 TEST_F(HtmlTextTest, ParagraphsStartLinesAndCarryAlignment) {
