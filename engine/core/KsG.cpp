@@ -90,9 +90,14 @@ void warnOnce(const std::string& text) {
 
 std::string numberText(double value) { return platform::Dynamic(value).toString(); }
 
+bool withinWorldExtent(double value) {
+    return value >= -KsG::MAX_WORLD_EXTENT && value <= KsG::MAX_WORLD_EXTENT;
+}
+
 bool usableBounds(const KsG::WorldSettings& world) {
-    return std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.width) &&
-           std::isfinite(world.height) && world.width > 0 && world.height > 0;
+    return withinWorldExtent(world.x) && withinWorldExtent(world.y) &&
+           withinWorldExtent(world.width) && withinWorldExtent(world.height) && world.width > 0 &&
+           world.height > 0;
 }
 
 bool sameBounds(const KsG::WorldSettings& a, const KsG::WorldSettings& b) {
@@ -353,8 +358,10 @@ void KsG::keepUsableWorldSettings(const WorldSettings& previous) {
     }
     warnOnce("KsG.worldBounds: (" + boundsText(given) +
              ") are not usable world bounds (the width and height must be above 0 and all four "
-             "finite numbers, or no collision is found); " +
-             kept + boundsText(get_worldSettings()) + ") are kept.");
+             "numbers from " +
+             numberText(-MAX_WORLD_EXTENT) + " to " + numberText(MAX_WORLD_EXTENT) +
+             ", or collisions cannot be found); " + kept + boundsText(get_worldSettings()) +
+             ") are kept.");
 }
 
 bool KsG::collide(const Ref<KsBasic>& objectOrGroup1, const Ref<KsBasic>& objectOrGroup2,

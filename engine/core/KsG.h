@@ -71,6 +71,11 @@ public:
     // as it is written (keepUsableWorldSettings), and overlap reports one that other code
     // wrote, each putting back the divisions used before.
     static inline int worldDivisions = DEFAULT_WORLD_DIVISIONS;
+    // The largest size, and the farthest position from 0, that usable world bounds have: far
+    // beyond any game's world, while the quad tree's nodes still reach the size of its objects
+    // (a side of 1e16 beside one of 532 divides the short side far below a pixel first) and
+    // its edges keep well below a pixel of precision.
+    static constexpr double MAX_WORLD_EXTENT = 1e9;
     static platform::Ref<KsCamera> camera;
     static platform::Ref<KsVersion> VERSION;
     static platform::Ref<KsGame> game;
@@ -147,9 +152,9 @@ public:
     static WorldSettings get_worldSettings();
     // Both are plain fields that anything may write (a line typed in the console too): called
     // after such a write, this reports world bounds that it changed to have no size above 0 (or
-    // a value that is no finite number) and divisions that it changed to below 1, each with a
-    // warning, and puts back what `previous` held (the bounds a reset gives when those were no
-    // better).
+    // a value beyond MAX_WORLD_EXTENT either way, or no number at all) and divisions that it
+    // changed to below 1, each with a warning, and puts back what `previous` held (the bounds a
+    // reset gives when those were no better).
     static void keepUsableWorldSettings(const WorldSettings& previous);
 
     static int get_updateFramerate();

@@ -199,8 +199,11 @@ void KsGame::step() {
 }
 
 void KsGame::update() {
-    if (!_state || !_state->active || !_state->exists) return;
-    if (_state != _requestedState) switchState();
+    if (!_state) return;
+    // A destroyed state (`call state.destroy` typed in the console) never comes back, so a
+    // switch asked for after it goes on; one only killed or inactive may, and the game waits.
+    if (_state != _requestedState && (stateRunnable() || stateDestroyed())) switchState();
+    if (!stateRunnable()) return;
 
     // The statistics window measures the step from here.
     ticks = getTimer();
@@ -231,6 +234,10 @@ void KsGame::update() {
 
     KsArrayUtil::clearArray(KsG::swipes);
 }
+
+bool KsGame::stateRunnable() const { return _state && _state->active && _state->exists; }
+
+bool KsGame::stateDestroyed() const { return _state && !_state->hasMembers(); }
 
 void KsGame::updateInput() { KsG::inputs->update(); }
 

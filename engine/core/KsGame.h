@@ -95,6 +95,10 @@ private:
     platform::Stage* rootStage() const;
     // The asset registry's "change": the bitmap cache reloads what came from the assets.
     void assetsChanged(platform::Event* event);
+    // The current state exists and is active: it is updated.
+    bool stateRunnable() const;
+    // The current state was destroyed (its members dropped) and is never used again.
+    bool stateDestroyed() const;
 };
 
 }  // namespace kestrel

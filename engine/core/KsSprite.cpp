@@ -398,6 +398,8 @@ void KsSprite::draw() {
 
 bool KsSprite::graphicDropped() const { return graphic && graphic->isDestroyed(); }
 
+bool KsSprite::pictureGone() const { return graphicDropped() || (frame && frame->isDestroyed()); }
+
 void KsSprite::drawFrameOnCamera(KsFrame& shown, const Ref<KsCamera>& view) {
     KsCamera& camera = *view;
     const double ox = _facingHorizontalMult != 1 ? frameWidth - origin->x : origin->x;
@@ -686,9 +688,12 @@ void KsSprite::rebuildFramePixels() {
 }
 
 void KsSprite::stamp(const Ref<KsSprite>& brush, int X, int Y) {
+    // A graphic that left the cache took its surface and frames with it, on either side: the
+    // target's frame places the stamp, and the brush's old pixels are a picture that is gone.
+    if (!brush || pictureGone() || brush->pictureGone()) return;
     brush->calcFrame(true);
     const Ref<platform::BitmapData> source = brush->framePixels;
-    if (!graphic || !graphic->bitmap || !source) return;
+    if (!graphic || !graphic->bitmap || !frame || !source) return;
     platform::BitmapData& target = *graphic->bitmap;
     if (isSimpleRenderBlit()) {
         _flashPoint->x = X + frame->frame->x;

@@ -188,6 +188,8 @@ protected:
     // cleared cache, a reset game): its frames are gone with it, and the sprite shows nothing
     // (not the default image) until it is given a graphic again.
     bool graphicDropped() const;
+    // The graphic was dropped, or the frame destroyed on its own: there is no picture to show.
+    bool pictureGone() const;
 
 private:
     // The frame-pixel rebuild: framePixels from the current frame, flipped and coloured.

@@ -103,9 +103,16 @@ bool fitsWholeNumberField(double number) {
 bool readsAsTypedInWholeNumberField(const std::string& word, double number) {
     const std::optional<std::int32_t> digits = platform::NumberParse::parseInt(word);
     if (!digits) return false;
-    const std::size_t start = word.find_first_not_of(" \t\n\r+-");
-    const bool hexadecimal = start != std::string::npos && word.compare(start, 2, "0x") == 0;
-    return hexadecimal || std::trunc(number) == *digits;
+    return platform::NumberParse::isHexadecimal(word) || std::trunc(number) == *digits;
+}
+
+// The first typed word that reads as a number without end (1e999): a number parameter would
+// take it as it is, where a word that is no number at all gives 0.
+const Dynamic* endlessNumberWord(const Args& words) {
+    for (const Dynamic& word : words)
+        if (word.isString() && std::isinf(platform::NumberParse::parseFloat(word.stringRef())))
+            return &word;
+    return nullptr;
 }
 
 // What the field (or its element at `index`, when not negative) holds once written: a setter
@@ -358,7 +365,10 @@ void ConsoleCommands::set(const Dynamic& path, const Dynamic& value, const Dynam
         newValue = Dynamic(*flag);
     } else if (current.isNumber()) {
         const double number = platform::NumberParse::parseFloat(valueText);
-        if (std::isnan(number)) {
+        // A number without end (1e999) is as unusable as none: a time scale of it sends
+        // everything that moves away for good. A whole-number field reports it as beyond its
+        // range below.
+        if (std::isnan(number) || (!current.isInt() && std::isinf(number))) {
             logConsoleError("set: '" + valueText + "' is not a valid value for number '" + name +
                             "'");
             return;
@@ -470,6 +480,13 @@ void ConsoleCommands::call(const Dynamic& path, const Dynamic& params) {
     }
     if (!function.isFunction()) {
         logConsoleError("call: '" + pathText + "' is not a valid function");
+        return;
+    }
+    // An elapsed time or a scale without end (`call state.update 1e999`) would send everything
+    // that moves away for good.
+    if (const Dynamic* endless = endlessNumberWord(args)) {
+        logConsoleError("call: '" + endless->toString() + "' is not a valid value for a number; '" +
+                        pathText + "' was not called");
         return;
     }
     // A call may write the world settings too (`KsG.worldBounds.set`); a failure inside it

@@ -23,16 +23,31 @@ int digitValue(char c, int base) {
     return v < base ? v : -1;
 }
 
+// The position after leading blanks and an optional sign.
+std::size_t skipBlanksAndSign(std::string_view text) {
+    std::size_t i = skipBlanks(text);
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    return i;
+}
+
+bool hexadecimalPrefixAt(std::string_view text, std::size_t i) {
+    return text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X";
+}
+
 }  // namespace
 
+bool NumberParse::isHexadecimal(std::string_view text) {
+    const std::size_t i = skipBlanksAndSign(text);
+    return hexadecimalPrefixAt(text, i) && i + 2 < text.size() && digitValue(text[i + 2], 16) >= 0;
+}
+
 std::optional<std::int32_t> NumberParse::parseInt(std::string_view text) {
-    std::size_t i = skipBlanks(text);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::size_t i = skipBlanksAndSign(text);
+    const bool negative = i > 0 && text[i - 1] == '-';
     int base = 10;
-    if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") base = 16;
-    if (base == 16) {
-        if (i + 2 >= text.size() || digitValue(text[i + 2], 16) < 0) return 0;  // the "0" alone
+    if (hexadecimalPrefixAt(text, i)) {
+        if (!isHexadecimal(text)) return 0;  // the "0" alone
+        base = 16;
         i += 2;
     }
     std::uint32_t value = 0;

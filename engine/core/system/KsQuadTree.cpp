@@ -48,6 +48,7 @@ void KsQuadTree::reset(double X, double Y, double Width, double Height, KsQuadTr
     _headA = _tailA = KsLinkedList::recycle();
     _headB = _tailB = KsLinkedList::recycle();
 
+    _depth = parent ? parent->_depth + 1 : 0;
     if (parent) {
         // A new quadrant starts with the objects that cover its parent whole.
         if (parent->_headA->object)
@@ -59,10 +60,7 @@ void KsQuadTree::reset(double X, double Y, double Width, double Height, KsQuadTr
     } else {
         _min = smallestDivisibleSize(Width, Height);
     }
-    // A side without end (a world bound typed as 1e999) halves into sides without end: such a
-    // node is never divided, or its branch would never end.
-    _canSubdivide =
-        (width > _min || height > _min) && std::isfinite(width) && std::isfinite(height);
+    _canSubdivide = divisible();
 
     _northWestTree = _northEastTree = _southEastTree = _southWestTree = nullptr;
     _leftEdge = x;
@@ -73,6 +71,18 @@ void KsQuadTree::reset(double X, double Y, double Width, double Height, KsQuadTr
     _bottomEdge = y + height;
     _halfHeight = height * 0.5;
     _midpointY = _topEdge + _halfHeight;
+}
+
+bool KsQuadTree::divisible() const {
+    if (!(width > _min || height > _min)) return false;
+    // A side without end (a world bound typed as 1e999) halves into sides without end: such a
+    // node is never divided, or its branch would never end.
+    if (!std::isfinite(width) || !std::isfinite(height)) return false;
+    // `_min` follows the mean side: in a world far longer than wide (1e16 beside 532) the long
+    // side keeps it high while the short side halves on far below a pixel, and every object
+    // would be listed in millions of thin nodes. Quadrants are at least a pixel across either
+    // way, and the depth has a ceiling, so the nodes of one object stay few.
+    return width >= MIN_DIVISIBLE_SIZE && height >= MIN_DIVISIBLE_SIZE && _depth < MAX_DEPTH;
 }
 
 int KsQuadTree::smallestDivisibleSize(double width, double height) {

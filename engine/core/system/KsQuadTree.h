@@ -32,6 +32,10 @@ public:
     // MIN_DIVISIBLE_SIZE, so that every branch ends at nodes a pixel or more across.
     static inline int _min = 0;
     static constexpr int MIN_DIVISIBLE_SIZE = 2;
+    // However large the world's bounds, no node is divided below this depth (the root is 0):
+    // the game's 700 x 532 world ends at depth 3, a world of 1e9 pixels divided a billion times
+    // near 29, so this only ever stops bounds that other code wrote past what KsG accepts.
+    static constexpr int MAX_DEPTH = 32;
     static platform::Ref<KsObject> _object;
     static inline double _objectLeftEdge = 0;
     static inline double _objectTopEdge = 0;
@@ -68,6 +72,8 @@ public:
 
     bool exists = true;
     bool _canSubdivide = false;
+    // Levels below the root (0 for the root).
+    int _depth = 0;
     platform::Ref<KsLinkedList> _headA;
     platform::Ref<KsLinkedList> _tailA;
     platform::Ref<KsLinkedList> _headB;
@@ -102,6 +108,8 @@ public:
 private:
     // `_min` for a root of this size: the world's mean side over the divisions, bounded.
     static int smallestDivisibleSize(double width, double height);
+    // Whether this node (its size and depth set) may make quadrants.
+    bool divisible() const;
     // Stores the box of `_object` and places it, when it exists and can collide.
     void addMember(KsBasic* member);
     // Appends `_object` to list A or B of this node.

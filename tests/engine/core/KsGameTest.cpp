@@ -451,6 +451,38 @@ TEST_F(KsGameTest, WorkARunningStatesDestroyStartsAfterItsBaseDestroyEndsWithIt)
     EXPECT_EQ(startedLate.calls, StartedWork::Calls{});
 }
 
+// The running state destroyed from the console (`call state.destroy`) never comes back: the
+// game waits on it only until a switch, a restart of the state (the debugger's button, the
+// console's resetState) or a reset of the game is asked for, which then takes effect at the
+// next update. A state only killed can be revived, and the switch waits for it.
+TEST_F(KsGameTest, ASwitchAskedForAfterTheRunningStateWasDestroyedTakesEffect) {
+    for (const auto& [name, endState] : WAYS_OF_ENDING_A_STATE) {
+        SCOPED_TRACE(name);
+        testsupport::HeadlessGame& h = startLoop();
+        const Ref<LoopState> destroyed = loopState();
+        typeInConsole("call state.destroy");
+        h.frameAfter(20);
+        ASSERT_EQ(loopState(), destroyed);
+
+        endState();
+        h.frameAfter(20);
+        h.frameAfter(20);
+        ASSERT_NE(loopState(), destroyed);
+        EXPECT_TRUE(loopState()->exists);
+        EXPECT_GT(loopState()->updates, 0);
+    }
+
+    testsupport::HeadlessGame& h = startLoop();
+    const Ref<LoopState> killed = loopState();
+    killed->kill();
+    KsG::switchState(platform::create<OtherState>());
+    h.frameAfter(20);
+    EXPECT_EQ(loopState(), killed);
+    killed->revive();
+    h.frameAfter(20);
+    EXPECT_EQ(loopState()->name(), "B");
+}
+
 // The fixed step and its cap are fields that a line typed in the console can write: a step of
 // no length, a negative one, or a cap far beyond what the rate setters give, must still let
 // the frame end, with a bounded number of updates.

@@ -464,4 +464,31 @@ TEST_F(KsSpriteTest, StampDrawsTheBrushIntoTheSharedBitmap) {
     EXPECT_EQ(static_cast<unsigned>(pixels->getPixel32(6, 7)), 0xFFFF0000u);
 }
 
+// A cleared cache (`call KsG.bitmap.clearCache` typed while a state runs) destroys the graphics
+// that sprites still show, frames and all. A stamp onto such a sprite, or with such a brush,
+// draws nothing and fails nowhere, as drawing the sprite does; a sprite that kept its graphic
+// keeps its picture.
+TEST_F(KsSpriteTest, StampWithAGraphicThatLeftTheCacheDrawsNothing) {
+    auto droppedCanvas = sprite();
+    droppedCanvas->makeGraphic(16, 16, RED, true);
+    auto keptCanvas = sprite();
+    keptCanvas->makeGraphic(16, 16, RED, true);
+    keptCanvas->graphic->persist = true;
+    auto droppedBrush = sprite();
+    droppedBrush->makeGraphic(4, 4, GREEN, true);
+    droppedBrush->getKsFrameBitmapData();  // its pixels were built while it had its picture
+    auto keptBrush = sprite();
+    keptBrush->makeGraphic(4, 4, GREEN, true);
+    keptBrush->graphic->persist = true;
+
+    KsG::bitmap->clearCache();
+    ASSERT_TRUE(droppedCanvas->graphic->isDestroyed());
+    EXPECT_NO_THROW(droppedCanvas->stamp(keptBrush, 2, 3));
+    EXPECT_NO_THROW(droppedCanvas->stamp(droppedBrush, 2, 3));
+    EXPECT_NO_THROW(keptCanvas->stamp(droppedBrush, 2, 3));
+    EXPECT_EQ(static_cast<unsigned>(keptCanvas->get_pixels()->getPixel32(2, 3)), 0xFFFF0000u);
+    keptCanvas->stamp(keptBrush, 2, 3);
+    EXPECT_EQ(static_cast<unsigned>(keptCanvas->get_pixels()->getPixel32(2, 3)), 0xFF00FF00u);
+}
+
 }  // namespace

@@ -39,11 +39,17 @@ TEST(NumberParse, IntegersAtTheStartOfText) {
     const struct {
         const char* text;
         std::optional<int> value;
+        bool hexadecimal = false;
     } cases[] = {
-        {"42", 42},   {"  -7px", -7}, {"+3", 3}, {"0x1F", 31}, {"0x", 0},
-        {"12.9", 12}, {"abc", {}},    {"", {}},  {"-", {}},    {"4294967297", 1},
+        {"42", 42},         {"  -7px", -7},       {"+3", 3}, {"0x1F", 31, true},
+        {"0X1f", 31, true}, {" -0XA", -10, true}, {"0x", 0}, {"0Xg", 0},
+        {"12.9", 12},       {"abc", {}},          {"", {}},  {"-", {}},
+        {"4294967297", 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(NumberParse::parseInt(c.text), c.value) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberParse::parseInt(c.text), c.value) << c.text;
+        EXPECT_EQ(NumberParse::isHexadecimal(c.text), c.hexadecimal) << c.text;
+    }
 }
 
 TEST(NumberParse, FloatsAtTheStartOfText) {

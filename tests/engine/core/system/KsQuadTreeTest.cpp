@@ -233,6 +233,37 @@ TEST_F(QuadTree, AWorldWithASideWithoutEndIsNotDividedAndStillFindsItsPairs) {
     }
 }
 
+// World bounds written by other code are not checked as they are written: a side far larger
+// than the other (1e16 beside 532) sized the smallest node from the large side while the small
+// one halved on far below a pixel, so each object filled millions of thin nodes, and equal huge
+// sides divided a thousand levels deep. However large the bounds, the nodes an object is listed
+// in stay few: a node is divided only into quadrants a pixel or more across, and never deeper
+// than MAX_DEPTH.
+TEST_F(QuadTree, HugeWorldBoundsKeepTheNodesPerObjectFew) {
+    // A 16-pixel box straddles some dozens of the thinnest nodes (a pixel or two across); it
+    // took hundreds of thousands in a world 1e16 high, billions in one 1e20 high.
+    constexpr int NODES_PER_OBJECT = 60;
+    const struct {
+        double width, height;
+    } worlds[] = {{700, 1e16}, {1e16, 532}, {1e300, 1e300}, {700, 1e20}, {1e308, 532}};
+    for (const auto& world : worlds) {
+        SCOPED_TRACE(std::to_string(world.width) + " x " + std::to_string(world.height));
+        auto a = box(100, 100, 16, 16), b = box(105, 105, 16, 16), c = box(400, 300, 16, 16);
+        KsQuadTree::clearCache();
+        KsQuadTree::divisions = 6;
+        Ref<KsQuadTree> root = KsQuadTree::recycle(0, 0, world.width, world.height);
+        pairs.clear();
+        root->load(groupOf({a, b, c}), nullptr, onPair);
+        EXPECT_TRUE(root->execute());
+        root->destroy();
+        // Every node of the call is back on the free list, which was empty before it.
+        EXPECT_LE(KsQuadTree::_NUM_CACHED_QUAD_TREES, 3 * NODES_PER_OBJECT);
+        EXPECT_GE(count(a, b), 1);
+        EXPECT_EQ(pairs.size(), static_cast<std::size_t>(count(a, b)));
+    }
+    KsQuadTree::clearCache();
+}
+
 TEST_F(QuadTree, NodesAndCellsAreRecycled) {
     auto group = groupOf({box(100, 100), box(104, 104), box(600, 400), box(300, 300, 200, 200)});
     run(group);

@@ -223,9 +223,9 @@ TEST_F(BuiltInCommandsTest, SetReportsWhatTheFieldHoldsAfterTheWrite) {
 // taking the digits it starts with. Usable values pass without a word.
 TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
     const std::string bounds =
-        " are not usable world bounds (the width and height must be above 0 and all four finite "
-        "numbers, or no collision is found); the previous bounds (x -10, y -10, width 700, "
-        "height 532) are kept.";
+        " are not usable world bounds (the width and height must be above 0 and all four "
+        "numbers from -1000000000 to 1000000000, or collisions cannot be found); the previous "
+        "bounds (x -10, y -10, width 700, height 532) are kept.";
     const std::string divisions =
         " is not a usable number of world divisions (it must be at least 1); the previous value "
         "6 is kept.";
@@ -240,9 +240,15 @@ TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
         {"set KsG.worldBounds.height -1",
          {"W:KsG.worldBounds: (x -10, y -10, width 700, height -1)" + bounds,
           "C:set: KsRect.height is now 532"}},
-        {"set KsG.worldBounds.x 1e999",
-         {"W:KsG.worldBounds: (x inf, y -10, width 700, height 532)" + bounds,
-          "C:set: KsRect.x is now -10"}},
+        {"set KsG.worldBounds.height 1e20",
+         {"W:KsG.worldBounds: (x -10, y -10, width 700, height 1e+20)" + bounds,
+          "C:set: KsRect.height is now 532"}},
+        {"set KsG.worldBounds.width 1e16",
+         {"W:KsG.worldBounds: (x -10, y -10, width 1e+16, height 532)" + bounds,
+          "C:set: KsRect.width is now 700"}},
+        {"set KsG.worldBounds.y -1e308",
+         {"W:KsG.worldBounds: (x -10, y -1e+308, width 700, height 532)" + bounds,
+          "C:set: KsRect.y is now -10"}},
         {"call KsG.worldBounds.set 0 0 0 0",
          {"W:KsG.worldBounds: (x 0, y 0, width 0, height 0)" + bounds,
           "C:call: Called 'KsG.worldBounds.set()' with params [0,0,0,0]"}},
@@ -273,14 +279,47 @@ TEST_F(BuiltInCommandsTest, UnusableWorldSettingsAreReportedAsTheyAreWritten) {
     }
     EXPECT_EQ(run("set KsG.worldBounds.width 300"), Lines{"C:set: KsRect.width is now 300"});
     EXPECT_EQ(run("set KsG.worldDivisions 3"), Lines{"C:set: KsG.worldDivisions is now 3"});
-    // A fraction is cut, and hexadecimal is read as such.
+    // A fraction is cut, and hexadecimal is read as such, whichever case its prefix has.
     EXPECT_EQ(run("set KsG.worldDivisions 4.9"), Lines{"C:set: KsG.worldDivisions is now 4"});
     EXPECT_EQ(run("set KsG.worldDivisions 0x5"), Lines{"C:set: KsG.worldDivisions is now 5"});
+    EXPECT_EQ(run("set KsG.worldDivisions 0X7"), Lines{"C:set: KsG.worldDivisions is now 7"});
+    EXPECT_EQ(KsG::worldDivisions, 7);
     EXPECT_EQ(KsG::worldBounds->width, 300);
     // A line that leaves them as they were says nothing of them, whatever other code wrote.
     KsG::worldBounds->width = 0;
     EXPECT_EQ(run("call hit"), Lines{"C:call: Called 'hit()'"});
     EXPECT_EQ(KsG::worldBounds->width, 0);
+}
+
+// A number without end is refused as one that is not a number is, by `set` and as a word of
+// `call`: a time scale or an elapsed time of 1e999 would send everything that moves away for
+// good, beyond the reach of any value typed later.
+TEST_F(BuiltInCommandsTest, EndlessNumbersAreRefusedAsNotANumberIs) {
+    sprite->velocity->set(10, 0);
+    struct Case {
+        const char* line;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"set KsG.timeScale nan", {"E:set: 'nan' is not a valid value for number 'timeScale'"}},
+        {"set KsG.timeScale 1e999", {"E:set: '1e999' is not a valid value for number 'timeScale'"}},
+        {"set KsG.timeScale -1e400",
+         {"E:set: '-1e400' is not a valid value for number 'timeScale'"}},
+        {"set KsG.worldBounds.x 1e999", {"E:set: '1e999' is not a valid value for number 'x'"}},
+        {"call spr.update 1e999",
+         {"E:call: '1e999' is not a valid value for a number; 'spr.update' was not called"}},
+        {"call spr.setPosition 3 -1e999",
+         {"E:call: '-1e999' is not a valid value for a number; 'spr.setPosition' was not "
+          "called"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line), c.lines) << c.line;
+        EXPECT_EQ(KsG::timeScale, 1.0) << c.line;
+        EXPECT_EQ(KsG::worldBounds->x, -10) << c.line;
+        EXPECT_EQ(sprite->x, 5) << c.line;
+    }
+    EXPECT_EQ(run("call spr.update 0.5"), Lines{"C:call: Called 'spr.update()' with params [0.5]"});
+    EXPECT_EQ(sprite->x, 10);
 }
 
 TEST_F(BuiltInCommandsTest, SetWithAThirdWordWatchesTheField) {
