@@ -78,7 +78,8 @@ TEST_F(DestroyedInputManagersTest, KeyChecksOnADestroyedKeyboardAnswerNotPressed
     EXPECT_FALSE(KsG::keys->justReleased->check(KsKey::F));
     EXPECT_FALSE(KsG::keys->pressed->check(KsKey::F));
     EXPECT_FALSE(KsG::keys->checkStatus(KsKey::ANY, kestrel::KsInputState::PRESSED));
-    EXPECT_FALSE(platform::Reflect::getProperty(platform::Dynamic(KsG::keys->pressed), "F").asBool())
+    EXPECT_FALSE(
+        platform::Reflect::getProperty(platform::Dynamic(KsG::keys->pressed), "F").asBool())
         << "by name too";
     EXPECT_FALSE(KsG::keys->pressed->get_ANY());
     EXPECT_NO_THROW(frame());
