@@ -269,11 +269,18 @@ void MenuState::showVardel() {
     tween(self, 14)->onComplete(Callback<void()>::bind(this, &MenuState::allowEnter));
 }
 
-void MenuState::destroy() { kestrel::KsState::destroy(); }
+void MenuState::destroy() {
+    _destroyed = true;
+    okStart = false;
+    okContinue = false;
+    kestrel::KsState::destroy();
+}
 
 void MenuState::update(double elapsed) {
     kestrel::KsState::update(elapsed);
-    const bool clicked = KsG::mouse->get_justPressed();
+    // A destroyed menu made to exist again (the console can do both) takes no clicks: they
+    // would fly out pictures that are gone.
+    const bool clicked = !_destroyed && KsG::mouse->get_justPressed();
     if (clicked && okStart) leaveTitle();
     if (clicked && okContinue) leaveBriefing();
     FullscreenKey::update();

@@ -54,6 +54,8 @@ public:
     void update(double elapsed) override;
 
 private:
+    bool _destroyed = false;
+
     // The first click: the title flies out and the briefing comes in.
     void leaveTitle();
     // The second click: the briefing flies out and the commander comes in.

@@ -362,9 +362,9 @@ void PlayState::update(double elapsed) {
     FullscreenKey::update();
     placeTurrets();
     shakeStep();
-    if (halo && KsG::camera) {
-        halo->set_x(KsG::camera->scroll->x);
-        halo->set_y(KsG::camera->scroll->y);
+    if (halo && cameraScroll()) {
+        halo->set_x(cameraScroll()->x);
+        halo->set_y(cameraScroll()->y);
     }
 }
 
@@ -385,9 +385,15 @@ void PlayState::placeTurrets() {
     place(torpille, x + 120, y + 52);
 }
 
+KsPoint* PlayState::cameraScroll() {
+    // None when the camera was destroyed from the console: the shake and the halo then wait
+    // for the next state's camera.
+    return KsG::camera ? KsG::camera->scroll.get() : nullptr;
+}
+
 void PlayState::shakeStep() {
-    if (!KsG::camera || !strShake) return;
-    auto& scroll = *KsG::camera->scroll;
+    if (!cameraScroll() || !strShake) return;
+    auto& scroll = *cameraScroll();
     if (!onShake) {
         scroll.set(0, 0);
         return;

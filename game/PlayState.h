@@ -155,6 +155,8 @@ private:
     void startTimeline();
     void startFlash();
     void placeTurrets();
+    // The default camera's scroll, which the shake moves and the halo follows.
+    static kestrel::KsPoint* cameraScroll();
     void shakeStep();
     void replaceShakeStrength(double x, double y);
     void closingBurst();

@@ -10,9 +10,7 @@
 #include "engine/graphics/animation/KsAnimationController.h"
 #include "engine/graphics/frames/KsFrame.h"
 #include "engine/graphics/frames/KsFramesCollection.h"
-#include "engine/input/KsInputState.h"
 #include "engine/input/mouse/KsMouse.h"
-#include "engine/input/mouse/KsMouseButton.h"
 #include "engine/math/KsMatrix.h"
 #include "engine/math/KsPoint.h"
 #include "engine/system/KsSound.h"
@@ -29,7 +27,6 @@
 #include "platform/tween/TweenService.h"
 
 using kestrel::KsG;
-using kestrel::KsInputState;
 using kestrel::KsPoint;
 using platform::Dynamic;
 using platform::Ref;
@@ -129,14 +126,16 @@ void Turret::normaliseAngle() {
 }
 
 void Turret::checkInput() {
-    const int left = KsG::mouse->_leftButton->current;
+    // Through the mouse's own questions: a mouse destroyed from the console has no buttons,
+    // and reads as one whose buttons are up.
+    const kestrel::KsMouse& mouse = *KsG::mouse;
     PlayState* battle = PlayState::current();
     const bool right = battle && battle->rightMouse;
     bool holds;
     if (type == ANTI_AIRCRAFT) {
-        holds = left != KsInputState::PRESSED && left != KsInputState::JUST_PRESSED && !right;
+        holds = !mouse.get_pressed() && !right;
     } else if (type == CANNON) {
-        holds = left == KsInputState::JUST_PRESSED;
+        holds = mouse.get_justPressed();
     } else {
         holds = right;
     }

@@ -77,6 +77,9 @@ int KsKeyManager::firstJustReleased() const {
 }
 
 bool KsKeyManager::checkStatus(int keyCode, int state) const {
+    // A destroyed manager has no keys left to ask about: like every other query it answers
+    // "not in that state" rather than failing the game's step that asks.
+    if (!_keyListMap) return false;
     Ref<KsInput> key = getKey(keyCode);
     if (!key) throw platform::Error("Invalid key code: " + std::to_string(keyCode) + ".");
     return key->hasState(state);
@@ -161,6 +164,13 @@ void KsKeyManager::updateKeyStates(int keyCode, bool down) {
 }
 
 void KsKeyManager::onFocus() {}
+
+void KsKeyManager::restore() {
+    if (_keyListArray && _keyListMap) return;
+    _keyListArray = std::make_unique<std::vector<Ref<KsInput>>>();
+    _keyListMap = std::make_unique<std::unordered_map<int, Ref<KsInput>>>();
+    addKeys();
+}
 
 void KsKeyManager::onFocusLost() { reset(); }
 

@@ -52,7 +52,8 @@ public:
     virtual int firstPressed() const;
     virtual int firstJustPressed() const;
     virtual int firstJustReleased() const;
-    // Throws "Invalid key code: N." for a code without a key.
+    // Throws "Invalid key code: N." for a code without a key; after destroy, when the manager
+    // has no keys at all, answers false for every code.
     virtual bool checkStatus(int keyCode, int state) const;
     virtual std::vector<platform::Ref<KsInput>> getIsDown() const;
     void destroy() override;
@@ -73,11 +74,15 @@ public:
     virtual void updateKeyStates(int keyCode, bool down);
     void onFocus() override;
     void onFocusLost() override;
+    // After destroy: the key containers again, with the keys addKeys makes, all released.
+    void restore() override;
     virtual platform::Ref<KsInput> getKey(int keyCode) const;
 
 protected:
     // Appends a key for the code (the subclass makes its keys).
     void addKey(int keyCode);
+    // Makes the manager's keys; the subclass that has a fixed set of keys makes them here.
+    virtual void addKeys() {}
 
 private:
     int firstWithState(bool (*matches)(int current)) const;

@@ -17,20 +17,40 @@ namespace kestrel {
 
 using platform::Ref;
 
+namespace {
+
+// The camera a position is read through: the given one, else the default one; none when that
+// one has been destroyed (its scroll is gone with it, a line typed in the console can do that
+// to KsG.camera in the middle of a state).
+KsCamera* viewOf(const Ref<KsCamera>& camera) {
+    KsCamera* used = camera ? camera.get() : KsG::camera.get();
+    return used && used->scroll ? used : nullptr;
+}
+
+}  // namespace
+
+// Without a camera to read through, the pointer is read as on an unmoved, unzoomed view: its
+// screen and world positions are its global position, and it still follows the device.
 Ref<KsPoint> KsPointer::getScreenPosition(const Ref<KsCamera>& camera, const Ref<KsPoint>& point) {
-    Ref<KsCamera> used = camera ? camera : KsG::camera;
+    KsCamera* used = viewOf(camera);
     Ref<KsPoint> result = point ? point : KsPoint::get(0, 0);
-    if (!used) return result;
+    if (!used) {
+        result->set(_globalScreenX, _globalScreenY);
+        return result;
+    }
     result->set_x((_globalScreenX - used->x) / used->zoom);
     result->set_y((_globalScreenY - used->y) / used->zoom);
     return result;
 }
 
 Ref<KsPoint> KsPointer::getWorldPosition(const Ref<KsCamera>& camera, const Ref<KsPoint>& point) {
-    Ref<KsCamera> used = camera ? camera : KsG::camera;
+    KsCamera* used = viewOf(camera);
     Ref<KsPoint> result = point ? point : KsPoint::get(0, 0);
-    if (!used) return result;
-    Ref<KsPoint> screen = getScreenPosition(used);
+    if (!used) {
+        result->set(_globalScreenX, _globalScreenY);
+        return result;
+    }
+    Ref<KsPoint> screen = getScreenPosition(Ref<KsCamera>(used));
     result->set_x(used->scroll->x + screen->x);
     result->set_y(used->scroll->y + screen->y);
     screen->put();

@@ -13,7 +13,8 @@
 // overlay's update) and the stage's picture is drawn once: a line that leaves something to fail
 // in a later update, or in the picture's drawing, is a finding as much as one that fails at
 // once. After the last line about a second more of frames runs, without the picture (the
-// renderer costs most under the sanitizers, and what the lines left has been drawn by then).
+// renderer costs most under the sanitizers, and what the lines left has been drawn by then),
+// then a switch to a fresh start state, which must find the engine's camera and input working.
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,11 @@
 #include "engine/display/particles/KsTypedEmitter.h"
 #include "engine/display/text/KsText.h"
 #include "engine/graphics/animation/KsAnimationController.h"
+#include "engine/input/KsBaseKeyList.h"
+#include "engine/input/keyboard/KsKeyboard.h"
+#include "engine/input/mouse/KsMouse.h"
+#include "engine/input/mouse/KsMouseButton.h"
+#include "engine/math/KsPoint.h"
 #include "engine/math/KsRandom.h"
 #include "engine/services/util/KsSave.h"
 #include "platform/backend/UrlOpener.h"
@@ -50,6 +56,7 @@
 #include "platform/display/text/TextField.h"
 #include "platform/runtime/ClassBuilder.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/Reflect.h"
 #include "platform/runtime/RuntimeRandom.h"
 #include "platform/system/SharedObject.h"
 #include "tests/fuzz/ConsoleLineMutator.h"
@@ -91,11 +98,18 @@ void removeSaveRoot() {
 // The state every input starts in. It holds what a running game's state holds, so that a line
 // reaching everything at once (a cleared cache, a reset of the hub, a huge time scale, an update
 // of the state by name) meets the kinds of object it may break: a still sprite and an animated
-// one drawn from the cache, a particle stream and a text.
+// one drawn from the cache, a particle stream and a text. Every update it also does what a
+// game's state does with the engine's managers, so that a line destroying one of them (`call
+// KsG.keys.destroy`) meets its readers: a key checked by name, the still sprite placed where the
+// pointer is in the world through the default camera, and the mouse's button read. It starts by
+// reading the mouse's left button as the battle's guns once did: a restart after such a line
+// (each input ends with one) must find the engine's input working again.
 class StartState : public kestrel::KsState {
 public:
     void create() override {
+        pressedAtStart = kestrel::KsG::mouse->_leftButton->get_pressed();
         auto still = platform::create<kestrel::KsSprite>(20.0, 20.0);
+        follower = still;
         still->makeGraphic(8, 8, static_cast<int>(0xFFFF0000));
         add(still);
         auto animated = platform::create<kestrel::KsSprite>(40.0, 20.0);
@@ -112,6 +126,26 @@ public:
         add(stream);
         add(platform::create<kestrel::KsText>(10.0, 100.0, 0.0, std::string("fuzz")));
     }
+
+    void update(double elapsed) override {
+        kestrel::KsState::update(elapsed);
+        using kestrel::KsG;
+        if (KsG::keys && KsG::keys->justReleased)
+            platform::Reflect::getProperty(platform::Dynamic(KsG::keys->justReleased), "F");
+        if (!KsG::mouse) return;
+        const bool pressed = KsG::mouse->get_pressed();
+        platform::Ref<kestrel::KsPoint> world = KsG::mouse->getWorldPosition(KsG::camera);
+        if (follower && !pressed) follower->setPosition(world->x, world->y);
+        world->put();
+    }
+
+    void destroy() override {
+        follower = nullptr;
+        kestrel::KsState::destroy();
+    }
+
+    platform::Ref<kestrel::KsSprite> follower;
+    bool pressedAtStart = false;
 };
 
 void boot() {
@@ -284,5 +318,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the lines started runs on (tweens, flickers, timers, a switched-in state's first
     // updates): a failure there ends the program just as well.
     for (int frame = 0; frame < FRAMES_AFTER_LINES; ++frame) step(game);
+    // A restart, which brings back what the lines destroyed of the engine's own.
+    kestrel::KsG::switchState(platform::create<StartState>());
+    step(game);
     return 0;
 }

@@ -92,6 +92,12 @@ void InputFrontEnd::onFocusLost() {
 }
 
 void InputFrontEnd::onStateSwitch() {
+    // The engine's own managers are destroyed only when the program ends, or by a line typed
+    // in the console: the next state gets them working again.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Ref<platform::Object> keep = list[i];
+        if (IKsInputManager* m = manager(i)) m->restore();
+    }
     if (resetOnStateSwitch) reset();
 }
 

@@ -45,9 +45,11 @@ public:
     virtual void update();
     virtual void onFocus();
     virtual void onFocusLost();
-    // Resets the managers when resetOnStateSwitch is set.
+    // Brings back every manager destroyed during the ending state (restore), then resets the
+    // managers when resetOnStateSwitch is set.
     virtual void onStateSwitch();
-    // Destroys every manager; the list keeps its entries.
+    // Destroys every manager; the list keeps its entries, and the next state switch restores
+    // them.
     virtual void destroy();
 
 protected:

@@ -147,6 +147,13 @@ void KsGamepadManager::destroy() {
     _activeGamepads.clear();
     // Events after the end would otherwise make gamepads again.
     listen(false);
+    _destroyed = true;
+}
+
+void KsGamepadManager::restore() {
+    if (!_destroyed) return;
+    _destroyed = false;
+    listen(true);
 }
 
 void KsGamepadManager::reset() {

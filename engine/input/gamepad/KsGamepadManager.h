@@ -64,6 +64,8 @@ public:
     void update() override;
     void onFocus() override;
     void onFocusLost() override;
+    // After destroy: follows the stage's gamepad events again; gamepads come as they are used.
+    void restore() override;
     virtual int get_numActiveGamepads() const;
     virtual double set_globalDeadZone(double value);
     double get_globalDeadZone() const { return globalDeadZone; }
@@ -75,6 +77,7 @@ private:
     bool anyGamepad(const std::function<bool(KsGamepad&)>& visit) const;
 
     platform::Stage* _stage = nullptr;
+    bool _destroyed = false;
 };
 
 }  // namespace kestrel

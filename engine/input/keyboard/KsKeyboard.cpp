@@ -50,10 +50,15 @@ const std::pair<const char*, int> NATIVE_CORRECTION[] = {
 }  // namespace
 
 KsKeyboard::KsKeyboard() : KsKeyManager(makeKeyList) {
+    // This class's own keys (restore makes them through the override).
+    KsKeyboard::addKeys();
+    for (const auto& [entry, code] : NATIVE_CORRECTION) _nativeCorrection.emplace(entry, code);
+}
+
+void KsKeyboard::addKeys() {
     for (const auto& [name, code] : KsKey::fromStringMap()) {
         if (code != KsKey::ANY && code != KsKey::NONE) addKey(code);
     }
-    for (const auto& [entry, code] : NATIVE_CORRECTION) _nativeCorrection.emplace(entry, code);
 }
 
 int KsKeyboard::resolveKeyCode(platform::KeyboardEvent* event) {

@@ -31,6 +31,10 @@ public:
     // Sets each listed key's current state; pairs without a key or with a value that is no
     // input state are skipped.
     virtual void playback(const std::vector<platform::Ref<CodeValuePair>>& record);
+
+protected:
+    // One key per KsKey code (ANY and NONE have none).
+    void addKeys() override;
 };
 
 }  // namespace kestrel

@@ -62,18 +62,36 @@ bool overlayHasMouse() {
 
 }  // namespace
 
-KsMouse::KsMouse(const Ref<platform::Sprite>& container) : cursorContainer(container) {
-    if (cursorContainer) {
-        cursorContainer->set_mouseChildren(false);
-        cursorContainer->set_mouseEnabled(false);
-    }
-    _leftButton = platform::make<KsMouseButton>(KsMouseButtonID::LEFT);
+KsMouse::KsMouse(const Ref<platform::Sprite>& container) {
+    takeContainer(container);
     _stage = platform::Application::stage();
-    _middleButton = platform::make<KsMouseButton>(KsMouseButtonID::MIDDLE);
-    _rightButton = platform::make<KsMouseButton>(KsMouseButtonID::RIGHT);
+    makeButtons();
     listen(true);
     if (KsG::signals) KsG::signals->gameStarted->add(gameStartListener());
     platform::Cursor::hide();
+}
+
+void KsMouse::takeContainer(const Ref<platform::Sprite>& container) {
+    cursorContainer = container;
+    if (!cursorContainer) return;
+    // The cursor never takes mouse events itself.
+    cursorContainer->set_mouseChildren(false);
+    cursorContainer->set_mouseEnabled(false);
+}
+
+void KsMouse::makeButtons() {
+    _leftButton = platform::make<KsMouseButton>(KsMouseButtonID::LEFT);
+    _middleButton = platform::make<KsMouseButton>(KsMouseButtonID::MIDDLE);
+    _rightButton = platform::make<KsMouseButton>(KsMouseButtonID::RIGHT);
+}
+
+void KsMouse::restore() {
+    if (_leftButton && _middleButton && _rightButton) return;
+    takeContainer(KsG::game ? KsG::game->_inputContainer : nullptr);
+    makeButtons();
+    listen(true);
+    if (KsG::signals) KsG::signals->gameStarted->add(gameStartListener());
+    set_visible(visible);
 }
 
 KsMouse::~KsMouse() = default;
@@ -120,6 +138,9 @@ void KsMouse::unload() {
 
 void KsMouse::destroy() {
     listen(false);
+    // Nothing moves the image any more: left in place it would stand still on the screen.
+    if (_cursor && cursorContainer && cursorContainer->contains(_cursor))
+        cursorContainer->removeChild(_cursor);
     cursorContainer = nullptr;
     _cursor = nullptr;
     for (Ref<KsMouseButton>* button : {&_leftButton, &_middleButton, &_rightButton}) {

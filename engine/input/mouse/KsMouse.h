@@ -54,6 +54,10 @@ public:
     void update() override;
     void onFocus() override;
     void onFocusLost() override;
+    // After destroy: three released buttons, the stage listeners and the game-start listener
+    // again, and the game's input container (where KsG.init puts the engine's mouse) for the
+    // cursor, which shows the built-in image until a new one is loaded.
+    void restore() override;
     virtual void onGameStart();
     virtual void onMouseWheel(platform::Event* event);
     virtual void onMouseLeave(platform::Event* event);
@@ -81,6 +85,8 @@ public:
     bool get_useSystemCursor() const { return useSystemCursor; }
 
 private:
+    void makeButtons();
+    void takeContainer(const platform::Ref<platform::Sprite>& container);
     void listen(bool on);
     platform::Callback<void()> gameStartListener();
 };

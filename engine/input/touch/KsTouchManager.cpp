@@ -76,6 +76,12 @@ void KsTouchManager::destroy() {
     _touchesCache.clear();
 }
 
+void KsTouchManager::restore() {
+    if (!_destroyed) return;
+    _destroyed = false;
+    listen(true);
+}
+
 KsTouchManager::Touches KsTouchManager::touchesInState(int state, Touches* touches) const {
     Touches found;
     for (const auto& touch : list) {

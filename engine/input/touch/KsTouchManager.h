@@ -53,6 +53,8 @@ public:
     void update() override;
     void onFocus() override;
     void onFocusLost() override;
+    // After destroy: follows the stage's touch events again, with no touch.
+    void restore() override;
 
 private:
     Touches touchesInState(int state, Touches* touches) const;

@@ -8,22 +8,11 @@
 #include "SceneFixture.h"
 #include "engine/core/KsBasic.h"
 #include "engine/core/KsG.h"
-#include "engine/core/KsGame.h"
-#include "engine/debug/Console.h"
-#include "engine/debug/KsDebugger.h"
-#include "platform/display/text/TextField.h"
 
 namespace scenetest {
 namespace {
 
-class ClearedCacheTest : public SceneTest {
-protected:
-    static void typeInConsole(const std::string& line) {
-        kestrel::Console& console = *kestrel::KsG::game->debugger->console;
-        console._input->set_text(line);
-        console.processCommand();
-    }
-};
+using ClearedCacheTest = SceneTest;
 
 TEST_F(ClearedCacheTest, ScreenRunsOnAfterItsPicturesLeaveTheCache) {
     const char* lines[] = {"call KsG.reset", "call KsG.bitmap.clearCache"};

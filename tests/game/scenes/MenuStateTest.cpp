@@ -1,5 +1,7 @@
 // The menu is a script with two clicks: each flag admits exactly one click, and the speech leads
 // to the battle without any further input.
+#include <string>
+
 #include "SceneFixture.h"
 #include "engine/core/KsSprite.h"
 #include "engine/graphics/animation/KsAnimation.h"
@@ -70,6 +72,31 @@ TEST_F(MenuStateTest, AMissingTrackDoesNotStopTheSequence) {
     menu().showVardel();
     run(3.0);
     EXPECT_EQ(playing("introSpeech"), 1);
+}
+
+// The console can destroy the running menu and make it exist again (`call state.destroy`, `set
+// state.exists true`): its pictures are gone, and a click at the title or the briefing no longer
+// flies them out. A restart shows the menu again.
+TEST_F(MenuStateTest, ADestroyedMenuMadeToExistAgainTakesNoClicks) {
+    for (const ScreenMoment& m : screenMoments()) {
+        const std::string where = m.where;
+        if (where != "menu, at the title" && where != "menu, at the briefing") continue;
+        SCOPED_TRACE(where);
+        testsupport::TestTweenClock::start();
+        start(m.stateClass());
+        ASSERT_NO_THROW(m.reach());
+        ASSERT_TRUE(menu().okStart || menu().okContinue) << "a click would fly the pictures out";
+        typeInConsole("call state.destroy");
+        typeInConsole("set state.exists true");
+        // Past the fly-out and the commander's coming in, which would make him speak.
+        ASSERT_NO_THROW(click());
+        ASSERT_NO_THROW(run(5));
+        EXPECT_FALSE(menu().okStart || menu().okContinue);
+
+        typeInConsole("resetState");
+        ASSERT_NO_THROW(run(1.5));
+        EXPECT_NE(menu().title->graphic, nullptr) << "the restarted menu has its pictures";
+    }
 }
 
 TEST_F(MenuStateTest, FTogglesFullScreenOnRelease) {

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "engine/core/KsG.h"
+#include "engine/core/KsGame.h"
 #include "engine/core/frontEnds/SoundFrontEnd.h"
 #include "engine/core/group/KsTypedGroup.h"
+#include "engine/debug/Console.h"
+#include "engine/debug/KsDebugger.h"
 #include "engine/system/KsSound.h"
 #include "game/MenuState.h"
 #include "game/ScoreState.h"
+#include "platform/display/text/TextField.h"
 #include "platform/media/Sound.h"
 #include "platform/tween/TweenService.h"
 #include "support/ProgramGameFixture.h"
@@ -52,6 +56,13 @@ protected:
     static void runTweens(double seconds) {
         const int frames = static_cast<int>(std::ceil(seconds * 1000 / FRAME_MS));
         for (int i = 0; i < frames; ++i) testsupport::TestTweenClock::advance(FRAME_MS);
+    }
+
+    // A line typed in the debugger's console and entered.
+    static void typeInConsole(const std::string& line) {
+        kestrel::Console& console = *kestrel::KsG::game->debugger->console;
+        console._input->set_text(line);
+        console.processCommand();
     }
 
     // A left click as the platform delivers it: down, one frame, up.
