@@ -9,6 +9,8 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "platform/runtime/Trace.h"
+#include "support/CollidingKeys.h"
+#include "support/CostGrowth.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
 
 using kestrel::KsAtlasFrames;
@@ -181,6 +183,35 @@ TEST_F(AtlasFramesTest, AGraphicKeepsItsFirstAtlas) {
     EXPECT_FALSE(KsAtlasFrames::fromSparrow(Dynamic(fresh), std::nullopt));
     EXPECT_FALSE(fresh->atlasFrames);
     EXPECT_FALSE(KsAtlasFrames::fromSparrow(Dynamic(nullptr), std::string("<a/>")));
+}
+
+// Frame names built to share one standard hash value: an atlas four times as long takes
+// about four times as long to read, not the sixteen of a quadratic fill of the name table.
+TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
+    constexpr std::size_t COUNT = 1024;
+    auto sparrow = [](std::size_t count) {
+        std::string xml = "<TextureAtlas>";
+        for (const std::string& name : testsupport::collidingStrings(count)) {
+            std::string escaped;
+            for (char c : name)
+                escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+            xml +=
+                "<SubTexture name=\"" + escaped + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
+        }
+        return xml + "</TextureAtlas>";
+    };
+    int graphics = 0;
+    Ref<KsAtlasFrames> last;
+    auto prepare = [&](std::size_t count) -> std::function<void()> {
+        return [&, xml = sparrow(count)] {
+            auto fresh = cachedGraphic("collisions" + std::to_string(++graphics), 4, 4);
+            last = KsAtlasFrames::fromSparrow(Dynamic(fresh), xml);
+        };
+    };
+    EXPECT_LT(testsupport::fourfoldGrowth(prepare, COUNT), 10);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->framesHash.size(), 4 * COUNT);
+    EXPECT_LT(testsupport::largestBucket(last->framesHash), 16u);
 }
 
 TEST_F(AtlasFramesTest, DimensionsAfterTheColonAndComma) {
