@@ -109,12 +109,18 @@ std::pair<std::string, std::string> twinChunks(std::mt19937_64& random) {
     }
 }
 
+// Enough 16-byte blocks to make `count` keys from a choice of two for each.
+std::size_t blocksFor(std::size_t count) {
+    std::size_t blocks = 0;
+    while ((std::size_t{1} << blocks) < count) ++blocks;
+    return blocks;
+}
+
 }  // namespace
 
 std::vector<std::string> collidingStrings(std::size_t count) {
     std::mt19937_64 random(20240611);
-    std::size_t blocks = 0;
-    while ((std::size_t{1} << blocks) < count) ++blocks;
+    const std::size_t blocks = blocksFor(count);
     std::vector<std::pair<std::string, std::string>> choices;
     for (std::size_t b = 0; b < blocks; ++b) {
         auto [first, firstTwin] = twinChunks(random);
@@ -129,6 +135,21 @@ std::vector<std::string> collidingStrings(std::size_t count) {
             key += (index >> b) & 1 ? choices[b].second : choices[b].first;
         keys.push_back(std::move(key));
     }
+    return keys;
+}
+
+std::vector<std::string> ordinaryStrings(std::size_t count) {
+    std::mt19937_64 random(20240612);
+    const std::size_t chunks = 2 * blocksFor(count);
+    std::vector<std::string> keys(count);
+    for (std::string& key : keys)
+        for (std::size_t c = 0; c < chunks; ++c) key += randomChunk(random);
+    return keys;
+}
+
+std::vector<std::int32_t> ordinaryInts(std::size_t count) {
+    std::vector<std::int32_t> keys;
+    for (std::size_t i = 1; i <= count; ++i) keys.push_back(static_cast<std::int32_t>(i * 7));
     return keys;
 }
 

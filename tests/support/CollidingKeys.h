@@ -20,4 +20,9 @@ std::vector<std::string> collidingStrings(std::size_t count);
 // has once it holds `count` entries: with std::hash, the identity, they all land in one bucket.
 std::vector<std::int32_t> collidingInts(std::size_t count);
 
+// Keys like those above (as many, as long, of the same characters) that do not collide, to
+// compare with.
+std::vector<std::string> ordinaryStrings(std::size_t count);
+std::vector<std::int32_t> ordinaryInts(std::size_t count);
+
 }  // namespace testsupport

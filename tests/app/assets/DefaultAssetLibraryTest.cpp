@@ -382,13 +382,14 @@ TEST_F(CatalogueTest, TheRegistryResolvesThroughTheCatalogue) {
 }
 
 // Identifiers built to share one standard hash value: the catalogue spreads them like any
-// others, and a manifest four times as long takes about four times as long to read, not the
-// sixteen of a quadratic fill.
+// others, and a manifest of them four times as long takes about four times as long to read
+// (not the sixteen of a quadratic fill), and no longer than one of ordinary identifiers.
 TEST_F(CatalogueTest, IdentifiersBuiltToCollideReadInLinearTime) {
     constexpr std::size_t COUNT = 1024;
-    auto prepare = [this](std::size_t count) -> std::function<void()> {
+    auto prepare = [this](std::size_t count, bool colliding) -> std::function<void()> {
         std::vector<Dynamic> records;
-        for (const std::string& id : testsupport::collidingStrings(count))
+        for (const std::string& id :
+             colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count))
             records.push_back(record(id, "assets/a.png", "IMAGE"));
         std::string text = platform::TextSerializer::run(Dynamic::array(records));
         return [this, text] {
@@ -396,8 +397,11 @@ TEST_F(CatalogueTest, IdentifiersBuiltToCollideReadInLinearTime) {
             platform::make<DefaultAssetLibrary>();
         };
     };
-    EXPECT_LT(testsupport::fourfoldGrowth(prepare, COUNT), 10);
+    const auto costs = testsupport::collisionCosts(prepare, COUNT);
+    EXPECT_LT(costs.many, 10 * costs.few);
+    EXPECT_LT(costs.many, 3 * costs.ordinary);
 
+    prepare(4 * COUNT, true)();
     auto library = platform::make<DefaultAssetLibrary>();
     EXPECT_EQ(library->path.size(), 4 * COUNT);
     EXPECT_LT(testsupport::largestBucket(library->path), 16u);

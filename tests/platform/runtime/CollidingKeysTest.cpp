@@ -29,23 +29,26 @@ std::string stringText(const std::string& text) {
     return "y" + std::to_string(encoded.size()) + ":" + encoded;
 }
 
-// An object ("o" ... "g"), a string map ("b" ... "h") and an integer map ("q" ... "h") whose
-// keys collide, each value zero ("z").
-std::string objectText(std::size_t count) {
+std::vector<std::string> strings(std::size_t count, bool colliding) {
+    return colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count);
+}
+
+// An object ("o" ... "g"), a string map ("b" ... "h") and an integer map ("q" ... "h") of
+// `count` keys, each value zero ("z").
+std::string objectText(std::size_t count, bool colliding) {
     std::string text = "o";
-    for (const std::string& name : testsupport::collidingStrings(count))
-        text += stringText(name) + "z";
+    for (const std::string& name : strings(count, colliding)) text += stringText(name) + "z";
     return text + "g";
 }
-std::string stringMapText(std::size_t count) {
+std::string stringMapText(std::size_t count, bool colliding) {
     std::string text = "b";
-    for (const std::string& key : testsupport::collidingStrings(count))
-        text += stringText(key) + "z";
+    for (const std::string& key : strings(count, colliding)) text += stringText(key) + "z";
     return text + "h";
 }
-std::string intMapText(std::size_t count) {
+std::string intMapText(std::size_t count, bool colliding) {
     std::string text = "q";
-    for (std::int32_t key : testsupport::collidingInts(count))
+    for (std::int32_t key :
+         colliding ? testsupport::collidingInts(count) : testsupport::ordinaryInts(count))
         text += ":" + std::to_string(key) + "z";
     return text + "h";
 }
@@ -83,12 +86,13 @@ TEST(CollidingKeys, RuntimeMapsCompareFewKeys) {
 }
 
 // Reading (and, for the save slot's objects, writing back) text whose keys collide: four times
-// the keys cost about four times the time, far from the sixteen of a quadratic fill.
+// the keys cost about four times the time, far from the sixteen of a quadratic fill, and no
+// more than as many ordinary keys.
 TEST(CollidingKeys, ReadingTextGrowsLinearly) {
     const struct {
         const char* what;
         std::size_t count;
-        std::function<std::string(std::size_t)> text;
+        std::function<std::string(std::size_t, bool)> text;
         bool writeBack;
     } cases[] = {
         {"object field names", 1024, objectText, true},
@@ -96,13 +100,14 @@ TEST(CollidingKeys, ReadingTextGrowsLinearly) {
         {"integer map keys", 2048, intMapText, false},
     };
     for (const auto& c : cases) {
-        auto prepare = [&](std::size_t count) -> std::function<void()> {
-            std::string text = c.text(count);
-            return [text, &c] {
+        auto reading = [&](std::size_t count, bool colliding) -> std::function<void()> {
+            return [text = c.text(count, colliding), &c] {
                 Dynamic value = TextUnserializer::runUntrusted(text);
                 if (c.writeBack) TextSerializer::run(value);
             };
         };
-        EXPECT_LT(testsupport::fourfoldGrowth(prepare, c.count), 10) << c.what;
+        const auto costs = testsupport::collisionCosts(reading, c.count);
+        EXPECT_LT(costs.many, 10 * costs.few) << c.what;
+        EXPECT_LT(costs.many, 3 * costs.ordinary) << c.what;
     }
 }

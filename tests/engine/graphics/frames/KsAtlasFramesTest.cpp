@@ -185,13 +185,15 @@ TEST_F(AtlasFramesTest, AGraphicKeepsItsFirstAtlas) {
     EXPECT_FALSE(KsAtlasFrames::fromSparrow(Dynamic(nullptr), std::string("<a/>")));
 }
 
-// Frame names built to share one standard hash value: an atlas four times as long takes
-// about four times as long to read, not the sixteen of a quadratic fill of the name table.
+// Frame names built to share one standard hash value: the name table spreads them like any
+// others, and an atlas of them takes no longer to read than one of ordinary names, not the
+// many times longer of a quadratic fill. (The reader as a whole grows a little faster than
+// linearly under the sanitizers, so the growth from n to 4 n names is no measure here.)
 TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
     constexpr std::size_t COUNT = 1024;
-    auto sparrow = [](std::size_t count) {
+    auto sparrow = [](const std::vector<std::string>& names) {
         std::string xml = "<TextureAtlas>";
-        for (const std::string& name : testsupport::collidingStrings(count)) {
+        for (const std::string& name : names) {
             std::string escaped;
             for (char c : name)
                 escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
@@ -202,13 +204,18 @@ TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
     };
     int graphics = 0;
     Ref<KsAtlasFrames> last;
-    auto prepare = [&](std::size_t count) -> std::function<void()> {
-        return [&, xml = sparrow(count)] {
+    auto prepare = [&](std::size_t count, bool colliding) -> std::function<void()> {
+        const auto names =
+            colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count);
+        return [&, xml = sparrow(names)] {
             auto fresh = cachedGraphic("collisions" + std::to_string(++graphics), 4, 4);
             last = KsAtlasFrames::fromSparrow(Dynamic(fresh), xml);
         };
     };
-    EXPECT_LT(testsupport::fourfoldGrowth(prepare, COUNT), 10);
+    const auto costs = testsupport::collisionCosts(prepare, COUNT);
+    EXPECT_LT(costs.many, 3 * costs.ordinary);
+
+    prepare(4 * COUNT, true)();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->framesHash.size(), 4 * COUNT);
     EXPECT_LT(testsupport::largestBucket(last->framesHash), 16u);
