@@ -8,6 +8,7 @@
 
 #include "platform/backend/Timer.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/KeyedHash.h"
 #include "platform/system/AssetLibrary.h"
 
 namespace platform {
@@ -39,12 +40,17 @@ public:
     // Makes the class known by name ("DefaultAssetLibrary").
     static void registerClass();
 
+    // The manifest chooses the identifiers, so the tables hash them with the keyed hash: ids
+    // built to collide under the standard hash would make reading the manifest quadratic.
+    template <typename Value>
+    using ById = std::unordered_map<std::string, Value, platform::KeyedHash>;
+
     // Built-in assets: made by instantiating the class.
-    std::unordered_map<std::string, const platform::ClassInfo*> className;
+    ById<const platform::ClassInfo*> className;
     // File paths, relative to the working directory.
-    std::unordered_map<std::string, std::string> path;
+    ById<std::string> path;
     // The type of every identifier the catalogue knows.
-    std::unordered_map<std::string, platform::AssetType> type;
+    ById<platform::AssetType> type;
     // The manifest's modification time (ms since the epoch) as last seen by live reload.
     double lastModified = 0;
     platform::Ref<platform::Timer> timer;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "platform/runtime/KeyedHash.h"
+
 namespace platform {
 
 namespace {
@@ -15,13 +17,14 @@ constexpr std::size_t FEW_FIELDS = 16;
 AnonObject::AnonObject(std::vector<Field> fields) {
     // A repeated name keeps its first position and its last value, as set would give. Many
     // fields (an object read from a file) are matched through an index of their names: set
-    // searches those before it, which would make the whole quadratic.
+    // searches those before it, which would make the whole quadratic. The file chooses the
+    // names, so the index hashes them with the keyed hash.
     if (fields.size() <= FEW_FIELDS) {
         for (auto& [name, value] : fields) set(name, std::move(value));
         return;
     }
     _fields.reserve(fields.size());  // so that the names the index views never move
-    std::unordered_map<std::string_view, std::size_t> positions;
+    std::unordered_map<std::string_view, std::size_t, KeyedHash> positions;
     for (auto& [name, value] : fields) {
         if (auto known = positions.find(name); known != positions.end()) {
             _fields[known->second].second = std::move(value);

@@ -1,20 +1,25 @@
 #include "platform/runtime/ObjectMap.h"
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/runtime/KeyedHash.h"
 
 namespace platform {
 
 std::size_t DynamicKeyHash::operator()(const Dynamic& key) const noexcept {
     using Kind = Dynamic::Kind;
     switch (key.kind()) {
-        case Kind::Bool: return std::hash<bool>()(key.toBool());
+        case Kind::Bool: return KeyedHash()(key.toBool());
         case Kind::Int:
         case Kind::Float: {
             double number = key.toFloat();
-            return std::hash<double>()(number == 0 ? 0.0 : number);  // -0 equals 0
+            if (number == 0) number = 0;  // -0 equals 0
+            return KeyedHash::word(std::bit_cast<std::uint64_t>(number));
         }
-        case Kind::String: return std::hash<std::string>()(key.stringRef());
+        case Kind::String: return KeyedHash()(key.stringRef());
         case Kind::Class: return std::hash<const void*>()(key.classInfo());
         case Kind::Function: return 0x9e3779b9u;
         case Kind::Null: return 0;

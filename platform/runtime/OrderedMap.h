@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/KeyedHash.h"
 
 namespace platform {
 
@@ -18,11 +19,14 @@ namespace platform {
 //
 // A missing key reads as null. Setting an existing key keeps its place. Every operation is
 // constant time (a hash index over a linked list of entries). `keys()` and `values()` return
-// snapshots, so a walk over them may change the map freely.
-template <typename K, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
+// snapshots, so a walk over them may change the map freely. The maps hold keys read from files
+// (saved games, manifests), so the index hashes with the per-process KeyedHash: keys built to
+// collide cannot make it quadratic, and the list, not the index, gives the order.
+template <typename K, typename Hash = KeyedHash, typename Equal = std::equal_to<K>>
 class OrderedMap : public Object {
 public:
     using Entry = std::pair<K, Dynamic>;
+    using KeyHash = Hash;
 
     OrderedMap() = default;
     OrderedMap(const OrderedMap& other) : Object(other) {

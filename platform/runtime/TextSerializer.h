@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/KeyedHash.h"
 
 namespace platform {
 
@@ -57,7 +58,7 @@ private:
     [[noreturn]] void failUnknown(const Dynamic& value) const;
 
     std::string _buffer;
-    std::unordered_map<std::string, int> _strings;
+    std::unordered_map<std::string, int, KeyedHash> _strings;  // may be names read from files
     std::unordered_map<const Object*, int> _objects;  // only with useCache
     int _objectCount = 0;
     std::unordered_set<const Object*> _open;  // objects being written, to catch cycles

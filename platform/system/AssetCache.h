@@ -6,6 +6,7 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/text/Font.h"
 #include "platform/media/Sound.h"
+#include "platform/runtime/KeyedHash.h"
 
 namespace platform {
 
@@ -17,9 +18,10 @@ public:
     // When false the registry neither reads from nor adds to the cache.
     bool enabled = true;
 
-    std::unordered_map<std::string, Ref<BitmapData>> bitmapData;
-    std::unordered_map<std::string, Ref<Font>> font;
-    std::unordered_map<std::string, Ref<Sound>> sound;
+    // Identifiers come from manifests and other files: keyed hashing (KeyedHash).
+    std::unordered_map<std::string, Ref<BitmapData>, KeyedHash> bitmapData;
+    std::unordered_map<std::string, Ref<Font>, KeyedHash> font;
+    std::unordered_map<std::string, Ref<Sound>, KeyedHash> sound;
 
     void setBitmapData(const std::string& id, const Ref<BitmapData>& bitmap);
     void setFont(const std::string& id, const Ref<Font>& value);

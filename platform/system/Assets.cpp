@@ -125,8 +125,9 @@ namespace {
 // What every cached get does: the cached asset when allowed and present, else a freshly
 // loaded one, kept when allowed and `keep` approves of it.
 template <typename T, typename Load>
-Ref<T> throughCache(std::unordered_map<std::string, Ref<T>>& entries, const std::string& id,
-                    bool useCache, Load load, bool (*keep)(const Ref<T>&) = nullptr) {
+Ref<T> throughCache(std::unordered_map<std::string, Ref<T>, KeyedHash>& entries,
+                    const std::string& id, bool useCache, Load load,
+                    bool (*keep)(const Ref<T>&) = nullptr) {
     useCache = useCache && Assets::cache().enabled;
     if (useCache) {
         if (auto it = entries.find(id); it != entries.end() && it->second) return it->second;

@@ -11,6 +11,7 @@
 // Complete types: the makers' null defaults construct these references at the call site.
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
+#include "platform/runtime/KeyedHash.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -34,7 +35,9 @@ public:
     static void registerClass();
 
     std::vector<platform::Ref<KsFrame>> frames;
-    std::unordered_map<std::string, platform::Ref<KsFrame>> framesHash;
+    // Names come from atlas descriptions: keyed hashing, so that names built to collide cannot
+    // make reading an atlas quadratic.
+    std::unordered_map<std::string, platform::Ref<KsFrame>, platform::KeyedHash> framesHash;
     KsGraphic* parent = nullptr;
     KsFrameCollectionType::Value type;
 

@@ -27,6 +27,8 @@
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
+#include "support/CollidingKeys.h"
+#include "support/CostGrowth.h"
 #include "support/GameAssetIds.h"
 
 namespace fs = std::filesystem;
@@ -377,6 +379,33 @@ TEST_F(CatalogueTest, TheRegistryResolvesThroughTheCatalogue) {
     Ref<platform::Sound> first = platform::Assets::getSound("assets/sounds/beep.ogg");
     ASSERT_TRUE(first);
     EXPECT_EQ(first, platform::Assets::getSound("assets/sounds/beep.ogg"));  // cached
+}
+
+// Identifiers built to share one standard hash value: the catalogue spreads them like any
+// others, and a manifest of them four times as long takes about four times as long to read
+// (not the sixteen of a quadratic fill), and no longer than one of ordinary identifiers.
+TEST_F(CatalogueTest, IdentifiersBuiltToCollideReadInLinearTime) {
+    constexpr std::size_t COUNT = 1024;
+    auto prepare = [this](std::size_t count, bool colliding) -> std::function<void()> {
+        std::vector<Dynamic> records;
+        for (const std::string& id :
+             colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count))
+            records.push_back(record(id, "assets/a.png", "IMAGE"));
+        std::string text = platform::TextSerializer::run(Dynamic::array(records));
+        return [this, text] {
+            writeFile("manifest", text);
+            platform::make<DefaultAssetLibrary>();
+        };
+    };
+    const auto costs = testsupport::collisionCosts(prepare, COUNT);
+    EXPECT_LT(costs.many, 10 * costs.few);
+    EXPECT_LT(costs.many, 3 * costs.ordinary);
+
+    prepare(4 * COUNT, true)();
+    auto library = platform::make<DefaultAssetLibrary>();
+    EXPECT_EQ(library->path.size(), 4 * COUNT);
+    EXPECT_LT(testsupport::largestBucket(library->path), 16u);
+    EXPECT_LT(testsupport::largestBucket(library->type), 16u);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/math/KsPoint.h"
 #include "engine/math/KsRect.h"
 #include "platform/runtime/Trace.h"
+#include "support/CollidingKeys.h"
+#include "support/CostGrowth.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
 
 using kestrel::KsAtlasFrames;
@@ -181,6 +183,42 @@ TEST_F(AtlasFramesTest, AGraphicKeepsItsFirstAtlas) {
     EXPECT_FALSE(KsAtlasFrames::fromSparrow(Dynamic(fresh), std::nullopt));
     EXPECT_FALSE(fresh->atlasFrames);
     EXPECT_FALSE(KsAtlasFrames::fromSparrow(Dynamic(nullptr), std::string("<a/>")));
+}
+
+// Frame names built to share one standard hash value: the name table spreads them like any
+// others, and an atlas of them takes no longer to read than one of ordinary names, not the
+// many times longer of a quadratic fill. (The reader as a whole grows a little faster than
+// linearly under the sanitizers, so the growth from n to 4 n names is no measure here.)
+TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
+    constexpr std::size_t COUNT = 1024;
+    auto sparrow = [](const std::vector<std::string>& names) {
+        std::string xml = "<TextureAtlas>";
+        for (const std::string& name : names) {
+            std::string escaped;
+            for (char c : name)
+                escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+            xml +=
+                "<SubTexture name=\"" + escaped + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
+        }
+        return xml + "</TextureAtlas>";
+    };
+    int graphics = 0;
+    Ref<KsAtlasFrames> last;
+    auto prepare = [&](std::size_t count, bool colliding) -> std::function<void()> {
+        const auto names =
+            colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count);
+        return [&, xml = sparrow(names)] {
+            auto fresh = cachedGraphic("collisions" + std::to_string(++graphics), 4, 4);
+            last = KsAtlasFrames::fromSparrow(Dynamic(fresh), xml);
+        };
+    };
+    const auto costs = testsupport::collisionCosts(prepare, COUNT);
+    EXPECT_LT(costs.many, 3 * costs.ordinary);
+
+    prepare(4 * COUNT, true)();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->framesHash.size(), 4 * COUNT);
+    EXPECT_LT(testsupport::largestBucket(last->framesHash), 16u);
 }
 
 TEST_F(AtlasFramesTest, DimensionsAfterTheColonAndComma) {
