@@ -1,0 +1,95 @@
+// The growth check itself: it must pass a reader whose costs follow its input and catch one
+// whose costs grow with the square of it, naming the reader, the shape and the cost.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/CollidingKeys.h"
+#include "tests/support/GrowthCheck.h"
+
+namespace {
+
+using testsupport::expectLinearGrowth;
+
+const std::string SMALL(2000, 'x');
+const std::string LARGE(8000, 'x');
+
+// Blocks held for every byte, or for every pair of bytes.
+void allocatePerByte(const std::string& input) {
+    std::vector<std::unique_ptr<int>> blocks;
+    for (std::size_t i = 0; i < input.size(); ++i) blocks.push_back(std::make_unique<int>(1));
+}
+
+void allocatePerPair(const std::string& input) {
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        std::vector<std::unique_ptr<int>> blocks;
+        for (std::size_t j = 0; j < input.size() / 64; ++j) blocks.push_back(std::make_unique<int>(1));
+    }
+}
+
+// Work for every pair of bytes, with nothing allocated.
+void compareEveryPair(const std::string& input) {
+    volatile std::size_t same = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        for (std::size_t j = 0; j < input.size(); ++j) same = same + (input[i] == input[j]);
+    }
+}
+
+TEST(GrowthCheck, MeasuresTheBlocksOfACall) {
+    ASSERT_TRUE(testsupport::allocationsCounted());
+    const testsupport::GrowthCost cost = testsupport::measure(allocatePerByte, SMALL);
+    EXPECT_GE(cost.allocations, static_cast<long long>(SMALL.size()));
+    EXPECT_GE(cost.allocatedBytes, static_cast<long long>(SMALL.size() * sizeof(int)));
+    EXPECT_GE(cost.peakBytes, static_cast<long long>(SMALL.size() * sizeof(int)));
+    EXPECT_GT(cost.cpuSeconds, 0);
+}
+
+TEST(GrowthCheck, PassesCostsThatFollowTheInput) {
+    expectLinearGrowth("per byte", "x", SMALL, LARGE, allocatePerByte);
+}
+
+TEST(GrowthCheck, CatchesAllocationsThatGrowWithTheSquare) {
+    EXPECT_NONFATAL_FAILURE(expectLinearGrowth("per pair", "run of x", SMALL, LARGE, allocatePerPair),
+                            "per pair, run of x: allocations grew");
+}
+
+TEST(GrowthCheck, CatchesTimeThatGrowsWithTheSquare) {
+    EXPECT_NONFATAL_FAILURE(
+        expectLinearGrowth("pairs", "run of x", SMALL, LARGE, compareEveryPair),
+        "pairs, run of x: CPU time grew");
+}
+
+TEST(GrowthCheck, CatchesHeldMemoryBeyondItsShareOfTheInput) {
+    const auto holdMegabytes = [](const std::string& input) {
+        std::vector<char> held(input.size() << 10, 'x');
+    };
+    EXPECT_NONFATAL_FAILURE(expectLinearGrowth("inflating", "run of x", SMALL, LARGE, holdMegabytes,
+                                               testsupport::GrowthLimits{64}),
+                            "inflating, run of x: held");
+}
+
+TEST(CollidingKeys, AreDistinctAndHashAlike) {
+    const std::vector<std::string> keys = testsupport::collidingKeys(1000);
+    ASSERT_EQ(keys.size(), 1000u);
+    EXPECT_EQ(std::unordered_set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    const std::size_t hash = std::hash<std::string>{}(keys.front());
+    for (const std::string& key : keys) {
+        EXPECT_EQ(std::hash<std::string>{}(key), hash) << key;
+        EXPECT_EQ(key.size(), keys.front().size());
+    }
+}
+
+TEST(CollidingKeys, IntegersShareTheBucketOfAFullTable) {
+    const std::vector<long long> keys = testsupport::bucketCollidingIntegers(1000);
+    std::unordered_set<long long> table;
+    for (const long long key : keys) table.insert(key);
+    ASSERT_EQ(table.size(), keys.size());
+    EXPECT_EQ(table.bucket_size(table.bucket(keys.front())), keys.size());
+}
+
+}  // namespace
