@@ -16,8 +16,21 @@ namespace {
 
 using testsupport::expectLinearGrowth;
 
-const std::string SMALL(2000, 'x');
-const std::string LARGE(8000, 'x');
+const std::string SMALL(500, 'x');
+const std::string LARGE(2000, 'x');
+
+// The failures that `check` reports, in one text, without failing the test.
+std::string failuresOf(const std::function<void()>& check) {
+    ::testing::TestPartResultArray results;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        check();
+    }
+    std::string messages;
+    for (int i = 0; i < results.size(); ++i) messages += results.GetTestPartResult(i).message();
+    return messages;
+}
 
 // Blocks held for every byte, or for every pair of bytes.
 void allocatePerByte(const std::string& input) {
@@ -28,7 +41,8 @@ void allocatePerByte(const std::string& input) {
 void allocatePerPair(const std::string& input) {
     for (std::size_t i = 0; i < input.size(); ++i) {
         std::vector<std::unique_ptr<int>> blocks;
-        for (std::size_t j = 0; j < input.size() / 64; ++j) blocks.push_back(std::make_unique<int>(1));
+        for (std::size_t j = 0; j < input.size() / 16; ++j)
+            blocks.push_back(std::make_unique<int>(1));
     }
 }
 
@@ -54,14 +68,16 @@ TEST(GrowthCheck, PassesCostsThatFollowTheInput) {
 }
 
 TEST(GrowthCheck, CatchesAllocationsThatGrowWithTheSquare) {
-    EXPECT_NONFATAL_FAILURE(expectLinearGrowth("per pair", "run of x", SMALL, LARGE, allocatePerPair),
-                            "per pair, run of x: allocations grew");
+    const std::string failures = failuresOf(
+        [] { expectLinearGrowth("per pair", "run of x", SMALL, LARGE, allocatePerPair); });
+    EXPECT_NE(failures.find("per pair, run of x: allocations grew"), std::string::npos) << failures;
 }
 
 TEST(GrowthCheck, CatchesTimeThatGrowsWithTheSquare) {
-    EXPECT_NONFATAL_FAILURE(
-        expectLinearGrowth("pairs", "run of x", SMALL, LARGE, compareEveryPair),
-        "pairs, run of x: CPU time grew");
+    const std::string failures =
+        failuresOf([] { expectLinearGrowth("pairs", "run of x", SMALL, LARGE, compareEveryPair); });
+    EXPECT_NE(failures.find("pairs, run of x: CPU time grew"), std::string::npos) << failures;
+    EXPECT_EQ(failures.find("allocations grew"), std::string::npos) << failures;
 }
 
 TEST(GrowthCheck, CatchesHeldMemoryBeyondItsShareOfTheInput) {

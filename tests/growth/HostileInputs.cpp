@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdint>
 
 namespace growthinput {
@@ -44,7 +45,19 @@ std::string repeated(const std::string& before, const std::string& piece, std::s
 }
 
 std::string serializedString(const std::string& text) {
-    return "y" + std::to_string(text.size()) + ":" + text;
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '_' || c == '.' || c == '-') {
+            encoded += c;
+            continue;
+        }
+        encoded += '%';
+        encoded += hex[byte >> 4];
+        encoded += hex[byte & 15];
+    }
+    return "y" + std::to_string(encoded.size()) + ":" + encoded;
 }
 
 std::string pngChunk(const std::string& type, const std::string& body) {
@@ -52,9 +65,9 @@ std::string pngChunk(const std::string& type, const std::string& body) {
     putBigEndian32(chunk, static_cast<std::uint32_t>(body.size()));
     const std::string summed = type + body;
     chunk += summed;
-    putBigEndian32(chunk, static_cast<std::uint32_t>(
-                              crc32(0, reinterpret_cast<const Bytef*>(summed.data()),
-                                    static_cast<uInt>(summed.size()))));
+    putBigEndian32(
+        chunk, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(summed.data()),
+                                                static_cast<uInt>(summed.size()))));
     return chunk;
 }
 
@@ -82,12 +95,12 @@ std::string riffChunk(const std::string& id, const std::string& body) {
 
 std::string wavWithChunks(const std::string& before, std::size_t frames) {
     std::string format;
-    putLittleEndian(format, 1, 2);      // PCM
-    putLittleEndian(format, 1, 2);      // mono
-    putLittleEndian(format, 8000, 4);   // frames a second
-    putLittleEndian(format, 8000, 4);   // bytes a second
-    putLittleEndian(format, 1, 2);      // bytes a frame
-    putLittleEndian(format, 8, 2);      // bits a sample
+    putLittleEndian(format, 1, 2);     // PCM
+    putLittleEndian(format, 1, 2);     // mono
+    putLittleEndian(format, 8000, 4);  // frames a second
+    putLittleEndian(format, 8000, 4);  // bytes a second
+    putLittleEndian(format, 1, 2);     // bytes a frame
+    putLittleEndian(format, 8, 2);     // bits a sample
     const std::string body = "WAVE" + riffChunk("fmt ", format) + before +
                              riffChunk("data", std::string(frames, '\x80'));
     return riffChunk("RIFF", body);

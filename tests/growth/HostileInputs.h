@@ -20,7 +20,7 @@ std::string lines(std::size_t count, Line line) {
     return text;
 }
 
-// The serializer's string: y<length>:<text> (the text holds no character that needs escaping).
+// The serializer's string: y<length>:<text>, the text URL-encoded.
 std::string serializedString(const std::string& text);
 
 // PNG files: a 1 x 1 grey picture with `chunks` (whole chunks) before its image data.

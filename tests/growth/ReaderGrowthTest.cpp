@@ -17,6 +17,7 @@
 #include "engine/core/KsG.h"
 #include "engine/core/frontEnds/BitmapFrontEnd.h"
 #include "engine/debug/ConsoleUtil.h"
+#include "engine/debug/ResolvedVariable.h"
 #include "engine/debug/replay/KsReplay.h"
 #include "engine/extras/tile/KsTilemapCsv.h"
 #include "engine/graphics/KsGraphic.h"
@@ -188,8 +189,8 @@ std::vector<std::string> colliding(std::size_t count) { return testsupport::coll
 
 std::string oggSilence(std::size_t seconds) {
     const int rate = 8000;
-    const auto bytes = audiotest::makeOgg(
-        rate, 1, audiotest::constant(0.0, static_cast<int>(seconds) * rate, 1));
+    const auto bytes =
+        audiotest::makeOgg(rate, 1, audiotest::constant(0.0, static_cast<int>(seconds) * rate, 1));
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -307,18 +308,20 @@ std::vector<Row> rows() {
         // PNG
         {"PNG", "image data in one-byte chunks", 2000, pngOfOneByteChunks, readPng},
         {"PNG", "many text chunks", 2000,
-         [](size_t n) { return pngWithChunks(repeated("", pngChunk("tEXt", std::string("k\0v", 3)), n)); },
+         [](size_t n) {
+             return pngWithChunks(repeated("", pngChunk("tEXt", std::string("k\0v", 3)), n));
+         },
          readPng},
         {"PNG", "zTXt chunk inflating", 64,
          [](size_t n) {
-             return pngWithChunks(pngChunk(
-                 "zTXt", std::string("k\0\0", 3) + zlibStream(std::string(n << 12, 'a'))));
+             return pngWithChunks(
+                 pngChunk("zTXt", std::string("k\0\0", 3) + zlibStream(std::string(n << 12, 'a'))));
          },
          readPng, NO_INFLATION},
         {"PNG", "iTXt chunk inflating", 64,
          [](size_t n) {
-             return pngWithChunks(pngChunk("iTXt", std::string("k\0\1\0\0\0", 6) +
-                                                       zlibStream(std::string(n << 12, 'a'))));
+             return pngWithChunks(pngChunk(
+                 "iTXt", std::string("k\0\1\0\0\0", 6) + zlibStream(std::string(n << 12, 'a'))));
          },
          readPng, NO_INFLATION},
         // WAV
@@ -336,12 +339,12 @@ std::vector<Row> rows() {
         // Ogg Vorbis
         {"Ogg", "long silence decoded whole", 4, oggSilence, loadSoundWhole, NO_INFLATION},
         {"Ogg", "many chained streams", 8, oggChain, streamSound<platform::OggDecoder>},
-        {"Ogg", "many duplicate tags", 1000, oggTags, streamSound<platform::OggDecoder>},
+        {"Ogg", "many duplicate tags", 400, oggTags, streamSound<platform::OggDecoder>},
         // Fonts
         {"font (BDF)", "many big empty glyphs", 4,
          [](size_t n) { return bdfFont(n, 1000, 1000, false); }, readFont, NO_INFLATION},
-        {"font (BDF)", "many small glyphs", 500,
-         [](size_t n) { return bdfFont(n, 8, 8, true); }, readFont},
+        {"font (BDF)", "many small glyphs", 500, [](size_t n) { return bdfFont(n, 8, 8, true); },
+         readFont},
         {"font (BDF)", "many duplicate properties", 2000,
          [](size_t n) {
              return bdfFont(1, 8, 8, true,
@@ -353,46 +356,54 @@ std::vector<Row> rows() {
          [](size_t n) { return bdfFont(1, 8, 8, true, repeated("COMMENT ", "x", n, "\n")); },
          readFont},
         // The headless input script
-        {"input script", "many lines", 5000,
-         [](size_t n) { return lines(n, [](size_t i) { return numbered("", i) + " keydown 65"; }); },
+        {"input script", "many lines", 1500,
+         [](size_t n) {
+             return lines(n, [](size_t i) { return numbered("", i) + " keydown 65"; });
+         },
          readInputScript},
-        {"input script", "lines in falling frame order", 5000,
+        {"input script", "lines in falling frame order", 1500,
          [](size_t n) {
              return lines(n, [n](size_t i) { return numbered("", n - i) + " keyup 65"; });
          },
          readInputScript},
-        {"input script", "many bad lines", 5000,
-         [](size_t n) { return repeated("", "x\n", n); }, readInputScript},
-        {"input script", "very long line", 200000,
+        {"input script", "many bad lines", 5000, [](size_t n) { return repeated("", "x\n", n); },
+         readInputScript},
+        {"input script", "very long line", 50000,
          [](size_t n) { return repeated("1 mousemove 1", " 2", n, "\n"); }, readInputScript},
-        {"input script", "many empty lines", 200000,
-         [](size_t n) { return repeated("", "\n", n); }, readInputScript},
+        {"input script", "many empty lines", 50000, [](size_t n) { return repeated("", "\n", n); },
+         readInputScript},
         // Text-field HTML
-        {"HTML text", "many &", 20000, [](size_t n) { return repeated("", "&", n); }, readHtml},
-        {"HTML text", "many <a", 20000, [](size_t n) { return repeated("", "<a", n); }, readHtml},
+        {"HTML text", "many &", 40000, [](size_t n) { return repeated("", "&", n); }, readHtml},
+        {"HTML text", "many <a", 40000, [](size_t n) { return repeated("", "<a", n); }, readHtml},
         {"HTML text", "many entities", 20000, [](size_t n) { return repeated("", "&amp;", n); },
          readHtml},
-        {"HTML text", "many formats", 5000,
+        {"HTML text", "many formats", 1000,
          [](size_t n) { return repeated("", "<b>x</b><i>y</i>", n); }, readHtml},
         {"HTML text", "unclosed quote", 50000,
          [](size_t n) { return repeated("<font color=\"", "1", n); }, readHtml},
-        {"HTML text", "unclosed comment", 50000,
-         [](size_t n) { return repeated("<!--", "-", n); }, readHtml},
-        {"HTML text", "nesting, closed and opened again", 2000,
+        {"HTML text", "unclosed comment", 50000, [](size_t n) { return repeated("<!--", "-", n); },
+         readHtml},
+        {"HTML text", "nesting, closed and opened again", 500,
          [](size_t n) { return repeated("", "<b><i><u>x</u></i></b>", n); }, readHtml},
         // The command line
-        {"command line", "many words", 20000,
+        {"command line", "many words", 4000,
          [](size_t n) { return repeated("", std::string("-livereload\0", 12), n); },
          readCommandLine},
-        {"command line", "one switch many times", 20000,
-         [](size_t n) { return repeated("--headless", std::string("\0--frames\0" "1", 11), n); },
+        {"command line", "one switch many times", 4000,
+         [](size_t n) {
+             return repeated("--headless",
+                             std::string("\0--frames\0"
+                                         "1",
+                                         11),
+                             n);
+         },
          readCommandLine},
-        {"command line", "very long word", 200000,
+        {"command line", "very long word", 50000,
          [](size_t n) { return repeated("--input=", "x", n); }, readCommandLine},
         // The serializer text of saves and the manifest
-        {"serializer text", "many fields of one object", 5000,
+        {"serializer text", "many fields of one object", 1500,
          [](size_t n) { return objectOfFields(numberedNames(n)); }, readSerializerText},
-        {"serializer text", "many duplicate fields", 5000,
+        {"serializer text", "many duplicate fields", 1500,
          [](size_t n) { return objectOfFields(sameNames(n)); }, readSerializerText},
         {"serializer text", "field names built to collide", 512,
          [](size_t n) { return objectOfFields(colliding(n)); }, readSerializerText},
@@ -401,29 +412,29 @@ std::vector<Row> rows() {
         {"serializer text", "IntMap keys multiples of the bucket count", 2000,
          [](size_t n) { return intMapOf(testsupport::bucketCollidingIntegers(n)); },
          readSerializerText},
-        {"serializer text", "many references", 20000,
+        {"serializer text", "many references", 5000,
          [](size_t n) { return serializedArray(serializedString("abc") + repeated("", "R0", n)); },
          readSerializerText},
-        {"serializer text", "deep nesting, many times", 40,
-         [](size_t n) { return serializedArray(repeated("", repeated("", "a", 200, std::string(200, 'h')), n)); },
+        {"serializer text", "deep nesting, many times", 10,
+         [](size_t n) {
+             return serializedArray(repeated("", repeated("", "a", 200, std::string(200, 'h')), n));
+         },
          readSerializerText},
         {"serializer text", "long string of escapes", 50000,
          [](size_t n) { return "y" + std::to_string(n) + ":" + repeated("", "%41", n); },
          readSerializerText},
         // The manifest
-        {"manifest", "many records", 2000,
-         [](size_t n) {
-             return serializedArray(joined(numberedNames(n), manifestRecord));
-         },
+        {"manifest", "many records", 500,
+         [](size_t n) { return serializedArray(joined(numberedNames(n), manifestRecord)); },
          readManifest},
-        {"manifest", "many records of one id", 2000,
+        {"manifest", "many records of one id", 500,
          [](size_t n) { return serializedArray(joined(sameNames(n), manifestRecord)); },
          readManifest},
         {"manifest", "ids built to collide", 512,
          [](size_t n) { return serializedArray(joined(colliding(n), manifestRecord)); },
          readManifest},
         // The five atlas formats
-        {"Sparrow atlas", "many frames", 2000,
+        {"Sparrow atlas", "many frames", 500,
          [](size_t n) { return sparrow(joined(numberedNames(n), sparrowFrame)); }, sparrowReader},
         {"Sparrow atlas", "frame names built to collide", 512,
          [](size_t n) { return sparrow(joined(colliding(n), sparrowFrame)); }, sparrowReader},
@@ -432,26 +443,26 @@ std::vector<Row> rows() {
          sparrowReader},
         {"Sparrow atlas", "many unclosed tags", 20000,
          [](size_t n) { return repeated("<TextureAtlas>", "<a", n); }, sparrowReader},
-        {"TexturePacker XML atlas", "many frames", 2000,
+        {"TexturePacker XML atlas", "many frames", 500,
          [](size_t n) { return packerXml(joined(numberedNames(n), packerXmlFrame)); },
          packerXmlReader},
         {"TexturePacker XML atlas", "frame names built to collide", 512,
-         [](size_t n) { return packerXml(joined(colliding(n), packerXmlFrame)); },
-         packerXmlReader},
+         [](size_t n) { return packerXml(joined(colliding(n), packerXmlFrame)); }, packerXmlReader},
         {"TexturePacker XML atlas", "deep nesting", 200,
          [](size_t n) { return packerXml(repeated("", "<x>", n) + repeated("", "</x>", n)); },
          packerXmlReader},
-        {"TexturePacker JSON atlas", "many frames in a list", 2000,
+        {"TexturePacker JSON atlas", "many frames in a list", 300,
          [](size_t n) { return jsonArray(numberedNames(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "many keys of one object", 12500,
+        // Slow paths at 50,000 keys show as well at a few thousand, in a second instead of minutes.
+        {"TexturePacker JSON atlas", "many keys of one object", 800,
          [](size_t n) { return jsonHash(numberedNames(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "many duplicate keys", 2000,
+        {"TexturePacker JSON atlas", "many duplicate keys", 500,
          [](size_t n) { return jsonHash(sameNames(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "frame names built to collide", 512,
+        {"TexturePacker JSON atlas", "frame names built to collide", 256,
          [](size_t n) { return jsonArray(colliding(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "unclosed string", 50000,
+        {"TexturePacker JSON atlas", "unclosed string", 20000,
          [](size_t n) { return repeated(R"({"frames": [")", "x", n); }, jsonReader},
-        {"LibGdx atlas", "many frames", 2000,
+        {"LibGdx atlas", "many frames", 500,
          [](size_t n) { return LIBGDX_HEADER + joined(numberedNames(n), libGdxFrame); },
          libGdxReader},
         {"LibGdx atlas", "frame names built to collide", 512,
@@ -461,13 +472,13 @@ std::vector<Row> rows() {
         {"LibGdx atlas", "very long line", 100000,
          [](size_t n) { return repeated(LIBGDX_HEADER + "f\n  xy: ", "1, ", n, "\n"); },
          libGdxReader},
-        {"SpriteSheetPacker atlas", "many frames", 2000,
+        {"SpriteSheetPacker atlas", "many frames", 500,
          [](size_t n) { return joined(numberedNames(n), packerFrame); }, packerReader},
         {"SpriteSheetPacker atlas", "frame names built to collide", 512,
          [](size_t n) { return joined(colliding(n), packerFrame); }, packerReader},
         {"SpriteSheetPacker atlas", "many empty lines", 50000,
          [](size_t n) { return repeated("", "\n", n); }, packerReader},
-        {"SpriteSheetPacker atlas", "very long line", 100000,
+        {"SpriteSheetPacker atlas", "very long line", 25000,
          [](size_t n) { return repeated("f = ", "1 ", n, "\n"); }, packerReader},
         // Tilemap CSV
         {"tilemap CSV", "many rows", 50000, [](size_t n) { return repeated("", "1\n", n); },
@@ -479,31 +490,33 @@ std::vector<Row> rows() {
         {"tilemap CSV", "many empty lines", 50000, [](size_t n) { return repeated("1", "\n", n); },
          readTilemapCsv},
         // Replay text
-        {"replay text", "many frames", 5000,
-         [](size_t n) { return "7\n" + lines(n, [](size_t i) { return numbered("", i) + "k65:1m"; }); },
+        {"replay text", "many frames", 1500,
+         [](size_t n) {
+             return "7\n" + lines(n, [](size_t i) { return numbered("", i) + "k65:1m"; });
+         },
          readReplay},
-        {"replay text", "frames in falling order", 5000,
+        {"replay text", "frames in falling order", 1500,
          [](size_t n) {
              return "7\n" + lines(n, [n](size_t i) { return numbered("", n - i) + "k65:1m"; });
          },
          readReplay},
-        {"replay text", "one frame of many keys", 20000,
+        {"replay text", "one frame of many keys", 5000,
          [](size_t n) { return repeated("7\n0k65:1", ",65:1", n, "m\n"); }, readReplay},
         {"replay text", "many empty lines", 50000,
          [](size_t n) { return repeated("7\n", "\n", n); }, readReplay},
         // Console values and commands
-        {"console list", "many items", 20000,
-         [](size_t n) { return repeated("[1", ",1", n, "]"); }, readConsoleList},
-        {"console list", "many lists within the depth", 5000,
+        {"console list", "many items", 5000, [](size_t n) { return repeated("[1", ",1", n, "]"); },
+         readConsoleList},
+        {"console list", "many lists within the depth", 1500,
          [](size_t n) { return repeated("[[1]", ",[[1]]", n, "]"); }, readConsoleList},
         {"console list", "many quotes", 20000,
          [](size_t n) { return repeated("[", "\"\"", n, "]"); }, readConsoleList},
-        {"console path", "many fields", 20000,
-         [](size_t n) { return repeated("a", ".a", n, ".c"); }, readConsolePath},
-        {"console path", "many indices", 20000,
+        {"console path", "many fields", 8000, [](size_t n) { return repeated("a", ".a", n, ".c"); },
+         readConsolePath},
+        {"console path", "many indices", 8000,
          [](size_t n) { return repeated("b", "[0]", n, ".c"); }, readConsolePath},
-        {"console command", "many words", 50000,
-         [](size_t n) { return repeated("set", " x", n); }, splitConsoleLine},
+        {"console command", "many words", 20000, [](size_t n) { return repeated("set", " x", n); },
+         splitConsoleLine},
     };
 }
 

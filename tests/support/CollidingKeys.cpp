@@ -34,48 +34,26 @@ constexpr std::uint64_t unmix(std::uint64_t mixed) {
 
 static_assert(unmix(mix(0x0123456789abcdefULL)) == 0x0123456789abcdefULL);
 
-std::uint64_t chunkOf(const std::string& text) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, text.data(), CHUNK);
-    return chunk;
-}
-
 std::string textOf(std::uint64_t chunk) {
     std::string text(CHUNK, '\0');
     std::memcpy(text.data(), &chunk, CHUNK);
     return text;
 }
 
-bool allLetters(const std::string& text) {
-    for (const char c : text) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-    }
-    return true;
-}
+// Two chunks whose mixes differ only in the top bit, found by a search over chunks that are
+// UTF-8 text on their own (so that any row of them is too): "bJzH\u02CF\u0423" and "bJ7bfux2",
+// read as the hash reads them (little-endian). The partner of a chunk is the chunk plus one of
+// two constants whose bytes no two ASCII letters are apart, so no pair of plain letters exists.
+constexpr std::uint64_t PLAIN_CHUNK = 0xa3d08fcb487a4a62ULL;
+constexpr std::uint64_t TWIN_CHUNK = 0x3278756662374a62ULL;
 
-// Two chunks of letters whose mixes differ only in the top bit, found by a seeded search (a
-// few hundred thousand tries: the partner of a chunk of letters is letters once in ~350,000).
-const std::pair<std::string, std::string>& twinChunks() {
-    static const std::pair<std::string, std::string> twins = [] {
-        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        std::uint64_t random = 0x9e3779b97f4a7c15ULL;
-        for (;;) {
-            std::string chunk(CHUNK, 'a');
-            for (char& c : chunk) {
-                random = random * 6364136223846793005ULL + 1442695040888963407ULL;
-                c = letters[(random >> 33) % 52];
-            }
-            const std::string twin = textOf(unmix(mix(chunkOf(chunk)) ^ TOP_BIT));
-            if (allLetters(twin)) return std::make_pair(chunk, twin);
-        }
-    }();
-    return twins;
-}
+static_assert(mix(TWIN_CHUNK) == (mix(PLAIN_CHUNK) ^ TOP_BIT));
 
 }  // namespace
 
 std::vector<std::string> collidingKeys(std::size_t count) {
-    const auto& [plain, twin] = twinChunks();
+    const std::string plain = textOf(PLAIN_CHUNK);
+    const std::string twin = textOf(TWIN_CHUNK);
     std::size_t blocks = 1;
     while (blocks < 62 && (std::size_t{1} << blocks) < count) ++blocks;
     std::vector<std::string> keys;

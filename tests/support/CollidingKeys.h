@@ -8,8 +8,9 @@
 // with keys an attacker chose.
 namespace testsupport {
 
-// `count` distinct strings of letters, all of one length, that libstdc++'s std::hash<std::string>
-// (MurmurHash64A) maps to one value, whatever its seed: n blocks of 16 letters give 2^n keys.
+// `count` distinct strings of UTF-8 text (ASCII letters and digits, and two-byte characters), all
+// of one length, that libstdc++'s std::hash<std::string> (MurmurHash64A) maps to one value,
+// whatever its seed: n blocks of 16 bytes give 2^n keys.
 // Each 8-byte chunk k enters the hash as h = (h ^ mix(k)) * m with m odd, and an xor of the top
 // bit commutes with that multiplication; so for a chunk a and the chunk a' with
 // mix(a') = mix(a) ^ 2^63, the blocks "aa" and "a'a'" leave the hash's state alike.

@@ -93,12 +93,15 @@ constexpr long long SLACK_HELD_BYTES = 1 << 20;
 
 std::string bytesInWords(double bytes) {
     char text[32];
-    if (bytes >= (1 << 20))
-        std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1 << 20));
-    else if (bytes >= 1024)
-        std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024);
-    else
-        std::snprintf(text, sizeof text, "%.0f B", bytes);
+    if (bytes >= (1 << 20)) std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1 << 20));
+    else if (bytes >= 1024) std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024);
+    else std::snprintf(text, sizeof text, "%.0f B", bytes);
+    return text;
+}
+
+std::string times(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fx", ratio);
     return text;
 }
 
@@ -151,8 +154,8 @@ void expectLinearGrowth(const std::string& readerName, const std::string& shapeN
     const std::string costs = "\n  " + costInWords(small.size(), smallCost) + "\n  " +
                               costInWords(large.size(), largeCost);
 
-    std::vector<Growth> growths{{"CPU time", smallCost.cpuSeconds, largeCost.cpuSeconds,
-                                 LEAST_CPU_SECONDS}};
+    std::vector<Growth> growths{
+        {"CPU time", smallCost.cpuSeconds, largeCost.cpuSeconds, LEAST_CPU_SECONDS}};
     if (allocationsCounted()) {
         growths.push_back({"allocations", static_cast<double>(smallCost.allocations),
                            static_cast<double>(largeCost.allocations), LEAST_ALLOCATIONS});
@@ -164,12 +167,12 @@ void expectLinearGrowth(const std::string& readerName, const std::string& shapeN
     for (const Growth& growth : growths) {
         const double ratio = growth.large / std::max(growth.small, growth.least);
         EXPECT_LE(ratio, allowed) << readerName << ", " << shapeName << ": " << growth.what
-                                  << " grew " << ratio << "x for " << sizeRatio
-                                  << "x the input (at most " << allowed << "x)" << costs;
+                                  << " grew " << times(ratio) << " for " << times(sizeRatio)
+                                  << " the input (at most " << times(allowed) << ")" << costs;
     }
     if (limits.heldBytesPerInputByte > 0 && allocationsCounted()) {
-        const double most = limits.heldBytesPerInputByte * static_cast<double>(large.size()) +
-                            SLACK_HELD_BYTES;
+        const double most =
+            limits.heldBytesPerInputByte * static_cast<double>(large.size()) + SLACK_HELD_BYTES;
         EXPECT_LE(static_cast<double>(largeCost.peakBytes), most)
             << readerName << ", " << shapeName << ": held "
             << bytesInWords(static_cast<double>(largeCost.peakBytes)) << " for "
