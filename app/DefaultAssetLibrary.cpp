@@ -1,5 +1,6 @@
 #include "app/DefaultAssetLibrary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -120,8 +121,9 @@ bool DefaultAssetLibrary::readManifestText(const std::string& text) {
             traceManifestWarning("the manifest is no list of records");
             return false;
         }
-        forgetManifestEntries();
+        ++_manifestReads;
         enterRecords(records);
+        forgetLongUnlistedEntries();
         return true;
     } catch (const std::bad_alloc&) {
         traceManifestWarning(NOT_ENOUGH_MEMORY);
@@ -133,15 +135,28 @@ bool DefaultAssetLibrary::readManifestText(const std::string& text) {
     return false;
 }
 
-// A manifest read replaces what the one before entered, so that the catalogue holds what the
-// manifest lists now however often it is rewritten; the built-in assets stay. What the game
-// holds already (bitmaps, sounds) stays usable: only new requests go through the catalogue.
-void DefaultAssetLibrary::forgetManifestEntries() {
-    path = decltype(path){};
-    std::erase_if(_order, [this](const std::string& id) { return className.count(id) == 0; });
-    decltype(type) builtIn;
-    for (const std::string& id : _order) builtIn[id] = type[id];
-    type = std::move(builtIn);
+// An identifier that a later manifest no longer lists stays, so a game that asked for it goes on
+// finding it. A manifest rewritten again and again with other identifiers must not grow the
+// catalogue without end, though: past as many unlisted identifiers as the manifest now lists
+// (and at least MIN_KEPT_UNLISTED), the ones unlisted longest are forgotten.
+void DefaultAssetLibrary::forgetLongUnlistedEntries() {
+    std::vector<std::string> unlisted;
+    for (const std::string& id : _order)
+        if (className.count(id) == 0 && _lastListedIn[id] != _manifestReads) unlisted.push_back(id);
+    const std::size_t listedNow = _order.size() - className.size() - unlisted.size();
+    const std::size_t kept = std::max(listedNow, MIN_KEPT_UNLISTED);
+    if (unlisted.size() <= kept) return;
+    // Oldest first; among ids of one read, in the order they were first entered.
+    std::stable_sort(unlisted.begin(), unlisted.end(), [this](const auto& a, const auto& b) {
+        return _lastListedIn.at(a) < _lastListedIn.at(b);
+    });
+    unlisted.resize(unlisted.size() - kept);
+    for (const std::string& id : unlisted) {
+        path.erase(id);
+        type.erase(id);
+        _lastListedIn.erase(id);
+    }
+    std::erase_if(_order, [this](const std::string& id) { return type.count(id) == 0; });
 }
 
 // A manifest of many bad records must not flood the output: the first ones are named, with
@@ -194,6 +209,7 @@ bool DefaultAssetLibrary::readRecord(const Dynamic& record, Skipped& skipped) {
     if (className.count(key)) return true;
     path[key] = filePath.stringRef();
     setType(key, assetType);
+    _lastListedIn[key] = _manifestReads;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -21,8 +22,9 @@ class ClassInfo;
 // It knows the two built-in sounds and reads the file "manifest" in the working directory: a
 // serialized list of records { id, path, type }. With the command-line switch "-livereload" it
 // polls the manifest every 2 s and reloads it when the file's time grows: a manifest read whole
-// replaces the entries of the one before (an identifier it no longer lists is gone), and one
-// that cannot be read as a list of records leaves them as they were.
+// enters its records over those before (an identifier it no longer lists stays, up to a bound:
+// forgetLongUnlistedEntries), and one that cannot be read as a list of records leaves them as
+// they were.
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
     static constexpr const char* MANIFEST = "manifest";
@@ -31,6 +33,9 @@ public:
     // The largest manifest read: far above the game's (a few kilobytes of records), and small
     // enough to hold whole while it is parsed. A larger file is named and left unread.
     static constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{16} << 20;
+    // Identifiers that later manifests no longer list stay in the catalogue, up to as many as
+    // the last manifest lists, and at least this many.
+    static constexpr std::size_t MIN_KEPT_UNLISTED = 1024;
     // How many skipped records of one read are named one by one; one line counts the rest.
     static constexpr int MAX_REPORTED_SKIPS = 10;
 
@@ -96,8 +101,9 @@ private:
     // The manifest file's text; nothing, with the reason told, when it cannot be read or is
     // empty.
     static std::optional<std::string> manifestFileText();
-    // Drops the entries of the manifest read before; the built-in ones stay.
-    void forgetManifestEntries();
+    // Forgets the identifiers unlisted longest once more of them are held than MIN_KEPT_UNLISTED
+    // or than the last manifest lists.
+    void forgetLongUnlistedEntries();
     void enterRecords(const platform::Dynamic& records);
     // Enters one record; false, with the reason, for a record that is not well formed.
     bool readRecord(const platform::Dynamic& record, Skipped& skipped);
@@ -112,4 +118,8 @@ private:
 
     // The identifiers of `type`, in the order they were first entered.
     std::vector<std::string> _order;
+    // Manifests read as lists so far, and for each identifier a manifest entered, the last
+    // of those reads that listed it.
+    std::uint64_t _manifestReads = 0;
+    ById<std::uint64_t> _lastListedIn;
 };

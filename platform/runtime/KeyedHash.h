@@ -33,9 +33,7 @@ struct KeyedHash {
     std::size_t operator()(const std::string& text) const {
         return (*this)(std::string_view(text));
     }
-    std::size_t operator()(const char* text) const {
-        return (*this)(std::string_view(text));
-    }
+    std::size_t operator()(const char* text) const { return (*this)(std::string_view(text)); }
     // Integers (char32_t and bool included) and enumerations, as their 64-bit value: equal
     // values of different widths hash alike.
     template <typename Number,

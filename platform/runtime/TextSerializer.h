@@ -59,7 +59,7 @@ private:
 
     std::string _buffer;
     std::unordered_map<std::string, int, KeyedHash> _strings;  // may be names read from files
-    std::unordered_map<const Object*, int> _objects;  // only with useCache
+    std::unordered_map<const Object*, int> _objects;           // only with useCache
     int _objectCount = 0;
     std::unordered_set<const Object*> _open;  // objects being written, to catch cycles
     int _depth = 0;

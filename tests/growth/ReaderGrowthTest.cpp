@@ -31,6 +31,7 @@
 #include "platform/display/text/HtmlText.h"
 #include "platform/display/text/TextFormat.h"
 #include "platform/media/AudioDecoder.h"
+#include "platform/media/DecodedSoundBudget.h"
 #include "platform/media/MemoryByteSource.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/OggDecoder.h"
@@ -74,11 +75,18 @@ void streamSound(const std::string& bytes) {
     }
 }
 
-void loadSoundWhole(const std::string& bytes) {
+// A sound asked to be held decoded, while the sounds held decoded already fill their budget
+// but for a little: a sound of a few kilobytes may decode to many megabytes (its length is
+// bounded, 10 minutes, not its ratio to its bytes), and what bounds them all is the budget.
+void loadSoundWholeNearTheBudget(const std::string& bytes) {
+    platform::DecodedSoundBudget& budget = platform::DecodedSoundBudget::instance();
+    const std::int64_t limit = budget.limit();
+    budget.setLimit(budget.held() + (256 << 10));
     auto sound = platform::make<platform::Sound>();
     sound->loadCompressedData(bytes.data(), bytes.size());
     // The load event, which holds the sound, is delivered as the program's next frame would.
     platform::Mixer::instance().dispatchCompletions();
+    budget.setLimit(limit);
 }
 
 void readFont(const std::string& bytes) {
@@ -185,7 +193,9 @@ std::string joined(const std::vector<std::string>& keys,
 }
 
 // Keys for the hash tables: distinct but alike to std::hash.
-std::vector<std::string> colliding(std::size_t count) { return testsupport::collidingStrings(count); }
+std::vector<std::string> colliding(std::size_t count) {
+    return testsupport::collidingStrings(count);
+}
 
 std::string oggSilence(std::size_t seconds) {
     const int rate = 8000;
@@ -337,7 +347,8 @@ std::vector<Row> rows() {
         {"WAV", "long data", 50000, [](size_t n) { return wavWithChunks("", n); },
          streamSound<platform::WavDecoder>},
         // Ogg Vorbis
-        {"Ogg", "long silence decoded whole", 4, oggSilence, loadSoundWhole, NO_INFLATION},
+        {"Ogg", "long silence, decoded whole near the budget", 4, oggSilence,
+         loadSoundWholeNearTheBudget, NO_INFLATION},
         {"Ogg", "many chained streams", 8, oggChain, streamSound<platform::OggDecoder>},
         {"Ogg", "many duplicate tags", 400, oggTags, streamSound<platform::OggDecoder>},
         // Fonts
@@ -410,8 +421,7 @@ std::vector<Row> rows() {
         {"serializer text", "StringMap keys built to collide", 512,
          [](size_t n) { return stringMapOf(colliding(n)); }, readSerializerText},
         {"serializer text", "IntMap keys multiples of the bucket count", 2000,
-         [](size_t n) { return intMapOf(testsupport::collidingInts(n)); },
-         readSerializerText},
+         [](size_t n) { return intMapOf(testsupport::collidingInts(n)); }, readSerializerText},
         {"serializer text", "many references", 5000,
          [](size_t n) { return serializedArray(serializedString("abc") + repeated("", "R0", n)); },
          readSerializerText},

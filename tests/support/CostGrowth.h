@@ -1,28 +1,12 @@
 #pragma once
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <limits>
+
+#include "tests/support/ThreadCpuTime.h"
 
 namespace testsupport {
-
-// The least CPU time, in seconds, that this thread spent on `work` over `tries` runs: the
-// least is the run least disturbed by other work on the machine.
-inline double bestThreadCpuSeconds(const std::function<void()>& work, int tries = 3) {
-    double best = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < tries; ++i) {
-        timespec start{}, end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-        work();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        best = std::min(
-            best, double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9);
-    }
-    return best;
-}
 
 // The CPU times (best of three) of filling tables with `n` keys built to collide, with 4 * n of
 // them, and with 4 * n ordinary keys; prepare(count, colliding) makes the work (its own time
@@ -35,8 +19,8 @@ struct CollisionCosts {
 };
 inline CollisionCosts collisionCosts(
     const std::function<std::function<void()>(std::size_t, bool)>& prepare, std::size_t n) {
-    return {bestThreadCpuSeconds(prepare(n, true)), bestThreadCpuSeconds(prepare(4 * n, true)),
-            bestThreadCpuSeconds(prepare(4 * n, false))};
+    return {leastThreadCpuSeconds(prepare(n, true)), leastThreadCpuSeconds(prepare(4 * n, true)),
+            leastThreadCpuSeconds(prepare(4 * n, false))};
 }
 
 // The most keys in one bucket of an unordered container.

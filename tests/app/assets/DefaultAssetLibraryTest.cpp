@@ -473,27 +473,50 @@ TEST_F(LiveReloadTest, AnUnreadableReloadRaisesNothingButSkippedRecordsStillDo) 
     EXPECT_FALSE(library->exists("c", std::nullopt));
 }
 
-// A manifest rewritten again and again with other identifiers: each reload replaces the entries
-// of the one before, so the catalogue holds what the last manifest lists and the built-in sounds.
-TEST_F(LiveReloadTest, AReloadReplacesTheEntriesOfTheManifestBefore) {
+// A manifest rewritten with other identifiers: the identifiers it no longer lists stay, but
+// only up to a bound (as many as it lists, at least MIN_KEPT_UNLISTED), the ones unlisted
+// longest going first, so rewriting it again and again does not grow the catalogue without end.
+TEST_F(LiveReloadTest, UnlistedIdentifiersStayUpToABound) {
+    constexpr std::size_t BUILT_IN = 2;
+    constexpr std::size_t FLOOR = DefaultAssetLibrary::MIN_KEPT_UNLISTED;
     int secondsAgo = 90;
-    for (int ids : {100, 400}) {
-        for (int round = 0; round < 3; ++round) {
-            const std::string prefix = std::to_string(ids) + "_" + std::to_string(round) + "_";
-            std::vector<Dynamic> records;
-            for (int i = 0; i < ids; ++i)
-                records.push_back(record(prefix + std::to_string(i), "assets/x.png", "IMAGE"));
-            writeManifest(records);
-            setModified("manifest", -(secondsAgo -= 2));
-            library->liveReloadTick();
-            const std::vector<std::string> listed = library->list(std::nullopt);
-            EXPECT_EQ(listed.size(), static_cast<std::size_t>(ids) + 2) << prefix;
-            EXPECT_EQ(listed.back(), prefix + std::to_string(ids - 1));
-        }
+    auto reloadWith = [&](const std::string& prefix, std::size_t ids) {
+        std::vector<Dynamic> records;
+        for (std::size_t i = 0; i < ids; ++i)
+            records.push_back(record(prefix + std::to_string(i), "assets/x.png", "IMAGE"));
+        writeManifest(records);
+        setModified("manifest", -(secondsAgo -= 2));
+        library->liveReloadTick();
+    };
+
+    reloadWith("small_", 10);
+    EXPECT_TRUE(library->exists("a", AssetType::IMAGE));  // unlisted now, but kept
+    EXPECT_EQ(library->getPath("a"), "assets/a.png");
+
+    struct Round {
+        const char* prefix;
+        std::size_t ids;
+        std::size_t catalogue;  // entries afterwards, built-in sounds included
+    };
+    const Round rounds[] = {
+        {"r0_", FLOOR, FLOOR + 11 + BUILT_IN},     // "a" and small_ all kept
+        {"r1_", FLOOR, 2 * FLOOR + BUILT_IN},      // the floor reached: oldest go
+        {"r2_", 3 * FLOOR, 5 * FLOOR + BUILT_IN},  // fewer unlisted than listed: kept
+        {"r3_", 3 * FLOOR, 6 * FLOOR + BUILT_IN},
+        {"r4_", 3 * FLOOR, 6 * FLOOR + BUILT_IN},  // rewritten again: no growth
+    };
+    for (const Round& round : rounds) {
+        reloadWith(round.prefix, round.ids);
+        EXPECT_EQ(library->list(std::nullopt).size(), round.catalogue) << round.prefix;
+        EXPECT_TRUE(library->exists(std::string(round.prefix) + "0", AssetType::IMAGE));
     }
     EXPECT_EQ(changes, 6);
+    // The ones unlisted longest went first; the manifest before the last is still whole.
     EXPECT_FALSE(library->exists("a", std::nullopt));
     EXPECT_EQ(library->getPath("a"), std::nullopt);
+    EXPECT_FALSE(library->exists("r2_0", std::nullopt));
+    EXPECT_TRUE(library->exists("r3_0", AssetType::IMAGE));
+    EXPECT_TRUE(library->exists("r3_" + std::to_string(3 * FLOOR - 1), AssetType::IMAGE));
     EXPECT_TRUE(library->exists("assets/sounds/beep.ogg", AssetType::SOUND));
 }
 

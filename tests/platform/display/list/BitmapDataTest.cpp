@@ -19,7 +19,7 @@
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/BitmapDataChannel.h"
 #include "platform/display/list/PngCodec.h"
-#include "support/CountedMalloc.h"
+#include "support/GrowthCheck.h"
 #include "support/Pixels.h"
 
 using namespace platform;
@@ -605,14 +605,17 @@ PngBytes withPackedText(const std::string& type, int count, std::size_t bytes) {
 }
 
 // The heap bytes that decoding the picture takes, all libraries included.
-std::size_t bytesToDecode(const PngBytes& png) {
-    PngCodec::Image image;
-    std::string problem;
-    const testsupport::CountedMalloc counted;
-    EXPECT_TRUE(PngCodec::decode(png.data(), png.size(), image, &problem)) << problem;
-    EXPECT_EQ(image.pixels,
-              std::vector<std::uint32_t>(std::begin(PNG_PIXELS), std::end(PNG_PIXELS)));
-    return counted.bytes();
+long long bytesToDecode(const PngBytes& png) {
+    const auto decode = [](const std::string& bytes) {
+        PngCodec::Image image;
+        std::string problem;
+        EXPECT_TRUE(PngCodec::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size(), image, &problem))
+            << problem;
+        EXPECT_EQ(image.pixels,
+                  std::vector<std::uint32_t>(std::begin(PNG_PIXELS), std::end(PNG_PIXELS)));
+    };
+    return testsupport::measure(decode, std::string(png.begin(), png.end())).allocatedBytes;
 }
 
 // libpng unpacks every compressed text chunk before the image data, up to 8 MB each, and keeps
@@ -620,14 +623,14 @@ std::size_t bytesToDecode(const PngBytes& png) {
 // never read, so the chunks are left out before libpng sees them, and a picture with four times
 // the chunks costs little more than its added bytes.
 TEST(PngCodecTest, CompressedTextCostsNoMoreThanItsBytes) {
-    if (!testsupport::CountedMalloc::available()) GTEST_SKIP() << "allocations are not counted";
+    if (!testsupport::allocationsCounted()) GTEST_SKIP() << "allocations are not counted";
     constexpr std::size_t UNPACKED = 1 << 20;
     for (const std::string type : {"zTXt", "iTXt"}) {
         SCOPED_TRACE(type);
         const PngBytes few = withPackedText(type, 25, UNPACKED);
         const PngBytes many = withPackedText(type, 100, UNPACKED);
-        const std::size_t fewBytes = bytesToDecode(few), manyBytes = bytesToDecode(many);
-        EXPECT_LE(manyBytes, fewBytes + 2 * (many.size() - few.size()))
+        const long long fewBytes = bytesToDecode(few), manyBytes = bytesToDecode(many);
+        EXPECT_LE(manyBytes, fewBytes + 2 * static_cast<long long>(many.size() - few.size()))
             << few.size() << " bytes took " << fewBytes << ", " << many.size() << " bytes took "
             << manyBytes;
     }

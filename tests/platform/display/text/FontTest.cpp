@@ -14,7 +14,7 @@
 #include "TextTestFonts.h"
 #include "platform/display/text/FontStyle.h"
 #include "platform/display/text/GlyphCache.h"
-#include "support/CountedMalloc.h"
+#include "support/GrowthCheck.h"
 #include "support/TemporaryFolder.h"
 
 using platform::Font;
@@ -327,20 +327,21 @@ std::vector<std::uint8_t> bdfOfEmptyGlyphs(int glyphs) {
 }
 
 // The heap bytes that loading the font takes, FreeType's included; it must be refused.
-std::size_t bytesToRefuse(std::vector<std::uint8_t> font) {
-    const testsupport::CountedMalloc counted;
-    EXPECT_FALSE(Font::fromBytes(std::move(font)));
-    return counted.bytes();
+long long bytesToRefuse(const std::vector<std::uint8_t>& font) {
+    const auto load = [](const std::string& bytes) {
+        EXPECT_FALSE(Font::fromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    };
+    return testsupport::measure(load, std::string(font.begin(), font.end())).allocatedBytes;
 }
 
 // FreeType's BDF reader takes memory for every glyph's declared bitmap, whatever the file holds:
 // 1.8 MB of empty glyphs declaring 500 x 500 took 650 MB and 4 s. Fonts in formats that are not
 // read are refused before FreeType sees them, so a font with four times the glyphs costs no more.
 TEST_F(FontRegistryTest, AFontOfEmptyGlyphsInAnotherFormatCostsNothing) {
-    if (!testsupport::CountedMalloc::available()) GTEST_SKIP() << "allocations are not counted";
+    if (!testsupport::allocationsCounted()) GTEST_SKIP() << "allocations are not counted";
     const std::vector<std::uint8_t> few = bdfOfEmptyGlyphs(100), many = bdfOfEmptyGlyphs(400);
-    const std::size_t fewBytes = bytesToRefuse(few), manyBytes = bytesToRefuse(many);
-    EXPECT_LE(manyBytes, fewBytes + many.size() - few.size())
+    const long long fewBytes = bytesToRefuse(few), manyBytes = bytesToRefuse(many);
+    EXPECT_LE(manyBytes, fewBytes + static_cast<long long>(many.size() - few.size()))
         << few.size() << " bytes took " << fewBytes << ", " << many.size() << " bytes took "
         << manyBytes;
 }
