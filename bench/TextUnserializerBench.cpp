@@ -1,11 +1,13 @@
 // What reading 16 MiB of serialized text (the largest save slot or manifest) costs, by the
 // shape of the text: the time beside that of a text of one 16 MiB string (one decoding pass and
 // one copy: the least any text of that size costs), and the most heap memory held at once
-// while reading beside the text's size. Texts of many small values stop at the reader's budget
-// of values (TextUnserializer::MAX_VALUES), so what they cost is that of the budget, whatever
-// the size of the text. Each iteration reads the string and then the shape, so both times and
-// their ratio come from the same run (the string's time varies most: with how much memory the
-// heap kept from the reads before; the peak is steady).
+// while reading beside the text's size. Every shape is read whole: at 16 MiB no text has more
+// values than the reader's budget (TextUnserializer::MAX_VALUES, one per byte), so the texts of
+// one-letter values are the dearest a slot can be. One string referenced until the text is
+// 16 MiB long stops copying at the budget of repeated strings and is read on to its end. Each
+// iteration reads the string and then the shape, so both times and their ratio come from the
+// same run (the string's time varies most: with how much memory the heap kept from the reads
+// before; the peak is steady). A smoke run (scripts/bench-smoke) reads texts of 1 MiB, once.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -64,7 +66,8 @@ void countOut(void* block) {
 
 namespace {
 
-constexpr std::size_t TEXT_BYTES = std::size_t{16} << 20;
+const std::size_t TEXT_BYTES =
+    std::getenv("KS_BENCH_SMOKE") ? std::size_t{1} << 20 : std::size_t{16} << 20;
 
 // `open`, then `unit(i)` for i = 0, 1, ... until the text holds TEXT_BYTES, then `close`.
 std::string textOf(const std::string& open, const std::string& close,
@@ -154,8 +157,15 @@ void BM_IntMapOfDistinctKeys(benchmark::State& state) {
     readShape(state, textOf("q", "h", entryOfIntMap));
 }
 void BM_ObjectMapOfNanKeys(benchmark::State& state) { readShape(state, unitsOf("M", "h", "kn")); }
+// A string of a sixteenth of the text, then references to it: 16 of them are copied (at
+// 16 MiB, the budget of repeated strings), the rest only read.
+void BM_StringReferences(benchmark::State& state) {
+    const std::size_t length = TEXT_BYTES / 16;
+    const std::string head = "ay" + std::to_string(length) + ":" + std::string(length, 's');
+    readShape(state, textOf(head, "h", [](int) { return std::string("R0"); }));
+}
 
-// A smoke run (scripts/bench-smoke) reads each text once.
+// A smoke run reads each text once.
 const int RUNS = std::getenv("KS_BENCH_SMOKE") ? 1 : 3;
 
 }  // namespace
@@ -171,5 +181,6 @@ BENCHMARK(BM_ObjectOfDistinctNames)->Unit(benchmark::kMillisecond)->Iterations(R
 BENCHMARK(BM_StringMapOfDistinctKeys)->Unit(benchmark::kMillisecond)->Iterations(RUNS);
 BENCHMARK(BM_IntMapOfDistinctKeys)->Unit(benchmark::kMillisecond)->Iterations(RUNS);
 BENCHMARK(BM_ObjectMapOfNanKeys)->Unit(benchmark::kMillisecond)->Iterations(RUNS);
+BENCHMARK(BM_StringReferences)->Unit(benchmark::kMillisecond)->Iterations(RUNS);
 
 BENCHMARK_MAIN();

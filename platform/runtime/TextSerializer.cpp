@@ -1,5 +1,6 @@
 #include "platform/runtime/TextSerializer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/AnonObject.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/List.h"
 #include "platform/runtime/ObjectMap.h"
 #include "platform/runtime/StringMap.h"
+#include "platform/runtime/TextUnserializer.h"
 
 namespace platform {
 
@@ -28,32 +30,45 @@ bool isUnreserved(unsigned char c) {
            c == '_' || c == '.';
 }
 
-// Enters an object for the duration of its writing: catches cycles (which would otherwise
-// recurse forever, since objects are repeated in full) and bounds the nesting depth.
-class OpenObject {
+static_assert(TextSerializer::MAX_DEPTH == TextUnserializer::MAX_DEPTH,
+              "the writer nests no deeper than the reader reads");
+
+// One level of nesting for the duration of a value that holds others, counted as the reader
+// counts it: containers and "x", not the plain values inside the deepest of them.
+class Deeper {
 public:
-    OpenObject(std::unordered_set<const Object*>& open, int& depth, const Object* object)
-        : _open(open), _depth(depth), _object(object) {
-        if (++_depth > TextSerializer::MAX_DEPTH) {
-            --_depth;
+    explicit Deeper(int& depth) : _depth(depth) {
+        if (_depth == TextSerializer::MAX_DEPTH) {
             throw Error("Cannot serialize values nested deeper than " +
                         std::to_string(TextSerializer::MAX_DEPTH));
         }
-        if (!_open.insert(object).second) {
-            --_depth;
+        ++_depth;
+    }
+    ~Deeper() { --_depth; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+
+private:
+    int& _depth;
+};
+
+// Enters an object that holds values for the duration of its writing: catches cycles (which
+// would otherwise recurse forever, since objects are repeated in full) and bounds the nesting
+// depth.
+class OpenObject {
+public:
+    OpenObject(std::unordered_set<const Object*>& open, int& depth, const Object* object)
+        : _deeper(depth), _open(open), _object(object) {
+        if (!_open.insert(object).second)
             throw Error("Cannot serialize a structure that contains itself");
-        }
     }
-    ~OpenObject() {
-        _open.erase(_object);
-        --_depth;
-    }
+    ~OpenObject() { _open.erase(_object); }
     OpenObject(const OpenObject&) = delete;
     OpenObject& operator=(const OpenObject&) = delete;
 
 private:
+    Deeper _deeper;
     std::unordered_set<const Object*>& _open;
-    int& _depth;
     const Object* _object;
 };
 
@@ -123,6 +138,7 @@ void TextSerializer::serialize(const Dynamic& value) {
 
 void TextSerializer::serializeException(const Dynamic& value) {
     _buffer += 'x';
+    const Deeper deeper(_depth);  // the reader reads the value within the "x"
     serialize(value);
 }
 
@@ -146,15 +162,20 @@ void TextSerializer::writeFloat(double value) {
     }
 }
 
+// A string written before is written as a reference, as long as the strings the references
+// repeat stay within the reader's budget; past it, the string is written in full again (and
+// the reader numbers it anew).
 void TextSerializer::writeString(const std::string& text) {
     auto known = _strings.find(text);
-    if (known != _strings.end()) {
+    if (known != _strings.end() &&
+        text.size() <= TextUnserializer::MAX_REPEATED_BYTES - _repeatedBytes) {
+        _repeatedBytes += text.size();
         _buffer += 'R';
         _buffer += std::to_string(known->second);
         return;
     }
-    int number = static_cast<int>(_strings.size());
-    _strings.emplace(text, number);
+    const int number = _stringCount++;
+    if (known == _strings.end()) _strings.emplace(text, number);
     std::string encoded = urlEncode(text);
     _buffer += 'y';
     _buffer += std::to_string(encoded.size());
@@ -166,6 +187,7 @@ void TextSerializer::writeObject(const Dynamic& value) {
     const Object* object = value.object().get();
     if (writeBackReference(object)) return;
     if (!value.isEnum()) rememberObject(object);
+    if (writeLeafObject(*object)) return;
     OpenObject open(_open, _depth, object);
     switch (value.kind()) {
         case Dynamic::Kind::Array: writeArray(value); return;
@@ -200,9 +222,16 @@ void TextSerializer::writeArray(const Dynamic& array) {
     _buffer += 'a';
     const auto& items = array.arrayObject()->items;
     int nulls = 0;
+    // Consecutive nulls as a run, as long as the nulls of runs stay within the reader's budget;
+    // past it, one by one.
     auto flushNulls = [&] {
-        if (nulls == 1) _buffer += 'n';
-        if (nulls > 1) _buffer += 'u' + std::to_string(nulls);
+        const int run = std::min(nulls, TextUnserializer::MAX_NULL_RUN_TOTAL - _runNulls);
+        if (run > 1) {
+            _buffer += 'u' + std::to_string(run);
+            _runNulls += run;
+            nulls -= run;
+        }
+        _buffer.append(static_cast<std::size_t>(nulls), 'n');
         nulls = 0;
     };
     for (int i = 0; i < items.length(); ++i) {
@@ -224,18 +253,30 @@ void TextSerializer::writeAnonFields(const Dynamic& anon) {
     }
 }
 
-// The runtime's own value classes, each with its code; false for any other object.
+// Dates and byte buffers, which hold no values (no nesting, no cycles); false for any other
+// object.
+bool TextSerializer::writeLeafObject(const Object& object) {
+    if (auto* date = dynamic_cast<const Date*>(&object)) {
+        std::string text = date->toString();
+        // Only a 19-character date of digits can be read back: years before 0 ("-001-...") or
+        // past 9999, or invalid times, cannot.
+        if (text.size() != 19 || text[0] == '-') throw Error("Cannot serialize date " + text);
+        _buffer += 'v';
+        _buffer += text;
+    } else if (auto* bytes = dynamic_cast<const ByteArray*>(&object)) {
+        writeBytes(*bytes);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The runtime's own containers, each with its code; false for any other object.
 bool TextSerializer::writeRuntimeValue(const Object& object) {
     if (auto* list = dynamic_cast<const List*>(&object)) {
         _buffer += 'l';
         for (const auto& item : *list) serialize(item);
         _buffer += 'h';
-    } else if (auto* date = dynamic_cast<const Date*>(&object)) {
-        std::string text = date->toString();
-        // Only a 19-character date can be read back; years past 9999 or invalid times cannot.
-        if (text.size() != 19) throw Error("Cannot serialize date " + text);
-        _buffer += 'v';
-        _buffer += text;
     } else if (auto* strings = dynamic_cast<const StringMap*>(&object)) {
         _buffer += 'b';
         for (const auto& [key, value] : *strings) {
@@ -258,8 +299,6 @@ bool TextSerializer::writeRuntimeValue(const Object& object) {
             serialize(value);
         }
         _buffer += 'h';
-    } else if (auto* bytes = dynamic_cast<const ByteArray*>(&object)) {
-        writeBytes(*bytes);
     } else {
         return false;
     }
@@ -278,6 +317,7 @@ void TextSerializer::writeClassInstance(const Dynamic& value) {
     const Object& object = *value.object();
     const ClassInfo* cls = ClassInfo::of(object);
     if (!cls) failUnknown(value);
+    if (plainData) throw Error("Cannot serialize class instance " + cls->name() + " as plain data");
     if (auto* custom = dynamic_cast<const CustomSerializable*>(&object)) {
         _buffer += 'C';
         writeString(cls->name());
@@ -296,6 +336,10 @@ void TextSerializer::writeClassInstance(const Dynamic& value) {
 
 void TextSerializer::writeEnum(const EnumValue& value) {
     const EnumInfo& info = *value.enumInfo();
+    if (plainData) {
+        throw Error("Cannot serialize enumeration value " + info.name() + "." + value.name() +
+                    " as plain data");
+    }
     const auto& params = value.params();
     _buffer += useEnumIndex ? 'j' : 'w';
     writeString(info.name());

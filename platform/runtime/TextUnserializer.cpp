@@ -58,11 +58,32 @@ double parseFloatPrefix(const std::string& run) {
     return end == run.c_str() ? std::nan("") : value;
 }
 
-// Counts the reader's nesting depth for the duration of one value.
+// Whether the value of this code holds others: a container, or "x" and its value. Only those
+// nest the reading (a plain value inside the deepest container reads without going deeper), and
+// only those the writer counts as nesting.
+bool holdsValues(int code) {
+    switch (code) {
+        case 'a':
+        case 'o':
+        case 'c':
+        case 'C':
+        case 'w':
+        case 'j':
+        case 'l':
+        case 'b':
+        case 'M':
+        case 'q':
+        case 'x': return true;
+        default: return false;
+    }
+}
+
+// Counts the reader's nesting depth for the duration of one value; a value that holds others
+// may not be deeper than MAX_DEPTH.
 class DepthGuard {
 public:
-    DepthGuard(int& depth, std::size_t position) : _depth(depth) {
-        if (++_depth > TextUnserializer::MAX_DEPTH) {
+    DepthGuard(int& depth, std::size_t position, bool nests) : _depth(depth) {
+        if (++_depth > TextUnserializer::MAX_DEPTH && nests) {
             --_depth;
             throw Error("Values nested deeper than " + std::to_string(TextUnserializer::MAX_DEPTH) +
                         " at position " + std::to_string(position));
@@ -197,13 +218,29 @@ std::int64_t TextUnserializer::readCount() {
 
 Dynamic TextUnserializer::unserialize() {
     countValue();
-    DepthGuard guard(_depth, _pos);
-    return readValue(next());
+    Dynamic value;
+    {
+        const std::size_t start = _pos;
+        const int code = next();
+        DepthGuard guard(_depth, start, holdsValues(code));
+        value = readValue(code);
+    }
+    // Only once the top value is read whole: a failure found on the way is thrown instead.
+    if (_depth == 0) throwIfOverBudget();
+    return value;
+}
+
+void TextUnserializer::overBudget(const std::string& message) {
+    if (!_overBudget) _overBudget = message;
+}
+
+void TextUnserializer::throwIfOverBudget() const {
+    if (_overBudget) throw ReadingBudgetError(*_overBudget);
 }
 
 void TextUnserializer::countValue() {
-    if (_values == MAX_VALUES) {
-        throw Error("More than " + std::to_string(MAX_VALUES) + " values at position " +
+    if (_values >= maxValues) {
+        throw Error("More than " + std::to_string(maxValues) + " values at position " +
                     std::to_string(_pos));
     }
     ++_values;
@@ -235,7 +272,11 @@ Dynamic TextUnserializer::readValue(int code) {
         case 'q': return readIntMap();
         case 'v': return readDate();
         case 's': return readBytes();
-        case 'x': throw ThrownValue(unserialize());
+        case 'x': {
+            Dynamic thrown = unserialize();
+            throwIfOverBudget();  // the value thrown is not whole
+            throw ThrownValue(thrown);
+        }
         default: failInvalidChar();
     }
 }
@@ -272,11 +313,12 @@ Dynamic TextUnserializer::readStringReference() {
         throw Error("Invalid string reference");
     }
     const std::string& text = _strings[static_cast<std::size_t>(index)];
-    if (text.size() > MAX_REPEATED_BYTES - _repeatedBytes) {
-        throw Error("Strings repeated by reference exceed " +
-                    std::to_string(MAX_REPEATED_BYTES >> 20) + " MiB at position " +
-                    std::to_string(position));
+    if (!_overBudget && text.size() > MAX_REPEATED_BYTES - _repeatedBytes) {
+        overBudget("Strings repeated by reference exceed " +
+                   std::to_string(MAX_REPEATED_BYTES >> 20) + " MiB at position " +
+                   std::to_string(position));
     }
+    if (_overBudget) return std::string();  // the text is read on only to see that it is whole
     _repeatedBytes += text.size();
     return text;
 }
@@ -312,10 +354,15 @@ Dynamic TextUnserializer::readArray() {
             items.push(unserialize());
             continue;
         }
-        ++_pos;
+        const std::size_t position = _pos++;
         std::int64_t count = readCount();
-        _nullRunTotal += std::max<std::int64_t>(count, 0);
-        if (count < 0 || _nullRunTotal > MAX_NULL_RUN_TOTAL) throw Error("Invalid null run length");
+        if (count < 0) throw Error("Invalid null run length");
+        if (!_overBudget && count > MAX_NULL_RUN_TOTAL - _nullRunTotal) {
+            overBudget("More than " + std::to_string(MAX_NULL_RUN_TOTAL) +
+                       " nulls in runs at position " + std::to_string(position));
+        }
+        if (_overBudget) continue;  // the text is read on only to see that it is whole
+        _nullRunTotal += count;
         items.resize(items.length() + static_cast<int>(count));
     }
 }
@@ -346,9 +393,11 @@ std::optional<std::string> TextUnserializer::readFieldName() {
     return key.stringRef();
 }
 
-// A name that must be a String; anything else fails with `failure` and its text.
+// A name that must be a String; anything else fails with `failure` and its text. Past a budget
+// a name given by reference reads empty, so no type is looked up any more.
 std::string TextUnserializer::readName(const char* failure) {
     Dynamic name = unserialize();
+    throwIfOverBudget();
     if (!name.isString()) throw Error(failure + PrintableText::of(name.toString()));
     return name.stringRef();
 }
@@ -378,6 +427,7 @@ Dynamic TextUnserializer::readEnumByName() {
     const EnumInfo* info = _resolver->resolveEnum(name);
     if (!info) throw Error("Enum not found " + PrintableText::of(name));
     Dynamic constructor = unserialize();
+    throwIfOverBudget();
     int index = constructor.isString() ? info->indexOf(constructor.stringRef()) : -1;
     return readEnumValue(*info, index);
 }

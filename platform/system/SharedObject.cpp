@@ -35,6 +35,10 @@ constexpr const char* kExtension = ".sol";
 constexpr const char* kAsideMarker = ".corrupt-";
 constexpr int kMaxAsideCopies = 10000;
 
+// Each value takes a byte of text at least, so a slot the size bound lets in is never refused on
+// its count of values.
+static_assert(SharedObjectFile::MAX_BYTES <= TextUnserializer::MAX_VALUES);
+
 struct SlotStore {
     std::string root;  // empty: the user's data directory
     SharedObject::CommitHook commitHook;
@@ -191,18 +195,24 @@ void SharedObject::readFile() {
             if (value.isAnon()) _data = value;
             else problem = "does not hold an object";
         }
+    } catch (const ReadingBudgetError& error) {
+        // Whole text past a reading budget, or a file past the size bound, as an earlier
+        // version's save may be: that says nothing against it either.
+        return keepUnread(error.message() + ", more than this version reads");
     } catch (const Error& error) {
         problem = error.message();
     } catch (const std::bad_alloc&) {
-        // Lack of memory says nothing against the file: it stays where it is, for a later run
-        // to read, and this run's saves must not replace it.
-        _writeBlockedBecause = shown(_path) + " could not be read (not enough memory to read it)";
-        traceToStandardError(__LINE__,
-                             "Shared object " + _writeBlockedBecause +
-                                 "; starting with empty data, it will not be overwritten");
-        return;
+        return keepUnread("not enough memory to read it");
     }
     if (!problem.empty()) setAside(file.storedPath(), problem);
+}
+
+// A file that could not be read for a reason that says nothing against it stays where it is,
+// for a later run (or version) to read, and this run's saves must not replace it.
+void SharedObject::keepUnread(const std::string& why) {
+    _writeBlockedBecause = shown(_path) + " could not be read (" + why + ")";
+    traceToStandardError(__LINE__, "Shared object " + _writeBlockedBecause +
+                                       "; starting with empty data, it will not be overwritten");
 }
 
 // `stored` is renamed beside itself: a link to a file stays for the next save while the file it
@@ -231,12 +241,24 @@ std::string SharedObject::flush(int) {
     const std::string cannot = "Cannot write shared object " + shown(_path) + ": ";
     if (const auto why = whyNoStorageFolder(fs::path(_path).parent_path()))
         throw Error(cannot + *why);
-    // Serialize first: data that cannot be stored must not cost the old file anything.
+    // Serialize first: data that cannot be stored, or that the next start could not read back,
+    // must not cost the old file anything.
     std::string text;
     try {
-        text = TextSerializer::run(_data);
+        TextSerializer writer;
+        writer.plainData = true;  // the slot is read back as outside text: no classes, no enums
+        writer.serialize(_data);
+        text = writer.toString();
     } catch (const std::bad_alloc&) {
         throw Error(cannot + "not enough memory to write its data as text");
+    } catch (const Error& error) {
+        throw Error(cannot + "its data cannot be written as text (" + error.message() + ")");
+    }
+    // Within the size bound the reader's budgets never refuse what the writer writes.
+    if (text.size() > static_cast<std::size_t>(SharedObjectFile::MAX_BYTES)) {
+        throw Error(cannot + "its data's text would be " + std::to_string(text.size()) +
+                    " bytes, more than the " + std::to_string(SharedObjectFile::MAX_BYTES >> 20) +
+                    " MiB a slot may hold");
     }
     // What was put at the slot since it was read is looked at again: a link is still followed
     // only to a file.

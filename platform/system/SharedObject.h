@@ -19,13 +19,15 @@ namespace platform {
 // is a symbolic link to a file (or to nothing yet) stays one: the file it names is read,
 // replaced, set aside and deleted in its place. A link to anything else is never followed
 // (SharedObjectFile). A slot that is itself a pipe or a device is not read (the slot starts with
-// empty data) and is written into, never replaced. A slot file that cannot be read back, or is
-// larger than any save, is moved aside to "<name>.sol.corrupt-<n>" (kept for inspection, never
+// empty data) and is written into, never replaced. A slot file that is damaged (its text does
+// not read back) is moved aside to "<name>.sol.corrupt-<n>" (kept for inspection, never
 // overwritten), reported on standard error, and the slot starts with empty data. A storage
 // folder that cannot be made (a folder on the way is a file, or cannot be looked up) is reported
 // on standard error when the slot is opened, which then starts with empty data, and makes every
-// flush fail with the same reason. A slot that there is not enough memory to read is left where
-// it is, and the slot's saves refuse to replace it.
+// flush fail with the same reason. A slot that there is not enough memory to read, or that is
+// only past a reading budget (larger than 16 MiB, or whole text past one of the reader's
+// budgets, as an earlier version could write), is left where it is, named on standard error,
+// and the slot's saves refuse to replace it.
 //
 // Slot names and local paths never leave the storage directory: separators in a name, and
 // ".." anywhere, are refused.
@@ -42,8 +44,10 @@ public:
 
     // Writes the data object now and answers SharedObjectFlushStatus::FLUSHED. Throws
     // platform::Error when the file cannot be written (the old file, if any, is left whole)
-    // or the data holds values that cannot be stored. The minimum size is not needed here:
-    // the store never asks the user for space.
+    // or when the next start could not read the data back: values that cannot be stored, class
+    // instances and enumeration values (the slot is read as outside text), or a text larger
+    // than 16 MiB (SharedObjectFile::MAX_BYTES). Within that size whatever is written reads
+    // back whole. The minimum size is not needed here: the store never asks the user for space.
     std::string flush(int minDiskSpace = 0);
     // Deletes the slot's file (a slot never written counts as cleared); false when a file
     // is there and cannot be deleted. A pipe or a device holds no file and stays; a link that
@@ -70,11 +74,13 @@ public:
 private:
     void readFile();
     void setAside(const std::string& stored, const std::string& why);
+    void keepUnread(const std::string& why);
 
     std::string _name;
     std::string _path;
     Dynamic _data = Dynamic::anon();
-    // Set when an unreadable file could not be moved aside: writing would destroy it.
+    // Set when a file was kept unread where it is (a file past a reading budget or short of
+    // memory, or an unreadable one that could not be moved aside): writing would destroy it.
     std::string _writeBlockedBecause;
 };
 

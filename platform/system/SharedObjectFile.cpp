@@ -10,6 +10,7 @@
 #include "platform/runtime/AtomicFileTarget.h"
 #include "platform/runtime/DataFile.h"
 #include "platform/runtime/PathKind.h"
+#include "platform/runtime/TextUnserializer.h"
 
 namespace platform {
 
@@ -18,8 +19,7 @@ namespace {
 std::string systemReason(int error) { return PathKind::systemReason(error); }
 
 std::string tooLarge() {
-    return "it is larger than " + std::to_string(SharedObjectFile::MAX_BYTES >> 20) +
-           " MiB, more than any save holds";
+    return "it is larger than " + std::to_string(SharedObjectFile::MAX_BYTES >> 20) + " MiB";
 }
 
 }  // namespace
@@ -72,7 +72,9 @@ std::optional<std::string> SharedObjectFile::readText(std::string& text) const {
     const std::optional<std::vector<std::uint8_t>> bytes = file.readRest(MAX_BYTES);
     if (!bytes) {
         switch (file.failure()) {
-            case DataFile::Failure::TooLarge: return tooLarge();
+            // Past the bound of what is read, which an earlier version's saves were not held to:
+            // this says nothing against the file either.
+            case DataFile::Failure::TooLarge: throw ReadingBudgetError(tooLarge());
             case DataFile::Failure::NotAFile: return "it " + file.problem();
             case DataFile::Failure::CannotOpen: return "it cannot be opened: " + file.problem();
             // Lack of memory says nothing against the file: the caller keeps it where it is.

@@ -12,9 +12,9 @@ namespace platform {
 // saved text and takes the saves written into it.
 class SharedObjectFile {
 public:
-    // The largest slot file read: far above any real save (a few kilobytes of settings and
-    // console history), and small enough to hold whole while it is parsed. A larger file is
-    // set aside unread.
+    // The largest slot file read, and written: far above any real save (a few kilobytes of
+    // settings and console history), and small enough to hold whole while it is parsed. A
+    // larger file is left unread where it is (an earlier version could write one).
     static constexpr long long MAX_BYTES = 16LL << 20;
 
     enum class Kind {
@@ -35,10 +35,11 @@ public:
     const std::string& whyUnusable() const { return _whyUnusable; }
 
     // Reads a File whole into `text`. Answers why it cannot be used as saved text ("it is
-    // empty", "it is larger than 16 MiB, ...", "it cannot be opened: <system reason>", "it
-    // cannot be read: <system reason>", what stands there instead of a file), or nothing when it
-    // can. A file over the bound is refused on its size, before anything is read. Throws
-    // std::bad_alloc when there is not enough memory for its bytes, which says nothing against it.
+    // empty", "it cannot be opened: <system reason>", "it cannot be read: <system reason>", what
+    // stands there instead of a file), or nothing when it can. Throws what says nothing against
+    // the file: ReadingBudgetError ("it is larger than 16 MiB") for a file over the bound,
+    // refused on its size before anything is read, and std::bad_alloc when there is not enough
+    // memory for its bytes.
     std::optional<std::string> readText(std::string& text) const;
 
 private:

@@ -1,7 +1,9 @@
 // Feeds arbitrary text to the serializer's reader, the way a damaged or hostile manifest or
 // save file reaches it. Every input must end in a value or a platform::Error, and whatever was
 // read must write back to text that reads and writes back to itself (once the ten-digit floats
-// of the writing have merged the map keys they no longer tell apart).
+// of the writing have merged the map keys they no longer tell apart): the writer keeps within
+// the reader's budgets. What is read without types (as a save slot is) is plain data, which the
+// writer asked for plain data (as a save's flush asks) must never refuse.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,19 +35,36 @@ platform::Dynamic readUntrusted(const std::string& text, const platform::TypeRes
     return reader.unserializeAll();
 }
 
+// The text of `value`; as plain data when read without types.
+std::string write(const platform::Dynamic& value, const platform::TypeResolver& resolver) {
+    platform::TextSerializer writer;
+    writer.plainData = &resolver == &platform::TypeResolver::none();
+    writer.serialize(value);
+    return writer.toString();
+}
+
 void readAndWriteBack(const std::string& text, const platform::TypeResolver& resolver) {
-    std::string once;
+    platform::Dynamic read;
     try {
-        once = platform::TextSerializer::run(readUntrusted(text, resolver));
+        read = readUntrusted(text, resolver);
     } catch (const platform::Error&) {
         return;  // a clear refusal is a correct outcome
     }
-    const std::string twice = platform::TextSerializer::run(readUntrusted(once, resolver));
+    std::string once;
+    try {
+        once = write(read, resolver);
+    } catch (const platform::Error&) {
+        // Read without types, the value is plain data, nested no deeper than the writer writes,
+        // with dates of four-digit years: a save of it is never refused.
+        if (&resolver == &platform::TypeResolver::none()) __builtin_trap();
+        return;
+    }
+    const std::string twice = write(readUntrusted(once, resolver), resolver);
     if (twice == once) return;
     // Floats are written with ten significant digits, so two map keys that differ only further
     // down are written alike and read back as one key: that text is one entry shorter. From
     // there on the text must read and write back to itself.
-    const std::string thrice = platform::TextSerializer::run(readUntrusted(twice, resolver));
+    const std::string thrice = write(readUntrusted(twice, resolver), resolver);
     if (thrice != twice) __builtin_trap();
 }
 

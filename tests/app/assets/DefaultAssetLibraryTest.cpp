@@ -260,15 +260,18 @@ TEST_F(CatalogueTest, AManifestPastItsBoundsIsNamedAndLeftUnread) {
              fs::resize_file("manifest", DefaultAssetLibrary::MAX_MANIFEST_BYTES + 1);
          },
          "is larger than 16 MiB, more than a manifest may be\n"},
-        // A path of 1 MiB that 18 records share (the first writes it, the others refer to it):
-        // a manifest of 1 MiB that would enter 18 paths of 1 MiB.
+        // A path of 1 MiB that 18 records share (the first writes it, the others refer to it,
+        // as the writer wrote it before it kept within the reader's budget): a manifest of 1 MiB
+        // that would enter 18 paths of 1 MiB.
         {"paths repeated by reference past their bound",
          [this] {
-             std::vector<Dynamic> records;
              const std::string path(1 << 20, 'p');
-             for (int i = 0; i < 18; ++i)
-                 records.push_back(record("id" + std::to_string(i), path, "IMAGE"));
-             writeManifest(records);
+             std::string text = "aoy2:idy3:id0y4:pathy1048576:" + path + "y4:typey5:IMAGEg";
+             for (int i = 1; i < 18; ++i) {
+                 const std::string id = "id" + std::to_string(i);
+                 text += "oR0y" + std::to_string(id.size()) + ":" + id + "R2R3R4R5g";
+             }
+             writeFile("manifest", text + "h");
          },
          "Strings repeated by reference exceed 16 MiB at position "},
     };

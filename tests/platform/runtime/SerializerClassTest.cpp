@@ -104,3 +104,22 @@ TEST_F(SerializerClasses, UntrustedTextNeverCreatesInstances) {
     }
     EXPECT_EQ(SavedPoint::constructed, before);
 }
+
+// Text read from outside (a save slot) never makes class instances: a writer asked for plain
+// data refuses them, custom ones included, rather than write what would not read back.
+TEST_F(SerializerClasses, PlainDataRefusesClassInstances) {
+    for (const Dynamic& value : {Dynamic(make<SavedPoint>()), Dynamic(make<Counter>())}) {
+        const std::string name = ClassInfo::of(*value.object())->name();
+        SCOPED_TRACE(name);
+        TextSerializer plain;
+        plain.plainData = true;
+        try {
+            plain.serialize(Dynamic::array({value}));
+            ADD_FAILURE() << "written";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.message(),
+                      "Cannot serialize class instance " + name + " as plain data");
+        }
+        EXPECT_NO_THROW(TextSerializer::run(value)) << "written when not asked for plain data";
+    }
+}

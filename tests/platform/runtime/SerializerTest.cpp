@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <string>
@@ -303,8 +304,8 @@ TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
         {"s-4:AQID", "Invalid bytes length"},
         {"s4294967299:AQI", "Invalid bytes length"},
         {"au-1h", "Invalid null run length"},
-        {"au2000000h", "Invalid null run length"},
-        {"aau40000hau40000hh", "Invalid null run length"},  // the budget is per text
+        {"au2000000h", "More than 65536 nulls in runs at position 1"},
+        {"aau40000hau40000hh", "More than 65536 nulls in runs at position 10"},  // per text
         {"wy10:test.Shadey4:Dark:-1", "Invalid Arg Count"},
         {"v2026-12-14", "Invalid date length"},
         {"v2026-12-14 16:05:0x", "Invalid date 2026-12-14 16:05:0x"},
@@ -314,6 +315,10 @@ TEST_F(Serializer, HostileLengthsCountsAndNestingAreRefused) {
     };
     for (const auto& c : cases) EXPECT_EQ(readError(c.text, resolver), c.message) << c.text;
     EXPECT_EQ(read(std::string(200, 'a') + std::string(200, 'h')).length(), 1);
+    // Containers nest 256 deep at most; a plain value in the deepest goes no deeper.
+    EXPECT_EQ(read(std::string(256, 'a') + "i7" + std::string(256, 'h')).length(), 1);
+    EXPECT_EQ(readError(std::string(257, 'a') + std::string(257, 'h')),
+              "Values nested deeper than 256 at position 256");
 }
 
 // Each "R" repeats a whole string, so a few bytes of references after one long string would
@@ -351,15 +356,162 @@ TEST(SerializerFormat, StringsRepeatedByReferenceAreBoundedInAll) {
     }
 }
 
+// The writer keeps within what the reader reads: a repeated string whose reference would take
+// the strings repeated past the reader's budget is written in full again (and numbered anew, as
+// the reader numbers it), while shorter repeats that still fit stay references. The text reads
+// back whole and writes back to itself.
+TEST(SerializerFormat, StringsPastTheRepeatBudgetAreWrittenInFull) {
+    constexpr std::size_t MIB = std::size_t{1} << 20;
+    const std::string big(3 * MIB, 's');
+    // 5 references take 15 MiB of the 16: the two after them are written in full.
+    std::vector<Dynamic> items(8, Dynamic(big));
+    items.push_back("k");
+    items.push_back("k");
+    const std::string text = write(Dynamic::array(items));
+    const std::string inFull = "y" + std::to_string(big.size()) + ":" + big;
+    std::string references;
+    for (int i = 0; i < 5; ++i) references += "R0";
+    EXPECT_TRUE(text == "a" + inFull + references + inFull + inFull + "y1:kR3h")
+        << "the text ends with " << text.substr(text.size() - 24);
+
+    const Dynamic back = TextUnserializer::runUntrusted(text);
+    ASSERT_EQ(back.length(), 10);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(back.at(i).stringRef().size(), big.size()) << i;
+    EXPECT_EQ(back.at(9), Dynamic("k"));
+    EXPECT_TRUE(write(back) == text);
+
+    // A string held 18 times (the reader's example: 1 MiB of text, 18 MiB of copies).
+    const Dynamic eighteen =
+        Dynamic::array(std::vector<Dynamic>(18, Dynamic(std::string(MIB, 'e'))));
+    const Dynamic eighteenBack = TextUnserializer::runUntrusted(write(eighteen));
+    ASSERT_EQ(eighteenBack.length(), 18);
+    EXPECT_EQ(eighteenBack.at(17).stringRef().size(), MIB);
+}
+
+// Nulls of runs take no text, so the reader takes at most MAX_NULL_RUN_TOTAL of them in one
+// text: the writer writes runs while they fit, and the nulls past them one by one (a byte and a
+// value each), so an array made long by a write far past its end reads back whole.
+TEST(SerializerFormat, NullsPastTheRunBudgetAreWrittenOneByOne) {
+    constexpr int BUDGET = TextUnserializer::MAX_NULL_RUN_TOTAL;
+    ASSERT_EQ(BUDGET, 65536);
+    Dynamic sparse = Dynamic::array();
+    sparse.setAt(70000, 1);  // 70,000 nulls first
+    const std::string text = write(sparse);
+    EXPECT_EQ(text, "au65536" + std::string(70000 - BUDGET, 'n') + "i1h");
+    const Dynamic back = TextUnserializer::runUntrusted(text);
+    EXPECT_EQ(back.length(), 70001);
+    EXPECT_EQ(back.at(70000), Dynamic(1));
+    EXPECT_EQ(write(back), text);
+
+    // The budget is per text: the second array's run takes what the first left.
+    Dynamic twice = Dynamic::array();
+    for (int i = 0; i < 2; ++i) {
+        Dynamic part = Dynamic::array();
+        part.setAt(40000, 0);
+        twice.push(part);
+    }
+    const std::string both = write(twice);
+    EXPECT_EQ(both, "aau40000zhau" + std::to_string(BUDGET - 40000) +
+                        std::string(80000 - BUDGET, 'n') + "zhh");
+    EXPECT_EQ(write(TextUnserializer::runUntrusted(both)), both);
+}
+
+// The writer counts nesting as the reader does: containers (and an exception's "x"), not the
+// plain values in the deepest of them, dates and byte buffers included.
+TEST(SerializerFormat, TheWriterNestsAsDeepAsTheReaderReads) {
+    auto nested = [](int depth, Dynamic inside) {
+        Dynamic value = Dynamic::array({std::move(inside)});
+        for (int i = 1; i < depth; ++i) value = Dynamic::array({value});
+        return value;
+    };
+    auto message = [](const std::function<void(TextSerializer&)>& writeTo) -> std::string {
+        TextSerializer out;
+        try {
+            writeTo(out);
+        } catch (const platform::Error& error) {
+            return error.what();
+        }
+        return "(no error)";
+    };
+    const Dynamic leaves[] = {1, "text", Dynamic(platform::Date::fromString("2026-12-14 16:05:09")),
+                              bytesOf({1, 2, 3})};
+    for (const Dynamic& leaf : leaves) {
+        SCOPED_TRACE(leaf.toString());
+        const std::string text = write(nested(256, leaf));
+        EXPECT_EQ(write(TextUnserializer::runUntrusted(text)), text);
+    }
+    const std::string tooDeep = "Cannot serialize values nested deeper than 256";
+    EXPECT_EQ(message([&](TextSerializer& out) { out.serialize(nested(257, Dynamic())); }),
+              tooDeep);
+    EXPECT_EQ(message([&](TextSerializer& out) { out.serializeException(nested(256, 1)); }),
+              tooDeep);
+    TextSerializer thrown;
+    thrown.serializeException(nested(255, 1));
+    EXPECT_THROW(read(thrown.toString()), platform::ThrownValue);
+}
+
+// A reading budget is a ReadingBudgetError only for text that is otherwise whole: the reader
+// reads on past the budget (without making what the budget bounds) to the end of the value, and
+// damage found on the way is reported instead, as a plain platform::Error.
+TEST(SerializerFormat, ABudgetIsReportedOnlyForTextThatIsOtherwiseWhole) {
+    std::string references;
+    for (int i = 0; i < 17; ++i) references += "R1";
+    const std::string repeated = "oy1:aay1048576:" + std::string(1 << 20, 's') + references;
+    const struct {
+        std::string text;
+        std::string message;
+        bool budget;
+    } cases[] = {
+        {repeated + "hg",
+         "Strings repeated by reference exceed 16 MiB at position " +
+             std::to_string(repeated.size() - 2),
+         true},
+        {repeated + "Q", "Invalid char Q at position " + std::to_string(repeated.size()), false},
+        {repeated + "h", "Invalid object", false},
+        {"au70000h", "More than 65536 nulls in runs at position 1", true},
+        {"oy1:aau70000hy1:bau9hg", "More than 65536 nulls in runs at position 6", true},
+        {"au70000", "Invalid char  at position 7", false},
+        {"au70000y1:aR0R9h", "Invalid string reference", false},
+        {"au70000" + std::string(300, 'a'), "Values nested deeper than 256 at position 262", false},
+        // The name of a type given by a reference past the budget reads empty: not looked up.
+        {repeated + "wR0R0:0hg",
+         "Strings repeated by reference exceed 16 MiB at position " +
+             std::to_string(repeated.size() - 2),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(c.text.size() > 40 ? c.text.size() - 40 : 0));
+        for (const TypeResolver* types : {&TypeResolver::none(), &TypeResolver::registry()}) {
+            try {
+                read(c.text, *types);
+                ADD_FAILURE() << "read";
+            } catch (const platform::ReadingBudgetError& error) {
+                EXPECT_TRUE(c.budget) << error.what();
+                EXPECT_EQ(error.what(), c.message);
+            } catch (const platform::Error& error) {
+                EXPECT_FALSE(c.budget) << error.what();
+                EXPECT_EQ(error.what(), c.message);
+            }
+        }
+    }
+}
+
 // Each value costs tens of bytes in memory, so a text of one-letter values would read as many
-// times its size: one text holds at most MAX_VALUES values, whatever holds them, names and keys
-// included. A text of exactly that many, ending in a container of each kind, reads; a text
-// whose last container holds one unit more is refused where that unit's first value starts.
-// (The values before them go into an integer map under one key, where they take no memory.)
+// times its size: one reading holds at most `maxValues` values (MAX_VALUES unless lowered),
+// whatever holds them, names and keys included. A text of exactly that many, ending in a
+// container of each kind, reads; a text whose last container holds one unit more is refused
+// where that unit's first value starts. (The values before them go into an integer map under
+// one key, where they take no memory.) The budget is lowered here: at MAX_VALUES each text would
+// be 50 MB long.
 TEST(SerializerFormat, TheValuesOfOneTextAreBoundedInAll) {
-    constexpr int MAX = TextUnserializer::MAX_VALUES;
-    ASSERT_EQ(MAX, 1 << 20);
+    constexpr int MAX = 20000;
     constexpr int UNITS = 1000;
+    auto readWithin = [](const std::string& text) {
+        TextUnserializer reader(text, TypeResolver::none());
+        reader.allowReferences = false;
+        reader.maxValues = MAX;
+        return reader.unserializeAll();
+    };
     struct Case {
         const char* what;
         std::string open;
@@ -397,7 +549,7 @@ TEST(SerializerFormat, TheValuesOfOneTextAreBoundedInAll) {
     for (const Case& c : cases) valuesAfterMap += c.openValues + UNITS * c.unitValues;
     std::string within = opening(MAX - 2 - valuesAfterMap);
     for (const Case& c : cases) within += unitsOf(c, UNITS) + c.close;
-    const Dynamic read = TextUnserializer::runUntrusted(within + "h");
+    const Dynamic read = readWithin(within + "h");
     ASSERT_EQ(read.length(), 1 + static_cast<int>(std::size(cases)));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(itemsOf(read.at(static_cast<int>(i) + 1)), cases[i].items) << cases[i].what;
@@ -407,17 +559,44 @@ TEST(SerializerFormat, TheValuesOfOneTextAreBoundedInAll) {
         const std::string full =
             opening(MAX - 2 - c.openValues - UNITS * c.unitValues) + unitsOf(c, UNITS);
         const std::string past = full + c.unit + c.close + "h";
-        const std::string refusal = "More than 1048576 values at position " +
+        const std::string refusal = "More than " + std::to_string(MAX) + " values at position " +
                                     std::to_string(full.size() + c.firstValueInUnit);
         try {
-            TextUnserializer::runUntrusted(past);
+            readWithin(past);
             ADD_FAILURE() << "read past the budget";
         } catch (const platform::Error& error) {
             EXPECT_EQ(error.what(), refusal);
         }
-        // Trusted text is held to the same budget.
-        if (&c == &cases[0]) EXPECT_EQ(readError(past), refusal);
     }
+}
+
+// Every value takes a byte of text at least, so a text holds at most as many values as it has
+// bytes: at MAX_VALUES, 16 MiB (the size bound of the save slot and the manifest), the budget
+// never refuses a text within that size. A text of 1,100,000 one-letter values reads whole, and
+// trusted text is held to the same budget as outside text.
+TEST(SerializerFormat, TheBudgetOfValuesIsTheMostASlotSizedTextHolds) {
+    ASSERT_EQ(TextUnserializer::MAX_VALUES, 16 << 20);
+    constexpr int VALUES = 1100000;
+    const std::string text = "a" + std::string(VALUES, 't') + "h";
+    EXPECT_EQ(TextUnserializer::runUntrusted(text).length(), VALUES);
+
+    // As many one-byte values as a text of a size can hold, at a budget of that size.
+    constexpr int BYTES = 30000;
+    const std::string densest[] = {"a" + std::string(BYTES - 2, 'n') + "h",
+                                   "M" + std::string(BYTES - 2, 'n') + "h",
+                                   "l" + std::string(BYTES - 2, 'n') + "h"};
+    for (const std::string& dense : densest) {
+        ASSERT_EQ(dense.size(), static_cast<std::size_t>(BYTES));
+        for (bool trusted : {false, true}) {
+            TextUnserializer reader(dense, TypeResolver::none());
+            reader.allowReferences = trusted;
+            reader.maxValues = BYTES;
+            EXPECT_NO_THROW(reader.unserializeAll()) << dense.substr(0, 8);
+        }
+    }
+    TextUnserializer over("a" + std::string(BYTES, 'n') + "h", TypeResolver::none());
+    over.maxValues = BYTES;
+    EXPECT_THROW(over.unserializeAll(), platform::Error);
 }
 
 // An object's names and a map's keys are matched through an index, so that each costs no
@@ -557,6 +736,11 @@ TEST(SerializerFormat, WriterRefusesWhatItCannotWrite) {
     // A date whose text would not be 19 characters long could not be read back.
     EXPECT_EQ(message(Dynamic(make<platform::Date>(12000, 0, 1, 0, 0, 0))),
               "Cannot serialize date 12000-01-01 00:00:00");
+    // Nor one of 19 characters that begins with a minus sign: the reader reads digits.
+    const Dynamic beforeYearZero(make<platform::Date>(-5, 0, 1, 0, 0, 0));
+    ASSERT_EQ(beforeYearZero.as<platform::Date>()->toString(), "-005-01-01 00:00:00");
+    EXPECT_EQ(readError("v-005-01-01 00:00:00"), "Invalid date -005-01-01 00:00:00");
+    EXPECT_EQ(message(beforeYearZero), "Cannot serialize date -005-01-01 00:00:00");
 
     // Repeated (not cyclic) objects are fine and written in full.
     Dynamic leaf = Dynamic::array({1});

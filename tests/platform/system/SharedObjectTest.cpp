@@ -24,9 +24,11 @@
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/AtomicFileError.h"
 #include "platform/runtime/ClassBuilder.h"
-#include "platform/runtime/CustomSerializable.h"
 #include "platform/runtime/DataFile.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EnumInfo.h"
+#include "platform/runtime/EnumValue.h"
+#include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/system/SharedObject.h"
 #include "platform/system/SharedObjectFile.h"
@@ -290,30 +292,16 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
              testsupport::putFileText(slot, "cy300:" + std::string(300, 'k') + "g");
          },
          "(Class not found " + std::string(80, 'k') + "\xE2\x80\xA6 (300 bytes in all))"},
-        {"a file larger than any save",
+        // Past a reading budget and damaged after it: damaged (a slot only past a budget is
+        // kept where it is: ASlotOnlyPastAReadingBudgetIsKeptWhereItIsAndNeverOverwritten).
+        {"nulls of runs past their budget, then damage",
+         [](const fs::path& slot) { testsupport::putFileText(slot, "oy4:listau70000Q"); },
+         "(Invalid char Q at position 15)"},
+        {"containers nested too deep",
          [](const fs::path& slot) {
-             putSparseFile(slot, platform::SharedObjectFile::MAX_BYTES + 1);
+             testsupport::putFileText(slot, "oy1:a" + std::string(300, 'a'));
          },
-         "(it is larger than 16 MiB, more than any save holds)"},
-        // One string of 1 MiB referenced 17 times: a file of 1 MiB that would read as 18.
-        {"strings repeated by reference past their bound",
-         [](const fs::path& slot) {
-             std::string references;
-             for (int i = 0; i < 17; ++i) references += "R1";
-             testsupport::putFileText(
-                 slot, "oy1:aay1048576:" + std::string(1 << 20, 's') + references + "hg");
-         },
-         "(Strings repeated by reference exceed 16 MiB at position "},
-        // A list of as many nulls as one text may hold values, in an object: 1 MiB of text,
-        // every null of which would cost 48 bytes in memory.
-        {"more values than one text may hold",
-         [](const fs::path& slot) {
-             testsupport::putFileText(
-                 slot,
-                 "oy4:lista" + std::string(platform::TextUnserializer::MAX_VALUES, 'n') + "hg");
-         },
-         "(More than 1048576 values at position " +
-             std::to_string(platform::TextUnserializer::MAX_VALUES + 6) + ")"},
+         "(Values nested deeper than 256 at position 260)"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -333,9 +321,6 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
         fs::remove(folder / "kestrel.sol");
     }
     EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol.corrupt-1" / "inside.txt"), "kept");
-    EXPECT_EQ(fs::file_size(folder / "kestrel.sol.corrupt-7"),
-              platform::SharedObjectFile::MAX_BYTES + 1)
-        << "the large file is kept whole";
 }
 
 // The bound is on the file's size: a save of exactly that many bytes is still read.
@@ -652,11 +637,9 @@ private:
     std::optional<std::string> _before;
 };
 
-// A value whose text cannot be made for want of memory, as a very large one on a machine short
-// of memory.
-struct TooLargeToWrite : platform::Object, platform::CustomSerializable {
-    void writeSerialized(platform::TextSerializer&) const override { throw std::bad_alloc(); }
-    void readSerialized(platform::TextUnserializer&) override {}
+// An instance of a registered class: the slot's reader never makes one.
+struct SavedThing : platform::Object {
+    int count = 3;
 };
 
 }  // namespace
@@ -810,13 +793,175 @@ TEST_F(SharedObjectTest, ASlotChangedBeforeItIsReadIsNamedByWhatItBecame) {
 // Data whose text cannot be made for want of memory is a failed flush said in words, and the
 // old file stays.
 TEST_F(SharedObjectTest, AFlushShortOfMemoryIsSaidInWordsAndKeepsTheOldFile) {
-    platform::ClassInfo::define<TooLargeToWrite>("test.so.TooLargeToWrite");
     Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
     slot->get_data().setField("mute", true);
     slot->flush();
-    slot->get_data().setField("huge", Dynamic(platform::make<TooLargeToWrite>()));
-    EXPECT_EQ(flushFailure(*slot), "Cannot write shared object " +
-                                       (folder / "kestrel.sol").string() +
-                                       ": not enough memory to write its data as text");
+    slot->get_data().setField("huge", std::string(2u << 20, 'h'));
+    std::string failure;
+    {
+        const benchalloc::RefusedAbove shortOfMemory(1 << 20);
+        failure = flushFailure(*slot);
+    }
+    EXPECT_EQ(failure, "Cannot write shared object " + (folder / "kestrel.sol").string() +
+                           ": not enough memory to write its data as text");
     EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy4:mutetg");
+}
+
+// What a flush writes, the next start reads back whole: many small values and many small
+// objects (each more values than the reader's budget once allowed), a long string held many
+// times (written as references while the strings they repeat stay within the reader's budget,
+// then in full), an array made long by a write far past its end (more nulls than runs may add),
+// and containers nested as deep as they may be with a value inside the deepest. Nothing is set
+// aside.
+TEST_F(SharedObjectTest, WhatAFlushWritesReadsBackWholeAtTheNextStart) {
+    const struct {
+        const char* what;
+        Dynamic (*make)();
+    } cases[] = {
+        {"1,100,000 small values",
+         [] { return Dynamic::array(std::vector<Dynamic>(1100000, Dynamic(true))); }},
+        // 1,050,000 values in all, as 300,000 such objects (4.4 MB) would be 1,500,000.
+        {"210,000 objects of two fields",
+         [] {
+             std::vector<Dynamic> objects;
+             for (int i = 0; i < 210000; ++i)
+                 objects.push_back(Dynamic::anon({{"x", i}, {"y", -i}}));
+             return Dynamic::array(std::move(objects));
+         }},
+        {"a string of 1 MiB held 18 times",
+         [] {
+             return Dynamic::array(std::vector<Dynamic>(18, Dynamic(std::string(1 << 20, 's'))));
+         }},
+        {"70,000 nulls before a value",
+         [] {
+             Dynamic sparse = Dynamic::array();
+             sparse.setAt(70000, "last");
+             return sparse;
+         }},
+        {"containers 256 deep around a value",
+         [] {
+             Dynamic deep = Dynamic::anon({{"leaf", 1}});  // the slot's object is the first
+             for (int i = 2; i < 256; ++i) deep = Dynamic::array({deep});
+             return deep;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<SharedObject> slot = reopen("kestrel");
+        slot->get_data().setField("saved", c.make());
+        ASSERT_EQ(slot->flush(), "flushed");
+        const std::string text = testsupport::fileText(folder / "kestrel.sol");
+
+        testing::internal::CaptureStderr();
+        Ref<SharedObject> again = reopen("kestrel");
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(trace, "");
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "nothing set aside";
+        EXPECT_TRUE(platform::TextSerializer::run(again->get_data()) == text) << "read whole";
+        EXPECT_TRUE(again->clear());
+    }
+}
+
+// A flush refuses, in words and keeping the old file, what the next start could not read: a
+// text larger than the slot's 16 MiB, and class instances or enumeration values (the slot is
+// read as outside text). A text of exactly 16 MiB is written, and reads back.
+TEST_F(SharedObjectTest, AFlushRefusesInWordsWhatTheNextStartCouldNotRead) {
+    platform::ClassInfo::define<SavedThing>("test.so.SavedThing")
+        .field("count", &SavedThing::count);
+    const platform::EnumInfo shade("test.so.Shade", {{"Dark", 0}});
+    const std::size_t bound = platform::SharedObjectFile::MAX_BYTES;
+    const std::string cannot = "Cannot write shared object " + (folder / "kestrel.sol").string();
+    // The text around the long string: "oy4:mutety4:texty<n>:" before it, "g" after it.
+    const std::string frame = "oy4:mutety4:texty" + std::to_string(bound) + ":g";
+    const std::size_t longest = bound - frame.size();
+    const struct {
+        const char* what;
+        Dynamic value;
+        std::string failure;
+    } cases[] = {
+        {"a text one byte over the bound", std::string(longest + 1, 't'),
+         cannot + ": its data's text would be " + std::to_string(bound + 1) +
+             " bytes, more than the 16 MiB a slot may hold"},
+        {"a class instance", Dynamic::array({Dynamic(platform::make<SavedThing>())}),
+         cannot + ": its data cannot be written as text (Cannot serialize class instance "
+                  "test.so.SavedThing as plain data)"},
+        {"an enumeration value", Dynamic(shade.create("Dark", {})),
+         cannot + ": its data cannot be written as text (Cannot serialize enumeration value "
+                  "test.so.Shade.Dark as plain data)"},
+        {"a function", Dynamic::function([](const std::vector<Dynamic>&) { return Dynamic(); }),
+         cannot + ": its data cannot be written as text (Cannot serialize function)"},
+    };
+    Ref<SharedObject> slot = SharedObject::getLocal("kestrel");
+    slot->get_data().setField("mute", true);
+    slot->flush();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        slot->get_data().setField("text", c.value);
+        EXPECT_EQ(flushFailure(*slot), c.failure);
+        EXPECT_EQ(testsupport::fileText(folder / "kestrel.sol"), "oy4:mutetg");
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"});
+    }
+    slot->get_data().setField("text", std::string(longest, 't'));
+    EXPECT_EQ(slot->flush(), "flushed");
+    EXPECT_EQ(fs::file_size(folder / "kestrel.sol"), bound);
+    EXPECT_EQ(reopen("kestrel")->get_data().field("text").asString().size(), longest);
+}
+
+// A slot that is only past a reading budget is no damaged file (an earlier version wrote such
+// slots): it is left where it is, named with the budget on standard error, and the run's saves
+// refuse to replace it, as for a slot short of memory; clearing it deletes it on purpose.
+TEST_F(SharedObjectTest, ASlotOnlyPastAReadingBudgetIsKeptWhereItIsAndNeverOverwritten) {
+    std::string references;
+    for (int i = 0; i < 17; ++i) references += "R1";
+    const std::string repeated = "oy1:aay1048576:" + std::string(1 << 20, 's') + references;
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& slot, const std::string& repeated);
+        std::string reason;
+    } cases[] = {
+        // One string of 1 MiB referenced 17 times: a file of 1 MiB that would read as 18.
+        {"strings repeated by reference past their budget",
+         [](const fs::path& slot, const std::string& repeated) {
+             testsupport::putFileText(slot, repeated + "hg");
+         },
+         "Strings repeated by reference exceed 16 MiB at position " +
+             std::to_string(repeated.size() - 2)},
+        {"nulls of runs past their budget",
+         [](const fs::path& slot, const std::string&) {
+             testsupport::putFileText(slot, "oy4:listau70000i1hg");
+         },
+         "More than 65536 nulls in runs at position 9"},
+        {"a file larger than the bound",
+         [](const fs::path& slot, const std::string&) {
+             putSparseFile(slot, platform::SharedObjectFile::MAX_BYTES + 1);
+         },
+         "it is larger than 16 MiB"},
+    };
+    const fs::path slotPath = folder / "kestrel.sol";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(slotPath, repeated);
+        const std::uintmax_t size = fs::file_size(slotPath);
+        testing::internal::CaptureStderr();
+        Ref<SharedObject> slot = reopen("kestrel");
+        const std::string trace = testing::internal::GetCapturedStderr();
+        const std::string why = slotPath.string() + " could not be read (" + c.reason +
+                                ", more than this version reads)";
+        EXPECT_NE(trace.find("Shared object " + why +
+                             "; starting with empty data, it will not be overwritten\n"),
+                  std::string::npos)
+            << trace;
+        EXPECT_EQ(trace.find("corrupt"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("damaged"), std::string::npos) << trace;
+        EXPECT_TRUE(slot->get_data().fieldNames().empty());
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"kestrel.sol"}) << "left where it is";
+
+        slot->get_data().setField("mute", true);
+        EXPECT_EQ(flushFailure(*slot), "Cannot write shared object: " + why);
+        EXPECT_EQ(fs::file_size(slotPath), size) << "not overwritten";
+
+        EXPECT_TRUE(slot->clear());
+        EXPECT_EQ(slot->flush(), "flushed");
+        EXPECT_EQ(testsupport::fileText(slotPath), "oy4:mutetg");
+    }
 }
