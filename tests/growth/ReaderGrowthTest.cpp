@@ -390,6 +390,14 @@ std::vector<Row> rows() {
          readHtml},
         {"HTML text", "many formats", 1000,
          [](size_t n) { return repeated("", "<b>x</b><i>y</i>", n); }, readHtml},
+        {"HTML text", "many distinct formats", 1000,
+         [](size_t n) {
+             std::string html;
+             for (size_t i = 0; i < n; ++i)
+                 html += "<font color=\"#" + std::to_string(100000 + i) + "\">x</font>";
+             return html;
+         },
+         readHtml},
         {"HTML text", "unclosed quote", 50000,
          [](size_t n) { return repeated("<font color=\"", "1", n); }, readHtml},
         {"HTML text", "unclosed comment", 50000, [](size_t n) { return repeated("<!--", "-", n); },

@@ -4,24 +4,25 @@
 
 namespace platform {
 
-namespace {
-
-// Past this many table entries, unused formats are dropped so that edits over a long session
-// do not grow the table without end.
-constexpr std::size_t COMPACT_THRESHOLD = 256;
-
-}  // namespace
-
 int FormattedText::intern(const TextFormat& format) {
-    for (std::size_t i = 0; i < _formats.size(); ++i) {
-        if (_formats[i] == format) return static_cast<int>(i);
-    }
+    const std::size_t hash = format.hash();
+    const auto [first, last] = _formatIndex.equal_range(hash);
+    for (auto entry = first; entry != last; ++entry)
+        if (_formats[entry->second] == format) return entry->second;
     _formats.push_back(format);
-    return static_cast<int>(_formats.size() - 1);
+    const int index = static_cast<int>(_formats.size() - 1);
+    _formatIndex.emplace(hash, index);
+    return index;
+}
+
+void FormattedText::indexFormats() {
+    _formatIndex.clear();
+    for (std::size_t i = 0; i < _formats.size(); ++i)
+        _formatIndex.emplace(_formats[i].hash(), static_cast<int>(i));
 }
 
 void FormattedText::compactFormats() {
-    if (_formats.size() < COMPACT_THRESHOLD) return;
+    if (_formats.size() < _compactAt) return;
     std::vector<int> remap(_formats.size(), -1);
     std::vector<TextFormat> kept;
     for (int& index : _charFormat) {
@@ -32,6 +33,8 @@ void FormattedText::compactFormats() {
         index = remap[index];
     }
     _formats = std::move(kept);
+    _compactAt = std::max(COMPACT_THRESHOLD, 2 * _formats.size());
+    indexFormats();
 }
 
 void FormattedText::replace(int begin, int end, std::u32string_view text,
@@ -49,6 +52,8 @@ void FormattedText::clear() {
     _chars.clear();
     _charFormat.clear();
     _formats.clear();
+    _formatIndex.clear();
+    _compactAt = COMPACT_THRESHOLD;
 }
 
 void FormattedText::applyFormat(int begin, int end, const TextFormat& format) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/text/TextFormat.h"
@@ -27,12 +29,23 @@ public:
     TextFormat commonFormat(int begin, int end, const TextFormat& fallback) const;
 
 private:
+    // Past this many table entries, unused formats are dropped so that edits over a long
+    // session do not grow the table without end.
+    static constexpr std::size_t COMPACT_THRESHOLD = 256;
+
     int intern(const TextFormat& format);
     void compactFormats();
+    void indexFormats();
 
     std::u32string _chars;
     std::vector<int> _charFormat;
     std::vector<TextFormat> _formats;
+    // The table's entries by their hash, so that a text of many formats (HTML of a thousand
+    // colours) finds each one without comparing it with all the others.
+    std::unordered_multimap<std::size_t, int> _formatIndex;
+    // The table's size at which unused formats are next dropped: twice what the last pass kept,
+    // so that a text whose formats are all in use is not walked again at every edit.
+    std::size_t _compactAt = COMPACT_THRESHOLD;
 };
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/display/text/TextFormat.h"
 
+#include <cstdint>
+#include <cstring>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/display/text/TextFormatAlign.h"
 #include "platform/runtime/ClassBuilder.h"
+#include "platform/runtime/KeyedHash.h"
 
 namespace platform {
 
@@ -96,6 +100,27 @@ bool TextFormat::operator==(const TextFormat& other) const {
     eachProperty(*this, other,
                  [&same](const auto& mine, const auto& theirs) { same = same && mine == theirs; });
     return same;
+}
+
+std::size_t TextFormat::hash() const {
+    std::size_t hash = 0;
+    auto mixIn = [&hash](std::size_t value) { hash = KeyedHash::word(hash * 31 + value); };
+    eachProperty(*this, *this, [&](const auto& property, const auto&) {
+        using Value = typename std::decay_t<decltype(property)>::value_type;
+        if (!property) return mixIn(0);
+        if constexpr (std::is_same_v<Value, std::string>) {
+            mixIn(KeyedHash()(*property));
+        } else if constexpr (std::is_same_v<Value, double>) {
+            // 0 and -0 compare equal; a NaN equals nothing, so its hash does not matter.
+            const double number = *property == 0 ? 0.0 : *property;
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            mixIn(bits);
+        } else {
+            mixIn(static_cast<std::size_t>(*property) + 1);
+        }
+    });
+    return hash;
 }
 
 std::string TextFormat::toString() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ public:
     static TextFormat completed(const TextFormat& format);
 
     bool operator==(const TextFormat& other) const;
+    // Alike for formats that compare equal; keyed per process (KeyedHash), since the values
+    // come from outside (text-field HTML).
+    std::size_t hash() const;
 
     std::string toString() const override;
 
