@@ -18,11 +18,14 @@ public:
     virtual std::int64_t tell() const = 0;
     virtual std::int64_t size() const = 0;
 
-    // What tells these bytes from others put in their place since: a file replaced or
-    // rewritten has another size or modification time. Bytes in memory never change.
+    // What tells these bytes from others put in their place since: a file replaced is another
+    // file (device and inode), one rewritten has another size or modification time. Bytes in
+    // memory never change.
     struct Stamp {
         std::int64_t size = 0;
         std::int64_t modified = 0;  // nanoseconds since the epoch; 0 for bytes in memory
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
         bool operator==(const Stamp&) const = default;
     };
     virtual Stamp stamp() const { return {size(), 0}; }

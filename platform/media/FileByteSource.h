@@ -20,7 +20,10 @@ public:
     std::int64_t tell() const override;
     std::int64_t size() const override { return _file.size(); }
     // The size and modification time the file had when it was opened.
-    Stamp stamp() const override { return {_file.size(), _file.modified()}; }
+    Stamp stamp() const override {
+        const DataFile::Identity file = _file.identity();
+        return {_file.size(), _file.modified(), file.device, file.inode};
+    }
 
 private:
     explicit FileByteSource(DataFile file) : _file(std::move(file)) {}

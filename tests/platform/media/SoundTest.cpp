@@ -448,7 +448,9 @@ TEST_F(SoundTest, AMusicFileChangedSinceItLoadedPlaysWhatItNowHolds) {
 }
 
 // A music file replaced by another of the same size since it loaded is looked at anew too:
-// its size alone does not tell it from the file that was loaded, its modification time does.
+// its size alone does not tell it from the file that was loaded. Rewritten in place, its
+// modification time does; put in its place by a rename (as editors and tools save), with the
+// time of the file it replaces, its identity does.
 TEST_F(SoundTest, AMusicFileReplacedByOneOfTheSameSizePlaysWhatItNowHolds) {
     const Bytes before = makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.5, 1000));
     // Another level, its data moved by a chunk in front, two frames fewer to keep the size.
@@ -456,16 +458,25 @@ TEST_F(SoundTest, AMusicFileReplacedByOneOfTheSameSizePlaysWhatItNowHolds) {
         inserted(makeWav({SampleFormat::S16, 2, 44100, false, {}}, constant(0.25, 998)), 12,
                  emptyChunks("junk", 1), {4});
     ASSERT_EQ(after.size(), before.size());
-    const std::string path = writeTempFile("replaced.wav", before);
-    auto sound = make<Sound>(path, nullptr, true);
-    ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
-    const auto loaded = std::filesystem::last_write_time(path);
-    writeTempFile("replaced.wav", after);
-    std::filesystem::last_write_time(path, loaded + std::chrono::seconds(2));
-    ASSERT_TRUE(sound->play());
-    const std::vector<float> out = pull(998);
-    EXPECT_FLOAT_EQ(out.front(), 0.25f);
-    EXPECT_FLOAT_EQ(out.back(), 0.25f);
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed over it, same time" : "rewritten, later time");
+        const std::string path = writeTempFile("replaced.wav", before);
+        auto sound = make<Sound>(path, nullptr, true);
+        ASSERT_TRUE(sound->isLoaded()) << sound->loadError();
+        const auto loaded = std::filesystem::last_write_time(path);
+        if (renamed) {
+            const std::string replacement = writeTempFile("replacement.wav", after);
+            std::filesystem::last_write_time(replacement, loaded);
+            std::filesystem::rename(replacement, path);
+        } else {
+            writeTempFile("replaced.wav", after);
+            std::filesystem::last_write_time(path, loaded + std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(sound->play());
+        const std::vector<float> out = pull(998);
+        EXPECT_FLOAT_EQ(out.front(), 0.25f);
+        EXPECT_FLOAT_EQ(out.back(), 0.25f);
+    }
 }
 
 // Sounds loaded whole hold no more decoded than their budget together: one it cannot hold is
