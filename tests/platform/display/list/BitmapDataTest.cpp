@@ -1,7 +1,15 @@
 // The heap of this executable refuses large blocks on demand (AllocationCounter), as a machine
 // short of memory would, for the tests of pictures whose memory cannot be had: kept to this one
-// source file.
+// source file. ThreadSanitizer's build (scripts/thread-check) brings a heap of its own that
+// cannot be replaced; there those tests are skipped.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KS_HEAP_OF_THE_SANITIZER
+#endif
+#endif
+#ifndef KS_HEAP_OF_THE_SANITIZER
 #include "bench/AllocationCounter.h"
+#endif
 
 #include <zlib.h>
 
@@ -583,11 +591,15 @@ TEST(PngCodecTest, GammaBeforeTheImageDataIsStillRead) {
 // Leaving chunks out takes a copy of the file; when its memory cannot be had, the picture is
 // refused, saying so, as when its pixels' cannot.
 TEST(PngCodecTest, NoMemoryForTheCopyWithoutTheTextIsARefusal) {
+#ifdef KS_HEAP_OF_THE_SANITIZER
+    GTEST_SKIP() << "this build's heap cannot be made to refuse";
+#else
     const PngBytes png = withChunk(pngChunk("tEXt", "Comment\0"s + std::string(2 << 20, 'x')));
     PngCodec::Image image;
     const benchalloc::RefusedAbove shortOfMemory(1 << 20);
     EXPECT_EQ(problemOf(png, image),
               "not enough memory to read its " + std::to_string(png.size()) + " bytes");
+#endif
 }
 
 // A compressed text chunk of the kind ("zTXt" or "iTXt") whose text is `bytes` zeros.
