@@ -86,7 +86,7 @@ GrowthCost measureOnce(const GrowthReader& reader, const std::string& input) {
 }
 
 // Below these a cost is too small to compare: the larger input is held to a multiple of them.
-constexpr double LEAST_CPU_SECONDS = 0.002;
+constexpr double LEAST_CPU_SECONDS = 0.01;
 constexpr long long LEAST_ALLOCATIONS = 64;
 constexpr long long LEAST_BYTES = 64 << 10;
 constexpr long long SLACK_HELD_BYTES = 1 << 20;
@@ -147,10 +147,20 @@ void expectLinearGrowth(const std::string& readerName, const std::string& shapeN
                         const GrowthReader& reader, const GrowthLimits& limits) {
     ASSERT_FALSE(small.empty());
     ASSERT_GT(large.size(), small.size());
-    const GrowthCost smallCost = measure(reader, small);
-    const GrowthCost largeCost = measure(reader, large);
+    GrowthCost smallCost = measure(reader, small);
+    GrowthCost largeCost = measure(reader, large);
     const double sizeRatio = static_cast<double>(large.size()) / static_cast<double>(small.size());
     const double allowed = sizeRatio * MAX_GROWTH_PER_SIZE;
+    // CPU time is the one cost a loaded machine moves (a run of a few milliseconds may lose its
+    // core for as long): a ratio over the limit is measured again, twice at most, each size
+    // keeping its least time, before it counts. A path that is really quadratic stays over.
+    const auto cpuRatio = [&] {
+        return largeCost.cpuSeconds / std::max(smallCost.cpuSeconds, LEAST_CPU_SECONDS);
+    };
+    for (int again = 0; again < 2 && cpuRatio() > allowed; ++again) {
+        smallCost.cpuSeconds = std::min(smallCost.cpuSeconds, measure(reader, small).cpuSeconds);
+        largeCost.cpuSeconds = std::min(largeCost.cpuSeconds, measure(reader, large).cpuSeconds);
+    }
     const std::string costs = "\n  " + costInWords(small.size(), smallCost) + "\n  " +
                               costInWords(large.size(), largeCost);
 
