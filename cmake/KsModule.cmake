@@ -114,7 +114,8 @@ endfunction()
 
 # Every folder under tests/ that holds .cpp files becomes one GoogleTest executable,
 # test_<path>, linked against the module of the same path, or else its whole layer. A deps.cmake
-# beside the tests may add targets to TEST_DEPS.
+# beside the tests may add targets to TEST_DEPS, and set TEST_OPTIMIZED to compile the tests as
+# the modules are (see ks_test_optimization).
 function(ks_add_test_dir dir)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" module ${rel})
@@ -149,8 +150,13 @@ function(ks_add_test_dir dir)
     # only means something for a real header.
     target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
   endif()
-  ks_test_optimization(${exe})
-  ks_precompile_std(${exe} TEST)
+  if(TEST_OPTIMIZED)
+    # A deps.cmake may keep the modules' optimisation for tests whose own loops are hot.
+    ks_precompile_std(${exe} MODULE)
+  else()
+    ks_test_optimization(${exe})
+    ks_precompile_std(${exe} TEST)
+  endif()
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${KS_RUNTIME_DIR})
 endfunction()

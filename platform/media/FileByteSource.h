@@ -19,7 +19,7 @@ public:
     bool seek(std::int64_t offset) override;
     std::int64_t tell() const override;
     std::int64_t size() const override { return _file.size(); }
-    // The size and modification time the file had when it was opened.
+    // The size, modification time, device and inode the file had when it was opened.
     Stamp stamp() const override {
         const DataFile::Identity file = _file.identity();
         return {_file.size(), _file.modified(), file.device, file.inode};

@@ -232,8 +232,8 @@ std::unique_ptr<AudioDecoder> Sound::openStream() const {
     else source = FileByteSource::open(_streamPath);
     if (!source) return nullptr;
     // The file was looked through when it loaded; each playback reads only what it plays. A
-    // file of another size or modification time than was loaded has been changed or replaced
-    // since, and is looked at anew.
+    // file of another size, modification time, device or inode than was loaded has been changed
+    // or replaced since, and is looked at anew.
     if (source->stamp() != _streamStamp) return AudioDecoder::open(std::move(source));
     return _reopen(std::move(source));
 }

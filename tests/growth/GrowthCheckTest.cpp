@@ -1,5 +1,6 @@
-// The growth check itself: it must pass a reader whose costs follow its input and catch one
-// whose costs grow with the square of it, naming the reader, the shape and the cost.
+// The growth check itself: it must size its inputs by what they cost, pass a reader whose costs
+// follow its input, and catch one with a quadratic part of a tenth of its cost at the smaller
+// input, however fast the machine; it names the reader, the shape and the cost.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +13,8 @@
 
 namespace {
 
-using testsupport::expectLinearGrowth;
-
-const std::string SMALL(500, 'x');
-const std::string LARGE(2000, 'x');
+using testsupport::GrowthCase;
+using testsupport::GrowthInput;
 
 // The failures that `check` reports, in one text, without failing the test.
 std::string failuresOf(const std::function<void()>& check) {
@@ -30,61 +29,130 @@ std::string failuresOf(const std::function<void()>& check) {
     return messages;
 }
 
-// Blocks held for every byte, or for every pair of bytes.
-void allocatePerByte(const std::string& input) {
-    std::vector<std::unique_ptr<int>> blocks;
-    for (std::size_t i = 0; i < input.size(); ++i) blocks.push_back(std::make_unique<int>(1));
+// `units` steps of work that the compiler cannot drop, each as dear as the next.
+void work(std::size_t units) {
+    volatile std::size_t done = 0;
+    for (std::size_t i = 0; i < units; ++i) done = done + 1;
 }
 
-void allocatePerPair(const std::string& input) {
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        std::vector<std::unique_ptr<int>> blocks;
-        for (std::size_t j = 0; j < input.size() / 16; ++j)
-            blocks.push_back(std::make_unique<int>(1));
-    }
+// A case whose input of `count` bytes costs `cost(count)` units of work and yields its count.
+GrowthCase workCase(const std::string& shape, std::function<std::size_t(std::size_t)> cost) {
+    GrowthCase growth;
+    growth.reader = "work";
+    growth.shape = shape;
+    growth.input = [cost](std::size_t count) {
+        return GrowthInput{count, [count, cost] {
+                               work(cost(count));
+                               return count;
+                           }};
+    };
+    growth.expectedWork = [](std::size_t count) { return count; };
+    return growth;
 }
 
-// Work for every pair of bytes, with nothing allocated.
-void compareEveryPair(const std::string& input) {
-    volatile std::size_t same = 0;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        for (std::size_t j = 0; j < input.size(); ++j) same = same + (input[i] == input[j]);
-    }
+// A reader as dear a byte as `slowness`: a machine 2 or 4 times as slow reading the same input.
+GrowthCase linearWork(std::size_t slowness) {
+    return workCase("linear", [slowness](std::size_t count) { return 64 * slowness * count; });
+}
+
+// The same reader with a quadratic part that is a tenth of its cost at `atCount`.
+GrowthCase linearWorkWithATenthQuadraticAt(std::size_t slowness, std::size_t atCount) {
+    return workCase("a tenth quadratic", [slowness, atCount](std::size_t count) {
+        const std::size_t linear = 64 * slowness * count;
+        return linear + linear * count / (9 * atCount);
+    });
+}
+
+// Blocks held for every byte, with a tenth of them for pairs of bytes at `atCount`.
+GrowthCase allocationsWithATenthQuadraticAt(std::size_t atCount) {
+    GrowthCase growth = workCase("blocks", [](std::size_t) { return 0; });
+    growth.input = [atCount](std::size_t count) {
+        return GrowthInput{count, [count, atCount] {
+                               std::vector<std::unique_ptr<int>> blocks;
+                               const std::size_t pairs = count * count / (9 * atCount);
+                               for (std::size_t i = 0; i < count + pairs; ++i)
+                                   blocks.push_back(std::make_unique<int>(1));
+                               return count;
+                           }};
+    };
+    return growth;
 }
 
 TEST(GrowthCheck, MeasuresTheBlocksOfACall) {
     ASSERT_TRUE(testsupport::allocationsCounted());
-    const testsupport::GrowthCost cost = testsupport::measure(allocatePerByte, SMALL);
-    EXPECT_GE(cost.allocations, static_cast<long long>(SMALL.size()));
-    EXPECT_GE(cost.allocatedBytes, static_cast<long long>(SMALL.size() * sizeof(int)));
-    EXPECT_GE(cost.peakBytes, static_cast<long long>(SMALL.size() * sizeof(int)));
+    const std::string input(500, 'x');
+    const testsupport::GrowthCost cost = testsupport::measure(
+        [](const std::string& bytes) {
+            std::vector<std::unique_ptr<int>> blocks;
+            for (std::size_t i = 0; i < bytes.size(); ++i) blocks.push_back(std::make_unique<int>(1));
+        },
+        input);
+    EXPECT_GE(cost.allocations, static_cast<long long>(input.size()));
+    EXPECT_GE(cost.allocatedBytes, static_cast<long long>(input.size() * sizeof(int)));
+    EXPECT_GE(cost.peakBytes, static_cast<long long>(input.size() * sizeof(int)));
     EXPECT_GT(cost.cpuSeconds, 0);
 }
 
-TEST(GrowthCheck, PassesCostsThatFollowTheInput) {
-    expectLinearGrowth("per byte", "x", SMALL, LARGE, allocatePerByte);
+// On a machine twice as fast the check reads twice the input, and a quadratic part of a tenth at
+// the smaller input fails there as it does here, while the same reader without it passes.
+TEST(GrowthCheck, CatchesAQuadraticTenthHoweverFastTheMachine) {
+    std::size_t previousCount = SIZE_MAX;
+    for (const std::size_t slowness : {1, 2, 4}) {
+        SCOPED_TRACE("a machine " + std::to_string(slowness) + " times as slow");
+        const testsupport::GrowthSizes sizes = testsupport::sizesByCost(linearWork(slowness));
+        EXPECT_FALSE(sizes.capped);
+        EXPECT_LT(sizes.smallCount, previousCount);
+        previousCount = sizes.smallCount;
+
+        testsupport::expectLinearGrowthFrom(linearWork(slowness), sizes.smallCount);
+        const std::string failures = failuresOf([&] {
+            testsupport::expectLinearGrowthFrom(
+                linearWorkWithATenthQuadraticAt(slowness, sizes.smallCount), sizes.smallCount);
+        });
+        EXPECT_NE(failures.find("work, a tenth quadratic: CPU time grew"), std::string::npos)
+            << failures;
+        EXPECT_EQ(failures.find("allocations grew"), std::string::npos) << failures;
+    }
 }
 
-TEST(GrowthCheck, CatchesAllocationsThatGrowWithTheSquare) {
+TEST(GrowthCheck, CatchesAllocationsWithAQuadraticTenth) {
+    const std::size_t count = 5000;
     const std::string failures = failuresOf(
-        [] { expectLinearGrowth("per pair", "run of x", SMALL, LARGE, allocatePerPair); });
-    EXPECT_NE(failures.find("per pair, run of x: allocations grew"), std::string::npos) << failures;
+        [&] { testsupport::expectLinearGrowthFrom(allocationsWithATenthQuadraticAt(count), count); });
+    EXPECT_NE(failures.find("work, blocks: allocations grew"), std::string::npos) << failures;
 }
 
-TEST(GrowthCheck, CatchesTimeThatGrowsWithTheSquare) {
-    const std::string failures =
-        failuresOf([] { expectLinearGrowth("pairs", "run of x", SMALL, LARGE, compareEveryPair); });
-    EXPECT_NE(failures.find("pairs, run of x: CPU time grew"), std::string::npos) << failures;
-    EXPECT_EQ(failures.find("allocations grew"), std::string::npos) << failures;
+TEST(GrowthCheck, CatchesAReaderThatDoesNotReadItsInput) {
+    GrowthCase refusing = linearWork(1);
+    refusing.expectedWork = [](std::size_t count) { return count + 1; };
+    const std::string failures = failuresOf([&] { testsupport::expectLinearGrowth(refusing); });
+    EXPECT_NE(failures.find("work, linear: reading"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("a reader that refuses its input proves nothing"), std::string::npos)
+        << failures;
+}
+
+// A cap stops the sizes short of the cost; the larger input stays within it.
+TEST(GrowthCheck, KeepsTheLargerInputWithinItsCap) {
+    GrowthCase capped = linearWork(1);
+    capped.mostBytes = 4000;
+    const testsupport::GrowthSizes sizes = testsupport::sizesByCost(capped);
+    EXPECT_TRUE(sizes.capped);
+    EXPECT_LE(sizes.smallCount * testsupport::SIZE_RATIO, 4000u);
+    EXPECT_GE(sizes.smallCount * testsupport::SIZE_RATIO, 2000u);
 }
 
 TEST(GrowthCheck, CatchesHeldMemoryBeyondItsShareOfTheInput) {
-    const auto holdMegabytes = [](const std::string& input) {
-        std::vector<char> held(input.size() << 10, 'x');
+    GrowthCase holding = linearWork(1);
+    holding.shape = "holding";
+    holding.input = [](std::size_t count) {
+        return GrowthInput{count, [count] {
+                               const std::vector<char> held(count << 10, 'x');
+                               return count;
+                           }};
     };
-    EXPECT_NONFATAL_FAILURE(expectLinearGrowth("inflating", "run of x", SMALL, LARGE, holdMegabytes,
-                                               testsupport::GrowthLimits{64}),
-                            "inflating, run of x: held");
+    holding.mostBytes = 64 << 10;
+    holding.heldBytesPerInputByte = 64;
+    EXPECT_NONFATAL_FAILURE(testsupport::expectLinearGrowth(holding), "work, holding: held");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -38,15 +39,25 @@ std::string zlibOf(const std::string& text, int level) {
 
 std::string repeated(const std::string& before, const std::string& piece, std::size_t count,
                      const std::string& after) {
-    std::string text = before;
+    std::string text;
     text.reserve(before.size() + piece.size() * count + after.size());
-    for (std::size_t i = 0; i < count; ++i) text += piece;
+    text += before;
+    // The pieces double until the next doubling would pass the count: tens of megabytes of a
+    // one-byte piece are made in a few copies.
+    const std::size_t start = text.size();
+    if (count > 0) text += piece;
+    for (std::size_t made = 1; made < count;) {
+        const std::size_t more = std::min(made, count - made);
+        text.append(text, start, more * piece.size());
+        made += more;
+    }
     return text + after;
 }
 
 std::string serializedString(const std::string& text) {
     static const char hex[] = "0123456789ABCDEF";
     std::string encoded;
+    encoded.reserve(3 * text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) || c == '_' || c == '.' || c == '-') {
@@ -77,8 +88,9 @@ std::string pngWithChunks(const std::string& chunks) {
 }
 
 std::string pngOfOneByteChunks(std::size_t rows) {
-    const std::string data = zlibOf(repeated("", std::string("\x00\x80", 2), rows), 0);
-    std::string png = pngHeader(1, static_cast<std::uint32_t>(rows));
+    const std::string row = '\0' + std::string(ONE_BYTE_CHUNKS_WIDTH, '\x80');  // filter, grey
+    const std::string data = zlibOf(repeated("", row, rows), 0);
+    std::string png = pngHeader(ONE_BYTE_CHUNKS_WIDTH, static_cast<std::uint32_t>(rows));
     for (const char byte : data) png += pngChunk("IDAT", std::string(1, byte));
     return png + pngChunk("IEND", "");
 }
@@ -104,24 +116,6 @@ std::string wavWithChunks(const std::string& before, std::size_t frames) {
     const std::string body = "WAVE" + riffChunk("fmt ", format) + before +
                              riffChunk("data", std::string(frames, '\x80'));
     return riffChunk("RIFF", body);
-}
-
-std::string bdfFont(std::size_t glyphs, int width, int height, bool withRows,
-                    const std::string& header) {
-    const std::string box = std::to_string(width) + " " + std::to_string(height);
-    std::string font = "STARTFONT 2.1\nFONT -growth-test\nSIZE 12 75 75\nFONTBOUNDINGBOX " + box +
-                       " 0 0\n" + header + "CHARS " + std::to_string(glyphs) + "\n";
-    const std::string row(static_cast<std::size_t>((width + 7) / 8) * 2, '0');
-    for (std::size_t i = 0; i < glyphs; ++i) {
-        font += "STARTCHAR g" + std::to_string(i) + "\nENCODING " + std::to_string(32 + i) +
-                "\nSWIDTH 500 0\nDWIDTH " + std::to_string(width) + " 0\nBBX " + box +
-                " 0 0\nBITMAP\n";
-        if (withRows) {
-            for (int y = 0; y < height; ++y) font += row + "\n";
-        }
-        font += "ENDCHAR\n";
-    }
-    return font + "ENDFONT\n";
 }
 
 }  // namespace growthinput

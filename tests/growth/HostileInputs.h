@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ std::string serializedString(const std::string& text);
 // PNG files: a 1 x 1 grey picture with `chunks` (whole chunks) before its image data.
 std::string pngChunk(const std::string& type, const std::string& body);
 std::string pngWithChunks(const std::string& chunks);
-// A picture 1 pixel wide and `rows` high whose image data (stored, not compressed) is cut into
-// chunks of one byte.
+// A picture ONE_BYTE_CHUNKS_WIDTH pixels wide and `rows` high whose image data (stored, not
+// compressed) is cut into chunks of one byte.
+inline constexpr std::uint32_t ONE_BYTE_CHUNKS_WIDTH = 64;
 std::string pngOfOneByteChunks(std::size_t rows);
 // zlib's stream of `text`, packed as tightly as zlib packs.
 std::string zlibStream(const std::string& text);
@@ -35,10 +37,5 @@ std::string zlibStream(const std::string& text);
 // WAV files of 8-bit mono sound: `before` (whole chunks) between the format and the data.
 std::string wavWithChunks(const std::string& before, std::size_t frames);
 std::string riffChunk(const std::string& id, const std::string& body);
-
-// A BDF bitmap font of `glyphs` glyphs, each `width` x `height` pixels with its bitmap rows (or
-// none when `withRows` is false), after `header` (whole lines: properties, comments).
-std::string bdfFont(std::size_t glyphs, int width, int height, bool withRows,
-                    const std::string& header = {});
 
 }  // namespace growthinput

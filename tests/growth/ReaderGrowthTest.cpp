@@ -1,7 +1,8 @@
 // Every reader of outside input, over hostile inputs at two sizes: a cost that grows much faster
 // than the input fails its row (tests/support/GrowthCheck.h; docs/fuzzing.md, "The growth
-// check"). A row is a reader, a shape and the count that scales it; the larger input has four
-// times the count.
+// check"). A row is a reader, a shape as a function of the count that scales it, and what the
+// reader must yield at a count: the smaller input is as large as it takes to cost the reader
+// SMALL_INPUT_CPU_SECONDS, the larger SIZE_RATIO times that.
 #include <cctype>
 #include <cstdint>
 #include <ostream>
@@ -39,6 +40,8 @@
 #include "platform/media/WavDecoder.h"
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/IntMap.h"
+#include "platform/runtime/StringMap.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetWarning.h"
@@ -49,15 +52,18 @@
 namespace {
 
 using namespace growthinput;
-using testsupport::GrowthReader;
+using testsupport::CountingReader;
 
-// ---- The readers, called as the program calls them on what it is given.
+// ---- The readers, called as the program calls them on what it is given. Each says how much it
+// read: the pixels, frames, lines, fields or characters it took in.
 
-void readPng(const std::string& bytes) {
+std::size_t readPng(const std::string& bytes) {
     platform::PngCodec::Image image;
     std::string problem;
-    platform::PngCodec::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                               image, &problem);
+    if (!platform::PngCodec::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size(), image, &problem))
+        return 0;
+    return image.pixels.size();
 }
 
 std::unique_ptr<platform::ByteSource> sourceOf(const std::string& bytes) {
@@ -65,20 +71,23 @@ std::unique_ptr<platform::ByteSource> sourceOf(const std::string& bytes) {
         std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
 }
 
+// The sound's frames.
 template <typename Decoder>
-void streamSound(const std::string& bytes) {
+std::size_t streamSound(const std::string& bytes) {
     std::string problem;
     auto decoder = Decoder::open(sourceOf(bytes), &problem);
-    if (!decoder) return;
+    if (!decoder) return 0;
     std::vector<float> chunk(2 * 1024);
-    while (decoder->read(chunk.data(), 1024) > 0) {
-    }
+    std::size_t frames = 0;
+    while (const std::size_t read = decoder->read(chunk.data(), 1024)) frames += read;
+    return frames;
 }
 
 // A sound asked to be held decoded, while the sounds held decoded already fill their budget
 // but for a little: a sound of a few kilobytes may decode to many megabytes (its length is
 // bounded, 10 minutes, not its ratio to its bytes), and what bounds them all is the budget.
-void loadSoundWholeNearTheBudget(const std::string& bytes) {
+// Its length in milliseconds.
+std::size_t loadSoundWholeNearTheBudget(const std::string& bytes) {
     platform::DecodedSoundBudget& budget = platform::DecodedSoundBudget::instance();
     const std::int64_t limit = budget.limit();
     budget.setLimit(budget.held() + (256 << 10));
@@ -87,18 +96,18 @@ void loadSoundWholeNearTheBudget(const std::string& bytes) {
     // The load event, which holds the sound, is delivered as the program's next frame would.
     platform::Mixer::instance().dispatchCompletions();
     budget.setLimit(limit);
+    return static_cast<std::size_t>(std::lround(sound->get_length()));
 }
 
-void readFont(const std::string& bytes) {
-    platform::Font::fromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
-
-void readInputScript(const std::string& text) {
+// The lines read and the lines skipped.
+std::size_t readInputScript(const std::string& text) {
     std::vector<std::string> errors;
-    platform::InputScript::parse(text, &errors);
+    const platform::InputScript script = platform::InputScript::parse(text, &errors);
+    return script.entries().size() + static_cast<std::size_t>(script.skippedLines());
 }
 
-void readHtml(const std::string& html) {
+// The characters of the text.
+std::size_t readHtml(const std::string& html) {
     static const platform::TextFormat base = [] {
         platform::TextFormat format;
         format.font = "Base";
@@ -108,10 +117,12 @@ void readHtml(const std::string& html) {
     }();
     platform::FormattedText read;
     platform::HtmlText::parse(html, base, read);
+    return static_cast<std::size_t>(read.length());
 }
 
-// The words of a command line, split at NUL bytes, after the program's name.
-void readCommandLine(const std::string& text) {
+// The words of a command line, split at NUL bytes, after the program's name. What the options
+// hold: the words passed on, the input's path and the frames; nothing for a refused line.
+std::size_t readCommandLine(const std::string& text) {
     std::vector<std::string> words{"vornak"};
     std::string word;
     for (const char c : text) {
@@ -125,61 +136,102 @@ void readCommandLine(const std::string& text) {
     words.push_back(word);
     std::vector<const char*> argv;
     for (const auto& w : words) argv.push_back(w.c_str());
-    platform::HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());
+    const platform::HeadlessOptions options =
+        platform::HeadlessDriver::parse(static_cast<int>(argv.size()), argv.data());
+    if (!options.error.empty()) return 0;
+    return options.arguments.size() + options.input.size() +
+           static_cast<std::size_t>(std::max(options.frames, 0));
 }
 
-void readSerializerText(const std::string& text) {
+// The values a text's outer value holds: items, fields, entries or characters.
+std::size_t valuesIn(const platform::Dynamic& value) {
+    if (value.isArray()) return static_cast<std::size_t>(value.length());
+    if (value.isAnon()) return value.fieldNames().size();
+    if (value.isString()) return value.stringRef().size();
+    if (auto strings = value.as<platform::StringMap>()) return static_cast<std::size_t>(strings->count());
+    if (auto ints = value.as<platform::IntMap>()) return static_cast<std::size_t>(ints->count());
+    return 0;
+}
+
+std::size_t readSerializerText(const std::string& text) {
     try {
-        platform::TextUnserializer::runUntrusted(text);
+        return valuesIn(platform::TextUnserializer::runUntrusted(text));
     } catch (const platform::Error&) {
+        return 0;
     }
 }
 
-void readManifest(const std::string& text) {
-    platform::make<DefaultAssetLibrary>()->readManifestText(text);
+std::size_t identifiersCatalogued(const std::string& manifest) {
+    auto library = platform::make<DefaultAssetLibrary>();
+    library->readManifestText(manifest);
     platform::AssetWarning::reset();
+    return library->path.size();
+}
+
+// The identifiers catalogued besides the library's own.
+std::size_t readManifest(const std::string& text) {
+    static const std::size_t own = identifiersCatalogued("ah");
+    return identifiersCatalogued(text) - own;
 }
 
 using AtlasReader = platform::Ref<kestrel::KsAtlasFrames> (*)(const platform::Dynamic&,
                                                               const std::optional<std::string>&);
 
-GrowthReader atlasReader(AtlasReader read) {
-    return [read](const std::string& text) {
+// The frames cut.
+CountingReader atlasReader(AtlasReader read) {
+    return [read](const std::string& text) -> std::size_t {
         auto bitmap = platform::make<platform::BitmapData>(64, 64, true, 0);
         auto graphic = kestrel::KsGraphic::createGraphic(bitmap, std::nullopt, false, false);
-        read(platform::Dynamic(graphic), text);
+        const auto atlas = read(platform::Dynamic(graphic), text);
+        const std::size_t frames = atlas ? atlas->frames.size() : 0;
         graphic->destroy();
+        return frames;
     };
 }
 
-void readTilemapCsv(const std::string& text) {
+// The cells of the map.
+std::size_t readTilemapCsv(const std::string& text) {
     kestrel::KsTilemapCsv::Grid grid;
     std::int64_t cells = 0;
     kestrel::KsTilemapCsv::read(text, grid, cells);
+    return grid.data.size();
 }
 
-void readReplay(const std::string& text) {
+// The frame records kept.
+std::size_t readReplay(const std::string& text) {
     kestrel::KsReplay replay;
     replay.load(text);
+    return replay._frames ? replay._frames->size() : 0;
 }
 
+// A record whose field "a" is itself and whose field "b" is a list holding itself: paths of any
+// length walk it to their last name. It lives as long as the program.
 const platform::Dynamic& consoleRecord() {
     static const platform::Dynamic record = [] {
         using platform::Dynamic;
-        Dynamic inner =
-            Dynamic::anon({{"c", 5}, {"list", Dynamic::array({1, Dynamic::array({2, 3})})}});
-        return Dynamic::anon({{"a", inner}, {"b", Dynamic::array({inner, "text"})}});
+        Dynamic list = Dynamic::array();
+        list.push(list);
+        Dynamic value = Dynamic::anon({{"c", 5}, {"b", list}});
+        value.setField("a", value);
+        return value;
     }();
     return record;
 }
 
-void readConsoleList(const std::string& text) { kestrel::ConsoleUtil::parseArray(text); }
-
-void readConsolePath(const std::string& text) {
-    kestrel::ConsoleUtil::resolveObjectAndVariable(text, consoleRecord());
+std::size_t readConsoleList(const std::string& text) {
+    const platform::Dynamic list = kestrel::ConsoleUtil::parseArray(text);
+    return list.isArray() ? static_cast<std::size_t>(list.length()) : 0;
 }
 
-void splitConsoleLine(const std::string& text) { kestrel::ConsoleUtil::split(text, ' '); }
+// Whether the path was walked to its last name.
+std::size_t readConsolePath(const std::string& text) {
+    const auto found = kestrel::ConsoleUtil::resolveObjectAndVariable(text, consoleRecord());
+    return found && found->variableName == "c" ? 1 : 0;
+}
+
+std::size_t splitConsoleLine(const std::string& text) {
+    return kestrel::ConsoleUtil::split(text, ' ').size();
+}
 
 // ---- The shapes.
 
@@ -221,39 +273,45 @@ std::string manifestRecord(const std::string& id) {
            serializedString("IMAGE") + serializedString("path") + serializedString("p.png") + "g";
 }
 
+// A name as XML's attribute text holds it.
+std::string xmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+    return escaped;
+}
+
 std::string sparrowFrame(const std::string& name) {
-    return "<SubTexture name=\"" + name + "\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>\n";
+    return "<SubTexture name=\"" + xmlEscaped(name) +
+           "\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>\n";
 }
 std::string sparrow(const std::string& frames) {
     return "<TextureAtlas imagePath=\"a.png\">\n" + frames + "</TextureAtlas>\n";
 }
 
 std::string packerXmlFrame(const std::string& name) {
-    return "<sprite n=\"" + name + "\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>\n";
+    return "<sprite n=\"" + xmlEscaped(name) + "\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>\n";
 }
 std::string packerXml(const std::string& frames) {
     return "<TextureAtlas imagePath=\"a.png\" width=\"64\" height=\"64\">\n" + frames +
            "</TextureAtlas>\n";
 }
 
-std::string jsonFrameBody() { return R"({"frame": {"x": 0, "y": 0, "w": 4, "h": 4}})"; }
 std::string jsonArrayFrame(const std::string& name) {
-    return R"({"filename": ")" + name + R"(", "frame": {"x": 0, "y": 0, "w": 4, "h": 4}})";
+    return R"({"filename": ")" + name +
+           R"(", "frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "sourceSize": {"w": 4, "h": 4},)"
+           R"( "spriteSourceSize": {"x": 0, "y": 0}})";
 }
-std::string jsonAtlas(const std::vector<std::string>& entries, bool asHash) {
-    std::string text = asHash ? R"({"frames": {)" : R"({"frames": [)";
-    for (std::size_t i = 0; i < entries.size(); ++i) text += (i ? ",\n" : "") + entries[i];
-    return text + (asHash ? "}}" : "]}");
+// The frames in a list, after `before` (whole members of the outer object).
+std::string jsonAtlas(const std::vector<std::string>& names, const std::string& before = {}) {
+    std::string text = "{" + before + R"("frames": [)";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ",\n" : "") + jsonArrayFrame(names[i]);
+    return text + "]}";
 }
-std::string jsonHash(const std::vector<std::string>& names) {
-    std::vector<std::string> entries;
-    for (const auto& name : names) entries.push_back("\"" + name + "\": " + jsonFrameBody());
-    return jsonAtlas(entries, true);
-}
-std::string jsonArray(const std::vector<std::string>& names) {
-    std::vector<std::string> entries;
-    for (const auto& name : names) entries.push_back(jsonArrayFrame(name));
-    return jsonAtlas(entries, false);
+// Members named `names` before the one frame: the reader must parse them all to reach it.
+std::string jsonMembersBeforeOneFrame(const std::vector<std::string>& names) {
+    return jsonAtlas({"f"}, joined(names, [](const std::string& name) {
+                         return "\"" + name + R"(": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}},)";
+                     }));
 }
 
 std::string libGdxFrame(const std::string& name) {
@@ -294,248 +352,307 @@ std::string intMapOf(const std::vector<std::int32_t>& keys) {
 
 // ---- The table.
 
+using Shape = std::function<std::string(std::size_t count)>;
+using Yield = std::function<std::size_t(std::size_t count)>;
+
+// What a reading yields at a count: the count itself, a multiple of it and more, or a constant
+// (a piece read after all the others, where the shape repeats nothing the reader keeps).
+Yield perCount(std::size_t times = 1, std::size_t plus = 0) {
+    return [times, plus](std::size_t count) { return times * count + plus; };
+}
+Yield always(std::size_t value) {
+    return [value](std::size_t) { return value; };
+}
+
+struct Caps {
+    std::size_t firstCount = 1;
+    std::size_t mostCount = SIZE_MAX;
+    std::size_t mostBytes = std::size_t{64} << 20;
+    double heldBytesPerInputByte = 0;
+};
+
 struct Row {
     const char* reader;
     const char* shape;
-    std::size_t count;
-    std::function<std::string(std::size_t)> make;
-    GrowthReader read;
-    testsupport::GrowthLimits limits = {};
+    Shape make;
+    CountingReader read;
+    Yield yield;
+    Caps caps = {};
 };
 
 // Compressed text inflates by up to a thousand times: such inputs are held to a few bytes of
 // memory a byte of input.
-constexpr testsupport::GrowthLimits NO_INFLATION{64};
+constexpr double NO_INFLATION = 64;
+// What a save slot, the manifest and the input script hold at most.
+constexpr std::size_t SIXTEEN_MIB = std::size_t{16} << 20;
+// The integers built to collide are multiples of a table's bucket count, itself about the
+// count: past this, they pass 2^31.
+constexpr std::size_t MOST_COLLIDING_INTS = 40000;
 
 std::vector<Row> rows() {
     using std::size_t;
-    const GrowthReader sparrowReader = atlasReader(&kestrel::KsAtlasFrames::fromSparrow);
-    const GrowthReader packerXmlReader = atlasReader(&kestrel::KsAtlasFrames::fromTexturePackerXml);
-    const GrowthReader jsonReader = atlasReader(&kestrel::KsAtlasFrames::fromTexturePackerJson);
-    const GrowthReader libGdxReader = atlasReader(&kestrel::KsAtlasFrames::fromLibGdx);
-    const GrowthReader packerReader = atlasReader(&kestrel::KsAtlasFrames::fromSpriteSheetPacker);
+    const CountingReader sparrowReader = atlasReader(&kestrel::KsAtlasFrames::fromSparrow);
+    const CountingReader packerXmlReader =
+        atlasReader(&kestrel::KsAtlasFrames::fromTexturePackerXml);
+    const CountingReader jsonReader = atlasReader(&kestrel::KsAtlasFrames::fromTexturePackerJson);
+    const CountingReader libGdxReader = atlasReader(&kestrel::KsAtlasFrames::fromLibGdx);
+    const CountingReader packerReader = atlasReader(&kestrel::KsAtlasFrames::fromSpriteSheetPacker);
+    const Caps slotSized{.mostBytes = SIXTEEN_MIB};
+    // Text of 4 KiB a count, packed a thousand times: 64 MiB of it at most.
+    const Caps inflating{.mostCount = 16384, .heldBytesPerInputByte = NO_INFLATION};
     return {
         // PNG
-        {"PNG", "image data in one-byte chunks", 2000, pngOfOneByteChunks, readPng},
-        {"PNG", "many text chunks", 2000,
+        {"PNG", "image data in one-byte chunks", pngOfOneByteChunks, readPng,
+         perCount(ONE_BYTE_CHUNKS_WIDTH), {.mostCount = platform::PngCodec::MAX_SIDE}},
+        {"PNG", "many text chunks",
          [](size_t n) {
              return pngWithChunks(repeated("", pngChunk("tEXt", std::string("k\0v", 3)), n));
          },
-         readPng},
-        {"PNG", "zTXt chunk inflating", 64,
+         readPng, always(1)},
+        {"PNG", "zTXt chunk inflating",
          [](size_t n) {
              return pngWithChunks(
                  pngChunk("zTXt", std::string("k\0\0", 3) + zlibStream(std::string(n << 12, 'a'))));
          },
-         readPng, NO_INFLATION},
-        {"PNG", "iTXt chunk inflating", 64,
+         readPng, always(1), inflating},
+        {"PNG", "iTXt chunk inflating",
          [](size_t n) {
              return pngWithChunks(pngChunk(
                  "iTXt", std::string("k\0\1\0\0\0", 6) + zlibStream(std::string(n << 12, 'a'))));
          },
-         readPng, NO_INFLATION},
+         readPng, always(1), inflating},
         // WAV
-        {"WAV", "many empty chunks", 5000,
+        {"WAV", "many empty chunks",
          [](size_t n) { return wavWithChunks(repeated("", riffChunk("junk", ""), n), 8); },
-         streamSound<platform::WavDecoder>},
-        {"WAV", "many duplicate tags", 2000,
+         streamSound<platform::WavDecoder>, always(8)},
+        {"WAV", "many duplicate tags",
          [](size_t n) {
              return wavWithChunks(
                  riffChunk("LIST", repeated("INFO", riffChunk("INAM", "title"), n)), 8);
          },
-         streamSound<platform::WavDecoder>},
-        {"WAV", "long data", 50000, [](size_t n) { return wavWithChunks("", n); },
-         streamSound<platform::WavDecoder>},
+         streamSound<platform::WavDecoder>, always(8)},
+        {"WAV", "long data", [](size_t n) { return wavWithChunks("", n); },
+         streamSound<platform::WavDecoder>, perCount()},
         // Ogg Vorbis
-        {"Ogg", "long silence, decoded whole near the budget", 4, oggSilence,
-         loadSoundWholeNearTheBudget, NO_INFLATION},
-        {"Ogg", "many chained streams", 8, oggChain, streamSound<platform::OggDecoder>},
-        {"Ogg", "many duplicate tags", 400, oggTags, streamSound<platform::OggDecoder>},
-        // Fonts
-        {"font (BDF)", "many big empty glyphs", 4,
-         [](size_t n) { return bdfFont(n, 1000, 1000, false); }, readFont, NO_INFLATION},
-        {"font (BDF)", "many small glyphs", 500, [](size_t n) { return bdfFont(n, 8, 8, true); },
-         readFont},
-        {"font (BDF)", "many duplicate properties", 2000,
-         [](size_t n) {
-             return bdfFont(1, 8, 8, true,
-                            repeated("STARTPROPERTIES " + std::to_string(n) + "\n",
-                                     "FOUNDRY \"x\"\n", n, "ENDPROPERTIES\n"));
-         },
-         readFont},
-        {"font (BDF)", "very long comment", 200000,
-         [](size_t n) { return bdfFont(1, 8, 8, true, repeated("COMMENT ", "x", n, "\n")); },
-         readFont},
+        {"Ogg", "long silence, decoded whole near the budget", oggSilence,
+         loadSoundWholeNearTheBudget, perCount(1000),
+         {.mostCount = 600, .heldBytesPerInputByte = NO_INFLATION}},
+        // Past MAX_CHAINED_STREAMS, the rest of a chain is left unread.
+        {"Ogg", "many chained streams", oggChain, streamSound<platform::OggDecoder>,
+         [](size_t n) { return 80 * std::min<size_t>(n, platform::OggDecoder::MAX_CHAINED_STREAMS); },
+         {.mostCount = platform::OggDecoder::MAX_CHAINED_STREAMS * testsupport::SIZE_RATIO}},
+        {"Ogg", "many duplicate tags", oggTags, streamSound<platform::OggDecoder>, always(80),
+         {.mostCount = 1 << 20}},
         // The headless input script
-        {"input script", "many lines", 1500,
+        {"input script", "many lines",
          [](size_t n) {
              return lines(n, [](size_t i) { return numbered("", i) + " keydown 65"; });
          },
-         readInputScript},
-        {"input script", "lines in falling frame order", 1500,
+         readInputScript, perCount(), {.mostBytes = SIXTEEN_MIB}},
+        {"input script", "lines in falling frame order",
          [](size_t n) {
              return lines(n, [n](size_t i) { return numbered("", n - i) + " keyup 65"; });
          },
-         readInputScript},
-        {"input script", "many bad lines", 5000, [](size_t n) { return repeated("", "x\n", n); },
-         readInputScript},
-        {"input script", "very long line", 50000,
-         [](size_t n) { return repeated("1 mousemove 1", " 2", n, "\n"); }, readInputScript},
-        {"input script", "many empty lines", 50000, [](size_t n) { return repeated("", "\n", n); },
-         readInputScript},
+         readInputScript, perCount(), {.mostBytes = SIXTEEN_MIB}},
+        {"input script", "many bad lines", [](size_t n) { return repeated("", "x\n", n); },
+         readInputScript, perCount(), {.mostBytes = SIXTEEN_MIB}},
+        {"input script", "very long line",
+         [](size_t n) { return repeated("1 mousemove 1", " 2", n, "\n1 keydown 65\n"); },
+         readInputScript, always(2), {.mostBytes = SIXTEEN_MIB}},
+        {"input script", "many empty lines",
+         [](size_t n) { return repeated("", "\n", n, "1 keydown 65\n"); }, readInputScript,
+         always(1), {.mostBytes = SIXTEEN_MIB}},
         // Text-field HTML
-        {"HTML text", "many &", 40000, [](size_t n) { return repeated("", "&", n); }, readHtml},
-        {"HTML text", "many <a", 40000, [](size_t n) { return repeated("", "<a", n); }, readHtml},
-        {"HTML text", "many entities", 20000, [](size_t n) { return repeated("", "&amp;", n); },
-         readHtml},
-        {"HTML text", "many formats", 1000,
-         [](size_t n) { return repeated("", "<b>x</b><i>y</i>", n); }, readHtml},
-        {"HTML text", "many distinct formats", 1000,
+        {"HTML text", "many &", [](size_t n) { return repeated("", "&", n); }, readHtml,
+         perCount()},
+        {"HTML text", "many <a", [](size_t n) { return repeated("", "<a", n); }, readHtml,
+         perCount(2)},
+        {"HTML text", "many entities", [](size_t n) { return repeated("", "&amp;", n); }, readHtml,
+         perCount()},
+        {"HTML text", "many formats", [](size_t n) { return repeated("", "<b>x</b><i>y</i>", n); },
+         readHtml, perCount(2)},
+        {"HTML text", "many distinct formats",
          [](size_t n) {
              std::string html;
              for (size_t i = 0; i < n; ++i)
                  html += "<font color=\"#" + std::to_string(100000 + i) + "\">x</font>";
              return html;
          },
-         readHtml},
-        {"HTML text", "unclosed quote", 50000,
-         [](size_t n) { return repeated("<font color=\"", "1", n); }, readHtml},
-        {"HTML text", "unclosed comment", 50000, [](size_t n) { return repeated("<!--", "-", n); },
-         readHtml},
-        {"HTML text", "nesting, closed and opened again", 500,
-         [](size_t n) { return repeated("", "<b><i><u>x</u></i></b>", n); }, readHtml},
+         readHtml, perCount()},
+        {"HTML text", "unclosed quote",
+         [](size_t n) { return repeated("<font color=\"", "1", n); }, readHtml, perCount(1, 13)},
+        {"HTML text", "long comment", [](size_t n) { return repeated("x<!--", "-", n, "-->y"); },
+         readHtml, always(2)},
+        {"HTML text", "nesting, closed and opened again",
+         [](size_t n) { return repeated("", "<b><i><u>x</u></i></b>", n); }, readHtml,
+         perCount()},
         // The command line
-        {"command line", "many words", 4000,
-         [](size_t n) { return repeated("", std::string("-livereload\0", 12), n); },
-         readCommandLine},
-        {"command line", "one switch many times", 4000,
+        {"command line", "many words",
+         [](size_t n) { return repeated("", std::string("-livereload\0", 12), n, "-livereload"); },
+         readCommandLine, perCount(1, 2)},
+        {"command line", "one switch many times",
          [](size_t n) {
-             return repeated("--headless",
-                             std::string("\0--frames\0"
-                                         "1",
-                                         11),
-                             n);
+             return repeated("--headless", std::string("\0--frames\0" "1", 11), n,
+                             std::string("\0--frames\0" "7", 11));
          },
-         readCommandLine},
-        {"command line", "very long word", 50000,
-         [](size_t n) { return repeated("--input=", "x", n); }, readCommandLine},
+         readCommandLine, always(8)},
+        {"command line", "very long word",
+         [](size_t n) { return repeated(std::string("--headless\0--input=", 19), "x", n); },
+         readCommandLine, perCount(1, 1)},
         // The serializer text of saves and the manifest
-        {"serializer text", "many fields of one object", 1500,
-         [](size_t n) { return objectOfFields(numberedNames(n)); }, readSerializerText},
-        {"serializer text", "many duplicate fields", 1500,
-         [](size_t n) { return objectOfFields(sameNames(n)); }, readSerializerText},
-        {"serializer text", "field names built to collide", 512,
-         [](size_t n) { return objectOfFields(colliding(n)); }, readSerializerText},
-        {"serializer text", "StringMap keys built to collide", 512,
-         [](size_t n) { return stringMapOf(colliding(n)); }, readSerializerText},
-        {"serializer text", "IntMap keys multiples of the bucket count", 2000,
-         [](size_t n) { return intMapOf(testsupport::collidingInts(n)); }, readSerializerText},
-        {"serializer text", "many references", 5000,
+        {"serializer text", "many fields of one object",
+         [](size_t n) { return objectOfFields(numberedNames(n)); }, readSerializerText,
+         perCount(), slotSized},
+        {"serializer text", "many duplicate fields",
+         [](size_t n) { return objectOfFields(sameNames(n)); }, readSerializerText, always(1),
+         slotSized},
+        {"serializer text", "field names built to collide",
+         [](size_t n) { return objectOfFields(colliding(n)); }, readSerializerText, perCount(),
+         slotSized},
+        {"serializer text", "StringMap keys built to collide",
+         [](size_t n) { return stringMapOf(colliding(n)); }, readSerializerText, perCount(),
+         slotSized},
+        {"serializer text", "IntMap keys multiples of the bucket count",
+         [](size_t n) { return intMapOf(testsupport::collidingInts(n)); }, readSerializerText,
+         perCount(), {.mostCount = MOST_COLLIDING_INTS, .mostBytes = SIXTEEN_MIB}},
+        {"serializer text", "many references",
          [](size_t n) { return serializedArray(serializedString("abc") + repeated("", "R0", n)); },
-         readSerializerText},
-        {"serializer text", "deep nesting, many times", 10,
+         readSerializerText, perCount(1, 1), slotSized},
+        {"serializer text", "deep nesting, many times",
          [](size_t n) {
              return serializedArray(repeated("", repeated("", "a", 200, std::string(200, 'h')), n));
          },
-         readSerializerText},
-        {"serializer text", "long string of escapes", 50000,
-         [](size_t n) { return "y" + std::to_string(n) + ":" + repeated("", "%41", n); },
-         readSerializerText},
+         readSerializerText, perCount(), slotSized},
+        {"serializer text", "long string of escapes",
+         [](size_t n) { return "y" + std::to_string(3 * n) + ":" + repeated("", "%41", n); },
+         readSerializerText, perCount(), slotSized},
         // The manifest
-        {"manifest", "many records", 500,
+        {"manifest", "many records",
          [](size_t n) { return serializedArray(joined(numberedNames(n), manifestRecord)); },
-         readManifest},
-        {"manifest", "many records of one id", 500,
+         readManifest, perCount(), slotSized},
+        {"manifest", "many records of one id",
          [](size_t n) { return serializedArray(joined(sameNames(n), manifestRecord)); },
-         readManifest},
-        {"manifest", "ids built to collide", 512,
+         readManifest, always(1), slotSized},
+        {"manifest", "ids built to collide",
          [](size_t n) { return serializedArray(joined(colliding(n), manifestRecord)); },
-         readManifest},
+         readManifest, perCount(), slotSized},
         // The five atlas formats
-        {"Sparrow atlas", "many frames", 500,
-         [](size_t n) { return sparrow(joined(numberedNames(n), sparrowFrame)); }, sparrowReader},
-        {"Sparrow atlas", "frame names built to collide", 512,
-         [](size_t n) { return sparrow(joined(colliding(n), sparrowFrame)); }, sparrowReader},
-        {"Sparrow atlas", "unclosed quote", 50000,
-         [](size_t n) { return repeated("<TextureAtlas><SubTexture name=\"", "x", n); },
-         sparrowReader},
-        {"Sparrow atlas", "many unclosed tags", 20000,
-         [](size_t n) { return repeated("<TextureAtlas>", "<a", n); }, sparrowReader},
-        {"TexturePacker XML atlas", "many frames", 500,
+        {"Sparrow atlas", "many frames",
+         [](size_t n) { return sparrow(joined(numberedNames(n), sparrowFrame)); }, sparrowReader,
+         perCount()},
+        {"Sparrow atlas", "frame names built to collide",
+         [](size_t n) { return sparrow(joined(colliding(n), sparrowFrame)); }, sparrowReader,
+         perCount()},
+        {"Sparrow atlas", "very long name",
+         [](size_t n) { return sparrow(sparrowFrame(std::string(n, 'x'))); }, sparrowReader,
+         always(1)},
+        {"Sparrow atlas", "many elements that are no frames",
+         [](size_t n) { return sparrow(repeated("", "<a/>", n, sparrowFrame("f"))); },
+         sparrowReader, always(1)},
+        {"TexturePacker XML atlas", "many frames",
          [](size_t n) { return packerXml(joined(numberedNames(n), packerXmlFrame)); },
-         packerXmlReader},
-        {"TexturePacker XML atlas", "frame names built to collide", 512,
-         [](size_t n) { return packerXml(joined(colliding(n), packerXmlFrame)); }, packerXmlReader},
-        {"TexturePacker XML atlas", "deep nesting", 200,
-         [](size_t n) { return packerXml(repeated("", "<x>", n) + repeated("", "</x>", n)); },
-         packerXmlReader},
-        {"TexturePacker JSON atlas", "many frames in a list", 300,
-         [](size_t n) { return jsonArray(numberedNames(n)); }, jsonReader},
-        // Slow paths at 50,000 keys show as well at a few thousand, in a second instead of minutes.
-        {"TexturePacker JSON atlas", "many keys of one object", 800,
-         [](size_t n) { return jsonHash(numberedNames(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "many duplicate keys", 500,
-         [](size_t n) { return jsonHash(sameNames(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "frame names built to collide", 256,
-         [](size_t n) { return jsonArray(colliding(n)); }, jsonReader},
-        {"TexturePacker JSON atlas", "unclosed string", 20000,
-         [](size_t n) { return repeated(R"({"frames": [")", "x", n); }, jsonReader},
-        {"LibGdx atlas", "many frames", 500,
+         packerXmlReader, perCount()},
+        {"TexturePacker XML atlas", "frame names built to collide",
+         [](size_t n) { return packerXml(joined(colliding(n), packerXmlFrame)); }, packerXmlReader,
+         perCount()},
+        {"TexturePacker XML atlas", "deep nesting",
+         [](size_t n) {
+             return packerXml(repeated("", "<x>", n) + repeated("", "</x>", n) +
+                              packerXmlFrame("f"));
+         },
+         packerXmlReader, always(2)},
+        {"TexturePacker JSON atlas", "many frames in a list",
+         [](size_t n) { return jsonAtlas(numberedNames(n)); }, jsonReader, perCount()},
+        {"TexturePacker JSON atlas", "many keys of one object",
+         [](size_t n) { return jsonMembersBeforeOneFrame(numberedNames(n)); }, jsonReader,
+         always(1)},
+        {"TexturePacker JSON atlas", "many duplicate keys",
+         [](size_t n) { return jsonMembersBeforeOneFrame(sameNames(n)); }, jsonReader, always(1)},
+        {"TexturePacker JSON atlas", "frame names built to collide",
+         [](size_t n) { return jsonAtlas(colliding(n)); }, jsonReader, perCount()},
+        {"TexturePacker JSON atlas", "keys built to collide",
+         [](size_t n) { return jsonMembersBeforeOneFrame(colliding(n)); }, jsonReader, always(1)},
+        {"TexturePacker JSON atlas", "very long name",
+         [](size_t n) { return jsonAtlas({std::string(n, 'x')}); }, jsonReader, always(1)},
+        {"LibGdx atlas", "many frames",
          [](size_t n) { return LIBGDX_HEADER + joined(numberedNames(n), libGdxFrame); },
-         libGdxReader},
-        {"LibGdx atlas", "frame names built to collide", 512,
-         [](size_t n) { return LIBGDX_HEADER + joined(colliding(n), libGdxFrame); }, libGdxReader},
-        {"LibGdx atlas", "many empty lines", 50000,
-         [](size_t n) { return repeated(LIBGDX_HEADER, "\n", n); }, libGdxReader},
-        {"LibGdx atlas", "very long line", 100000,
-         [](size_t n) { return repeated(LIBGDX_HEADER + "f\n  xy: ", "1, ", n, "\n"); },
-         libGdxReader},
-        {"SpriteSheetPacker atlas", "many frames", 500,
-         [](size_t n) { return joined(numberedNames(n), packerFrame); }, packerReader},
-        {"SpriteSheetPacker atlas", "frame names built to collide", 512,
-         [](size_t n) { return joined(colliding(n), packerFrame); }, packerReader},
-        {"SpriteSheetPacker atlas", "many empty lines", 50000,
-         [](size_t n) { return repeated("", "\n", n); }, packerReader},
-        {"SpriteSheetPacker atlas", "very long line", 25000,
-         [](size_t n) { return repeated("f = ", "1 ", n, "\n"); }, packerReader},
+         libGdxReader, perCount()},
+        {"LibGdx atlas", "frame names built to collide",
+         [](size_t n) { return LIBGDX_HEADER + joined(colliding(n), libGdxFrame); }, libGdxReader,
+         perCount()},
+        {"LibGdx atlas", "many empty lines",
+         [](size_t n) { return repeated(LIBGDX_HEADER, "\n", 7 * n, libGdxFrame("f")); },
+         libGdxReader, always(2)},
+        {"LibGdx atlas", "very long line",
+         [](size_t n) {
+             return repeated(LIBGDX_HEADER + "f\n  rotate: false\n  xy: ", "1, ", n,
+                             "1\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n  index: -1\n");
+         },
+         libGdxReader, always(1)},
+        {"SpriteSheetPacker atlas", "many frames",
+         [](size_t n) { return joined(numberedNames(n), packerFrame); }, packerReader, perCount()},
+        {"SpriteSheetPacker atlas", "frame names built to collide",
+         [](size_t n) { return joined(colliding(n), packerFrame); }, packerReader, perCount()},
+        {"SpriteSheetPacker atlas", "many empty lines",
+         [](size_t n) { return repeated("", "\n", n, packerFrame("f")); }, packerReader,
+         always(1)},
+        {"SpriteSheetPacker atlas", "very long line",
+         [](size_t n) { return repeated("f = ", "1 ", n, "\n"); }, packerReader, always(1)},
         // Tilemap CSV
-        {"tilemap CSV", "many rows", 50000, [](size_t n) { return repeated("", "1\n", n); },
-         readTilemapCsv},
-        {"tilemap CSV", "very long row", 50000, [](size_t n) { return repeated("", "1,", n); },
-         readTilemapCsv},
-        {"tilemap CSV", "many empty records", 50000,
-         [](size_t n) { return repeated("1", ",", n, "\n1\n"); }, readTilemapCsv},
-        {"tilemap CSV", "many empty lines", 50000, [](size_t n) { return repeated("1", "\n", n); },
-         readTilemapCsv},
+        {"tilemap CSV", "many rows", [](size_t n) { return repeated("", "1\n", n); },
+         readTilemapCsv, perCount(), {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS}},
+        {"tilemap CSV", "very long row", [](size_t n) { return repeated("1", ",1", n); },
+         readTilemapCsv, perCount(1, 1), {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 2}},
+        {"tilemap CSV", "many empty records",
+         [](size_t n) { return repeated("1", ",", n, "\n1\n"); }, readTilemapCsv, perCount(2, 2),
+         {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 4}},
+        {"tilemap CSV", "many empty lines", [](size_t n) { return repeated("1", "\n", n, "1"); },
+         readTilemapCsv, perCount(1, 1), {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 2}},
         // Replay text
-        {"replay text", "many frames", 1500,
+        {"replay text", "many frames",
          [](size_t n) {
              return "7\n" + lines(n, [](size_t i) { return numbered("", i) + "k65:1m"; });
          },
-         readReplay},
-        {"replay text", "frames in falling order", 1500,
+         readReplay, perCount()},
+        {"replay text", "frames in falling order",
          [](size_t n) {
              return "7\n" + lines(n, [n](size_t i) { return numbered("", n - i) + "k65:1m"; });
          },
-         readReplay},
-        {"replay text", "one frame of many keys", 5000,
-         [](size_t n) { return repeated("7\n0k65:1", ",65:1", n, "m\n"); }, readReplay},
-        {"replay text", "many empty lines", 50000,
-         [](size_t n) { return repeated("7\n", "\n", n); }, readReplay},
+         readReplay, always(1)},
+        {"replay text", "one frame of many keys",
+         [](size_t n) { return repeated("7\n0k65:1", ",65:1", n, "m\n"); }, readReplay, always(1)},
+        {"replay text", "many empty lines",
+         [](size_t n) { return repeated("7\n", "\n", n, "3k65:1m\n"); }, readReplay, always(1)},
         // Console values and commands
-        {"console list", "many items", 5000, [](size_t n) { return repeated("[1", ",1", n, "]"); },
-         readConsoleList},
-        {"console list", "many lists within the depth", 1500,
-         [](size_t n) { return repeated("[[1]", ",[[1]]", n, "]"); }, readConsoleList},
-        {"console list", "many quotes", 20000,
-         [](size_t n) { return repeated("[", "\"\"", n, "]"); }, readConsoleList},
-        {"console path", "many fields", 8000, [](size_t n) { return repeated("a", ".a", n, ".c"); },
-         readConsolePath},
-        {"console path", "many indices", 8000,
-         [](size_t n) { return repeated("b", "[0]", n, ".c"); }, readConsolePath},
-        {"console command", "many words", 20000, [](size_t n) { return repeated("set", " x", n); },
-         splitConsoleLine},
+        {"console list", "many items", [](size_t n) { return repeated("[1", ",1", n, "]"); },
+         readConsoleList, perCount(1, 1)},
+        {"console list", "many lists within the depth",
+         [](size_t n) { return repeated("[[1]", ",[[1]]", n, "]"); }, readConsoleList,
+         perCount(1, 1)},
+        {"console list", "many quotes", [](size_t n) { return repeated("[", "\"\"", n, "]"); },
+         readConsoleList, always(1)},
+        {"console path", "many fields", [](size_t n) { return repeated("a", ".a", n, ".c"); },
+         readConsolePath, always(1)},
+        {"console path", "many indices",
+         [](size_t n) { return repeated("b", "[0]", n, ".c"); }, readConsolePath, always(1)},
+        {"console command", "many words", [](size_t n) { return repeated("set", " x", n); },
+         splitConsoleLine, perCount(1, 1)},
     };
+}
+
+testsupport::GrowthCase growthCaseOf(const Row& row) {
+    testsupport::GrowthCase growth;
+    growth.reader = row.reader;
+    growth.shape = row.shape;
+    growth.input = [make = row.make, read = row.read](std::size_t count) {
+        return testsupport::readingOf(make(count), read);
+    };
+    growth.expectedWork = row.yield;
+    growth.firstCount = row.caps.firstCount;
+    growth.mostCount = row.caps.mostCount;
+    growth.mostBytes = row.caps.mostBytes;
+    growth.heldBytesPerInputByte = row.caps.heldBytesPerInputByte;
+    return growth;
 }
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.reader << ", " << row.shape; }
@@ -550,9 +667,7 @@ protected:
 };
 
 TEST_P(ReaderGrowth, CostGrowsWithTheInput) {
-    const Row& row = GetParam();
-    testsupport::expectLinearGrowth(row.reader, row.shape, row.make(row.count),
-                                    row.make(4 * row.count), row.read, row.limits);
+    testsupport::expectLinearGrowth(growthCaseOf(GetParam()));
 }
 
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {

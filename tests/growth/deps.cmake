@@ -2,3 +2,6 @@
 # everything under it; it makes its Ogg Vorbis inputs with the media tests' encoder.
 set(TEST_DEPS app_lib vorbis ogg)
 target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/media/AudioFixtures.cpp)
+# The inputs are made by the test's own loops, up to tens of megabytes a row: unoptimised, making
+# them took several times as long as reading them.
+set(TEST_OPTIMIZED ON)

@@ -3,7 +3,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -72,24 +75,41 @@ public:
     Counting& operator=(const Counting&) = delete;
 };
 
-GrowthCost measureOnce(const GrowthReader& reader, const std::string& input) {
+GrowthCost measureOnce(const std::function<void()>& work) {
     Tally counted;
     double start = 0;
     double end = 0;
     {
         const Counting counting(counted);
         start = threadCpuSeconds();
-        reader(input);
+        work();
         end = threadCpuSeconds();
     }
     return {end - start, counted.count, counted.bytes, counted.peak};
 }
 
+GrowthCost least(const GrowthCost& a, const GrowthCost& b) {
+    return {std::min(a.cpuSeconds, b.cpuSeconds), std::min(a.allocations, b.allocations),
+            std::min(a.allocatedBytes, b.allocatedBytes), std::min(a.peakBytes, b.peakBytes)};
+}
+
+GrowthCost leastOfThree(const std::function<void()>& work) {
+    GrowthCost best = measureOnce(work);
+    for (int run = 1; run < 3; ++run) best = least(best, measureOnce(work));
+    return best;
+}
+
 // Below these a cost is too small to compare: the larger input is held to a multiple of them.
-constexpr double LEAST_CPU_SECONDS = 0.01;
+// Only a row stopped by its cap can come near them.
+constexpr double LEAST_CPU_SECONDS = 0.005;
 constexpr long long LEAST_ALLOCATIONS = 64;
 constexpr long long LEAST_BYTES = 64 << 10;
 constexpr long long SLACK_HELD_BYTES = 1 << 20;
+
+// A CPU time over its limit by less than this is measured again before it counts: the machine's
+// load may add a part to a run (a lost core, caches shared with other work), not multiply it.
+constexpr double LOAD_AT_MOST = 2;
+constexpr int MEASURED_AGAIN = 2;
 
 std::string bytesInWords(double bytes) {
     char text[32];
@@ -105,11 +125,11 @@ std::string times(double ratio) {
     return text;
 }
 
-std::string costInWords(std::size_t inputBytes, const GrowthCost& cost) {
+std::string costInWords(std::size_t count, std::size_t inputBytes, const GrowthCost& cost) {
     char cpu[32];
     std::snprintf(cpu, sizeof cpu, "%.1f ms CPU", cost.cpuSeconds * 1000);
     std::ostringstream words;
-    words << bytesInWords(static_cast<double>(inputBytes)) << " in: " << cpu;
+    words << count << " (" << bytesInWords(static_cast<double>(inputBytes)) << ") in: " << cpu;
     if (allocationsCounted()) {
         words << ", " << cost.allocations << " allocations, "
               << bytesInWords(static_cast<double>(cost.allocatedBytes)) << " allocated, "
@@ -118,6 +138,8 @@ std::string costInWords(std::size_t inputBytes, const GrowthCost& cost) {
     return words.str();
 }
 
+std::string nameOf(const GrowthCase& growth) { return growth.reader + ", " + growth.shape; }
+
 struct Growth {
     const char* what;
     double small;
@@ -125,70 +147,154 @@ struct Growth {
     double least;
 };
 
+// An input at a count, its reading measured: the work of the first reading, the least costs.
+struct Reading {
+    std::size_t count = 0;
+    GrowthInput input;
+    std::size_t work = 0;
+    GrowthCost cost;
+
+    Reading(const GrowthCase& growth, std::size_t at) : count(at), input(growth.input(at)) {}
+
+    std::function<void()> once() {
+        return [this] { work = input.read(); };
+    }
+    // Whether the reading yielded what the input holds; a failure names both.
+    bool readWhole(const GrowthCase& growth) const {
+        const std::size_t expected = growth.expectedWork(count);
+        EXPECT_EQ(work, expected) << nameOf(growth) << ": reading " << count << " ("
+                                  << bytesInWords(static_cast<double>(input.bytes))
+                                  << ") yielded " << work << " of the " << expected
+                                  << " it holds; a reader that refuses its input proves nothing";
+        return work == expected;
+    }
+    std::string inWords() const { return costInWords(count, input.bytes, cost); }
+};
+
+// The CPU time of `large` over that of `small`, against its limit. A ratio a little over the
+// limit has the larger input measured again, keeping its least time, before it stands: the
+// machine's load can only add to a run, and the smaller input's time is already its least of
+// three.
+double settledCpuRatio(const Reading& small, Reading& large, double limit) {
+    const auto ratio = [&] {
+        return large.cost.cpuSeconds / std::max(small.cost.cpuSeconds, LEAST_CPU_SECONDS);
+    };
+    for (int again = 0; again < MEASURED_AGAIN && ratio() > limit && ratio() < LOAD_AT_MOST * limit;
+         ++again)
+        large.cost.cpuSeconds = std::min(large.cost.cpuSeconds, measureOnce(large.once()).cpuSeconds);
+    return ratio();
+}
+
+std::size_t multiplied(std::size_t count, double factor) {
+    return static_cast<std::size_t>(std::ceil(static_cast<double>(count) * factor));
+}
+
 }  // namespace
 
 bool allocationsCounted() { return hooksInstalled(); }
 
 GrowthCost measure(const GrowthReader& reader, const std::string& input) {
     hooksInstalled();
-    GrowthCost best = measureOnce(reader, input);
-    for (int run = 1; run < 3; ++run) {
-        const GrowthCost again = measureOnce(reader, input);
-        best.cpuSeconds = std::min(best.cpuSeconds, again.cpuSeconds);
-        best.allocations = std::min(best.allocations, again.allocations);
-        best.allocatedBytes = std::min(best.allocatedBytes, again.allocatedBytes);
-        best.peakBytes = std::min(best.peakBytes, again.peakBytes);
-    }
-    return best;
+    return leastOfThree([&] { reader(input); });
 }
 
-void expectLinearGrowth(const std::string& readerName, const std::string& shapeName,
-                        const std::string& small, const std::string& large,
-                        const GrowthReader& reader, const GrowthLimits& limits) {
-    ASSERT_FALSE(small.empty());
-    ASSERT_GT(large.size(), small.size());
-    GrowthCost smallCost = measure(reader, small);
-    GrowthCost largeCost = measure(reader, large);
-    const double sizeRatio = static_cast<double>(large.size()) / static_cast<double>(small.size());
-    const double allowed = sizeRatio * MAX_GROWTH_PER_SIZE;
-    // CPU time is the one cost a loaded machine moves (a run of a few milliseconds may lose its
-    // core for as long): a ratio over the limit is measured again, twice at most, each size
-    // keeping its least time, before it counts. A path that is really quadratic stays over.
-    const auto cpuRatio = [&] {
-        return largeCost.cpuSeconds / std::max(smallCost.cpuSeconds, LEAST_CPU_SECONDS);
-    };
-    for (int again = 0; again < 2 && cpuRatio() > allowed; ++again) {
-        smallCost.cpuSeconds = std::min(smallCost.cpuSeconds, measure(reader, small).cpuSeconds);
-        largeCost.cpuSeconds = std::min(largeCost.cpuSeconds, measure(reader, large).cpuSeconds);
+GrowthInput readingOf(std::string input, CountingReader reader) {
+    auto held = std::make_shared<const std::string>(std::move(input));
+    return {held->size(), [held, reader = std::move(reader)] { return reader(*held); }};
+}
+
+GrowthSizes sizesByCost(const GrowthCase& growth) {
+    hooksInstalled();
+    const std::size_t mostSmallCount = std::max<std::size_t>(1, growth.mostCount / SIZE_RATIO);
+    std::size_t count = std::min(growth.firstCount, mostSmallCount);
+    for (;;) {
+        const GrowthInput input = growth.input(count);
+        // The least of two readings: the first also pays for the pages its memory first takes.
+        const double seconds = std::min(measureOnce([&] { input.read(); }).cpuSeconds,
+                                        measureOnce([&] { input.read(); }).cpuSeconds);
+        if (seconds >= SMALL_INPUT_CPU_SECONDS) return {count, false};
+        // The bytes a count takes, the input's fixed part counted in: an estimate on the safe
+        // side of the larger input's size.
+        const double bytesPerCount =
+            static_cast<double>(std::max<std::size_t>(input.bytes, 1)) / static_cast<double>(count);
+        const std::size_t mostByBytes = static_cast<std::size_t>(
+            static_cast<double>(growth.mostBytes) / (bytesPerCount * SIZE_RATIO));
+        const std::size_t most = std::max<std::size_t>(1, std::min(mostSmallCount, mostByBytes));
+        if (count >= most) return {count, true};
+        const double step =
+            std::clamp(1.5 * SMALL_INPUT_CPU_SECONDS / std::max(seconds, 1e-6), 2.0, 8.0);
+        count = std::min(most, multiplied(count, step));
     }
-    const std::string costs = "\n  " + costInWords(small.size(), smallCost) + "\n  " +
-                              costInWords(large.size(), largeCost);
+}
+
+void expectLinearGrowth(const GrowthCase& growth) {
+    const GrowthSizes sizes = sizesByCost(growth);
+    SCOPED_TRACE(nameOf(growth) + (sizes.capped ? ": at its cap" : ""));
+    expectLinearGrowthFrom(growth, sizes.smallCount);
+}
+
+void expectLinearGrowthFrom(const GrowthCase& growth, std::size_t smallCount) {
+    ASSERT_GT(smallCount, 0u);
+    hooksInstalled();
+    Reading small(growth, smallCount);
+    small.cost = leastOfThree(small.once());
+    if (!small.readWhole(growth)) return;
+    Reading large(growth, smallCount * SIZE_RATIO);
+    large.cost = measureOnce(large.once());
+    if (!large.readWhole(growth)) return;
+    ASSERT_GT(large.input.bytes, small.input.bytes) << nameOf(growth);
+
+    const double sizeRatio =
+        static_cast<double>(large.input.bytes) / static_cast<double>(small.input.bytes);
+    const double allowed = sizeRatio * MAX_GROWTH_PER_SIZE;
+    settledCpuRatio(small, large, allowed);
+    const std::string costs = "\n  " + small.inWords() + "\n  " + large.inWords();
 
     std::vector<Growth> growths{
-        {"CPU time", smallCost.cpuSeconds, largeCost.cpuSeconds, LEAST_CPU_SECONDS}};
+        {"CPU time", small.cost.cpuSeconds, large.cost.cpuSeconds, LEAST_CPU_SECONDS}};
     if (allocationsCounted()) {
-        growths.push_back({"allocations", static_cast<double>(smallCost.allocations),
-                           static_cast<double>(largeCost.allocations), LEAST_ALLOCATIONS});
-        growths.push_back({"bytes allocated", static_cast<double>(smallCost.allocatedBytes),
-                           static_cast<double>(largeCost.allocatedBytes), LEAST_BYTES});
-        growths.push_back({"bytes held", static_cast<double>(smallCost.peakBytes),
-                           static_cast<double>(largeCost.peakBytes), LEAST_BYTES});
+        growths.push_back({"allocations", static_cast<double>(small.cost.allocations),
+                           static_cast<double>(large.cost.allocations), LEAST_ALLOCATIONS});
+        growths.push_back({"bytes allocated", static_cast<double>(small.cost.allocatedBytes),
+                           static_cast<double>(large.cost.allocatedBytes), LEAST_BYTES});
+        growths.push_back({"bytes held", static_cast<double>(small.cost.peakBytes),
+                           static_cast<double>(large.cost.peakBytes), LEAST_BYTES});
     }
-    for (const Growth& growth : growths) {
-        const double ratio = growth.large / std::max(growth.small, growth.least);
-        EXPECT_LE(ratio, allowed) << readerName << ", " << shapeName << ": " << growth.what
-                                  << " grew " << times(ratio) << " for " << times(sizeRatio)
+    if (std::getenv("KS_GROWTH_REPORT")) {
+        std::printf("%s: CPU time %s for %s the input%s\n", nameOf(growth).c_str(),
+                    times(large.cost.cpuSeconds / std::max(small.cost.cpuSeconds, LEAST_CPU_SECONDS))
+                        .c_str(),
+                    times(sizeRatio).c_str(), costs.c_str());
+    }
+    for (const Growth& measured : growths) {
+        const double ratio = measured.large / std::max(measured.small, measured.least);
+        EXPECT_LE(ratio, allowed) << nameOf(growth) << ": " << measured.what << " grew "
+                                  << times(ratio) << " for " << times(sizeRatio)
                                   << " the input (at most " << times(allowed) << ")" << costs;
     }
-    if (limits.heldBytesPerInputByte > 0 && allocationsCounted()) {
-        const double most =
-            limits.heldBytesPerInputByte * static_cast<double>(large.size()) + SLACK_HELD_BYTES;
-        EXPECT_LE(static_cast<double>(largeCost.peakBytes), most)
-            << readerName << ", " << shapeName << ": held "
-            << bytesInWords(static_cast<double>(largeCost.peakBytes)) << " for "
-            << bytesInWords(static_cast<double>(large.size())) << " of input (at most "
-            << limits.heldBytesPerInputByte << " bytes a byte, and a MiB)" << costs;
+    if (growth.heldBytesPerInputByte > 0 && allocationsCounted()) {
+        const double most = growth.heldBytesPerInputByte * static_cast<double>(large.input.bytes) +
+                            SLACK_HELD_BYTES;
+        EXPECT_LE(static_cast<double>(large.cost.peakBytes), most)
+            << nameOf(growth) << ": held "
+            << bytesInWords(static_cast<double>(large.cost.peakBytes)) << " for "
+            << bytesInWords(static_cast<double>(large.input.bytes)) << " of input (at most "
+            << growth.heldBytesPerInputByte << " bytes a byte, and a MiB)" << costs;
     }
+}
+
+void expectCostNear(const GrowthCase& hostile, const GrowthCase& ordinary, double factor) {
+    const std::size_t count = sizesByCost(ordinary).smallCount * SIZE_RATIO;
+    Reading usual(ordinary, count);
+    usual.cost = leastOfThree(usual.once());
+    if (!usual.readWhole(ordinary)) return;
+    Reading built(hostile, count);
+    built.cost = measureOnce(built.once());
+    if (!built.readWhole(hostile)) return;
+    const double ratio = settledCpuRatio(usual, built, factor);
+    EXPECT_LE(ratio, factor) << nameOf(hostile) << ": CPU time " << times(ratio) << " that of "
+                             << ordinary.shape << " (at most " << times(factor) << ")\n  "
+                             << usual.inWords() << "\n  " << built.inWords();
 }
 
 }  // namespace testsupport

@@ -1,14 +1,27 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
-// Whether a reader's cost grows with its input and no faster: the reader runs over a hostile
-// input at two sizes, and the larger may cost at most MAX_GROWTH_PER_SIZE times the size ratio
-// more (4x the input may cost 10x; a quadratic path costs 16x). The costs are ones a shared,
-// loaded machine does not move: the CPU time of the calling thread (the best of three runs) and
-// the blocks it allocates (count, bytes, most held at once), counted through the sanitizer's
-// allocation hooks so that the C libraries' blocks (zlib, FreeType, libvorbis) count too.
+// Whether a reader's cost grows with its input and no faster. The reader runs over a hostile
+// input at two sizes: the smaller is made as large as it takes for the reader to spend
+// SMALL_INPUT_CPU_SECONDS on it (within a cap), the larger SIZE_RATIO times that, and the
+// larger may cost at most MAX_GROWTH_PER_SIZE times the size ratio more.
+//
+// The sizes follow from what a quadratic part must show. A reader whose cost at the smaller
+// input is a part q quadratic and 1 - q linear costs (1 - q) k + q k^2 times as much at k times
+// the input; with q = 1/10, k = 20 makes that 58, where the limit is 2 x 20 = 40. A linear
+// reader has twice its growth to spare, for caches the larger input no longer fits. Because
+// the smaller size comes from the cost, not from a count, a machine twice as fast reads twice
+// the input and a quadratic part shows as well there as here.
+//
+// The costs are ones a shared, loaded machine does not move: the CPU time of the calling thread
+// (the least of a few runs) and the blocks it allocates (count, bytes, most held at once),
+// counted through the sanitizer's allocation hooks so that the C libraries' blocks (zlib,
+// FreeType, libvorbis) count too. And each input's reading must yield what the input holds
+// (its frames, fields, lines or pixels), so that no row times a refusal.
 namespace testsupport {
 
 struct GrowthCost {
@@ -19,10 +32,11 @@ struct GrowthCost {
     long long peakBytes = 0;
 };
 
-using GrowthReader = std::function<void(const std::string& input)>;
+inline constexpr std::size_t SIZE_RATIO = 20;
+inline constexpr double MAX_GROWTH_PER_SIZE = 2;
+inline constexpr double SMALL_INPUT_CPU_SECONDS = 0.02;
 
-// A cost may grow this many times the input's growth.
-inline constexpr double MAX_GROWTH_PER_SIZE = 2.5;
+using GrowthReader = std::function<void(const std::string& input)>;
 
 // The least cost of three calls of `reader` on `input`, each measure on its own (the first call
 // also pays for what the reader sets up once).
@@ -32,17 +46,54 @@ GrowthCost measure(const GrowthReader& reader, const std::string& input);
 // the CPU time is compared.
 bool allocationsCounted();
 
-struct GrowthLimits {
+// An input ready to be read, as often as it is measured.
+struct GrowthInput {
+    std::size_t bytes = 0;
+    // Reads the input once and says how much of it was read: frames, fields, lines, pixels.
+    std::function<std::size_t()> read;
+};
+
+// A reader that takes the input's bytes, and the input it reads.
+using CountingReader = std::function<std::size_t(const std::string& input)>;
+GrowthInput readingOf(std::string input, CountingReader reader);
+
+struct GrowthCase {
+    std::string reader;
+    std::string shape;
+    // The input holding `count` of the shape's repeated pieces, and what reading it yields.
+    std::function<GrowthInput(std::size_t count)> input;
+    std::function<std::size_t(std::size_t count)> expectedWork;
+    std::size_t firstCount = 1;
+    // Caps on the larger input, for formats and readers with limits of their own: a row at its
+    // cap is compared at the cap, its costs below the floors taken as the floors.
+    std::size_t mostCount = SIZE_MAX;
+    std::size_t mostBytes = std::size_t{64} << 20;
     // When above 0, the most bytes the larger input may hold per byte of it (plus a MiB): for
     // inputs that inflate (compressed chunks, long silence decoded whole), whose cost grows
     // with their size but by a large factor.
     double heldBytesPerInputByte = 0;
 };
 
-// A GoogleTest failure naming the reader, the shape and both costs when a cost of `large`
-// grows more than MAX_GROWTH_PER_SIZE times faster than its size over `small`'s.
-void expectLinearGrowth(const std::string& readerName, const std::string& shapeName,
-                        const std::string& small, const std::string& large,
-                        const GrowthReader& reader, const GrowthLimits& limits = {});
+struct GrowthSizes {
+    std::size_t smallCount = 0;
+    // Whether a cap stopped the smaller input short of its CPU time.
+    bool capped = false;
+};
+
+// The smaller input's count: doubled (or more, by how far the cost is short) from the first
+// until one reading costs SMALL_INPUT_CPU_SECONDS, or the cap is reached.
+GrowthSizes sizesByCost(const GrowthCase& growth);
+
+// A GoogleTest failure naming the reader, the shape and both costs when a reading does not
+// yield what its input holds, or a cost of the larger input grows more than
+// MAX_GROWTH_PER_SIZE times faster than its size over the smaller's.
+void expectLinearGrowth(const GrowthCase& growth);
+// The same at a given smaller count.
+void expectLinearGrowthFrom(const GrowthCase& growth, std::size_t smallCount);
+
+// Hostile keys against ordinary ones: at SIZE_RATIO times the count at which the ordinary input
+// costs SMALL_INPUT_CPU_SECONDS, the hostile input's CPU time may be at most `factor` times the
+// ordinary's.
+void expectCostNear(const GrowthCase& hostile, const GrowthCase& ordinary, double factor);
 
 }  // namespace testsupport

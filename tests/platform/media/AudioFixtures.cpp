@@ -158,6 +158,32 @@ Bytes emptyChunks(const char* id, int count) {
     return chunks;
 }
 
+namespace {
+
+void putLittle32(Bytes& out, std::size_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// The comment header with the tags as "KEY=value" comments: packed here, not by libvorbis, whose
+// packer grows its buffer 256 bytes at a time (a copy each time under the sanitizers), too slow
+// for the tens of thousands of tags the growth tests write.
+Bytes commentPacket(const Tags& tags) {
+    static const std::string vendor = "kestrel tests";
+    Bytes packet = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    putLittle32(packet, vendor.size());
+    packet.insert(packet.end(), vendor.begin(), vendor.end());
+    putLittle32(packet, tags.size());
+    for (const auto& [key, value] : tags) {
+        const std::string text = key + "=" + value;
+        putLittle32(packet, text.size());
+        packet.insert(packet.end(), text.begin(), text.end());
+    }
+    packet.push_back(1);  // the framing bit
+    return packet;
+}
+
+}  // namespace
+
 Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const Tags& tags) {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -165,8 +191,6 @@ Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const 
         throw std::runtime_error("vorbisenc");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    for (const auto& [key, value] : tags)
-        vorbis_comment_add_tag(&comment, key.c_str(), value.c_str());
     vorbis_dsp_state dsp;
     vorbis_block block;
     vorbis_analysis_init(&dsp, &info);
@@ -182,6 +206,9 @@ Bytes makeOgg(int rate, int channels, const std::vector<double>& samples, const 
     };
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    Bytes comments = commentPacket(tags);
+    commentHeader.packet = comments.data();
+    commentHeader.bytes = static_cast<long>(comments.size());
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &commentHeader);
     ogg_stream_packetin(&stream, &codeHeader);
