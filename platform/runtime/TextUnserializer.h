@@ -99,7 +99,8 @@ private:
     std::size_t remaining() const;
     std::int32_t readInt();
     std::int64_t readCount();
-    std::string readName(const char* failure);
+    std::optional<Dynamic> readKnownValue();
+    std::optional<std::string> readName(const char* failure);
     void countValue();
     void overBudget(const std::string& message);
     void throwIfOverBudget() const;
@@ -112,9 +113,13 @@ private:
     Dynamic readAnon();
     std::optional<std::string> readFieldName();
     Dynamic readClassInstance(bool custom);
+    Dynamic readInstanceOfUnknownClass(bool custom);
     Dynamic readEnumByName();
     Dynamic readEnumByIndex();
+    const EnumInfo& findEnum(const std::string& name) const;
     Dynamic readEnumValue(const EnumInfo& info, int constructor);
+    Dynamic readEnumValueOfUnknownType(bool named);
+    std::optional<std::vector<Dynamic>> readEnumArguments();
     Dynamic readList();
     Dynamic readStringMap();
     Dynamic readObjectMap();
@@ -135,8 +140,9 @@ private:
     std::int64_t _nullRunTotal = 0;
     std::size_t _repeatedBytes = 0;
     // The first reading budget passed: from then on what the budgets bound is no longer made
-    // (references read as empty strings, runs add no nulls), and the text is read on to its
-    // end only to tell a text that is whole from a damaged one.
+    // (references read as empty strings, runs add no nulls, and a class or enumeration named by
+    // a reference is not looked up but read by its shape), and the text is read on to its end
+    // only to tell a text that is whole from a damaged one.
     std::optional<std::string> _overBudget;
 };
 

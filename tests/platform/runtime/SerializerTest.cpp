@@ -457,27 +457,41 @@ TEST(SerializerFormat, ABudgetIsReportedOnlyForTextThatIsOtherwiseWhole) {
     std::string references;
     for (int i = 0; i < 17; ++i) references += "R1";
     const std::string repeated = "oy1:aay1048576:" + std::string(1 << 20, 's') + references;
+    const std::string budget = "Strings repeated by reference exceed 16 MiB at position " +
+                               std::to_string(repeated.size() - 2);
+    auto invalidCharAfterRepeated = [&](char c, std::size_t offset) {
+        return "Invalid char " + std::string(1, c) + " at position " +
+               std::to_string(repeated.size() + offset);
+    };
     const struct {
         std::string text;
         std::string message;
         bool budget;
     } cases[] = {
-        {repeated + "hg",
-         "Strings repeated by reference exceed 16 MiB at position " +
-             std::to_string(repeated.size() - 2),
-         true},
-        {repeated + "Q", "Invalid char Q at position " + std::to_string(repeated.size()), false},
+        {repeated + "hg", budget, true},
+        {repeated + "Q", invalidCharAfterRepeated('Q', 0), false},
         {repeated + "h", "Invalid object", false},
         {"au70000h", "More than 65536 nulls in runs at position 1", true},
         {"oy1:aau70000hy1:bau9hg", "More than 65536 nulls in runs at position 6", true},
         {"au70000", "Invalid char  at position 7", false},
         {"au70000y1:aR0R9h", "Invalid string reference", false},
         {"au70000" + std::string(300, 'a'), "Values nested deeper than 256 at position 262", false},
-        // The name of a type given by a reference past the budget reads empty: not looked up.
-        {repeated + "wR0R0:0hg",
-         "Strings repeated by reference exceed 16 MiB at position " +
-             std::to_string(repeated.size() - 2),
-         true},
+        // The name of a type given by a reference past the budget reads empty and is not looked
+        // up: the rest of the value is read by its shape, and damage in it is still found.
+        {repeated + "wR0R0:0hg", budget, true},
+        {repeated + "cR0y1:bzghg", budget, true},
+        {repeated + "CR0zghg", budget, true},
+        {repeated + "jR0:0:1zhg", budget, true},
+        {repeated + "cR0Q", invalidCharAfterRepeated('Q', 3), false},
+        {repeated + "wR0Q", invalidCharAfterRepeated('Q', 3), false},
+        {repeated + "CR0zQ", invalidCharAfterRepeated('Q', 4), false},
+        {repeated + "jR0:0:1Q", invalidCharAfterRepeated('Q', 7), false},
+        {repeated + "wR0R0:-1hg", "Invalid Arg Count", false},
+        {repeated + "wR0z:0hg", "Invalid constructor", false},  // no enumeration has it
+        // A name given in full is looked up as ever.
+        {repeated + "wy3:FooR0:0hg", "Enum not found Foo", false},
+        // The read ends with the value of an exception, here one that is not whole.
+        {repeated + "xy1:b", budget, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(c.text.size() > 40 ? c.text.size() - 40 : 0));
