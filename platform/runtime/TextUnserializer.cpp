@@ -290,9 +290,15 @@ void TextUnserializer::failInvalidChar() {
 }
 
 Dynamic TextUnserializer::readFloat() {
-    std::size_t start = _pos;
+    const std::size_t start = _pos;
     while (isFloatChar(peek())) ++_pos;
-    return parseFloatPrefix(_text.substr(start, _pos - start));
+    return parseFloat(std::string_view(_text).substr(start, _pos - start));
+}
+
+double TextUnserializer::parseFloat(std::string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && isFloatChar(static_cast<unsigned char>(text[length]))) ++length;
+    return parseFloatPrefix(std::string(text.substr(0, length)));
 }
 
 Dynamic TextUnserializer::readString() {

@@ -91,6 +91,10 @@ public:
     // The decodings of the format, exposed for tests and custom readers.
     static std::string urlDecode(std::string_view text);
     static std::vector<std::uint8_t> base64Decode(std::string_view text);
+    // The Float that the text after a "d" reads as: the longest number at the start of its run
+    // of number characters, whatever the program's locale; NaN when there is none. The writer
+    // checks its Floats with it.
+    static double parseFloat(std::string_view text);
 
 private:
     Dynamic readValue(int code);
