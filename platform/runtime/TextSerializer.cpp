@@ -1,7 +1,10 @@
 #include "platform/runtime/TextSerializer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "platform/runtime/AnonObject.h"
 #include "platform/runtime/ByteArray.h"
@@ -28,6 +31,29 @@ constexpr char BASE64_ALPHABET[] =
 bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.';
+}
+
+// Whether the reader reads `text` as `value` itself, bit for bit (so -0 is not 0).
+bool readsBackAs(const std::string& text, double value) {
+    return std::bit_cast<std::uint64_t>(TextUnserializer::parseFloat(text)) ==
+           std::bit_cast<std::uint64_t>(value);
+}
+
+std::string withSignificantDigits(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+}
+
+// The text of a finite Float: its ten-digit text (the runtime's rule, and all the writer ever
+// wrote before) where that reads back as the very same number, else the fewest digits that do.
+// Seventeen always do.
+std::string exactFloatText(double value) {
+    constexpr int MOST_DIGITS = 17;
+    std::string text = floatToString(value);
+    for (int digits = 11; digits <= MOST_DIGITS && !readsBackAs(text, value); ++digits)
+        text = withSignificantDigits(value, digits);
+    return text;
 }
 
 static_assert(TextSerializer::MAX_DEPTH == TextUnserializer::MAX_DEPTH,
@@ -158,7 +184,7 @@ void TextSerializer::writeFloat(double value) {
         _buffer += value > 0 ? 'p' : 'm';
     } else {
         _buffer += 'd';
-        _buffer += floatToString(value);
+        _buffer += exactFloatText(value);
     }
 }
 

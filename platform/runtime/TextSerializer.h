@@ -23,6 +23,10 @@ class EnumValue;
 // past the reader's budget (TextUnserializer::MAX_REPEATED_BYTES) is written in full again.
 // Within those budgets the text is the same byte for byte as without them.
 //
+// A Float reads back as the very number written: it is written with the runtime's ten
+// significant digits where they do that (the text it was always written with), else with the
+// fewest digits that do, at most 17.
+//
 // Failures throw platform::Error: "Cannot serialize function", "Cannot serialize " and the
 // value's text for values of no serializable kind, and clear messages for structures that
 // refer to themselves or nest deeper than MAX_DEPTH (which the reader would refuse anyway).

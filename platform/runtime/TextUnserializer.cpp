@@ -274,7 +274,8 @@ Dynamic TextUnserializer::readValue(int code) {
         case 's': return readBytes();
         case 'x': {
             Dynamic thrown = unserialize();
-            throwIfOverBudget();  // the value thrown is not whole
+            // The read ends with this value, whole, but not as written if a budget was passed.
+            throwIfOverBudget();
             throw ThrownValue(thrown);
         }
         default: failInvalidChar();
@@ -289,9 +290,15 @@ void TextUnserializer::failInvalidChar() {
 }
 
 Dynamic TextUnserializer::readFloat() {
-    std::size_t start = _pos;
+    const std::size_t start = _pos;
     while (isFloatChar(peek())) ++_pos;
-    return parseFloatPrefix(_text.substr(start, _pos - start));
+    return parseFloat(std::string_view(_text).substr(start, _pos - start));
+}
+
+double TextUnserializer::parseFloat(std::string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && isFloatChar(static_cast<unsigned char>(text[length]))) ++length;
+    return parseFloatPrefix(std::string(text.substr(0, length)));
 }
 
 Dynamic TextUnserializer::readString() {
@@ -393,17 +400,29 @@ std::optional<std::string> TextUnserializer::readFieldName() {
     return key.stringRef();
 }
 
-// A name that must be a String; anything else fails with `failure` and its text. Past a budget
-// a name given by reference reads empty, so no type is looked up any more.
-std::string TextUnserializer::readName(const char* failure) {
-    Dynamic name = unserialize();
-    throwIfOverBudget();
-    if (!name.isString()) throw Error(failure + PrintableText::of(name.toString()));
-    return name.stringRef();
+// The next value, or nothing when it is a string given by a reference past a reading budget:
+// such a reference reads empty (its text is not copied), so what it names is not known.
+std::optional<Dynamic> TextUnserializer::readKnownValue() {
+    const bool reference = peek() == 'R';
+    Dynamic value = unserialize();
+    if (reference && _overBudget) return std::nullopt;
+    return value;
+}
+
+// A name that must be a String; anything else fails with `failure` and its text. Nothing when
+// the name is given by a reference past a reading budget: no type is looked up with it, since a
+// lookup would cost the name's length, which is what the budget bounds.
+std::optional<std::string> TextUnserializer::readName(const char* failure) {
+    const std::optional<Dynamic> name = readKnownValue();
+    if (!name) return std::nullopt;
+    if (!name->isString()) throw Error(failure + PrintableText::of(name->toString()));
+    return name->stringRef();
 }
 
 Dynamic TextUnserializer::readClassInstance(bool custom) {
-    std::string name = readName("Class not found ");
+    const std::optional<std::string> known = readName("Class not found ");
+    if (!known) return readInstanceOfUnknownClass(custom);
+    const std::string& name = *known;
     const ClassInfo* cls = _resolver->resolveClass(name);
     if (!cls) throw Error("Class not found " + PrintableText::of(name));
     Dynamic instance(cls->createEmptyInstance());
@@ -422,40 +441,79 @@ Dynamic TextUnserializer::readClassInstance(bool custom) {
     return instance;
 }
 
+// An instance whose class is not known (named by a reference past a reading budget) is read by
+// its shape alone, fields or custom data (values) up to its end mark, so that damage in it is
+// still found. Nothing is made: it is numbered for "r" as a null.
+Dynamic TextUnserializer::readInstanceOfUnknownClass(bool custom) {
+    remember(Dynamic());
+    if (custom) {
+        while (peek() != 'g') unserialize();
+        ++_pos;
+    } else {
+        while (readFieldName()) unserialize();
+    }
+    return Dynamic();
+}
+
 Dynamic TextUnserializer::readEnumByName() {
-    std::string name = readName("Enum not found ");
-    const EnumInfo* info = _resolver->resolveEnum(name);
-    if (!info) throw Error("Enum not found " + PrintableText::of(name));
-    Dynamic constructor = unserialize();
-    throwIfOverBudget();
-    int index = constructor.isString() ? info->indexOf(constructor.stringRef()) : -1;
+    const std::optional<std::string> name = readName("Enum not found ");
+    const EnumInfo* info = name ? &findEnum(*name) : nullptr;
+    const std::optional<Dynamic> constructor = readKnownValue();
+    if (!info || !constructor)
+        return readEnumValueOfUnknownType(!constructor || constructor->isString());
+    const int index = constructor->isString() ? info->indexOf(constructor->stringRef()) : -1;
     return readEnumValue(*info, index);
 }
 
 Dynamic TextUnserializer::readEnumByIndex() {
-    std::string name = readName("Enum not found ");
-    const EnumInfo* info = _resolver->resolveEnum(name);
-    if (!info) throw Error("Enum not found " + PrintableText::of(name));
+    const std::optional<std::string> name = readName("Enum not found ");
+    const EnumInfo* info = name ? &findEnum(*name) : nullptr;
     ++_pos;  // the ":" before the index
     std::int32_t index = readInt();
+    if (!info) return readEnumValueOfUnknownType(index >= 0);
     if (index < 0 || static_cast<std::size_t>(index) >= info->constructors().size()) {
-        throw Error("Unknown enum index " + name + "@" + std::to_string(index));
+        throw Error("Unknown enum index " + *name + "@" + std::to_string(index));
     }
     return readEnumValue(*info, index);
 }
 
-// ":", the argument count and the arguments; `constructor` is -1 for a name the enumeration
-// does not have (reported once the arguments are read, as the value is built).
+const EnumInfo& TextUnserializer::findEnum(const std::string& name) const {
+    const EnumInfo* info = _resolver->resolveEnum(name);
+    if (!info) throw Error("Enum not found " + PrintableText::of(name));
+    return *info;
+}
+
+// `constructor` is -1 for a name the enumeration does not have (reported once the arguments are
+// read, as the value is built).
 Dynamic TextUnserializer::readEnumValue(const EnumInfo& info, int constructor) {
+    const std::optional<std::vector<Dynamic>> args = readEnumArguments();
+    if (constructor < 0) throw Error("Invalid constructor");
+    const int argCount = info.constructors()[static_cast<std::size_t>(constructor)].argCount;
+    if (!args || args->size() != static_cast<std::size_t>(argCount))
+        throw Error("Invalid Arg Count");
+    return remember(Dynamic(info.createByIndex(constructor, *args)));
+}
+
+// An enumeration value whose enumeration or constructor is not known (named by a reference past
+// a reading budget): its arguments are read by their shape, so that damage in them is still
+// found, and what no enumeration takes is refused (`named` is false for a constructor that is no
+// name or a negative index). Nothing is made: it is numbered for "r" as a null.
+Dynamic TextUnserializer::readEnumValueOfUnknownType(bool named) {
+    const std::optional<std::vector<Dynamic>> args = readEnumArguments();
+    if (!named) throw Error("Invalid constructor");
+    if (!args) throw Error("Invalid Arg Count");
+    return remember(Dynamic());
+}
+
+// ":", the argument count and the arguments; nothing for a negative count, which no constructor
+// takes.
+std::optional<std::vector<Dynamic>> TextUnserializer::readEnumArguments() {
     if (next() != ':') throw Error("Invalid enum format");
-    std::int64_t count = readCount();
+    const std::int64_t count = readCount();
     std::vector<Dynamic> args;
     for (std::int64_t i = 0; i < count; ++i) args.push_back(unserialize());
-    if (constructor < 0) throw Error("Invalid constructor");
-    if (count != info.constructors()[static_cast<std::size_t>(constructor)].argCount) {
-        throw Error("Invalid Arg Count");
-    }
-    return remember(Dynamic(info.createByIndex(constructor, args)));
+    if (count < 0) return std::nullopt;
+    return args;
 }
 
 Dynamic TextUnserializer::readList() {

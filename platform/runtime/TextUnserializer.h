@@ -91,6 +91,10 @@ public:
     // The decodings of the format, exposed for tests and custom readers.
     static std::string urlDecode(std::string_view text);
     static std::vector<std::uint8_t> base64Decode(std::string_view text);
+    // The Float that the text after a "d" reads as: the longest number at the start of its run
+    // of number characters, whatever the program's locale; NaN when there is none. The writer
+    // checks its Floats with it.
+    static double parseFloat(std::string_view text);
 
 private:
     Dynamic readValue(int code);
@@ -99,7 +103,8 @@ private:
     std::size_t remaining() const;
     std::int32_t readInt();
     std::int64_t readCount();
-    std::string readName(const char* failure);
+    std::optional<Dynamic> readKnownValue();
+    std::optional<std::string> readName(const char* failure);
     void countValue();
     void overBudget(const std::string& message);
     void throwIfOverBudget() const;
@@ -112,9 +117,13 @@ private:
     Dynamic readAnon();
     std::optional<std::string> readFieldName();
     Dynamic readClassInstance(bool custom);
+    Dynamic readInstanceOfUnknownClass(bool custom);
     Dynamic readEnumByName();
     Dynamic readEnumByIndex();
+    const EnumInfo& findEnum(const std::string& name) const;
     Dynamic readEnumValue(const EnumInfo& info, int constructor);
+    Dynamic readEnumValueOfUnknownType(bool named);
+    std::optional<std::vector<Dynamic>> readEnumArguments();
     Dynamic readList();
     Dynamic readStringMap();
     Dynamic readObjectMap();
@@ -135,8 +144,9 @@ private:
     std::int64_t _nullRunTotal = 0;
     std::size_t _repeatedBytes = 0;
     // The first reading budget passed: from then on what the budgets bound is no longer made
-    // (references read as empty strings, runs add no nulls), and the text is read on to its
-    // end only to tell a text that is whole from a damaged one.
+    // (references read as empty strings, runs add no nulls, and a class or enumeration named by
+    // a reference is not looked up but read by its shape), and the text is read on to its end
+    // only to tell a text that is whole from a damaged one.
     std::optional<std::string> _overBudget;
 };
 

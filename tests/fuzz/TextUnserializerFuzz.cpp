@@ -1,9 +1,9 @@
 // Feeds arbitrary text to the serializer's reader, the way a damaged or hostile manifest or
 // save file reaches it. Every input must end in a value or a platform::Error, and whatever was
-// read must write back to text that reads and writes back to itself (once the ten-digit floats
-// of the writing have merged the map keys they no longer tell apart): the writer keeps within
-// the reader's budgets. What is read without types (as a save slot is) is plain data, which the
-// writer asked for plain data (as a save's flush asks) must never refuse.
+// read must write back to text that reads and writes back to itself: the writer keeps within the
+// reader's budgets, and its Floats read back as the very numbers written. What is read without
+// types (as a save slot is) is plain data, which the writer asked for plain data (as a save's flush
+// asks) must never refuse.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,12 +60,7 @@ void readAndWriteBack(const std::string& text, const platform::TypeResolver& res
         return;
     }
     const std::string twice = write(readUntrusted(once, resolver), resolver);
-    if (twice == once) return;
-    // Floats are written with ten significant digits, so two map keys that differ only further
-    // down are written alike and read back as one key: that text is one entry shorter. From
-    // there on the text must read and write back to itself.
-    const std::string thrice = write(readUntrusted(twice, resolver), resolver);
-    if (thrice != twice) __builtin_trap();
+    if (twice != once) __builtin_trap();
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <new>
+#include <random>
 #include <string>
 
 // The switches of the counting heap that DataFileTest.cpp installs, for the test of what reading
@@ -139,6 +143,66 @@ TEST(SerializerFormat, ReadsTheDocumentedForms) {
     EXPECT_EQ(read("s5:AQIDB").as<ByteArray>()->get_length(), 3);
     EXPECT_EQ(read("s3:%:8").as<ByteArray>()->bytes(), (std::vector<std::uint8_t>{0xFB, 0xFF}));
     EXPECT_EQ(read("s2:!!").as<ByteArray>()->bytes(), (std::vector<std::uint8_t>{0}));
+}
+
+// A Float is written as its ten-digit text where that reads back as the very number written (so
+// the texts written before stay as they were), else with the fewest digits that do, at most 17:
+// the largest Floats, 2^53, a time in milliseconds and sums that ten digits round off read back
+// bit for bit, and -0 stays -0.
+TEST(SerializerFormat, FloatsReadBackAsTheVeryNumberWritten) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        // Ten digits hold these: their text is as it always was.
+        {0.1, "d0.1"},
+        {1.0, "d1"},
+        {1e-7, "d1e-07"},
+        {1.5, "d1.5"},
+        {-2.25, "d-2.25"},
+        {1e21, "d1e+21"},
+        {-0.0, "d-0"},
+        {5e-324, "d4.940656458e-324"},  // the smallest denormal: ten digits are enough
+        // Ten digits round these off.
+        {DBL_MAX, "d1.7976931348623157e+308"},  // ten digits read back as infinity
+        {-DBL_MAX, "d-1.7976931348623157e+308"},
+        {9007199254740992.0, "d9007199254740992"},  // 2^53
+        {1765900000123.0, "d1765900000123"},        // a time in milliseconds
+        {0.10000000001, "d0.10000000001"},
+        {1.0 / 3, "d0.3333333333333333"},
+        {0.1 + 0.2, "d0.30000000000000004"},
+        {DBL_MIN, "d2.2250738585072014e-308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(write(c.value), c.text);
+        const Dynamic back = read(c.text);
+        ASSERT_TRUE(back.isFloat());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back.toFloat()),
+                  std::bit_cast<std::uint64_t>(c.value))
+            << "read back as " << back.toFloat();
+    }
+
+    // Any finite Float at all: bit patterns drawn from a fixed seed.
+    std::mt19937_64 bits(20261216);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::bit_cast<double>(bits());
+        if (!std::isfinite(value)) continue;
+        const std::string text = write(value);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read(text).toFloat()),
+                  std::bit_cast<std::uint64_t>(value))
+            << text;
+    }
+
+    // Map keys that ten digits would write alike stay apart.
+    auto keys = make<platform::ObjectMap>();
+    keys->set(0.1, "a");
+    keys->set(0.10000000001, "b");
+    const Dynamic keysBack = read(write(Dynamic(keys)));
+    ASSERT_TRUE(keysBack.as<platform::ObjectMap>());
+    EXPECT_EQ(keysBack.as<platform::ObjectMap>()->count(), 2);
+    EXPECT_EQ(keysBack.as<platform::ObjectMap>()->get(0.1), Dynamic("a"));
+    EXPECT_EQ(keysBack.as<platform::ObjectMap>()->get(0.10000000001), Dynamic("b"));
 }
 
 TEST_F(Serializer, EveryCodeRoundTrips) {
@@ -457,27 +521,41 @@ TEST(SerializerFormat, ABudgetIsReportedOnlyForTextThatIsOtherwiseWhole) {
     std::string references;
     for (int i = 0; i < 17; ++i) references += "R1";
     const std::string repeated = "oy1:aay1048576:" + std::string(1 << 20, 's') + references;
+    const std::string budget = "Strings repeated by reference exceed 16 MiB at position " +
+                               std::to_string(repeated.size() - 2);
+    auto invalidCharAfterRepeated = [&](char c, std::size_t offset) {
+        return "Invalid char " + std::string(1, c) + " at position " +
+               std::to_string(repeated.size() + offset);
+    };
     const struct {
         std::string text;
         std::string message;
         bool budget;
     } cases[] = {
-        {repeated + "hg",
-         "Strings repeated by reference exceed 16 MiB at position " +
-             std::to_string(repeated.size() - 2),
-         true},
-        {repeated + "Q", "Invalid char Q at position " + std::to_string(repeated.size()), false},
+        {repeated + "hg", budget, true},
+        {repeated + "Q", invalidCharAfterRepeated('Q', 0), false},
         {repeated + "h", "Invalid object", false},
         {"au70000h", "More than 65536 nulls in runs at position 1", true},
         {"oy1:aau70000hy1:bau9hg", "More than 65536 nulls in runs at position 6", true},
         {"au70000", "Invalid char  at position 7", false},
         {"au70000y1:aR0R9h", "Invalid string reference", false},
         {"au70000" + std::string(300, 'a'), "Values nested deeper than 256 at position 262", false},
-        // The name of a type given by a reference past the budget reads empty: not looked up.
-        {repeated + "wR0R0:0hg",
-         "Strings repeated by reference exceed 16 MiB at position " +
-             std::to_string(repeated.size() - 2),
-         true},
+        // The name of a type given by a reference past the budget reads empty and is not looked
+        // up: the rest of the value is read by its shape, and damage in it is still found.
+        {repeated + "wR0R0:0hg", budget, true},
+        {repeated + "cR0y1:bzghg", budget, true},
+        {repeated + "CR0zghg", budget, true},
+        {repeated + "jR0:0:1zhg", budget, true},
+        {repeated + "cR0Q", invalidCharAfterRepeated('Q', 3), false},
+        {repeated + "wR0Q", invalidCharAfterRepeated('Q', 3), false},
+        {repeated + "CR0zQ", invalidCharAfterRepeated('Q', 4), false},
+        {repeated + "jR0:0:1Q", invalidCharAfterRepeated('Q', 7), false},
+        {repeated + "wR0R0:-1hg", "Invalid Arg Count", false},
+        {repeated + "wR0z:0hg", "Invalid constructor", false},  // no enumeration has it
+        // A name given in full is looked up as ever.
+        {repeated + "wy3:FooR0:0hg", "Enum not found Foo", false},
+        // The read ends with the value of an exception, here one that is not whole.
+        {repeated + "xy1:b", budget, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(c.text.size() > 40 ? c.text.size() - 40 : 0));

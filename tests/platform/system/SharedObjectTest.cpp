@@ -76,6 +76,14 @@ void makeSocket(const fs::path& path) {
 
 void makePipe(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
 
+// The start of an object whose array holds a string of 1 MiB and repeats it 17 times by
+// reference: one MiB past the reader's budget of repeated strings. The array is left open.
+std::string pastTheRepeatBudget() {
+    std::string text = "oy1:aay1048576:" + std::string(1 << 20, 's');
+    for (int i = 0; i < 17; ++i) text += "R1";
+    return text;
+}
+
 // A file of `size` bytes, all zero, that takes no room on the disk.
 void putSparseFile(const fs::path& path, std::uintmax_t size) {
     testsupport::putFileText(path, "");
@@ -302,6 +310,18 @@ TEST_F(SharedObjectTest, ASlotSetAsideIsReportedWithItsRealCause) {
              testsupport::putFileText(slot, "oy1:a" + std::string(300, 'a'));
          },
          "(Values nested deeper than 256 at position 260)"},
+        // A type's name given by a reference past the budget is not looked up, and the value
+        // it names is read on to its damage.
+        {"strings repeated past their budget, then a damaged class instance",
+         [](const fs::path& slot) {
+             testsupport::putFileText(slot, pastTheRepeatBudget() + "cR0Q");
+         },
+         "(Invalid char Q at position " + std::to_string(pastTheRepeatBudget().size() + 3) + ")"},
+        {"strings repeated past their budget, then a damaged enumeration value",
+         [](const fs::path& slot) {
+             testsupport::putFileText(slot, pastTheRepeatBudget() + "wR0Q");
+         },
+         "(Invalid char Q at position " + std::to_string(pastTheRepeatBudget().size() + 3) + ")"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -911,9 +931,7 @@ TEST_F(SharedObjectTest, AFlushRefusesInWordsWhatTheNextStartCouldNotRead) {
 // slots): it is left where it is, named with the budget on standard error, and the run's saves
 // refuse to replace it, as for a slot short of memory; clearing it deletes it on purpose.
 TEST_F(SharedObjectTest, ASlotOnlyPastAReadingBudgetIsKeptWhereItIsAndNeverOverwritten) {
-    std::string references;
-    for (int i = 0; i < 17; ++i) references += "R1";
-    const std::string repeated = "oy1:aay1048576:" + std::string(1 << 20, 's') + references;
+    const std::string repeated = pastTheRepeatBudget();
     const struct {
         const char* what;
         void (*make)(const fs::path& slot, const std::string& repeated);
