@@ -1,6 +1,7 @@
 #include "platform/display/list/PngCodec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/runtime/DataFile.h"
 #include "platform/runtime/PrintableText.h"
@@ -124,17 +126,75 @@ bool isReadForThePixels(std::string_view type) {
                            std::end(PIXEL_CHUNKS);
 }
 
+// A colour profile: libpng knows the standard sRGB profiles in it (by their checksums) and then
+// converts the colours from sRGB, as for an sRGB chunk; without one, it takes 16-bit samples for
+// linear light, and a 16-bit picture made in sRGB comes out lighter. libpng reads only the first.
+constexpr std::string_view PROFILE_CHUNK = "iCCP";
+// A profile's name (1 to 79 bytes), the zero ending it, and the compression method (0, zlib).
+constexpr std::size_t PROFILE_NAME_MAX_BYTES = 79;
+constexpr std::uint8_t PROFILE_ZLIB_METHOD = 0;
+// The profile's header starts with its length.
+constexpr std::size_t PROFILE_LENGTH_BYTES = 4;
+
+// Unpacks the first `size` bytes of a zlib stream into `out`; false when the stream is damaged
+// before it gives them. Unpacking stops there: the cost is zlib's state, not the stream's.
+bool unpackStart(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* out,
+                 std::size_t size) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    // Without ZLIB_CONST, zlib's input pointer is not const; it only reads through it.
+    stream.next_in = const_cast<Bytef*>(packed);
+    stream.avail_in = static_cast<uInt>(packedSize);  // a chunk holds less than 4 GiB
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(size);
+    inflate(&stream, Z_SYNC_FLUSH);
+    const bool gotThem = stream.avail_out == 0;
+    inflateEnd(&stream);
+    return gotThem;
+}
+
+// The length that the profile in a colour profile chunk's data states for itself: libpng takes
+// that much memory, zeroed, before it unpacks the rest. None when the data holds no name,
+// method and stream that give the length.
+std::optional<std::uint32_t> statedProfileBytes(const std::uint8_t* body, std::size_t size) {
+    const std::size_t nameEnd = std::string_view(reinterpret_cast<const char*>(body),
+                                                 std::min(size, PROFILE_NAME_MAX_BYTES + 1))
+                                    .find('\0');
+    if (nameEnd == 0 || nameEnd > PROFILE_NAME_MAX_BYTES || nameEnd + 2 > size ||
+        body[nameEnd + 1] != PROFILE_ZLIB_METHOD)
+        return std::nullopt;
+    std::uint8_t length[PROFILE_LENGTH_BYTES];
+    if (!unpackStart(body + nameEnd + 2, size - nameEnd - 2, length, sizeof length))
+        return std::nullopt;
+    return bigEndian32(length);
+}
+
+// Whether libpng may read a colour profile chunk: when it is the first one (`profileSeen` tells
+// whether one came before, and is set) and its profile states no more than the budget. libpng
+// trusts the stated length up to 8 MB, which a chunk of 80 bytes can claim.
+bool isProfileRead(const std::uint8_t* data, const ChunkBeforeImageData& chunk, bool& profileSeen) {
+    if (std::exchange(profileSeen, true)) return false;
+    const std::uint8_t* body = data + chunk.start + CHUNK_HEAD_BYTES;
+    const std::optional<std::uint32_t> stated =
+        statedProfileBytes(body, chunk.end - chunk.start - CHUNK_HEAD_BYTES - CHUNK_CRC_BYTES);
+    return stated && *stated <= PngCodec::MAX_PROFILE_BYTES;
+}
+
 // The file as libpng is to read it: without the chunks before the image data that the pixels do
 // not depend on; empty when it has none (it is read as it is). libpng reads everything before
 // the image data, and unpacks and keeps compressed text (zTXt, iTXt) and colour profiles (iCCP)
 // until the picture is done: a 4 x 4 picture of 771 KB whose 100 text chunks each unpacked to
-// 7.9 MB took 1.5 GB and 10 s to open. Left out, a chunk costs the copy of its bytes. The
-// chunks must all lie within the file (chunkProblem).
+// 7.9 MB took 1.5 GB and 10 s to open. Left out, a chunk costs the copy of its bytes; the one
+// colour profile kept costs at most MAX_PROFILE_BYTES. The chunks must all lie within the file
+// (chunkProblem).
 std::vector<std::uint8_t> withoutChunksUnread(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> kept;
     std::uint64_t copiedUpTo = 0;
+    bool profileSeen = false;
     walkChunksBeforeImageData(data, size, [&](const ChunkBeforeImageData& chunk) {
-        if (isReadForThePixels(chunk.type)) return true;
+        if (chunk.type == PROFILE_CHUNK ? isProfileRead(data, chunk, profileSeen)
+                                        : isReadForThePixels(chunk.type))
+            return true;
         if (copiedUpTo == 0) kept.reserve(size);
         kept.insert(kept.end(), data + copiedUpTo, data + chunk.start);
         copiedUpTo = chunk.end;

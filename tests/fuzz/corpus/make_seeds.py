@@ -51,8 +51,9 @@ for kind in (b"tEXt", b"zTXt", b"iTXt", b"sPLT"):
     claim = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 300, 100, 8, 6, 0, 0, 0)) +
              struct.pack(">I", 0x7FFFFFFF) + kind + b"Comment\0")
     write("png", kind.decode().lower() + "_claims_2gib.png", claim.ljust(141, b"\0"))
-# Text and a colour profile before the image data, which are left out before libpng reads them:
-# compressed text of 100 KB of zeros (once unpacked and kept), and gamma, which is read.
+# Text before the image data, which is left out before libpng reads it: compressed text of 100 KB
+# of zeros (once unpacked and kept); gamma, which is read; and a profile of zeros (it states no
+# length), which libpng reads and refuses.
 write("png", "packed_text_and_profile.png",
       png(2, 1, 8, 2, [bytes(range(6))],
           extra=chunk(b"gAMA", struct.pack(">I", 45455)) +
@@ -60,6 +61,27 @@ write("png", "packed_text_and_profile.png",
           chunk(b"iTXt", b"Comment\0\1\0\0\0" + zlib.compress(bytes(100000), 9)) +
           chunk(b"iCCP", b"Profile\0\0" + zlib.compress(bytes(1000), 9)) +
           chunk(b"tEXt", b"Title\0VORNAK")))
+
+
+def profile_start(stated):
+    """The header of an RGB display profile stating `stated` bytes, and its empty tag table."""
+    return (struct.pack(">III", stated, 0, 0x02100000) + b"mntrRGB XYZ " +
+            struct.pack(">6H", 2024, 1, 1, 0, 0, 0) + b"acsp" + bytes(24) +
+            struct.pack(">I3i", 1, 63190, 65536, 54061) + bytes(48) + struct.pack(">I", 0))
+
+
+def profile_chunk(stated):
+    # The longest name: libpng reads a profile chunk's first 81 bytes, and wants 11 more.
+    return chunk(b"iCCP", b"n" * 79 + b"\0\0" + zlib.compress(profile_start(stated), 9))
+
+
+# 16-bit colours, read as sRGB only through a colour profile: the first is read when it states at
+# most 1 MiB (libpng takes memory for that length), later ones and larger claims are left out.
+write("png", "rgb16_profile.png",
+      png(1, 1, 16, 2, [bytes([128, 0] * 3)], extra=profile_chunk(3024)))
+write("png", "rgb16_profile_claims_8mb.png",
+      png(1, 1, 16, 2, [bytes([128, 0] * 3)],
+          extra=profile_chunk(7999996) + profile_chunk(3024)))
 
 # ---- fonts, from the Atari Small font: the first font of a collection (its tables moved behind
 # the collection's header), the font as WOFF, a WOFF claiming far more than it holds, and glyphs

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include "platform/display/list/BitmapData.h"
 #include "platform/display/list/BitmapDataChannel.h"
+#include "ColourProfiles.h"
 #include "platform/display/list/PngCodec.h"
 #include "support/GrowthCheck.h"
 #include "support/Pixels.h"
@@ -496,6 +498,18 @@ PngBytes claimingChunk(const std::string& type, std::uint32_t length) {
     return png;
 }
 
+// A colour profile chunk holding the profile, packed, under the name.
+PngBytes profileChunk(const std::string& profile, const std::string& name = "sRGB IEC61966-2.1") {
+    return pngChunk("iCCP", name + "\0\0"s + zlibStream(profile));
+}
+
+// A colour profile chunk that libpng reads up to taking memory for the `stated` bytes: the start
+// of a profile stating them, under the longest name, as libpng reads a chunk's first 81 bytes
+// for the name, its end and the method, and wants 11 more.
+PngBytes profileStatingChunk(std::uint32_t stated) {
+    return profileChunk(picturetest::profileStating(stated), std::string(79, 'n'));
+}
+
 std::string problemOf(const PngBytes& png, PngCodec::Image& image) {
     std::string problem;
     EXPECT_FALSE(PngCodec::decode(png.data(), png.size(), image, &problem));
@@ -554,6 +568,13 @@ TEST(PngCodecTest, ChunksThatFitOrFollowTheImageDataLeaveThePictureAsItWas) {
         {"compressed text", withChunk(pngChunk("zTXt", "Title\0\0"s + zlibStream("VORNAK")))},
         {"international text", withChunk(pngChunk("iTXt", "Title\0\0\0en\0Title\0VORNAK"s))},
         {"colour profile", withChunk(pngChunk("iCCP", "Profile\0\0"s + zlibStream("profile")))},
+        {"the sRGB profile", withChunk(profileChunk(picturetest::standardSrgbProfile()))},
+        {"a colour profile of no bytes", withChunk(pngChunk("iCCP", ""))},
+        {"a colour profile whose name has no end",
+         withChunk(pngChunk("iCCP", std::string(90, 'n')))},
+        {"a colour profile cut short",
+         withChunk(pngChunk(
+             "iCCP", "Profile\0\0"s + zlibStream(picturetest::profileStating(3024)).substr(0, 4)))},
         {"time", withChunk(pngChunk("tIME", "\x07\xE8\x01\x02\x03\x04\x05"s))},
         {"a claim after the image data", withChunk(pngChunk("tEXt", "Comment", 0x7FFFFFFF), false)},
         {"cut short after the image data", cutAfter},
@@ -586,6 +607,55 @@ TEST(PngCodecTest, GammaBeforeTheImageDataIsStillRead) {
     ASSERT_EQ(image.pixels.size(), std::size(PNG_PIXELS));
     EXPECT_EQ(image.pixels[0], PNG_PIXELS[0]);  // full red stays
     EXPECT_GT(image.pixels[4] & 0xFF, PNG_PIXELS[4] & 0xFF);
+}
+
+PngBytes concatenated(std::initializer_list<PngBytes> parts) {
+    PngBytes all;
+    for (const PngBytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A 1 x 1 picture of 16-bit RGB samples, mid-grey (0x8000 each), with `chunks` between its
+// header and its image data.
+PngBytes sixteenBitMidGrey(const PngBytes& chunks) {
+    const PngBytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return concatenated({signature, pngChunk("IHDR", "\0\0\0\1\0\0\0\1\x10\2\0\0\0"s), chunks,
+                         pngChunk("IDAT", zlibStream("\0\x80\0\x80\0\x80\0"s)),
+                         pngChunk("IEND", "")});
+}
+
+// libpng takes 16-bit samples for linear light unless a chunk before the image data says how they
+// are encoded: an sRGB chunk, or a colour profile that it knows for a standard sRGB one. So the
+// first colour profile is read when it states no more than the budget; later ones are not, as
+// libpng reads only the first either way. Mid-grey comes out 0x80 from sRGB, lighter from linear.
+// (A grey picture never takes an sRGB profile: libpng refuses RGB profiles on grey samples.)
+TEST(PngCodecTest, SixteenBitColoursAreReadThroughTheirFirstColourProfile) {
+    constexpr std::uint32_t FROM_SRGB = 0xFF808080u, FROM_LINEAR = 0xFFBABABAu;
+    const PngBytes srgbProfile = profileChunk(picturetest::standardSrgbProfile());
+    const PngBytes overTheBudget = profileStatingChunk(PngCodec::MAX_PROFILE_BYTES + 4);
+    struct Case {
+        const char* name;
+        PngBytes chunks;
+        std::uint32_t grey;
+    };
+    const Case cases[] = {
+        {"no colour chunk", {}, FROM_LINEAR},
+        {"the sRGB chunk", pngChunk("sRGB", "\0"s), FROM_SRGB},
+        {"the sRGB profile", srgbProfile, FROM_SRGB},
+        {"text, the sRGB profile, then a profile over the budget",
+         concatenated({pngChunk("tEXt", "Title\0VORNAK"s), srgbProfile, overTheBudget}), FROM_SRGB},
+        {"a profile over the budget, then the sRGB profile",
+         concatenated({overTheBudget, srgbProfile}), FROM_LINEAR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PngBytes png = sixteenBitMidGrey(c.chunks);
+        PngCodec::Image image;
+        std::string problem;
+        ASSERT_TRUE(PngCodec::decode(png.data(), png.size(), image, &problem)) << problem;
+        ASSERT_EQ(image.pixels.size(), 1u);
+        EXPECT_EQ(image.pixels[0], c.grey) << std::hex << image.pixels[0];
+    }
 }
 
 // Leaving chunks out takes a copy of the file; when its memory cannot be had, the picture is
@@ -645,6 +715,21 @@ TEST(PngCodecTest, CompressedTextCostsNoMoreThanItsBytes) {
         EXPECT_LE(manyBytes, fewBytes + 2 * static_cast<long long>(many.size() - few.size()))
             << few.size() << " bytes took " << fewBytes << ", " << many.size() << " bytes took "
             << manyBytes;
+    }
+}
+
+// libpng takes memory for the whole length that a colour profile states, zeroed, as soon as the
+// profile's header passes its checks, and trusts the length up to its own limit of 8,000,000
+// bytes: a chunk of 150 bytes would cost 8 MB on every read. A profile that states more
+// than the budget is left out, having cost less than the budget (its first bytes unpacked).
+TEST(PngCodecTest, AColourProfileStatingMoreThanTheBudgetCostsLessThanIt) {
+    if (!testsupport::allocationsCounted()) GTEST_SKIP() << "allocations are not counted";
+    const long long plain = bytesToDecode(smallPicture());
+    for (const std::uint32_t stated : {PngCodec::MAX_PROFILE_BYTES + 4, 7'999'996u}) {
+        const PngBytes png = withChunk(profileStatingChunk(stated));
+        SCOPED_TRACE(std::to_string(stated) + " bytes stated in a chunk of " +
+                     std::to_string(png.size() - smallPicture().size()));
+        EXPECT_LT(bytesToDecode(png) - plain, PngCodec::MAX_PROFILE_BYTES);
     }
 }
 
