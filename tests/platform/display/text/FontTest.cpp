@@ -1,5 +1,3 @@
-#include <zlib.h>
-
 #include <gtest/gtest.h>
 
 #include <gmock/gmock.h>
@@ -15,11 +13,11 @@
 #include "platform/display/text/FontStyle.h"
 #include "platform/display/text/GlyphCache.h"
 #include "support/GrowthCheck.h"
+#include "support/SfntBuilder.h"
 #include "support/TemporaryFolder.h"
 
 using platform::Font;
 using platform::FontStyle;
-using text_test::appendBig;
 using text_test::FontFixture;
 
 namespace {
@@ -106,24 +104,6 @@ std::vector<std::uint8_t> bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The font as the one font of a collection: the collection's header before it, and every table
-// offset (counted from the start of the file) moved by the header's length.
-std::vector<std::uint8_t> asCollection(const std::vector<std::uint8_t>& font) {
-    constexpr std::uint32_t HEADER = 16;
-    std::vector<std::uint8_t> collection = {'t', 't', 'c', 'f', 0, 1, 0, 0,
-                                            0,   0,   0,   1,   0, 0, 0, 16};
-    collection.insert(collection.end(), font.begin(), font.end());
-    const int tables = font[4] << 8 | font[5];
-    for (int i = 0; i < tables; ++i) {
-        std::uint8_t* offset = &collection[HEADER + 12 + 16 * i + 8];
-        std::uint32_t value = std::uint32_t(offset[0]) << 24 | std::uint32_t(offset[1]) << 16 |
-                              std::uint32_t(offset[2]) << 8 | offset[3];
-        value += HEADER;
-        for (int b = 0; b < 4; ++b) offset[b] = static_cast<std::uint8_t>(value >> (24 - 8 * b));
-    }
-    return collection;
-}
-
 std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t length) {
     bytes.resize(length);
     return bytes;
@@ -137,7 +117,7 @@ TEST_F(FontRegistryTest, AFontWhoseTablesRunPastTheEndOfTheFileIsRefusedAsDamage
     // A font whose first 60,000 bytes FreeType takes for a whole font.
     if (!text_test::exists(text_test::SERIF)) GTEST_SKIP() << "test font not installed";
     const std::vector<std::uint8_t> font = bytesOf(text_test::SERIF);
-    const std::vector<std::uint8_t> collection = asCollection(font);
+    const std::vector<std::uint8_t> collection = testsupport::collectionOf({font});
     ASSERT_TRUE(Font::fromBytes(font));
     ASSERT_TRUE(Font::fromBytes(collection)) << "the whole collection loads";
     const std::string aTable =
@@ -192,72 +172,13 @@ std::uint32_t readBig32(const std::vector<std::uint8_t>& bytes, std::size_t at) 
            std::uint32_t(bytes.at(at + 2)) << 8 | bytes.at(at + 3);
 }
 
-struct WoffTable {
-    std::string tag;
-    std::vector<std::uint8_t> packed;  // as stored: zlib's stream, or the table itself
-    std::uint32_t unpackedLength;
-};
-
-// The tables of an sfnt font, each packed by zlib (or kept as it is where that is no smaller).
-std::vector<WoffTable> packedTables(const std::vector<std::uint8_t>& font) {
-    std::vector<WoffTable> tables;
-    const int count = font[4] << 8 | font[5];
-    for (int i = 0; i < count; ++i) {
-        const std::size_t record = 12 + 16 * static_cast<std::size_t>(i);
-        const std::uint32_t offset = readBig32(font, record + 8),
-                            length = readBig32(font, record + 12);
-        std::vector<std::uint8_t> packed(::compressBound(length));
-        uLongf packedLength = packed.size();
-        ::compress(packed.data(), &packedLength, font.data() + offset, length);
-        packed.resize(packedLength);
-        if (packed.size() >= length)
-            packed.assign(font.data() + offset, font.data() + offset + length);
-        tables.push_back({std::string(font.begin() + record, font.begin() + record + 4),
-                          std::move(packed), length});
-    }
-    return tables;
-}
-
-// A WOFF file of the tables (their tags in order), for a TrueType font.
-std::vector<std::uint8_t> woff(const std::vector<WoffTable>& tables) {
-    constexpr std::uint32_t HEADER = 44, RECORD = 20;
-    std::uint32_t unpacked = 12 + 16 * static_cast<std::uint32_t>(tables.size());
-    std::vector<std::uint8_t> directory, data;
-    for (const WoffTable& table : tables) {
-        directory.insert(directory.end(), table.tag.begin(), table.tag.end());
-        appendBig(directory,
-                  HEADER + RECORD * static_cast<std::uint32_t>(tables.size()) +
-                      static_cast<std::uint32_t>(data.size()),
-                  4);
-        appendBig(directory, static_cast<std::uint32_t>(table.packed.size()), 4);
-        appendBig(directory, table.unpackedLength, 4);
-        appendBig(directory, 0, 4);  // checksum, which FreeType does not check
-        data.insert(data.end(), table.packed.begin(), table.packed.end());
-        data.resize((data.size() + 3) / 4 * 4, 0);
-        unpacked += (table.unpackedLength + 3) / 4 * 4;
-    }
-    std::vector<std::uint8_t> out = {'w', 'O', 'F', 'F', 0, 1, 0, 0};
-    appendBig(out, HEADER + static_cast<std::uint32_t>(directory.size() + data.size()), 4);
-    appendBig(out, static_cast<std::uint32_t>(tables.size()), 2);
-    appendBig(out, 0, 2);
-    appendBig(out, unpacked, 4);
-    appendBig(out, 1, 2);  // version 1.0
-    appendBig(out, 0, 2);
-    out.resize(HEADER, 0);  // no metadata, no private data
-    out.insert(out.end(), directory.begin(), directory.end());
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
+using testsupport::WoffTable;
 
 // A table of zeros that unpacks to `length` bytes; `packedOf` zeros are packed, so the table may
 // claim more than it holds.
 WoffTable zeros(std::uint32_t length, std::uint32_t packedOf) {
     const std::vector<std::uint8_t> plain(packedOf, 0);
-    std::vector<std::uint8_t> packed(::compressBound(packedOf));
-    uLongf packedLength = packed.size();
-    ::compress(packed.data(), &packedLength, plain.data(), packedOf);
-    packed.resize(packedLength);
-    return {"zzzz", std::move(packed), length};
+    return {"zzzz", testsupport::zlibPacked(plain.data(), plain.size()), length};
 }
 
 // FreeType takes memory for all that a WOFF font unpacks to, on its header's word, and holds it
@@ -265,18 +186,18 @@ WoffTable zeros(std::uint32_t length, std::uint32_t packedOf) {
 // run. A font is refused, named, when it would unpack to more than the budget, before anything
 // is unpacked; one within the budget loads and draws.
 TEST_F(FontRegistryTest, AWoffFontThatUnpacksToMoreThanItsBudgetIsRefused) {
-    const std::vector<WoffTable> tables = packedTables(bytesOf(text_test::SANS));
+    const std::vector<WoffTable> tables = testsupport::packedTables(bytesOf(text_test::SANS));
     auto with = [&](WoffTable extra) {
         std::vector<WoffTable> all = tables;
         all.push_back(std::move(extra));
-        return woff(all);
+        return testsupport::woffOf(all);
     };
     // What the font's own tables unpack to, with a directory record for one more table.
-    const std::uint64_t own = readBig32(woff(tables), 16) + 16;
+    const std::uint64_t own = readBig32(testsupport::woffOf(tables), 16) + 16;
     constexpr std::uint64_t BUDGET = 32 << 20;
     const auto roomLeft = static_cast<std::uint32_t>(BUDGET - own);
 
-    auto plain = Font::fromBytes(woff(tables));
+    auto plain = Font::fromBytes(testsupport::woffOf(tables));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->get_fontName(), "DejaVu Sans");
     EXPECT_FALSE(plain->face()->cache(20, false, false).glyph(U'A').coverage.empty());

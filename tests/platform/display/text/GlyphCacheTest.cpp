@@ -15,6 +15,7 @@
 #include "platform/display/text/Font.h"
 #include "platform/display/text/FontFace.h"
 #include "platform/display/text/GlyphCache.h"
+#include "support/SfntBuilder.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -71,29 +72,8 @@ std::vector<std::uint8_t> withSinglePointGlyphs(std::vector<std::uint8_t> font) 
     return font;
 }
 
-using Bytes = std::vector<std::uint8_t>;
-using text_test::appendBig;
-
-// An sfnt font of tables in order of their tags (no checksums: FreeType does not check them).
-Bytes sfntOf(const std::vector<std::pair<std::string, Bytes>>& tables) {
-    const auto count = static_cast<std::uint32_t>(tables.size());
-    Bytes font, data;
-    appendBig(font, 0x00010000, 4);
-    appendBig(font, count, 2);
-    appendBig(font, 64, 2);  // search hints for up to 7 tables: range, selector, shift
-    appendBig(font, 2, 2);
-    appendBig(font, 16 * count - 64, 2);
-    for (const auto& [tag, body] : tables) {
-        font.insert(font.end(), tag.begin(), tag.end());
-        appendBig(font, 0, 4);
-        appendBig(font, 12 + 16 * count + static_cast<std::uint32_t>(data.size()), 4);
-        appendBig(font, static_cast<std::uint32_t>(body.size()), 4);
-        data.insert(data.end(), body.begin(), body.end());
-        data.resize((data.size() + 3) / 4 * 4, 0);
-    }
-    font.insert(font.end(), data.begin(), data.end());
-    return font;
-}
+using Bytes = testsupport::FontBytes;
+using testsupport::appendBig;
 
 // A bitmap font without outlines: one strike of embedded bitmaps (EBLC, EBDT) at 8 px whose one
 // glyph, 'A' (glyph 1), is four pixels by two, stored with the given bits a pixel; `rows` are its
@@ -142,13 +122,13 @@ Bytes bitmapFont(int bitsPerPixel, const Bytes& rows) {
     Bytes maxp;
     appendBig(maxp, 0x00005000, 4);  // version 0.5: the glyph count alone
     appendBig(maxp, 2, 2);
-    return sfntOf({{"EBDT", ebdt},
-                   {"EBLC", eblc},
-                   {"cmap", cmap},
-                   {"head", head},
-                   {"hhea", hhea},
-                   {"hmtx", hmtx},
-                   {"maxp", maxp}});
+    return testsupport::sfntOf({{"EBDT", ebdt},
+                                {"EBLC", eblc},
+                                {"cmap", cmap},
+                                {"head", head},
+                                {"hhea", hhea},
+                                {"hmtx", hmtx},
+                                {"maxp", maxp}});
 }
 
 struct BitmapGlyphCase {

@@ -20,11 +20,6 @@ inline const std::string SERIF = "/usr/share/fonts/truetype/liberation/Liberatio
 
 inline bool exists(const std::string& path) { return std::ifstream(path).good(); }
 
-// Appends the `bytes` low bytes of `value`, most significant first, as font files store numbers.
-inline void appendBig(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 // Registers the sans face as "Test Sans" (and its bold face) for the test's duration.
 class FontFixture : public ::testing::Test {
 protected:
