@@ -84,7 +84,8 @@ TEST(GrowthCheck, MeasuresTheBlocksOfACall) {
     const testsupport::GrowthCost cost = testsupport::measure(
         [](const std::string& bytes) {
             std::vector<std::unique_ptr<int>> blocks;
-            for (std::size_t i = 0; i < bytes.size(); ++i) blocks.push_back(std::make_unique<int>(1));
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                blocks.push_back(std::make_unique<int>(1));
         },
         input);
     EXPECT_GE(cost.allocations, static_cast<long long>(input.size()));
@@ -117,8 +118,9 @@ TEST(GrowthCheck, CatchesAQuadraticTenthHoweverFastTheMachine) {
 
 TEST(GrowthCheck, CatchesAllocationsWithAQuadraticTenth) {
     const std::size_t count = 5000;
-    const std::string failures = failuresOf(
-        [&] { testsupport::expectLinearGrowthFrom(allocationsWithATenthQuadraticAt(count), count); });
+    const std::string failures = failuresOf([&] {
+        testsupport::expectLinearGrowthFrom(allocationsWithATenthQuadraticAt(count), count);
+    });
     EXPECT_NE(failures.find("work, blocks: allocations grew"), std::string::npos) << failures;
 }
 

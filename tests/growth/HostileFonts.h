@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/display/text/FontTableDirectory.h"
+
 // Font files built to find costs that grow faster than their size: a font of many glyphs, many
 // tables, many names, many character ranges, one glyph of many points, many packed tables, many
 // fonts in one collection, many kerning pairs. Each is a whole TrueType font the font loader
@@ -30,7 +32,9 @@ std::string sfntOfManyGlyphs(std::size_t glyphs);
 // last of them, extraTableTag(tables - 1), loads (FT_Load_Sfnt_Table) as the bytes of
 // tables - 1.
 inline constexpr std::size_t FONT_TABLES = 9;  // cmap glyf head hhea hmtx loca maxp name post
-inline constexpr std::size_t MAX_EXTRA_TABLES = 65000;
+// As many as the loader reads (FontTableDirectory::MAX_TABLES).
+inline constexpr std::size_t MAX_EXTRA_TABLES =
+    platform::FontTableDirectory::MAX_TABLES - FONT_TABLES;
 std::string sfntOfManyTables(std::size_t tables);
 // The tag of the extra table of that index.
 std::string extraTableTag(std::size_t index);
@@ -70,10 +74,11 @@ std::string sfntOfOneGlyphOfManyPoints(std::size_t points);
 
 // A WOFF file of the font's tables and `tables` tables more, each of WOFF_TABLE_BYTES of one
 // byte packed by zlib to a few dozen: the file unpacks to about 25 times its size. (The loader
-// refuses a WOFF file that unpacks to more than 32 MiB.) Counts: as sfntOfManyTables: the table
-// count, and the last extra table loads as WOFF_TABLE_BYTES bytes of (tables - 1) % 256.
+// refuses a WOFF file that unpacks to more than 32 MiB or holds more tables than
+// FontTableDirectory::MAX_TABLES.) Counts: as sfntOfManyTables: the table count, and the last
+// extra table loads as WOFF_TABLE_BYTES bytes of (tables - 1) % 256.
 inline constexpr std::size_t WOFF_TABLE_BYTES = 1024;
-inline constexpr std::size_t MAX_WOFF_TABLES = 30000;
+inline constexpr std::size_t MAX_WOFF_TABLES = MAX_EXTRA_TABLES;
 std::string woffOfManyTables(std::size_t tables);
 
 // A TrueType collection of `fonts` copies of the font (the loader loads the first).

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostileFontShapes.h"
 #include "HostileInputs.h"
 #include "app/DefaultAssetLibrary.h"
 #include "engine/core/KsG.h"
@@ -29,6 +30,7 @@
 #include "platform/display/list/PngCodec.h"
 #include "platform/display/text/Font.h"
 #include "platform/display/text/FormattedText.h"
+#include "platform/display/text/GlyphCache.h"
 #include "platform/display/text/HtmlText.h"
 #include "platform/display/text/TextFormat.h"
 #include "platform/media/AudioDecoder.h"
@@ -99,6 +101,25 @@ std::size_t loadSoundWholeNearTheBudget(const std::string& bytes) {
     return static_cast<std::size_t>(std::lround(sound->get_length()));
 }
 
+// A font loaded and drawn as text fields draw it, plain and with synthetic bold and slant, with
+// kerning; whether it holds all of its shape's records (HostileFontShapes.h).
+bool fontReadWhole(const std::string& bytes, const growthinput::HostileFontShape& shape,
+                   std::size_t count) {
+    const auto font =
+        platform::Font::fromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (!font) return false;
+    for (bool styled : {false, true}) {
+        platform::GlyphCache& glyphs = font->face()->cache(12, styled, styled);
+        char32_t previous = 0;
+        for (char32_t c : {U'A', U'g', U'0', U' ', U'\u00E9', U'\u20AC'}) {
+            glyphs.glyph(c);
+            if (previous) glyphs.kerning(previous, c);
+            previous = c;
+        }
+    }
+    return shape.counted(*font->face(), count) == shape.expected(count);
+}
+
 // The lines read and the lines skipped.
 std::size_t readInputScript(const std::string& text) {
     std::vector<std::string> errors;
@@ -148,7 +169,8 @@ std::size_t valuesIn(const platform::Dynamic& value) {
     if (value.isArray()) return static_cast<std::size_t>(value.length());
     if (value.isAnon()) return value.fieldNames().size();
     if (value.isString()) return value.stringRef().size();
-    if (auto strings = value.as<platform::StringMap>()) return static_cast<std::size_t>(strings->count());
+    if (auto strings = value.as<platform::StringMap>())
+        return static_cast<std::size_t>(strings->count());
     if (auto ints = value.as<platform::IntMap>()) return static_cast<std::size_t>(ints->count());
     return 0;
 }
@@ -304,7 +326,8 @@ std::string jsonArrayFrame(const std::string& name) {
 // The frames in a list, after `before` (whole members of the outer object).
 std::string jsonAtlas(const std::vector<std::string>& names, const std::string& before = {}) {
     std::string text = "{" + before + R"("frames": [)";
-    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ",\n" : "") + jsonArrayFrame(names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i ? ",\n" : "") + jsonArrayFrame(names[i]);
     return text + "]}";
 }
 // Members named `names` before the one frame: the reader must parse them all to reach it.
@@ -402,8 +425,12 @@ std::vector<Row> rows() {
     const Caps inflating{.mostCount = 16384, .heldBytesPerInputByte = NO_INFLATION};
     return {
         // PNG
-        {"PNG", "image data in one-byte chunks", pngOfOneByteChunks, readPng,
-         perCount(ONE_BYTE_CHUNKS_WIDTH), {.mostCount = platform::PngCodec::MAX_SIDE}},
+        {"PNG",
+         "image data in one-byte chunks",
+         pngOfOneByteChunks,
+         readPng,
+         perCount(ONE_BYTE_CHUNKS_WIDTH),
+         {.mostCount = platform::PngCodec::MAX_SIDE}},
         {"PNG", "many text chunks",
          [](size_t n) {
              return pngWithChunks(repeated("", pngChunk("tEXt", std::string("k\0v", 3)), n));
@@ -434,34 +461,62 @@ std::vector<Row> rows() {
         {"WAV", "long data", [](size_t n) { return wavWithChunks("", n); },
          streamSound<platform::WavDecoder>, perCount()},
         // Ogg Vorbis
-        {"Ogg", "long silence, decoded whole near the budget", oggSilence,
-         loadSoundWholeNearTheBudget, perCount(1000),
+        {"Ogg",
+         "long silence, decoded whole near the budget",
+         oggSilence,
+         loadSoundWholeNearTheBudget,
+         perCount(1000),
          {.mostCount = 600, .heldBytesPerInputByte = NO_INFLATION}},
         // Past MAX_CHAINED_STREAMS, the rest of a chain is left unread.
-        {"Ogg", "many chained streams", oggChain, streamSound<platform::OggDecoder>,
-         [](size_t n) { return 80 * std::min<size_t>(n, platform::OggDecoder::MAX_CHAINED_STREAMS); },
+        {"Ogg",
+         "many chained streams",
+         oggChain,
+         streamSound<platform::OggDecoder>,
+         [](size_t n) {
+             return 80 * std::min<size_t>(n, platform::OggDecoder::MAX_CHAINED_STREAMS);
+         },
          {.mostCount = platform::OggDecoder::MAX_CHAINED_STREAMS * testsupport::SIZE_RATIO}},
-        {"Ogg", "many duplicate tags", oggTags, streamSound<platform::OggDecoder>, always(80),
+        {"Ogg",
+         "many duplicate tags",
+         oggTags,
+         streamSound<platform::OggDecoder>,
+         always(80),
          {.mostCount = 1 << 20}},
         // The headless input script
-        {"input script", "many lines",
+        {"input script",
+         "many lines",
          [](size_t n) {
              return lines(n, [](size_t i) { return numbered("", i) + " keydown 65"; });
          },
-         readInputScript, perCount(), {.mostBytes = SIXTEEN_MIB}},
-        {"input script", "lines in falling frame order",
+         readInputScript,
+         perCount(),
+         {.mostBytes = SIXTEEN_MIB}},
+        {"input script",
+         "lines in falling frame order",
          [](size_t n) {
              return lines(n, [n](size_t i) { return numbered("", n - i) + " keyup 65"; });
          },
-         readInputScript, perCount(), {.mostBytes = SIXTEEN_MIB}},
-        {"input script", "many bad lines", [](size_t n) { return repeated("", "x\n", n); },
-         readInputScript, perCount(), {.mostBytes = SIXTEEN_MIB}},
-        {"input script", "very long line",
+         readInputScript,
+         perCount(),
+         {.mostBytes = SIXTEEN_MIB}},
+        {"input script",
+         "many bad lines",
+         [](size_t n) { return repeated("", "x\n", n); },
+         readInputScript,
+         perCount(),
+         {.mostBytes = SIXTEEN_MIB}},
+        {"input script",
+         "very long line",
          [](size_t n) { return repeated("1 mousemove 1", " 2", n, "\n1 keydown 65\n"); },
-         readInputScript, always(2), {.mostBytes = SIXTEEN_MIB}},
-        {"input script", "many empty lines",
-         [](size_t n) { return repeated("", "\n", n, "1 keydown 65\n"); }, readInputScript,
-         always(1), {.mostBytes = SIXTEEN_MIB}},
+         readInputScript,
+         always(2),
+         {.mostBytes = SIXTEEN_MIB}},
+        {"input script",
+         "many empty lines",
+         [](size_t n) { return repeated("", "\n", n, "1 keydown 65\n"); },
+         readInputScript,
+         always(1),
+         {.mostBytes = SIXTEEN_MIB}},
         // Text-field HTML
         {"HTML text", "many &", [](size_t n) { return repeated("", "&", n); }, readHtml,
          perCount()},
@@ -479,21 +534,26 @@ std::vector<Row> rows() {
              return html;
          },
          readHtml, perCount()},
-        {"HTML text", "unclosed quote",
-         [](size_t n) { return repeated("<font color=\"", "1", n); }, readHtml, perCount(1, 13)},
+        {"HTML text", "unclosed quote", [](size_t n) { return repeated("<font color=\"", "1", n); },
+         readHtml, perCount(1, 13)},
         {"HTML text", "long comment", [](size_t n) { return repeated("x<!--", "-", n, "-->y"); },
          readHtml, always(2)},
         {"HTML text", "nesting, closed and opened again",
-         [](size_t n) { return repeated("", "<b><i><u>x</u></i></b>", n); }, readHtml,
-         perCount()},
+         [](size_t n) { return repeated("", "<b><i><u>x</u></i></b>", n); }, readHtml, perCount()},
         // The command line
         {"command line", "many words",
          [](size_t n) { return repeated("", std::string("-livereload\0", 12), n, "-livereload"); },
          readCommandLine, perCount(1, 2)},
         {"command line", "one switch many times",
          [](size_t n) {
-             return repeated("--headless", std::string("\0--frames\0" "1", 11), n,
-                             std::string("\0--frames\0" "7", 11));
+             return repeated("--headless",
+                             std::string("\0--frames\0"
+                                         "1",
+                                         11),
+                             n,
+                             std::string("\0--frames\0"
+                                         "7",
+                                         11));
          },
          readCommandLine, always(8)},
         {"command line", "very long word",
@@ -501,8 +561,8 @@ std::vector<Row> rows() {
          readCommandLine, perCount(1, 1)},
         // The serializer text of saves and the manifest
         {"serializer text", "many fields of one object",
-         [](size_t n) { return objectOfFields(numberedNames(n)); }, readSerializerText,
-         perCount(), slotSized},
+         [](size_t n) { return objectOfFields(numberedNames(n)); }, readSerializerText, perCount(),
+         slotSized},
         {"serializer text", "many duplicate fields",
          [](size_t n) { return objectOfFields(sameNames(n)); }, readSerializerText, always(1),
          slotSized},
@@ -512,9 +572,12 @@ std::vector<Row> rows() {
         {"serializer text", "StringMap keys built to collide",
          [](size_t n) { return stringMapOf(colliding(n)); }, readSerializerText, perCount(),
          slotSized},
-        {"serializer text", "IntMap keys multiples of the bucket count",
-         [](size_t n) { return intMapOf(testsupport::collidingInts(n)); }, readSerializerText,
-         perCount(), {.mostCount = MOST_COLLIDING_INTS, .mostBytes = SIXTEEN_MIB}},
+        {"serializer text",
+         "IntMap keys multiples of the bucket count",
+         [](size_t n) { return intMapOf(testsupport::collidingInts(n)); },
+         readSerializerText,
+         perCount(),
+         {.mostCount = MOST_COLLIDING_INTS, .mostBytes = SIXTEEN_MIB}},
         {"serializer text", "many references",
          [](size_t n) { return serializedArray(serializedString("abc") + repeated("", "R0", n)); },
          readSerializerText, perCount(1, 1), slotSized},
@@ -594,20 +657,34 @@ std::vector<Row> rows() {
         {"SpriteSheetPacker atlas", "frame names built to collide",
          [](size_t n) { return joined(colliding(n), packerFrame); }, packerReader, perCount()},
         {"SpriteSheetPacker atlas", "many empty lines",
-         [](size_t n) { return repeated("", "\n", n, packerFrame("f")); }, packerReader,
-         always(1)},
+         [](size_t n) { return repeated("", "\n", n, packerFrame("f")); }, packerReader, always(1)},
         {"SpriteSheetPacker atlas", "very long line",
          [](size_t n) { return repeated("f = ", "1 ", n, "\n"); }, packerReader, always(1)},
         // Tilemap CSV
-        {"tilemap CSV", "many rows", [](size_t n) { return repeated("", "1\n", n); },
-         readTilemapCsv, perCount(), {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS}},
-        {"tilemap CSV", "very long row", [](size_t n) { return repeated("1", ",1", n); },
-         readTilemapCsv, perCount(1, 1), {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 2}},
-        {"tilemap CSV", "many empty records",
-         [](size_t n) { return repeated("1", ",", n, "\n1\n"); }, readTilemapCsv, perCount(2, 2),
+        {"tilemap CSV",
+         "many rows",
+         [](size_t n) { return repeated("", "1\n", n); },
+         readTilemapCsv,
+         perCount(),
+         {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS}},
+        {"tilemap CSV",
+         "very long row",
+         [](size_t n) { return repeated("1", ",1", n); },
+         readTilemapCsv,
+         perCount(1, 1),
+         {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 2}},
+        {"tilemap CSV",
+         "many empty records",
+         [](size_t n) { return repeated("1", ",", n, "\n1\n"); },
+         readTilemapCsv,
+         perCount(2, 2),
          {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 4}},
-        {"tilemap CSV", "many empty lines", [](size_t n) { return repeated("1", "\n", n, "1"); },
-         readTilemapCsv, perCount(1, 1), {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 2}},
+        {"tilemap CSV",
+         "many empty lines",
+         [](size_t n) { return repeated("1", "\n", n, "1"); },
+         readTilemapCsv,
+         perCount(1, 1),
+         {.mostCount = kestrel::KsTilemapCsv::MAX_CELLS / 2}},
         // Replay text
         {"replay text", "many frames",
          [](size_t n) {
@@ -633,8 +710,8 @@ std::vector<Row> rows() {
          readConsoleList, always(1)},
         {"console path", "many fields", [](size_t n) { return repeated("a", ".a", n, ".c"); },
          readConsolePath, always(1)},
-        {"console path", "many indices",
-         [](size_t n) { return repeated("b", "[0]", n, ".c"); }, readConsolePath, always(1)},
+        {"console path", "many indices", [](size_t n) { return repeated("b", "[0]", n, ".c"); },
+         readConsolePath, always(1)},
         {"console command", "many words", [](size_t n) { return repeated("set", " x", n); },
          splitConsoleLine, perCount(1, 1)},
     };
@@ -655,9 +732,32 @@ testsupport::GrowthCase growthCaseOf(const Row& row) {
     return growth;
 }
 
-void PrintTo(const Row& row, std::ostream* out) { *out << row.reader << ", " << row.shape; }
+// A font of `count` records yields `count` when it holds them all.
+testsupport::GrowthCase fontCaseOf(const growthinput::HostileFontShape& shape) {
+    testsupport::GrowthCase growth;
+    growth.reader = "font";
+    growth.shape = shape.name;
+    growth.input = [&shape](std::size_t count) {
+        auto bytes = std::make_shared<const std::string>(shape.make(count));
+        return testsupport::GrowthInput{bytes->size(), [bytes, &shape, count] {
+                                            return fontReadWhole(*bytes, shape, count) ? count : 0;
+                                        }};
+    };
+    growth.expectedWork = [](std::size_t count) { return count; };
+    growth.mostCount = shape.most;
+    // Outlines of fewer points than the letter's own are the letter's.
+    growth.firstCount = 16;
+    return growth;
+}
 
-class ReaderGrowth : public ::testing::TestWithParam<Row> {
+std::vector<testsupport::GrowthCase> growthCases() {
+    std::vector<testsupport::GrowthCase> cases;
+    for (const Row& row : rows()) cases.push_back(growthCaseOf(row));
+    for (const auto& shape : growthinput::hostileFontShapes()) cases.push_back(fontCaseOf(shape));
+    return cases;
+}
+
+class ReaderGrowth : public ::testing::TestWithParam<testsupport::GrowthCase> {
 protected:
     static void SetUpTestSuite() {
         platform::Boot::run();
@@ -666,18 +766,16 @@ protected:
     }
 };
 
-TEST_P(ReaderGrowth, CostGrowsWithTheInput) {
-    testsupport::expectLinearGrowth(growthCaseOf(GetParam()));
-}
+TEST_P(ReaderGrowth, CostGrowsWithTheInput) { testsupport::expectLinearGrowth(GetParam()); }
 
-std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    std::string name = std::string(info.param.reader) + "_" + info.param.shape;
+std::string rowName(const ::testing::TestParamInfo<testsupport::GrowthCase>& info) {
+    std::string name = info.param.reader + "_" + info.param.shape;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReaderGrowth, ::testing::ValuesIn(rows()), rowName);
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderGrowth, ::testing::ValuesIn(growthCases()), rowName);
 
 }  // namespace

@@ -163,8 +163,8 @@ struct Reading {
     bool readWhole(const GrowthCase& growth) const {
         const std::size_t expected = growth.expectedWork(count);
         EXPECT_EQ(work, expected) << nameOf(growth) << ": reading " << count << " ("
-                                  << bytesInWords(static_cast<double>(input.bytes))
-                                  << ") yielded " << work << " of the " << expected
+                                  << bytesInWords(static_cast<double>(input.bytes)) << ") yielded "
+                                  << work << " of the " << expected
                                   << " it holds; a reader that refuses its input proves nothing";
         return work == expected;
     }
@@ -181,7 +181,8 @@ double settledCpuRatio(const Reading& small, Reading& large, double limit) {
     };
     for (int again = 0; again < MEASURED_AGAIN && ratio() > limit && ratio() < LOAD_AT_MOST * limit;
          ++again)
-        large.cost.cpuSeconds = std::min(large.cost.cpuSeconds, measureOnce(large.once()).cpuSeconds);
+        large.cost.cpuSeconds =
+            std::min(large.cost.cpuSeconds, measureOnce(large.once()).cpuSeconds);
     return ratio();
 }
 
@@ -192,6 +193,8 @@ std::size_t multiplied(std::size_t count, double factor) {
 }  // namespace
 
 bool allocationsCounted() { return hooksInstalled(); }
+
+void PrintTo(const GrowthCase& growth, std::ostream* out) { *out << nameOf(growth); }
 
 GrowthCost measure(const GrowthReader& reader, const std::string& input) {
     hooksInstalled();
@@ -261,10 +264,11 @@ void expectLinearGrowthFrom(const GrowthCase& growth, std::size_t smallCount) {
                            static_cast<double>(large.cost.peakBytes), LEAST_BYTES});
     }
     if (std::getenv("KS_GROWTH_REPORT")) {
-        std::printf("%s: CPU time %s for %s the input%s\n", nameOf(growth).c_str(),
-                    times(large.cost.cpuSeconds / std::max(small.cost.cpuSeconds, LEAST_CPU_SECONDS))
-                        .c_str(),
-                    times(sizeRatio).c_str(), costs.c_str());
+        std::printf(
+            "%s: CPU time %s for %s the input%s\n", nameOf(growth).c_str(),
+            times(large.cost.cpuSeconds / std::max(small.cost.cpuSeconds, LEAST_CPU_SECONDS))
+                .c_str(),
+            times(sizeRatio).c_str(), costs.c_str());
     }
     for (const Growth& measured : growths) {
         const double ratio = measured.large / std::max(measured.small, measured.least);

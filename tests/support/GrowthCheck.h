@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 // Whether a reader's cost grows with its input and no faster. The reader runs over a hostile
@@ -73,6 +74,9 @@ struct GrowthCase {
     // with their size but by a large factor.
     double heldBytesPerInputByte = 0;
 };
+
+// How GoogleTest names a case: its reader and shape.
+void PrintTo(const GrowthCase& growth, std::ostream* out);
 
 struct GrowthSizes {
     std::size_t smallCount = 0;

@@ -60,6 +60,18 @@ FontBytes sfntOf(const SfntTables& tables) {
     return font;
 }
 
+SfntTables tablesOf(const FontBytes& font) {
+    SfntTables tables;
+    for (std::uint32_t i = 0; i < tableCount(font); ++i) {
+        const std::size_t record = OFFSET_TABLE_BYTES + TABLE_RECORD_BYTES * i;
+        const std::uint32_t offset = readBig32(font, record + 8);
+        const std::uint32_t length = readBig32(font, record + 12);
+        tables[std::string(font.begin() + record, font.begin() + record + 4)] =
+            FontBytes(font.begin() + offset, font.begin() + offset + length);
+    }
+    return tables;
+}
+
 FontBytes zlibPacked(const std::uint8_t* bytes, std::size_t length) {
     FontBytes packed(::compressBound(static_cast<uLong>(length)));
     uLongf packedLength = packed.size();

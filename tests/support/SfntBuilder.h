@@ -20,6 +20,8 @@ void appendBig(FontBytes& out, std::uint32_t value, int bytes);
 
 // A TrueType sfnt font of the tables, each starting on a four-byte boundary.
 FontBytes sfntOf(const SfntTables& tables);
+// The tables of an sfnt font, as its directory places them.
+SfntTables tablesOf(const FontBytes& font);
 
 // A table of a WOFF file: its tag, the bytes stored and how long it is unpacked.
 struct WoffTable {

@@ -38,11 +38,17 @@ std::string pastTheEnd(const std::string& what, std::uint64_t end, std::size_t s
            " of " + std::to_string(size) + ")";
 }
 
+std::string tooManyTables(std::uint16_t tables) {
+    return "has " + std::to_string(tables) + " tables, more than a font may hold (" +
+           std::to_string(FontTableDirectory::MAX_TABLES) + ")";
+}
+
 // The tables of the font whose offset table starts at `start`.
 std::string problemInFont(const std::uint8_t* data, std::size_t size, std::uint64_t start) {
     if (start + OFFSET_TABLE_BYTES > size)
         return pastTheEnd("its table directory", start + OFFSET_TABLE_BYTES, size);
     const std::uint16_t tables = bigEndian16(data + start + 4);
+    if (tables > FontTableDirectory::MAX_TABLES) return tooManyTables(tables);
     const std::uint64_t records = start + OFFSET_TABLE_BYTES;
     const std::uint64_t recordsEnd = records + std::uint64_t(tables) * TABLE_RECORD_BYTES;
     if (recordsEnd > size) return pastTheEnd("its table directory", recordsEnd, size);
@@ -71,6 +77,8 @@ std::uint64_t woffUnpackedBytes(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string problemInWoff(const std::uint8_t* data, std::size_t size) {
+    if (size >= WOFF_HEADER_BYTES && bigEndian16(data + 12) > FontTableDirectory::MAX_TABLES)
+        return tooManyTables(bigEndian16(data + 12));
     const std::uint64_t unpacked = woffUnpackedBytes(data, size);
     if (unpacked <= FontTableDirectory::MAX_UNPACKED_BYTES) return {};
     return "too large: it unpacks to " + std::to_string(unpacked) +

@@ -11,6 +11,7 @@
 
 #include "TextTestFonts.h"
 #include "platform/display/text/FontStyle.h"
+#include "platform/display/text/FontTableDirectory.h"
 #include "platform/display/text/GlyphCache.h"
 #include "support/GrowthCheck.h"
 #include "support/SfntBuilder.h"
@@ -230,6 +231,48 @@ TEST_F(FontRegistryTest, AWoffFontThatUnpacksToMoreThanItsBudgetIsRefused) {
                    static_cast<std::streamsize>(c.bytes.size()));
         EXPECT_FALSE(Font::fromFile(path, &problem));
         EXPECT_EQ(problem, why);
+    }
+}
+
+// FreeType's cost of loading a font grows with the square of its number of tables: 65,000 tables
+// took a second, where real fonts hold a few dozen. A font of more than the budget is refused by
+// name, as an sfnt font, a WOFF font or the font of a collection; one at the budget loads and
+// draws.
+TEST_F(FontRegistryTest, AFontOfMoreTablesThanItsBudgetIsRefused) {
+    const testsupport::SfntTables own = testsupport::tablesOf(bytesOf(text_test::SANS));
+    auto withTables = [&](std::size_t count) {
+        testsupport::SfntTables all = own;
+        static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        for (std::size_t i = 0; all.size() < count; ++i) {
+            const std::string tag = {'q', digits[i / 36 / 36 % 36], digits[i / 36 % 36],
+                                     digits[i % 36]};
+            all[tag] = {0, 0, 0, 0};
+        }
+        return testsupport::sfntOf(all);
+    };
+    constexpr std::size_t BUDGET = platform::FontTableDirectory::MAX_TABLES;
+    const auto atTheBudget = Font::fromBytes(withTables(BUDGET));
+    ASSERT_TRUE(atTheBudget);
+    EXPECT_EQ(atTheBudget->get_fontName(), "DejaVu Sans");
+    EXPECT_FALSE(atTheBudget->face()->cache(20, false, false).glyph(U'A').coverage.empty());
+
+    const std::vector<std::uint8_t> over = withTables(BUDGET + 1);
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"sfnt", over},
+        {"WOFF", testsupport::woffOf(testsupport::packedTables(over))},
+        {"collection", testsupport::collectionOf({over})},
+    };
+    const testsupport::TemporaryFolder scratch("font_tables");
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Font::fromBytes(bytes));
+        const std::string path = (scratch.path() / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        std::string problem;
+        EXPECT_FALSE(Font::fromFile(path, &problem));
+        EXPECT_EQ(problem, "has 1025 tables, more than a font may hold (1024)");
     }
 }
 
