@@ -24,6 +24,8 @@
 #include "engine/extras/tile/KsTilemapCsv.h"
 #include "engine/graphics/KsGraphic.h"
 #include "engine/graphics/frames/KsAtlasFrames.h"
+#include "engine/math/KsPoint.h"
+#include "engine/math/KsRect.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/InputScript.h"
 #include "platform/display/list/BitmapData.h"
@@ -199,7 +201,9 @@ std::size_t readManifest(const std::string& text) {
 using AtlasReader = platform::Ref<kestrel::KsAtlasFrames> (*)(const platform::Dynamic&,
                                                               const std::optional<std::string>&);
 
-// The frames cut.
+// The frames cut. The frames' rectangles and points go back to their pools when the graphic is
+// destroyed; the pools are emptied, so that each reading takes what it needs anew, whatever
+// the readings before it left there.
 CountingReader atlasReader(AtlasReader read) {
     return [read](const std::string& text) -> std::size_t {
         auto bitmap = platform::make<platform::BitmapData>(64, 64, true, 0);
@@ -207,6 +211,8 @@ CountingReader atlasReader(AtlasReader read) {
         const auto atlas = read(platform::Dynamic(graphic), text);
         const std::size_t frames = atlas ? atlas->frames.size() : 0;
         graphic->destroy();
+        kestrel::KsRect::_pool().clear();
+        kestrel::KsPoint::_pool().clear();
         return frames;
     };
 }

@@ -101,14 +101,14 @@ GrowthCost leastOfThree(const std::function<void()>& work) {
 
 // Below these a cost is too small to compare: the larger input is held to a multiple of them.
 // Only a row stopped by its cap can come near them.
-constexpr double LEAST_CPU_SECONDS = 0.005;
+constexpr double LEAST_CPU_SECONDS = 0.002;
 constexpr long long LEAST_ALLOCATIONS = 64;
 constexpr long long LEAST_BYTES = 64 << 10;
 constexpr long long SLACK_HELD_BYTES = 1 << 20;
 
 // A CPU time over its limit by less than this is measured again before it counts: the machine's
 // load may add a part to a run (a lost core, caches shared with other work), not multiply it.
-constexpr double LOAD_AT_MOST = 2;
+constexpr double LOAD_AT_MOST = 1.5;
 constexpr int MEASURED_AGAIN = 2;
 
 std::string bytesInWords(double bytes) {
@@ -296,6 +296,11 @@ void expectCostNear(const GrowthCase& hostile, const GrowthCase& ordinary, doubl
     built.cost = measureOnce(built.once());
     if (!built.readWhole(hostile)) return;
     const double ratio = settledCpuRatio(usual, built, factor);
+    if (std::getenv("KS_GROWTH_REPORT")) {
+        std::printf("%s: CPU time %s that of %s\n  %s\n  %s\n", nameOf(hostile).c_str(),
+                    times(ratio).c_str(), ordinary.shape.c_str(), usual.inWords().c_str(),
+                    built.inWords().c_str());
+    }
     EXPECT_LE(ratio, factor) << nameOf(hostile) << ": CPU time " << times(ratio) << " that of "
                              << ordinary.shape << " (at most " << times(factor) << ")\n  "
                              << usual.inWords() << "\n  " << built.inWords();

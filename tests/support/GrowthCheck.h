@@ -13,10 +13,12 @@
 //
 // The sizes follow from what a quadratic part must show. A reader whose cost at the smaller
 // input is a part q quadratic and 1 - q linear costs (1 - q) k + q k^2 times as much at k times
-// the input; with q = 1/10, k = 20 makes that 58, where the limit is 2 x 20 = 40. A linear
-// reader has twice its growth to spare, for caches the larger input no longer fits. Because
-// the smaller size comes from the cost, not from a count, a machine twice as fast reads twice
-// the input and a quadratic part shows as well there as here.
+// the input; with q = 1/10, k = 32 makes that 131, where the limit is 2.5 x 32 = 80. A linear
+// reader has 2.5 times its growth to spare, for caches the larger input no longer fits and for
+// a loaded machine, which slows the larger input more. A power of two as the ratio keeps
+// containers that double their room at the same fill in both inputs. Because the smaller size
+// comes from the cost, not from a count, a machine twice as fast reads twice the input and a
+// quadratic part shows as well there as here.
 //
 // The costs are ones a shared, loaded machine does not move: the CPU time of the calling thread
 // (the least of a few runs) and the blocks it allocates (count, bytes, most held at once),
@@ -33,9 +35,9 @@ struct GrowthCost {
     long long peakBytes = 0;
 };
 
-inline constexpr std::size_t SIZE_RATIO = 20;
-inline constexpr double MAX_GROWTH_PER_SIZE = 2;
-inline constexpr double SMALL_INPUT_CPU_SECONDS = 0.02;
+inline constexpr std::size_t SIZE_RATIO = 32;
+inline constexpr double MAX_GROWTH_PER_SIZE = 2.5;
+inline constexpr double SMALL_INPUT_CPU_SECONDS = 0.01;
 
 using GrowthReader = std::function<void(const std::string& input)>;
 

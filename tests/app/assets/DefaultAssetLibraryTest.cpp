@@ -28,7 +28,8 @@
 #include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
 #include "support/CollidingKeys.h"
-#include "support/CostGrowth.h"
+#include "support/GrowthCheck.h"
+#include "support/LargestBucket.h"
 #include "support/GameAssetIds.h"
 
 namespace fs = std::filesystem;
@@ -385,28 +386,44 @@ TEST_F(CatalogueTest, TheRegistryResolvesThroughTheCatalogue) {
 }
 
 // Identifiers built to share one standard hash value: the catalogue spreads them like any
-// others, and a manifest of them four times as long takes about four times as long to read
-// (not the sixteen of a quadratic fill), and no longer than one of ordinary identifiers.
+// others, and a manifest of them is read in time linear in its size (not a quadratic fill's),
+// and no longer than one of ordinary identifiers.
 TEST_F(CatalogueTest, IdentifiersBuiltToCollideReadInLinearTime) {
-    constexpr std::size_t COUNT = 1024;
-    auto prepare = [this](std::size_t count, bool colliding) -> std::function<void()> {
-        std::vector<Dynamic> records;
-        for (const std::string& id :
-             colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count))
-            records.push_back(record(id, "assets/a.png", "IMAGE"));
-        std::string text = platform::TextSerializer::run(Dynamic::array(records));
-        return [this, text] {
-            writeFile("manifest", text);
-            platform::make<DefaultAssetLibrary>();
+    writeManifest({});
+    const std::size_t own = platform::make<DefaultAssetLibrary>()->path.size();
+    auto reading = [this, own](bool colliding) {
+        testsupport::GrowthCase growth;
+        growth.reader = "manifest";
+        growth.shape = colliding ? "identifiers built to collide" : "ordinary identifiers";
+        growth.input = [this, colliding](std::size_t count) {
+            std::vector<Dynamic> records;
+            for (const std::string& id : colliding ? testsupport::collidingStrings(count)
+                                                   : testsupport::ordinaryStrings(count))
+                records.push_back(record(id, "assets/a.png", "IMAGE"));
+            return testsupport::readingOf(
+                platform::TextSerializer::run(Dynamic::array(records)),
+                [this](const std::string& text) {
+                    writeFile("manifest", text);
+                    return platform::make<DefaultAssetLibrary>()->path.size();
+                });
         };
+        growth.expectedWork = [own](std::size_t count) { return count + own; };
+        // What the catalogue reads of a manifest.
+        growth.mostBytes = DefaultAssetLibrary::MAX_MANIFEST_BYTES;
+        return growth;
     };
-    const auto costs = testsupport::collisionCosts(prepare, COUNT);
-    EXPECT_LT(costs.many, 10 * costs.few);
-    EXPECT_LT(costs.many, 3 * costs.ordinary);
+    testsupport::expectLinearGrowth(reading(true));
+    testsupport::expectCostNear(reading(true), reading(false), 3);
 
-    prepare(4 * COUNT, true)();
+    constexpr std::size_t COUNT = 4096;
+    writeManifest([&] {
+        std::vector<Dynamic> records;
+        for (const std::string& id : testsupport::collidingStrings(COUNT))
+            records.push_back(record(id, "assets/a.png", "IMAGE"));
+        return records;
+    }());
     auto library = platform::make<DefaultAssetLibrary>();
-    EXPECT_EQ(library->path.size(), 4 * COUNT);
+    EXPECT_EQ(library->path.size(), COUNT + own);
     EXPECT_LT(testsupport::largestBucket(library->path), 16u);
     EXPECT_LT(testsupport::largestBucket(library->type), 16u);
 }

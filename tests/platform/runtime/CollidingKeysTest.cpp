@@ -15,7 +15,7 @@
 #include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "support/CollidingKeys.h"
-#include "support/CostGrowth.h"
+#include "support/GrowthCheck.h"
 
 using platform::Dynamic;
 using platform::TextSerializer;
@@ -53,6 +53,15 @@ std::string intMapText(std::size_t count, bool colliding) {
     return text + "h";
 }
 
+// The fields or entries of the value read.
+std::size_t entriesIn(const Dynamic& value) {
+    if (value.isAnon()) return value.fieldNames().size();
+    if (auto strings = value.as<platform::StringMap>())
+        return static_cast<std::size_t>(strings->count());
+    if (auto ints = value.as<platform::IntMap>()) return static_cast<std::size_t>(ints->count());
+    return 0;
+}
+
 // Counts the key comparisons a map makes.
 long comparisons = 0;
 template <typename Key>
@@ -85,29 +94,39 @@ TEST(CollidingKeys, RuntimeMapsCompareFewKeys) {
     EXPECT_LE(comparisons, long(4 * COUNT)) << "integer keys";
 }
 
-// Reading (and, for the save slot's objects, writing back) text whose keys collide: four times
-// the keys cost about four times the time, far from the sixteen of a quadratic fill, and no
-// more than as many ordinary keys.
+// Reading (and, for the save slot's objects, writing back) text whose keys collide: the cost
+// grows with the keys as a linear fill's does, far from a quadratic fill's, and is no more than
+// that of as many ordinary keys.
 TEST(CollidingKeys, ReadingTextGrowsLinearly) {
     const struct {
         const char* what;
-        std::size_t count;
         std::function<std::string(std::size_t, bool)> text;
         bool writeBack;
+        std::size_t mostKeys;
     } cases[] = {
-        {"object field names", 1024, objectText, true},
-        {"string map keys", 1024, stringMapText, false},
-        {"integer map keys", 2048, intMapText, false},
+        {"object field names", objectText, true, SIZE_MAX},
+        {"string map keys", stringMapText, false, SIZE_MAX},
+        // Integers built to collide are multiples of about their count: past this, of 2^31.
+        {"integer map keys", intMapText, false, 40000},
     };
     for (const auto& c : cases) {
-        auto reading = [&](std::size_t count, bool colliding) -> std::function<void()> {
-            return [text = c.text(count, colliding), &c] {
-                Dynamic value = TextUnserializer::runUntrusted(text);
-                if (c.writeBack) TextSerializer::run(value);
+        auto reading = [&c](bool colliding) {
+            testsupport::GrowthCase growth;
+            growth.reader = "serializer text";
+            growth.shape = std::string(c.what) + (colliding ? " built to collide" : ", ordinary");
+            growth.input = [&c, colliding](std::size_t count) {
+                return testsupport::readingOf(
+                    c.text(count, colliding), [&c](const std::string& text) {
+                        Dynamic value = TextUnserializer::runUntrusted(text);
+                        if (c.writeBack) TextSerializer::run(value);
+                        return entriesIn(value);
+                    });
             };
+            growth.expectedWork = [](std::size_t count) { return count; };
+            growth.mostCount = c.mostKeys;
+            return growth;
         };
-        const auto costs = testsupport::collisionCosts(reading, c.count);
-        EXPECT_LT(costs.many, 10 * costs.few) << c.what;
-        EXPECT_LT(costs.many, 3 * costs.ordinary) << c.what;
+        testsupport::expectLinearGrowth(reading(true));
+        testsupport::expectCostNear(reading(true), reading(false), 3);
     }
 }

@@ -8,7 +8,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Xml.h"
-#include "support/ThreadCpuTime.h"
+#include "support/GrowthCheck.h"
 
 using platform::Dynamic;
 using platform::Regex;
@@ -74,30 +74,39 @@ TEST(Json, ARepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
 }
 
 // An atlas in TexturePacker's hash form holds one field per frame: such an object is read and
-// written in time linear in its size (four times the fields, well under ten times the time).
+// written in time linear in its size.
 TEST(Json, AnObjectOfManyFieldsIsReadAndWrittenInLinearTime) {
-    auto atlasOf = [](int frames) {
-        std::string text = "{\"frames\": {";
-        for (int i = 0; i < frames; ++i) {
+    // As the writer writes it, so that what it writes can be told whole by its length.
+    auto atlasOf = [](std::size_t frames) {
+        std::string text = R"({"frames":{)";
+        for (std::size_t i = 0; i < frames; ++i) {
             if (i > 0) text += ",";
-            text += "\"frame" + std::to_string(i) + ".png\": {\"x\": " + std::to_string(i) + "}";
+            text += "\"frame" + std::to_string(i) + ".png\":{\"x\":" + std::to_string(i) + "}";
         }
         return text + "}}";
     };
-    constexpr int FRAMES = 3000;
-    const std::string small = atlasOf(FRAMES), large = atlasOf(4 * FRAMES);
-    auto readTime = [](const std::string& text) {
-        return testsupport::leastThreadCpuSeconds([&] { platform::Json::parse(text); });
+    testsupport::GrowthCase reading;
+    reading.reader = "JSON reader";
+    reading.shape = "many fields of one object";
+    reading.input = [&](std::size_t frames) {
+        return testsupport::readingOf(atlasOf(frames), [](const std::string& text) {
+            return platform::Json::parse(text).field("frames").fieldNames().size();
+        });
     };
-    EXPECT_LT(readTime(large), 10 * readTime(small));
+    reading.expectedWork = [](std::size_t frames) { return frames; };
+    testsupport::expectLinearGrowth(reading);
 
-    const Dynamic smallValue = platform::Json::parse(small),
-                  largeValue = platform::Json::parse(large);
-    ASSERT_EQ(largeValue.field("frames").fieldNames().size(), 4u * FRAMES);
-    auto writeTime = [](const Dynamic& value) {
-        return testsupport::leastThreadCpuSeconds([&] { platform::Json::stringify(value); });
+    testsupport::GrowthCase writing = reading;
+    writing.reader = "JSON writer";
+    // The writer's input is the value read, as large as its text.
+    writing.input = [&](std::size_t frames) {
+        const std::string text = atlasOf(frames);
+        const Dynamic value = platform::Json::parse(text);
+        return testsupport::GrowthInput{
+            text.size(), [value] { return platform::Json::stringify(value).size(); }};
     };
-    EXPECT_LT(writeTime(largeValue), 10 * writeTime(smallValue));
+    writing.expectedWork = [&](std::size_t frames) { return atlasOf(frames).size(); };
+    testsupport::expectLinearGrowth(writing);
 }
 
 TEST(Json, RefusesValuesThatContainThemselves) {

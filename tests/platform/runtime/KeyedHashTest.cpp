@@ -11,7 +11,7 @@
 
 #include "platform/runtime/SipHash.h"
 #include "support/CollidingKeys.h"
-#include "support/CostGrowth.h"
+#include "support/LargestBucket.h"
 
 using platform::KeyedHash;
 using platform::SipHash13;

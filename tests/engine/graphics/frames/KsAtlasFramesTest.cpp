@@ -10,7 +10,8 @@
 #include "engine/math/KsRect.h"
 #include "platform/runtime/Trace.h"
 #include "support/CollidingKeys.h"
-#include "support/CostGrowth.h"
+#include "support/GrowthCheck.h"
+#include "support/LargestBucket.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
 
 using kestrel::KsAtlasFrames;
@@ -186,11 +187,10 @@ TEST_F(AtlasFramesTest, AGraphicKeepsItsFirstAtlas) {
 }
 
 // Frame names built to share one standard hash value: the name table spreads them like any
-// others, and an atlas of them takes no longer to read than one of ordinary names, not the
-// many times longer of a quadratic fill. (The reader as a whole grows a little faster than
-// linearly under the sanitizers, so the growth from n to 4 n names is no measure here.)
+// others, and an atlas of them takes no longer to read than one of ordinary names, not the many
+// times longer of a quadratic fill. (How the reader's cost grows with its input is the growth
+// check's, tests/growth.)
 TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
-    constexpr std::size_t COUNT = 1024;
     auto sparrow = [](const std::vector<std::string>& names) {
         std::string xml = "<TextureAtlas>";
         for (const std::string& name : names) {
@@ -203,22 +203,30 @@ TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
         return xml + "</TextureAtlas>";
     };
     int graphics = 0;
-    Ref<KsAtlasFrames> last;
-    auto prepare = [&](std::size_t count, bool colliding) -> std::function<void()> {
-        const auto names =
-            colliding ? testsupport::collidingStrings(count) : testsupport::ordinaryStrings(count);
-        return [&, xml = sparrow(names)] {
-            auto fresh = cachedGraphic("collisions" + std::to_string(++graphics), 4, 4);
-            last = KsAtlasFrames::fromSparrow(Dynamic(fresh), xml);
+    auto reading = [&](bool colliding) {
+        testsupport::GrowthCase growth;
+        growth.reader = "Sparrow atlas";
+        growth.shape = colliding ? "frame names built to collide" : "ordinary frame names";
+        growth.input = [&, colliding](std::size_t count) {
+            const auto names = colliding ? testsupport::collidingStrings(count)
+                                         : testsupport::ordinaryStrings(count);
+            return testsupport::readingOf(sparrow(names), [&](const std::string& xml) {
+                auto fresh = cachedGraphic("collisions" + std::to_string(++graphics), 4, 4);
+                const Ref<KsAtlasFrames> atlas = KsAtlasFrames::fromSparrow(Dynamic(fresh), xml);
+                return atlas ? atlas->framesHash.size() : 0;
+            });
         };
+        growth.expectedWork = [](std::size_t count) { return count; };
+        return growth;
     };
-    const auto costs = testsupport::collisionCosts(prepare, COUNT);
-    EXPECT_LT(costs.many, 3 * costs.ordinary);
+    testsupport::expectCostNear(reading(true), reading(false), 3);
 
-    prepare(4 * COUNT, true)();
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->framesHash.size(), 4 * COUNT);
-    EXPECT_LT(testsupport::largestBucket(last->framesHash), 16u);
+    constexpr std::size_t COUNT = 4096;
+    const Ref<KsAtlasFrames> atlas = KsAtlasFrames::fromSparrow(
+        Dynamic(cachedGraphic("collisions", 4, 4)), sparrow(testsupport::collidingStrings(COUNT)));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->framesHash.size(), COUNT);
+    EXPECT_LT(testsupport::largestBucket(atlas->framesHash), 16u);
 }
 
 TEST_F(AtlasFramesTest, DimensionsAfterTheColonAndComma) {

@@ -3,7 +3,7 @@
 #include "platform/display/text/HtmlText.h"
 #include "platform/display/text/TextFormatAlign.h"
 #include "platform/display/text/Utf8.h"
-#include "support/ThreadCpuTime.h"
+#include "support/GrowthCheck.h"
 
 using platform::FormattedText;
 using platform::HtmlText;
@@ -77,17 +77,20 @@ TEST_F(HtmlTextTest, RunawayNestingKeepsTheTextAndStaysBounded) {
 }
 
 // Each '&' looks only as far as an entity may reach, and a '<' whose tag never closes does not
-// send each later '<' searching the rest of the text: four times the text, well under ten times
-// the time.
+// send each later '<' searching the rest of the text: the text is read in linear time, and kept.
 TEST_F(HtmlTextTest, TextOfManyUnfinishedEntitiesOrTagsIsReadInLinearTime) {
-    constexpr std::size_t SIZE = 256 * 1024;
     for (const std::string unit : {"&", "<a"}) {
-        auto readTime = [&](std::size_t size) {
+        testsupport::GrowthCase reading;
+        reading.reader = "HTML text";
+        reading.shape = "many " + unit;
+        reading.input = [this, unit](std::size_t count) {
             std::string html;
-            while (html.size() < size) html += unit;
-            return testsupport::leastThreadCpuSeconds([&] { parse(html); });
+            for (std::size_t i = 0; i < count; ++i) html += unit;
+            return testsupport::readingOf(
+                html, [this](const std::string& text) { return parse(text).size(); });
         };
-        EXPECT_LT(readTime(4 * SIZE), 10 * readTime(SIZE)) << unit;
+        reading.expectedWork = [unit](std::size_t count) { return count * unit.size(); };
+        testsupport::expectLinearGrowth(reading);
     }
 }
 
