@@ -482,12 +482,16 @@ std::vector<Row> rows() {
              return 80 * std::min<size_t>(n, platform::OggDecoder::MAX_CHAINED_STREAMS);
          },
          {.mostCount = platform::OggDecoder::MAX_CHAINED_STREAMS * testsupport::SIZE_RATIO}},
+        // The tags are one packet, which libogg gathers a page (up to 64 KiB) at a time, growing
+        // its buffer by each page with realloc: the sanitizers' realloc copies the block each
+        // time, so a packet of n pages costs n^2 / 2 pages copied (glibc moves large blocks
+        // without copying). 65,536 tags are 11 pages.
         {"Ogg",
          "many duplicate tags",
          oggTags,
          streamSound<platform::OggDecoder>,
          always(80),
-         {.mostCount = 1 << 20}},
+         {.mostCount = 1 << 16}},
         // The headless input script
         {"input script",
          "many lines",

@@ -17,6 +17,9 @@
 #define KS_GROWTH_ALLOCATION_HOOKS 1
 #include <sanitizer/allocator_interface.h>
 #endif
+#if __has_feature(address_sanitizer)
+#define KS_GROWTH_PURGED_HEAP 1
+#endif
 #endif
 
 namespace testsupport {
@@ -75,7 +78,18 @@ public:
     Counting& operator=(const Counting&) = delete;
 };
 
+// Gives the memory the heap holds free (and the blocks it keeps back to find their reuse) back to
+// the system, so that every reading takes its memory from the system alike. A heap that still
+// held what the readings before it freed would lend a smaller input all its memory ready, and
+// a larger one only part: the rest, taken anew, costs a fault for each page.
+void startFromAnEmptyHeap() {
+#ifdef KS_GROWTH_PURGED_HEAP
+    __sanitizer_purge_allocator();
+#endif
+}
+
 GrowthCost measureOnce(const std::function<void()>& work) {
+    startFromAnEmptyHeap();
     Tally counted;
     double start = 0;
     double end = 0;
