@@ -49,6 +49,7 @@
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetWarning.h"
+#include "tests/platform/display/list/ColourProfiles.h"
 #include "tests/platform/media/AudioFixtures.h"
 #include "tests/support/CollidingKeys.h"
 #include "tests/support/GrowthCheck.h"
@@ -452,6 +453,29 @@ std::vector<Row> rows() {
          [](size_t n) {
              return pngWithChunks(pngChunk(
                  "iTXt", std::string("k\0\1\0\0\0", 6) + zlibStream(std::string(n << 12, 'a'))));
+         },
+         readPng, always(1), inflating},
+        // libpng takes memory for all that the first colour profile states, up to 8 MB; the others
+        // are left out unread.
+        {"PNG",
+         "many colour profiles stating 8 MB",
+         [](size_t n) {
+             const std::string name(79, 'n');
+             return pngWithChunks(
+                 repeated("",
+                          pngChunk("iCCP", name + std::string("\0\0", 2) +
+                                               zlibStream(picturetest::profileStating(7999996))),
+                          n));
+         },
+         readPng,
+         always(1),
+         {.heldBytesPerInputByte = NO_INFLATION}},
+        {"PNG", "colour profile inflating",
+         [](size_t n) {
+             return pngWithChunks(pngChunk(
+                 "iCCP",
+                 std::string("Profile\0\0", 9) +
+                     zlibStream(picturetest::profileStating(3024) + std::string(n << 12, 'a'))));
          },
          readPng, always(1), inflating},
         // WAV
