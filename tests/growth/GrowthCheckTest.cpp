@@ -63,13 +63,16 @@ GrowthCase linearWorkWithATenthQuadraticAt(std::size_t slowness, std::size_t atC
     });
 }
 
-// Blocks held for every byte, with a tenth of them for pairs of bytes at `atCount`.
-GrowthCase allocationsWithATenthQuadraticAt(std::size_t atCount) {
-    GrowthCase growth = workCase("blocks", [](std::size_t) { return 0; });
+// Blocks held for every byte, with a part for pairs of bytes that is a tenth of them at
+// `atCount` (none when it is 0).
+GrowthCase blocksWithATenthQuadraticAt(std::size_t atCount) {
+    GrowthCase growth =
+        workCase(atCount ? "blocks, a tenth for pairs" : "blocks", [](std::size_t) { return 0; });
     growth.input = [atCount](std::size_t count) {
         return GrowthInput{count, [count, atCount] {
                                std::vector<std::unique_ptr<int>> blocks;
-                               const std::size_t pairs = count * count / (9 * atCount);
+                               const std::size_t pairs =
+                                   atCount ? count * count / (9 * atCount) : 0;
                                for (std::size_t i = 0; i < count + pairs; ++i)
                                    blocks.push_back(std::make_unique<int>(1));
                                return count;
@@ -117,11 +120,11 @@ TEST(GrowthCheck, CatchesAQuadraticTenthHoweverFastTheMachine) {
 }
 
 TEST(GrowthCheck, CatchesAllocationsWithAQuadraticTenth) {
-    const std::size_t count = 5000;
-    const std::string failures = failuresOf([&] {
-        testsupport::expectLinearGrowthFrom(allocationsWithATenthQuadraticAt(count), count);
-    });
-    EXPECT_NE(failures.find("work, blocks: allocations grew"), std::string::npos) << failures;
+    const std::size_t count = testsupport::sizesByCost(blocksWithATenthQuadraticAt(0)).smallCount;
+    const std::string failures = failuresOf(
+        [&] { testsupport::expectLinearGrowthFrom(blocksWithATenthQuadraticAt(count), count); });
+    EXPECT_NE(failures.find("work, blocks, a tenth for pairs: allocations grew"), std::string::npos)
+        << failures;
 }
 
 TEST(GrowthCheck, CatchesAReaderThatDoesNotReadItsInput) {
