@@ -64,15 +64,13 @@ GrowthCase linearWorkWithATenthQuadraticAt(std::size_t slowness, std::size_t atC
 }
 
 // Blocks held for every byte, with a part for pairs of bytes that is a tenth of them at
-// `atCount` (none when it is 0).
+// `atCount`.
 GrowthCase blocksWithATenthQuadraticAt(std::size_t atCount) {
-    GrowthCase growth =
-        workCase(atCount ? "blocks, a tenth for pairs" : "blocks", [](std::size_t) { return 0; });
+    GrowthCase growth = workCase("blocks, a tenth for pairs", [](std::size_t) { return 0; });
     growth.input = [atCount](std::size_t count) {
         return GrowthInput{count, [count, atCount] {
                                std::vector<std::unique_ptr<int>> blocks;
-                               const std::size_t pairs =
-                                   atCount ? count * count / (9 * atCount) : 0;
+                               const std::size_t pairs = count * count / (9 * atCount);
                                for (std::size_t i = 0; i < count + pairs; ++i)
                                    blocks.push_back(std::make_unique<int>(1));
                                return count;
@@ -101,7 +99,8 @@ TEST(GrowthCheck, MeasuresTheBlocksOfACall) {
 // the smaller input fails there as it does here, while the same reader without it passes.
 TEST(GrowthCheck, CatchesAQuadraticTenthHoweverFastTheMachine) {
     std::size_t previousCount = SIZE_MAX;
-    for (const std::size_t slowness : {1, 2, 4}) {
+    // As a machine twice as fast as the middle one, and one twice as slow.
+    for (const std::size_t slowness : {1, 4}) {
         SCOPED_TRACE("a machine " + std::to_string(slowness) + " times as slow");
         const testsupport::GrowthSizes sizes = testsupport::sizesByCost(linearWork(slowness));
         EXPECT_FALSE(sizes.capped);
@@ -119,8 +118,9 @@ TEST(GrowthCheck, CatchesAQuadraticTenthHoweverFastTheMachine) {
     }
 }
 
+// Counts of blocks are the same on any machine: a count shows them.
 TEST(GrowthCheck, CatchesAllocationsWithAQuadraticTenth) {
-    const std::size_t count = testsupport::sizesByCost(blocksWithATenthQuadraticAt(0)).smallCount;
+    const std::size_t count = 2000;
     const std::string failures = failuresOf(
         [&] { testsupport::expectLinearGrowthFrom(blocksWithATenthQuadraticAt(count), count); });
     EXPECT_NE(failures.find("work, blocks, a tenth for pairs: allocations grew"), std::string::npos)

@@ -45,7 +45,9 @@
 #include "platform/runtime/Boot.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/IntMap.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/StringMap.h"
+#include "platform/runtime/TextSerializer.h"
 #include "platform/runtime/TextUnserializer.h"
 #include "platform/runtime/Trace.h"
 #include "platform/system/AssetWarning.h"
@@ -184,6 +186,21 @@ std::size_t readSerializerText(const std::string& text) {
     } catch (const platform::Error&) {
         return 0;
     }
+}
+
+// A save slot's text read and written back, as a flush writes what the start read: the
+// characters written.
+std::size_t readAndWriteBackSerializerText(const std::string& text) {
+    try {
+        return platform::TextSerializer::run(platform::TextUnserializer::runUntrusted(text)).size();
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+
+// JSON text read and written again: the characters written.
+std::size_t readAndWriteJson(const std::string& text) {
+    return platform::Json::stringify(platform::Json::parse(text)).size();
 }
 
 std::size_t identifiersCatalogued(const std::string& manifest) {
@@ -373,6 +390,19 @@ std::string stringMapOf(const std::vector<std::string>& keys) {
     return "b" + joined(keys, [](const std::string& k) { return serializedString(k) + "i1"; }) +
            "h";
 }
+
+// An object of `count` fields as the JSON writer writes it, so that what it writes tells by its
+// length that it is whole.
+std::string jsonObjectOfFields(std::size_t count) {
+    std::string text = R"({"frames":{)";
+    for (std::size_t i = 0; i < count; ++i)
+        text +=
+            (i ? ",\"" : "\"") + numbered("frame", i) + R"(.png":{"x":)" + std::to_string(i) + "}";
+    return text + "}}";
+}
+
+// The length of a text, as what writing it again must yield.
+std::size_t lengthOf(const std::string& text) { return text.size(); }
 
 std::string intMapOf(const std::vector<std::int32_t>& keys) {
     std::string text = "q";
@@ -603,6 +633,9 @@ std::vector<Row> rows() {
         {"serializer text", "field names built to collide",
          [](size_t n) { return objectOfFields(colliding(n)); }, readSerializerText, perCount(),
          slotSized},
+        {"serializer text read and written back", "field names built to collide",
+         [](size_t n) { return objectOfFields(colliding(n)); }, readAndWriteBackSerializerText,
+         [](size_t n) { return lengthOf(objectOfFields(colliding(n))); }, slotSized},
         {"serializer text", "StringMap keys built to collide",
          [](size_t n) { return stringMapOf(colliding(n)); }, readSerializerText, perCount(),
          slotSized},
@@ -671,6 +704,8 @@ std::vector<Row> rows() {
          [](size_t n) { return jsonMembersBeforeOneFrame(colliding(n)); }, jsonReader, always(1)},
         {"TexturePacker JSON atlas", "very long name",
          [](size_t n) { return jsonAtlas({std::string(n, 'x')}); }, jsonReader, always(1)},
+        {"JSON text read and written", "many fields of one object", jsonObjectOfFields,
+         readAndWriteJson, [](size_t n) { return lengthOf(jsonObjectOfFields(n)); }},
         {"LibGdx atlas", "many frames",
          [](size_t n) { return LIBGDX_HEADER + joined(numberedNames(n), libGdxFrame); },
          libGdxReader, perCount()},
@@ -791,7 +826,8 @@ std::vector<testsupport::GrowthCase> growthCases() {
     return cases;
 }
 
-class ReaderGrowth : public ::testing::TestWithParam<testsupport::GrowthCase> {
+// The runtime, and the bitmap cache the atlas readers cut their frames from.
+class ReadersBooted : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform::Boot::run();
@@ -800,16 +836,93 @@ protected:
     }
 };
 
+class ReaderGrowth : public ReadersBooted,
+                     public ::testing::WithParamInterface<testsupport::GrowthCase> {};
+
 TEST_P(ReaderGrowth, CostGrowsWithTheInput) { testsupport::expectLinearGrowth(GetParam()); }
 
-std::string rowName(const ::testing::TestParamInfo<testsupport::GrowthCase>& info) {
-    std::string name = info.param.reader + "_" + info.param.shape;
+// ---- Keys built to collide against as many ordinary keys: no dearer than three times as much,
+// at 32 times the count where the ordinary keys cost SMALL_INPUT_CPU_SECONDS.
+
+struct KeyComparison {
+    Row colliding;
+    Shape ordinary;
+    // What reading the ordinary keys yields, where it is not what the colliding ones yield.
+    Yield ordinaryYield = nullptr;
+};
+
+constexpr double MOST_FOR_COLLIDING_KEYS = 3;
+
+std::vector<KeyComparison> keyComparisons() {
+    const auto ordinary = [](std::size_t count) { return testsupport::ordinaryStrings(count); };
+    const auto fields = [](std::vector<std::string> names) { return objectOfFields(names); };
+    return {
+        {{"serializer text", "field names built to collide",
+          [=](size_t n) { return fields(colliding(n)); }, readSerializerText, perCount()},
+         [=](size_t n) { return fields(ordinary(n)); }},
+        {{"serializer text read and written back", "field names built to collide",
+          [=](size_t n) { return fields(colliding(n)); }, readAndWriteBackSerializerText,
+          [=](size_t n) { return lengthOf(fields(colliding(n))); }},
+         [=](size_t n) { return fields(ordinary(n)); },
+         [=](size_t n) { return lengthOf(fields(ordinary(n))); }},
+        {{"serializer text", "StringMap keys built to collide",
+          [](size_t n) { return stringMapOf(colliding(n)); }, readSerializerText, perCount()},
+         [=](size_t n) { return stringMapOf(ordinary(n)); }},
+        {{"serializer text",
+          "IntMap keys multiples of the bucket count",
+          [](size_t n) { return intMapOf(testsupport::collidingInts(n)); },
+          readSerializerText,
+          perCount(),
+          {.mostCount = MOST_COLLIDING_INTS}},
+         [](size_t n) { return intMapOf(testsupport::ordinaryInts(n)); }},
+        {{"manifest", "ids built to collide",
+          [](size_t n) { return serializedArray(joined(colliding(n), manifestRecord)); },
+          readManifest, perCount()},
+         [=](size_t n) { return serializedArray(joined(ordinary(n), manifestRecord)); }},
+        {{"Sparrow atlas", "frame names built to collide",
+          [](size_t n) { return sparrow(joined(colliding(n), sparrowFrame)); },
+          atlasReader(&kestrel::KsAtlasFrames::fromSparrow), perCount()},
+         [=](size_t n) { return sparrow(joined(ordinary(n), sparrowFrame)); }},
+    };
+}
+
+void PrintTo(const KeyComparison& comparison, std::ostream* out) {
+    *out << comparison.colliding.reader << ", " << comparison.colliding.shape;
+}
+
+class KeysBuiltToCollide : public ReadersBooted,
+                           public ::testing::WithParamInterface<KeyComparison> {};
+
+TEST_P(KeysBuiltToCollide, CostNoMoreThanOrdinaryKeys) {
+    const KeyComparison& comparison = GetParam();
+    Row ordinary = comparison.colliding;
+    ordinary.shape = "ordinary keys";
+    ordinary.make = comparison.ordinary;
+    if (comparison.ordinaryYield) ordinary.yield = comparison.ordinaryYield;
+    testsupport::expectCostNear(growthCaseOf(comparison.colliding), growthCaseOf(ordinary),
+                                MOST_FOR_COLLIDING_KEYS);
+}
+
+// A test's name of a reader and a shape: letters and digits, the rest "_".
+std::string testNameOf(const std::string& reader, const std::string& shape) {
+    std::string name = reader + "_" + shape;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
     return name;
 }
 
+std::string rowName(const ::testing::TestParamInfo<testsupport::GrowthCase>& info) {
+    return testNameOf(info.param.reader, info.param.shape);
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderGrowth, ::testing::ValuesIn(growthCases()), rowName);
+
+std::string comparisonName(const ::testing::TestParamInfo<KeyComparison>& info) {
+    return testNameOf(info.param.colliding.reader, info.param.colliding.shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, KeysBuiltToCollide, ::testing::ValuesIn(keyComparisons()),
+                         comparisonName);
 
 }  // namespace

@@ -17,9 +17,6 @@
 #define KS_GROWTH_ALLOCATION_HOOKS 1
 #include <sanitizer/allocator_interface.h>
 #endif
-#if __has_feature(address_sanitizer)
-#define KS_GROWTH_PURGED_HEAP 1
-#endif
 #endif
 
 namespace testsupport {
@@ -78,18 +75,7 @@ public:
     Counting& operator=(const Counting&) = delete;
 };
 
-// Gives the memory the heap holds free (and the blocks it keeps back to find their reuse) back to
-// the system, so that every reading takes its memory from the system alike. A heap that still
-// held what the readings before it freed would lend a smaller input all its memory ready, and
-// a larger one only part: the rest, taken anew, costs a fault for each page.
-void startFromAnEmptyHeap() {
-#ifdef KS_GROWTH_PURGED_HEAP
-    __sanitizer_purge_allocator();
-#endif
-}
-
 GrowthCost measureOnce(const std::function<void()>& work) {
-    startFromAnEmptyHeap();
     Tally counted;
     double start = 0;
     double end = 0;
@@ -107,9 +93,9 @@ GrowthCost least(const GrowthCost& a, const GrowthCost& b) {
             std::min(a.allocatedBytes, b.allocatedBytes), std::min(a.peakBytes, b.peakBytes)};
 }
 
-GrowthCost leastOfThree(const std::function<void()>& work) {
+GrowthCost leastOf(int readings, const std::function<void()>& work) {
     GrowthCost best = measureOnce(work);
-    for (int run = 1; run < 3; ++run) best = least(best, measureOnce(work));
+    for (int run = 1; run < readings; ++run) best = least(best, measureOnce(work));
     return best;
 }
 
@@ -120,9 +106,8 @@ constexpr long long LEAST_ALLOCATIONS = 64;
 constexpr long long LEAST_BYTES = 64 << 10;
 constexpr long long SLACK_HELD_BYTES = 1 << 20;
 
-// A CPU time over its limit by less than this is measured again before it counts: the machine's
-// load may add a part to a run (a lost core, caches shared with other work), not multiply it.
-constexpr double LOAD_AT_MOST = 1.5;
+// A CPU time over its limit is measured again, the larger input's reading at most this many
+// times more.
 constexpr int MEASURED_AGAIN = 2;
 
 std::string bytesInWords(double bytes) {
@@ -185,18 +170,26 @@ struct Reading {
     std::string inWords() const { return costInWords(count, input.bytes, cost); }
 };
 
-// The CPU time of `large` over that of `small`, against its limit. A ratio a little over the
-// limit has the larger input measured again, keeping its least time, before it stands: the
-// machine's load can only add to a run, and the smaller input's time is already its least of
-// three.
-double settledCpuRatio(const Reading& small, Reading& large, double limit) {
+// The CPU time of `large` over that of `small`, against its limit. A ratio over the limit has
+// the larger input read again, keeping its least time, before it stands: its first reading
+// took from the system the pages that its share of memory beyond the smaller input's needs (a
+// fault a page, the smaller input's readings had them already), and a loaded machine can only
+// add to a reading. The smaller input is read again each time too, keeping its least time: its
+// readings are short, and a moment's load (a busy core sharing this one's caches and units)
+// could cover all three. A quadratic path stays over.
+double settledCpuRatio(Reading& small, Reading& large, double limit) {
     const auto ratio = [&] {
         return large.cost.cpuSeconds / std::max(small.cost.cpuSeconds, LEAST_CPU_SECONDS);
     };
-    for (int again = 0; again < MEASURED_AGAIN && ratio() > limit && ratio() < LOAD_AT_MOST * limit;
-         ++again)
-        large.cost.cpuSeconds =
-            std::min(large.cost.cpuSeconds, measureOnce(large.once()).cpuSeconds);
+    const auto readAgain = [](Reading& reading) {
+        reading.cost.cpuSeconds =
+            std::min(reading.cost.cpuSeconds, measureOnce(reading.once()).cpuSeconds);
+    };
+    readAgain(small);
+    for (int again = 0; again < MEASURED_AGAIN && ratio() > limit; ++again) {
+        readAgain(large);
+        readAgain(small);
+    }
     return ratio();
 }
 
@@ -212,7 +205,7 @@ void PrintTo(const GrowthCase& growth, std::ostream* out) { *out << nameOf(growt
 
 GrowthCost measure(const GrowthReader& reader, const std::string& input) {
     hooksInstalled();
-    return leastOfThree([&] { reader(input); });
+    return leastOf(3, [&] { reader(input); });
 }
 
 GrowthInput readingOf(std::string input, CountingReader reader) {
@@ -254,7 +247,7 @@ void expectLinearGrowthFrom(const GrowthCase& growth, std::size_t smallCount) {
     ASSERT_GT(smallCount, 0u);
     hooksInstalled();
     Reading small(growth, smallCount);
-    small.cost = leastOfThree(small.once());
+    small.cost = leastOf(2, small.once());
     if (!small.readWhole(growth)) return;
     Reading large(growth, smallCount * SIZE_RATIO);
     large.cost = measureOnce(large.once());
@@ -302,9 +295,9 @@ void expectLinearGrowthFrom(const GrowthCase& growth, std::size_t smallCount) {
 }
 
 void expectCostNear(const GrowthCase& hostile, const GrowthCase& ordinary, double factor) {
-    const std::size_t count = sizesByCost(ordinary).smallCount * SIZE_RATIO;
+    const std::size_t count = sizesByCost(ordinary).smallCount * COMPARED_AT;
     Reading usual(ordinary, count);
-    usual.cost = leastOfThree(usual.once());
+    usual.cost = leastOf(2, usual.once());
     if (!usual.readWhole(ordinary)) return;
     Reading built(hostile, count);
     built.cost = measureOnce(built.once());

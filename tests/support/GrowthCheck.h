@@ -21,10 +21,12 @@
 // quadratic part shows as well there as here.
 //
 // The costs are ones a shared, loaded machine does not move: the CPU time of the calling thread
-// (the least of a few runs) and the blocks it allocates (count, bytes, most held at once),
+// (the least of a few readings) and the blocks it allocates (count, bytes, most held at once),
 // counted through the sanitizer's allocation hooks so that the C libraries' blocks (zlib,
-// FreeType, libvorbis) count too. And each input's reading must yield what the input holds
-// (its frames, fields, lines or pixels), so that no row times a refusal.
+// FreeType, libvorbis) count too. CPU time is compared where the heap reuses freed memory at
+// once (the growth test's own heap, tests/growth/HeapForMeasuring.cpp). And each input's
+// reading must yield what the input holds (its frames, fields, lines or pixels), so that no row
+// times a refusal.
 namespace testsupport {
 
 struct GrowthCost {
@@ -97,9 +99,10 @@ void expectLinearGrowth(const GrowthCase& growth);
 // The same at a given smaller count.
 void expectLinearGrowthFrom(const GrowthCase& growth, std::size_t smallCount);
 
-// Hostile keys against ordinary ones: at SIZE_RATIO times the count at which the ordinary input
+// Hostile keys against ordinary ones: at COMPARED_AT times the count at which the ordinary input
 // costs SMALL_INPUT_CPU_SECONDS, the hostile input's CPU time may be at most `factor` times the
-// ordinary's.
+// ordinary's. (How the hostile input's cost grows is expectLinearGrowth's.)
+inline constexpr std::size_t COMPARED_AT = 8;
 void expectCostNear(const GrowthCase& hostile, const GrowthCase& ordinary, double factor);
 
 }  // namespace testsupport

@@ -28,7 +28,6 @@
 #include "platform/system/AssetWarning.h"
 #include "platform/system/Assets.h"
 #include "support/CollidingKeys.h"
-#include "support/GrowthCheck.h"
 #include "support/LargestBucket.h"
 #include "support/GameAssetIds.h"
 
@@ -385,43 +384,16 @@ TEST_F(CatalogueTest, TheRegistryResolvesThroughTheCatalogue) {
     EXPECT_EQ(first, platform::Assets::getSound("assets/sounds/beep.ogg"));  // cached
 }
 
-// Identifiers built to share one standard hash value: the catalogue spreads them like any
-// others, and a manifest of them is read in time linear in its size (not a quadratic fill's),
-// and no longer than one of ordinary identifiers.
-TEST_F(CatalogueTest, IdentifiersBuiltToCollideReadInLinearTime) {
+// Identifiers built to share one standard hash value: the catalogue spreads them like any others
+// (what a manifest of them costs to read: the growth check, tests/growth).
+TEST_F(CatalogueTest, IdentifiersBuiltToCollideAreSpreadLikeAnyOthers) {
     writeManifest({});
     const std::size_t own = platform::make<DefaultAssetLibrary>()->path.size();
-    auto reading = [this, own](bool colliding) {
-        testsupport::GrowthCase growth;
-        growth.reader = "manifest";
-        growth.shape = colliding ? "identifiers built to collide" : "ordinary identifiers";
-        growth.input = [this, colliding](std::size_t count) {
-            std::vector<Dynamic> records;
-            for (const std::string& id : colliding ? testsupport::collidingStrings(count)
-                                                   : testsupport::ordinaryStrings(count))
-                records.push_back(record(id, "assets/a.png", "IMAGE"));
-            return testsupport::readingOf(
-                platform::TextSerializer::run(Dynamic::array(records)),
-                [this](const std::string& text) {
-                    writeFile("manifest", text);
-                    return platform::make<DefaultAssetLibrary>()->path.size();
-                });
-        };
-        growth.expectedWork = [own](std::size_t count) { return count + own; };
-        // What the catalogue reads of a manifest.
-        growth.mostBytes = DefaultAssetLibrary::MAX_MANIFEST_BYTES;
-        return growth;
-    };
-    testsupport::expectLinearGrowth(reading(true));
-    testsupport::expectCostNear(reading(true), reading(false), 3);
-
     constexpr std::size_t COUNT = 4096;
-    writeManifest([&] {
-        std::vector<Dynamic> records;
-        for (const std::string& id : testsupport::collidingStrings(COUNT))
-            records.push_back(record(id, "assets/a.png", "IMAGE"));
-        return records;
-    }());
+    std::vector<Dynamic> records;
+    for (const std::string& id : testsupport::collidingStrings(COUNT))
+        records.push_back(record(id, "assets/a.png", "IMAGE"));
+    writeManifest(records);
     auto library = platform::make<DefaultAssetLibrary>();
     EXPECT_EQ(library->path.size(), COUNT + own);
     EXPECT_LT(testsupport::largestBucket(library->path), 16u);

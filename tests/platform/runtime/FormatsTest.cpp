@@ -8,7 +8,6 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Xml.h"
-#include "support/GrowthCheck.h"
 
 using platform::Dynamic;
 using platform::Regex;
@@ -71,42 +70,6 @@ TEST(Json, ARepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
     };
     for (const auto& [read, written] : cases)
         EXPECT_EQ(platform::Json::stringify(platform::Json::parse(read)), written) << read;
-}
-
-// An atlas in TexturePacker's hash form holds one field per frame: such an object is read and
-// written in time linear in its size.
-TEST(Json, AnObjectOfManyFieldsIsReadAndWrittenInLinearTime) {
-    // As the writer writes it, so that what it writes can be told whole by its length.
-    auto atlasOf = [](std::size_t frames) {
-        std::string text = R"({"frames":{)";
-        for (std::size_t i = 0; i < frames; ++i) {
-            if (i > 0) text += ",";
-            text += "\"frame" + std::to_string(i) + ".png\":{\"x\":" + std::to_string(i) + "}";
-        }
-        return text + "}}";
-    };
-    testsupport::GrowthCase reading;
-    reading.reader = "JSON reader";
-    reading.shape = "many fields of one object";
-    reading.input = [&](std::size_t frames) {
-        return testsupport::readingOf(atlasOf(frames), [](const std::string& text) {
-            return platform::Json::parse(text).field("frames").fieldNames().size();
-        });
-    };
-    reading.expectedWork = [](std::size_t frames) { return frames; };
-    testsupport::expectLinearGrowth(reading);
-
-    testsupport::GrowthCase writing = reading;
-    writing.reader = "JSON writer";
-    // The writer's input is the value read, as large as its text.
-    writing.input = [&](std::size_t frames) {
-        const std::string text = atlasOf(frames);
-        const Dynamic value = platform::Json::parse(text);
-        return testsupport::GrowthInput{
-            text.size(), [value] { return platform::Json::stringify(value).size(); }};
-    };
-    writing.expectedWork = [&](std::size_t frames) { return atlasOf(frames).size(); };
-    testsupport::expectLinearGrowth(writing);
 }
 
 TEST(Json, RefusesValuesThatContainThemselves) {

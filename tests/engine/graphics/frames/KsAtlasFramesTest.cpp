@@ -10,7 +10,6 @@
 #include "engine/math/KsRect.h"
 #include "platform/runtime/Trace.h"
 #include "support/CollidingKeys.h"
-#include "support/GrowthCheck.h"
 #include "support/LargestBucket.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
 
@@ -186,44 +185,19 @@ TEST_F(AtlasFramesTest, AGraphicKeepsItsFirstAtlas) {
     EXPECT_FALSE(KsAtlasFrames::fromSparrow(Dynamic(nullptr), std::string("<a/>")));
 }
 
-// Frame names built to share one standard hash value: the name table spreads them like any
-// others, and an atlas of them takes no longer to read than one of ordinary names, not the many
-// times longer of a quadratic fill. (How the reader's cost grows with its input is the growth
-// check's, tests/growth.)
-TEST_F(AtlasFramesTest, NamesBuiltToCollideReadInLinearTime) {
-    auto sparrow = [](const std::vector<std::string>& names) {
-        std::string xml = "<TextureAtlas>";
-        for (const std::string& name : names) {
-            std::string escaped;
-            for (char c : name)
-                escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
-            xml +=
-                "<SubTexture name=\"" + escaped + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
-        }
-        return xml + "</TextureAtlas>";
-    };
-    int graphics = 0;
-    auto reading = [&](bool colliding) {
-        testsupport::GrowthCase growth;
-        growth.reader = "Sparrow atlas";
-        growth.shape = colliding ? "frame names built to collide" : "ordinary frame names";
-        growth.input = [&, colliding](std::size_t count) {
-            const auto names = colliding ? testsupport::collidingStrings(count)
-                                         : testsupport::ordinaryStrings(count);
-            return testsupport::readingOf(sparrow(names), [&](const std::string& xml) {
-                auto fresh = cachedGraphic("collisions" + std::to_string(++graphics), 4, 4);
-                const Ref<KsAtlasFrames> atlas = KsAtlasFrames::fromSparrow(Dynamic(fresh), xml);
-                return atlas ? atlas->framesHash.size() : 0;
-            });
-        };
-        growth.expectedWork = [](std::size_t count) { return count; };
-        return growth;
-    };
-    testsupport::expectCostNear(reading(true), reading(false), 3);
-
+// Frame names built to share one standard hash value: the name table spreads them like any others
+// (what an atlas of them costs to read: the growth check, tests/growth).
+TEST_F(AtlasFramesTest, NamesBuiltToCollideAreSpreadLikeAnyOthers) {
     constexpr std::size_t COUNT = 4096;
-    const Ref<KsAtlasFrames> atlas = KsAtlasFrames::fromSparrow(
-        Dynamic(cachedGraphic("collisions", 4, 4)), sparrow(testsupport::collidingStrings(COUNT)));
+    std::string xml = "<TextureAtlas>";
+    for (const std::string& name : testsupport::collidingStrings(COUNT)) {
+        std::string escaped;
+        for (char c : name) escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+        xml += "<SubTexture name=\"" + escaped + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
+    }
+    xml += "</TextureAtlas>";
+    const Ref<KsAtlasFrames> atlas =
+        KsAtlasFrames::fromSparrow(Dynamic(cachedGraphic("collisions", 4, 4)), xml);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->framesHash.size(), COUNT);
     EXPECT_LT(testsupport::largestBucket(atlas->framesHash), 16u);

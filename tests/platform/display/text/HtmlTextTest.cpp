@@ -3,7 +3,6 @@
 #include "platform/display/text/HtmlText.h"
 #include "platform/display/text/TextFormatAlign.h"
 #include "platform/display/text/Utf8.h"
-#include "support/GrowthCheck.h"
 
 using platform::FormattedText;
 using platform::HtmlText;
@@ -74,24 +73,6 @@ TEST_F(HtmlTextTest, RunawayNestingKeepsTheTextAndStaysBounded) {
     html += "deep";
     EXPECT_EQ(parse(html), "deep");
     EXPECT_TRUE(*text.formatAt(0).bold);
-}
-
-// Each '&' looks only as far as an entity may reach, and a '<' whose tag never closes does not
-// send each later '<' searching the rest of the text: the text is read in linear time, and kept.
-TEST_F(HtmlTextTest, TextOfManyUnfinishedEntitiesOrTagsIsReadInLinearTime) {
-    for (const std::string unit : {"&", "<a"}) {
-        testsupport::GrowthCase reading;
-        reading.reader = "HTML text";
-        reading.shape = "many " + unit;
-        reading.input = [this, unit](std::size_t count) {
-            std::string html;
-            for (std::size_t i = 0; i < count; ++i) html += unit;
-            return testsupport::readingOf(
-                html, [this](const std::string& text) { return parse(text).size(); });
-        };
-        reading.expectedWork = [unit](std::size_t count) { return count * unit.size(); };
-        testsupport::expectLinearGrowth(reading);
-    }
 }
 
 TEST_F(HtmlTextTest, ParagraphsStartLinesAndCarryAlignment) {
