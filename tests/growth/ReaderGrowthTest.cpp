@@ -538,8 +538,8 @@ std::vector<Row> rows() {
          {.mostCount = platform::OggDecoder::MAX_CHAINED_STREAMS * testsupport::SIZE_RATIO}},
         // The tags are one packet, which libogg gathers a page (up to 64 KiB) at a time, growing
         // its buffer by each page with realloc: the sanitizers' realloc copies the block each
-        // time, so a packet of n pages costs n^2 / 2 pages copied (glibc moves large blocks
-        // without copying). 65,536 tags are 11 pages.
+        // time, so a packet of n pages costs n^2 / 2 pages copied (glibc's can often grow a
+        // block in place or remap its pages). 65,536 tags are 11 pages.
         {"Ogg",
          "many duplicate tags",
          oggTags,
