@@ -842,7 +842,9 @@ class ReaderGrowth : public ReadersBooted,
 TEST_P(ReaderGrowth, CostGrowsWithTheInput) { testsupport::expectLinearGrowth(GetParam()); }
 
 // ---- Keys built to collide against as many ordinary keys: no dearer than three times as much,
-// at 32 times the count where the ordinary keys cost SMALL_INPUT_CPU_SECONDS.
+// at COMPARED_AT times the count where the ordinary keys cost SMALL_INPUT_CPU_SECONDS. The rows
+// are written out again rather than taken from the table above: they are read at that count,
+// without the caps on bytes that hold the table's larger inputs (32 times the count).
 
 struct KeyComparison {
     Row colliding;
